@@ -1,0 +1,121 @@
+#include "foundation/Handler.h"
+
+#include "foundation/Log.h"
+
+#include <chrono>
+#include <exception>
+
+namespace {
+
+// Immediate tasks stand before delayed ones; within each, earlier due first.
+bool runsBefore(const HandlerTask& a, const HandlerTask& b)
+{
+    if (a.delayed != b.delayed)
+        return !a.delayed;
+    return a.dueMs < b.dueMs;
+}
+
+} // namespace
+
+Handler::Handler()
+{
+    logPrint(LOG_DEBUG, "Handler::Handler", "construct");
+    mWorker = std::async(std::launch::async, [this] { loop(); });
+}
+
+Handler::~Handler()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStop.store(true);
+        mCondition.notify_one();
+    }
+    if (mWorker.valid())
+        mWorker.wait();
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTasks.clear();
+}
+
+int64_t Handler::nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Handler::post(std::function<void()> task, int taskId)
+{
+    HandlerTask t;
+    t.task = std::move(task);
+    t.taskId = taskId;
+    enqueue(std::move(t));
+}
+
+void Handler::postDelayed(std::function<void()> task, unsigned int delayMs, int taskId)
+{
+    HandlerTask t;
+    t.task = std::move(task);
+    t.taskId = taskId;
+    t.delayed = true;
+    t.dueMs = static_cast<int64_t>(delayMs);
+    enqueue(std::move(t));
+}
+
+void Handler::enqueue(HandlerTask task)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    task.dueMs += nowMs();
+    mTasks.push_back(std::move(task));
+    mTasks.sort(runsBefore); // stable: equal keys keep posting order
+    mCondition.notify_one();
+}
+
+void Handler::removeTasks(int taskId)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTasks.remove_if([taskId](const HandlerTask& t) { return t.taskId == taskId; });
+    mCondition.notify_one();
+}
+
+void Handler::removeAll()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mTasks.clear();
+}
+
+size_t Handler::pendingCount() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTasks.size();
+}
+
+void Handler::loop()
+{
+    while (!mStop.load()) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mTasks.empty()) {
+            mCondition.wait(lock, [this] { return mStop.load() || !mTasks.empty(); });
+            continue;
+        }
+        const int64_t wait = mTasks.front().dueMs - nowMs();
+        if (wait > 0) {
+            mCondition.wait_for(lock, std::chrono::milliseconds(wait));
+            continue;
+        }
+        std::function<void()> task = std::move(mTasks.front().task);
+        const int taskId = mTasks.front().taskId;
+        mTasks.pop_front();
+        lock.unlock();
+
+        if (!task) {
+            logPrint(LOG_ERROR, "Handler::loop", "empty task (id %d) skipped", taskId);
+            continue;
+        }
+        try {
+            task();
+        } catch (const std::exception& e) {
+            logPrint(LOG_ERROR, "Handler::loop", "task (id %d) threw: %s", taskId, e.what());
+        } catch (...) {
+            logPrint(LOG_ERROR, "Handler::loop", "task (id %d) threw an unknown exception", taskId);
+        }
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The log facility: printf-style lines stamped with time, thread and level,
+// appended to one text file per hour and mirrored to Qt's debug channel.
+#include <QDateTime>
+#include <QString>
+
+enum LogLevel {
+    LOG_FATAL = 0,
+    LOG_ERROR = 1,
+    LOG_WARN = 2,
+    LOG_INFO = 3,
+    LOG_DEBUG = 4,
+};
+
+// Formats into 1024 characters (longer output is cut) and writes a tagged line.
+void logPrint(int level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logWrite(int level, const char* tag, const char* message);
+
+// The same without thread id and tag (QML lines).
+void logPrintNoTag(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logWriteNoTag(int level, const char* message);
+
+// Admits debug lines (to the debug channel only; never to the files).
+void setDebugLogEnable(bool on);
+bool debugLogEnabled();
+
+// The log folder: "log" beside the program folder, or the per-user state
+// folder when that cannot be written. Computed once.
+QString logDirPath();
+// Puts the log into another folder (tests, or a caller that knows better).
+void setLogDirPath(const QString& folder);
+
+// Deletes "*.log" files of the folder whose hour stamp is older than `days`.
+void removeOldLogs(const QString& folder, int days);
+
+// The level's line label, "[LOG_FATAL]" to "[LOG_DEBUG]".
+const char* logLevelLabel(int level);
+// The hourly file name for a moment: application name, blank, "yyyy_MM_dd-hh.log".
+QString logFileName(const QDateTime& when);

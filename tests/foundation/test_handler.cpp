@@ -1,0 +1,140 @@
+#include "foundation/Handler.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Collects task marks and lets a test wait for a number of them.
+class Recorder {
+public:
+    std::function<void()> mark(std::string s)
+    {
+        return [this, s] {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mMarks.push_back(s);
+            mCond.notify_all();
+        };
+    }
+    std::vector<std::string> waitFor(size_t n)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mCond.wait_for(lock, std::chrono::seconds(5), [&] { return mMarks.size() >= n; });
+        return mMarks;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mCond;
+    std::vector<std::string> mMarks;
+};
+
+// Holds the worker busy until released, so tasks can be queued behind it.
+struct Gate {
+    std::mutex m;
+    std::condition_variable c;
+    bool open = false;
+    std::function<void()> blocker()
+    {
+        return [this] {
+            std::unique_lock<std::mutex> lock(m);
+            c.wait(lock, [this] { return open; });
+        };
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        open = true;
+        c.notify_all();
+    }
+};
+
+TEST(HandlerTest, ImmediateTasksRunInPostingOrder)
+{
+    Recorder r;
+    Handler h;
+    h.post(r.mark("a"));
+    h.post(r.mark("b"));
+    h.post(r.mark("c"));
+    EXPECT_EQ(r.waitFor(3), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(HandlerTest, ImmediateTaskRunsBeforeOverdueDelayedTask)
+{
+    Recorder r;
+    Gate gate;
+    Handler h;
+    h.post(gate.blocker());
+    h.postDelayed(r.mark("delayed"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the delayed task is overdue now
+    h.post(r.mark("now"));
+    gate.release();
+    EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"now", "delayed"}));
+}
+
+TEST(HandlerTest, DelayedTasksRunByDueTime)
+{
+    Recorder r;
+    Handler h;
+    h.postDelayed(r.mark("late"), 120);
+    h.postDelayed(r.mark("early"), 30);
+    EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"early", "late"}));
+}
+
+TEST(HandlerTest, RemoveTasksDropsOnlyThatId)
+{
+    Recorder r;
+    Gate gate;
+    Handler h;
+    h.post(gate.blocker());
+    h.post(r.mark("one-a"), 1);
+    h.post(r.mark("other"), -1);
+    h.postDelayed(r.mark("one-b"), 10, 1);
+    h.post(r.mark("zero"), 0);
+    h.removeTasks(1);
+    gate.release();
+    EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"other", "zero"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(r.waitFor(2).size(), 2u);
+}
+
+TEST(HandlerTest, DestructionDropsQueuedTasks)
+{
+    Recorder r;
+    auto start = std::chrono::steady_clock::now();
+    {
+        Handler h;
+        h.postDelayed(r.mark("never"), 60000);
+        h.postDelayed(r.mark("never2"), 60000);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(r.waitFor(0).empty());
+}
+
+TEST(HandlerTest, ThrowingTaskDoesNotStopTheWorker)
+{
+    Recorder r;
+    Handler h;
+    h.post([] { throw std::runtime_error("boom"); });
+    h.post([] { throw 42; });
+    h.post(std::function<void()>());
+    h.post(r.mark("after"));
+    EXPECT_EQ(r.waitFor(1), (std::vector<std::string>{"after"}));
+}
+
+TEST(HandlerTest, TaskMayPostToItsOwnHandler)
+{
+    Recorder r;
+    Handler h;
+    h.post([&] { h.post(r.mark("inner")); });
+    EXPECT_EQ(r.waitFor(1), (std::vector<std::string>{"inner"}));
+}
+
+} // namespace

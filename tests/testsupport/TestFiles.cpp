@@ -1,0 +1,58 @@
+#include "TestFiles.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+std::string gRoot;
+std::atomic<int> gCounter{0};
+}
+
+const std::string& sandboxRoot() { return gRoot; }
+void setSandboxRoot(const std::string& root) { gRoot = root; }
+
+std::string makeTempDir(const std::string& hint)
+{
+    const fs::path dir = fs::path(gRoot.empty() ? fs::temp_directory_path().string() : gRoot) / "tmp"
+        / (hint + "-" + std::to_string(gCounter.fetch_add(1)));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool fileExists(const std::string& path) { return fs::exists(path); }
+
+std::string sourceDir()
+{
+    const char* dir = std::getenv("ORVANDO_SOURCE_DIR");
+    return dir ? dir : ORVANDO_SOURCE_DIR_DEFAULT;
+}
+
+} // namespace testsupport

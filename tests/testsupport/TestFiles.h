@@ -1,0 +1,21 @@
+#pragma once
+// Small file helpers shared by the tests.
+#include <string>
+
+namespace testsupport {
+
+// The private folder that HOME and the XDG variables point into.
+const std::string& sandboxRoot();
+void setSandboxRoot(const std::string& root);
+
+// A fresh, empty folder under the sandbox, unique per call.
+std::string makeTempDir(const std::string& hint = "t");
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Folder of the project's sources (for fixtures).
+std::string sourceDir();
+
+} // namespace testsupport
