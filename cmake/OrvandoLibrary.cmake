@@ -6,27 +6,40 @@ function(orvando_library)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  add_library(${ARG_NAME} STATIC ${srcs})
-  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  list(FILTER srcs INCLUDE REGEX "\\.(cpp|qrc)$")
+  if(srcs)
+    add_library(${ARG_NAME} STATIC ${srcs})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  else()
+    # A folder that has no sources yet is an interface library.
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+  endif()
 endfunction()
 
 # orvando_tests(LIBS ...)
-# Every test_*.cpp in the calling folder becomes one GoogleTest program
-# named <folder>_<file>, linked against LIBS. A file <name>.cmake next to a
-# test may add further settings for the target ${test_target}.
+# Every test_*.cpp under the calling folder (recursively) becomes one
+# GoogleTest program named after its path (tests/server/inf/test_x.cpp is
+# server_inf_test_x), linked against LIBS and the .cpp files of the folder's
+# support/ subfolder. A file <name>.cmake next to a test may add settings
+# for the target ${test_target}.
 function(orvando_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   foreach(t ${tests})
     get_filename_component(name ${t} NAME_WE)
-    set(test_target ${folder}_${name})
+    get_filename_component(tdir ${t} DIRECTORY)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${tdir})
+    string(REPLACE "/" "_" rel "${rel}")
+    set(test_target ${rel}_${name})
     add_executable(${test_target} ${t} ${support})
     target_link_libraries(${test_target} PRIVATE ${ARG_LIBS} orvando_testsupport GTest::gtest GTest::gmock)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
-      include(${CMAKE_CURRENT_SOURCE_DIR}/${name}.cmake)
+    if(EXISTS ${tdir}/${name}.cmake)
+      include(${tdir}/${name}.cmake)
     endif()
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
