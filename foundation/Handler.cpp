@@ -92,6 +92,10 @@ void Handler::loop()
 {
     while (!mStop.load()) {
         std::unique_lock<std::mutex> lock(mMutex);
+        // Checked again under the lock: a stop request between the loop test
+        // and here must not be slept through.
+        if (mStop.load())
+            break;
         if (mTasks.empty()) {
             mCondition.wait(lock, [this] { return mStop.load() || !mTasks.empty(); });
             continue;
