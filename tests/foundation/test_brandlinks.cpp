@@ -1,9 +1,12 @@
 #include "foundation/BrandLinks.h"
+#include "foundation/ConfigScript.h"
 #include "foundation/Deployment.h"
 #include "foundation/Language.h"
 #include "foundation/LicenseDocs.h"
 
 #include <gtest/gtest.h>
+
+#include "testsupport/TestFiles.h"
 
 #include <string>
 
@@ -133,6 +136,24 @@ TEST_F(BrandLinksTest, MissingOrMalformedDeploymentValuesGiveNoAddress)
 
     deployment::setValue("ZolKoreaMemberHost", "");
     EXPECT_EQ(BrandLinks(kZol, "KR", "ko").findIdUrl(), "");
+}
+
+// The shipped configuration names every value the addresses need.
+TEST(BrandLinksConfig, ShippedConfigurationHasEveryHostAndClientId)
+{
+    deployment::clear();
+    ConfigScript config;
+    ASSERT_TRUE(config.parseInfoXml(testsupport::sourceDir() + "/configInfo.xml"));
+    for (int brand = 0; brand <= 3; ++brand) {
+        for (const char* region : {"KR", "RU", "EU"}) {
+            SCOPED_TRACE(std::to_string(brand) + " " + region);
+            const BrandLinks links{Brand(brand), region, "ko"};
+            for (const std::string& url : {links.csCenterUrl(), links.updateGuideUrl(), links.dealerLoginUrl(),
+                                           links.dealerRegisterUrl(), links.findIdUrl(), links.joinMemberUrl()})
+                EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+        }
+    }
+    deployment::clear();
 }
 
 TEST(LicenseDocs, KoreanDocumentsOnlyInKorea)
