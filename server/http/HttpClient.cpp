@@ -1,0 +1,324 @@
+#include "server/http/HttpClient.h"
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/Deployment.h"
+#include "foundation/Log.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace http {
+
+namespace {
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TransferState {
+    Response* response = nullptr;
+    const WriteCallback* write = nullptr;
+    const ProgressCallback* progress = nullptr;
+};
+
+size_t onWrite(char* data, size_t size, size_t count, void* user)
+{
+    auto* state = static_cast<TransferState*>(user);
+    const size_t bytes = size * count;
+    state->response->downloadedBytes += static_cast<int64_t>(bytes);
+    if (*state->write) {
+        if (!(*state->write)(data, bytes))
+            return 0;  // ends the transfer with CURLE_WRITE_ERROR
+        return bytes;
+    }
+    state->response->body.append(data, bytes);
+    return bytes;
+}
+
+std::string trimmed(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* state = static_cast<TransferState*>(user);
+    const size_t bytes = size * count;
+    const std::string line(data, bytes);
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        // A new answer begins (after a redirect or an interim answer).
+        state->response->headers.clear();
+        return bytes;
+    }
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos)
+        state->response->headers.emplace_back(trimmed(line.substr(0, colon)), trimmed(line.substr(colon + 1)));
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
+{
+    auto* state = static_cast<TransferState*>(user);
+    if (*state->progress && !(*state->progress)(dlTotal, dlNow, ulTotal, ulNow))
+        return 1;  // ends the transfer with CURLE_ABORTED_BY_CALLBACK
+    return 0;
+}
+
+// Adds the deployment's extra CA certificates to the store libcurl has
+// already filled with the system bundle.
+CURLcode addExtraCa(CURL*, void* sslCtx, void* user)
+{
+    const auto* caFile = static_cast<const std::string*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
+    BIO* bio = BIO_new_file(caFile->c_str(), "r");
+    if (!bio) {
+        logPrint(LOG_WARN, "http::addExtraCa", "extra CA file cannot be read: %s", caFile->c_str());
+        return CURLE_OK;
+    }
+    int added = 0;
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+        if (X509_STORE_add_cert(store, cert) == 1)
+            ++added;
+        X509_free(cert);
+    }
+    ERR_clear_error();
+    BIO_free(bio);
+    if (added == 0)
+        logPrint(LOG_WARN, "http::addExtraCa", "no certificate in extra CA file: %s", caFile->c_str());
+    return CURLE_OK;
+}
+
+bool isPlainHttp(const std::string& url)
+{
+    return url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "http://", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+} // namespace
+
+bool sameHeaderName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Response::header(const std::string& name) const
+{
+    for (const auto& entry : headers)
+        if (sameHeaderName(entry.first, name))
+            return entry.second;
+    return std::string();
+}
+
+bool Response::hasHeader(const std::string& name) const
+{
+    for (const auto& entry : headers)
+        if (sameHeaderName(entry.first, name))
+            return true;
+    return false;
+}
+
+const char* localProxyAddress()
+{
+    return "http://127.0.0.1:8866";
+}
+
+ErrorCode toErrorCode(int code)
+{
+    switch (static_cast<CURLcode>(code)) {
+    case CURLE_OK: return ErrorCode::OK;
+    case CURLE_UNSUPPORTED_PROTOCOL: return ErrorCode::UNSUPPORTED_PROTOCOL;
+    case CURLE_URL_MALFORMAT: return ErrorCode::INVALID_URL_FORMAT;
+    case CURLE_COULDNT_RESOLVE_PROXY: return ErrorCode::PROXY_RESOLUTION_FAILURE;
+    case CURLE_COULDNT_RESOLVE_HOST: return ErrorCode::HOST_RESOLUTION_FAILURE;
+    case CURLE_COULDNT_CONNECT: return ErrorCode::CONNECTION_FAILURE;
+    case CURLE_OPERATION_TIMEDOUT: return ErrorCode::OPERATION_TIMEDOUT;
+    case CURLE_SSL_CONNECT_ERROR: return ErrorCode::SSL_CONNECT_ERROR;
+    case CURLE_PEER_FAILED_VERIFICATION: return ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR;
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_WRITE_ERROR: return ErrorCode::REQUEST_CANCELLED;
+    case CURLE_GOT_NOTHING: return ErrorCode::EMPTY_RESPONSE;
+    case CURLE_SEND_ERROR: return ErrorCode::NETWORK_SEND_FAILURE;
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE: return ErrorCode::NETWORK_RECEIVE_ERROR;
+    case CURLE_SSL_CERTPROBLEM: return ErrorCode::SSL_LOCAL_CERTIFICATE_ERROR;
+    case CURLE_SSL_CACERT_BADFILE: return ErrorCode::SSL_CACERT_ERROR;
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CIPHER:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED: return ErrorCode::GENERIC_SSL_ERROR;
+    case CURLE_TOO_MANY_REDIRECTS: return ErrorCode::TOO_MANY_REDIRECTS;
+    default: return ErrorCode::INTERNAL_ERROR;
+    }
+}
+
+Session::Session()
+{
+    globalInit();
+    mCurl = curl_easy_init();
+}
+
+Session::~Session()
+{
+    if (mCurl)
+        curl_easy_cleanup(static_cast<CURL*>(mCurl));
+}
+
+void Session::addHeader(const std::string& name, const std::string& value)
+{
+    for (auto& entry : mHeaders) {
+        if (sameHeaderName(entry.first, name)) {
+            entry.second = value;
+            return;
+        }
+    }
+    mHeaders.emplace_back(name, value);
+}
+
+void Session::setLowSpeedLimit(long bytesPerSecond, long seconds)
+{
+    mLowSpeedBytes = bytesPerSecond;
+    mLowSpeedSeconds = seconds;
+}
+
+Response Session::get() { return perform(Method::Get); }
+Response Session::head() { return perform(Method::Head); }
+Response Session::post() { return perform(Method::Post); }
+
+Response Session::perform(Method method)
+{
+    Response response;
+    CURL* curl = static_cast<CURL*>(mCurl);
+    if (!curl) {
+        response.error = ErrorCode::INTERNAL_ERROR;
+        response.errorMessage = "no transfer handle";
+        return response;
+    }
+    curl_easy_reset(curl);
+
+    const bool plain = isPlainHttp(mUrl);
+    const bool plainAllowed = deployment::value("AllowPlainHttp") == "true";
+    if (plain && !plainAllowed) {
+        response.error = ErrorCode::UNSUPPORTED_PROTOCOL;
+        response.errorMessage = "plain http is not allowed by this deployment";
+        return response;
+    }
+    // An https transfer stays on https through every redirect.
+    const char* protocols = plain ? "http,https" : "https";
+
+    TransferState state;
+    state.response = &response;
+    state.write = &mWrite;
+    state.progress = &mProgress;
+    const std::string caFile = deployment::value("CaFile");
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_setopt(curl, CURLOPT_URL, mUrl.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, mMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    const std::string agent = std::string("curl/") + curl_version_info(CURLVERSION_NOW)->version;
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCa);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &caFile);
+    }
+    if (ApplicationContext::getInstance().getUseProxy())
+        curl_easy_setopt(curl, CURLOPT_PROXY, localProxyAddress());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, mTimeoutMs);
+    if (mConnectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, mConnectTimeoutMs);
+    if (mLowSpeedBytes > 0 && mLowSpeedSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, mLowSpeedBytes);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, mLowSpeedSeconds);
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+
+    curl_slist* headerList = nullptr;
+    for (const auto& entry : mHeaders)
+        headerList = curl_slist_append(headerList, (entry.first + ": " + entry.second).c_str());
+    curl_mime* mime = nullptr;
+
+    switch (method) {
+    case Method::Get:
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        break;
+    case Method::Head:
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        break;
+    case Method::Post:
+        if (!mParts.empty()) {
+            mime = curl_mime_init(curl);
+            for (const auto& part : mParts) {
+                curl_mimepart* item = curl_mime_addpart(mime);
+                curl_mime_name(item, part.name.c_str());
+                curl_mime_data(item, part.value.data(), part.value.size());
+                if (!part.fileName.empty())
+                    curl_mime_filename(item, part.fileName.c_str());
+            }
+            curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, mBody.data());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(mBody.size()));
+        }
+        break;
+    }
+    if (headerList)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+
+    const CURLcode code = curl_easy_perform(curl);
+    response.curlCode = code;
+    response.error = toErrorCode(code);
+    if (code != CURLE_OK)
+        response.errorMessage = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &response.redirectCount);
+    curl_off_t uploaded = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    response.uploadedBytes = uploaded;
+    char* effective = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        response.effectiveUrl = effective;
+
+    curl_slist_free_all(headerList);
+    if (mime)
+        curl_mime_free(mime);
+    // The handle must not keep pointers into this frame.
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    return response;
+}
+
+} // namespace http

@@ -1,0 +1,136 @@
+#pragma once
+// The program's HTTP client: one libcurl easy handle per transfer, with the
+// rules every transfer of the program shares. Certificate and host
+// verification are always on; the system trust store is used together with
+// the deployment's extra CA file ("CaFile"). Only https is spoken, plus
+// plain http when the deployment allows it ("AllowPlainHttp" = "true") and
+// the address itself is plain; redirects never change to another protocol
+// family (an https transfer is redirected only to https). Redirects are
+// followed, the cookie engine is on, TCP keep-alive is on and no signals are
+// used. When the application context's proxy switch is on, every transfer
+// goes through the proxy on 127.0.0.1:8866, still verified.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace http {
+
+// Transfer results, numbered as the rest of the program knows them.
+enum class ErrorCode {
+    OK = 0,
+    CONNECTION_FAILURE = 1,
+    EMPTY_RESPONSE = 2,
+    HOST_RESOLUTION_FAILURE = 3,
+    INTERNAL_ERROR = 4,
+    INVALID_URL_FORMAT = 5,
+    NETWORK_RECEIVE_ERROR = 6,
+    NETWORK_SEND_FAILURE = 7,
+    OPERATION_TIMEDOUT = 8,
+    PROXY_RESOLUTION_FAILURE = 9,
+    SSL_CONNECT_ERROR = 10,
+    SSL_LOCAL_CERTIFICATE_ERROR = 11,
+    SSL_REMOTE_CERTIFICATE_ERROR = 12,
+    SSL_CACERT_ERROR = 13,
+    GENERIC_SSL_ERROR = 14,
+    UNSUPPORTED_PROTOCOL = 15,
+    REQUEST_CANCELLED = 16,
+    TOO_MANY_REDIRECTS = 17,
+    UNKNOWN_ERROR = 1000,
+};
+
+// An ordered list of header lines; lookups ignore the case of the name.
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// One part of a multipart form. A part with a file name is sent as a file.
+struct FormPart {
+    std::string name;
+    std::string value;     // the text, or the file's bytes
+    std::string fileName;  // empty for a text part
+};
+
+struct Response {
+    long status = 0;  // 0 when no answer arrived
+    std::string body;  // empty when a write callback took the data
+    Headers headers;  // of the last answer (after redirects)
+    ErrorCode error = ErrorCode::OK;
+    std::string errorMessage;
+    int curlCode = 0;
+    long redirectCount = 0;
+    int64_t uploadedBytes = 0;
+    int64_t downloadedBytes = 0;
+    std::string effectiveUrl;
+
+    // The value of the first header with that name (any case), or "".
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const;
+    // The transfer worked and the server answered 2xx.
+    bool isSuccess() const { return error == ErrorCode::OK && status >= 200 && status < 300; }
+};
+
+// Called with the totals and counts so far; return false to cancel the
+// transfer (it then ends with REQUEST_CANCELLED).
+using ProgressCallback = std::function<bool(int64_t downloadTotal, int64_t downloadNow,
+                                            int64_t uploadTotal, int64_t uploadNow)>;
+// Receives the body in pieces; return false to cancel (REQUEST_CANCELLED).
+using WriteCallback = std::function<bool(const char* data, size_t size)>;
+
+// The settings of one transfer. A session may be used for several
+// transfers one after the other (a HEAD, then a ranged GET).
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void setUrl(const std::string& url) { mUrl = url; }
+    const std::string& url() const { return mUrl; }
+    void setHeaders(const Headers& headers) { mHeaders = headers; }
+    void addHeader(const std::string& name, const std::string& value);
+    // Total time limit; 0 means none.
+    void setTimeoutMs(long ms) { mTimeoutMs = ms; }
+    // Connection set-up limit; 0 means libcurl's default.
+    void setConnectTimeoutMs(long ms) { mConnectTimeoutMs = ms; }
+    // Abort when slower than `bytesPerSecond` for `seconds` (time-out).
+    void setLowSpeedLimit(long bytesPerSecond, long seconds);
+    void setMaxRedirects(long count) { mMaxRedirects = count; }
+    void setBody(const std::string& body) { mBody = body; }
+    void setMultipart(const std::vector<FormPart>& parts) { mParts = parts; }
+    void setProgressCallback(ProgressCallback callback) { mProgress = std::move(callback); }
+    void setWriteCallback(WriteCallback callback) { mWrite = std::move(callback); }
+
+    Response get();
+    Response head();
+    // Sends the multipart form when one is set, else the body.
+    Response post();
+
+private:
+    enum class Method { Get, Head, Post };
+    Response perform(Method method);
+
+    std::string mUrl;
+    Headers mHeaders;
+    long mTimeoutMs = 0;
+    long mConnectTimeoutMs = 0;
+    long mLowSpeedBytes = 0;
+    long mLowSpeedSeconds = 0;
+    long mMaxRedirects = 50;
+    std::string mBody;
+    std::vector<FormPart> mParts;
+    ProgressCallback mProgress;
+    WriteCallback mWrite;
+    void* mCurl = nullptr;
+};
+
+// Case-insensitive header-name comparison.
+bool sameHeaderName(const std::string& a, const std::string& b);
+
+// libcurl's code mapped to the program's result number.
+ErrorCode toErrorCode(int curlCode);
+
+// The local proxy every transfer uses when the proxy switch is on.
+const char* localProxyAddress();
+
+} // namespace http

@@ -1,0 +1,57 @@
+#include "FaultSwitch.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace updateserver {
+
+Fault Fault::fromJson(const nlohmann::json& doc)
+{
+    Fault fault;
+    fault.path = doc.value("path", std::string());
+    fault.status = doc.value("status", 0);
+    fault.delayMs = doc.value("delayMs", 0);
+    fault.drop = doc.value("drop", false);
+    fault.empty = doc.value("empty", false);
+    fault.ignoreRange = doc.value("ignoreRange", false);
+    fault.count = doc.value("count", -1);
+    return fault;
+}
+
+void FaultSwitch::setFixed(const Fault& fault)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFault = fault;
+}
+
+void FaultSwitch::reload()
+{
+    if (mControlFile.empty())
+        return;
+    std::ifstream in(mControlFile);
+    std::stringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (text.str() == mLoadedText)
+        return;
+    mLoadedText = text.str();
+    if (mLoadedText.empty()) {
+        mFault = Fault();
+        return;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(mLoadedText, nullptr, false);
+    mFault = doc.is_object() ? Fault::fromJson(doc) : Fault();
+}
+
+Fault FaultSwitch::take(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    reload();
+    if (!mFault.any() || mFault.count == 0 || path.compare(0, mFault.path.size(), mFault.path) != 0)
+        return Fault();
+    if (mFault.count > 0)
+        --mFault.count;
+    return mFault;
+}
+
+} // namespace updateserver

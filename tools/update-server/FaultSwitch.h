@@ -1,0 +1,48 @@
+#pragma once
+// Faults the server plays on request: an error status, a slow answer, a
+// connection dropped in the middle of the body, an empty reply, or a Range
+// header ignored. A fault is set on the command line or in the file
+// "fault.json" of the control folder, which is read again whenever it
+// changes:
+//   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
+//    "empty": false, "ignoreRange": false, "count": -1}
+// "path" is a prefix (empty: every path); "count" is how many requests get
+// the fault (-1: all).
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <string>
+
+namespace updateserver {
+
+struct Fault {
+    std::string path;
+    int status = 0;
+    int delayMs = 0;
+    bool drop = false;
+    bool empty = false;
+    bool ignoreRange = false;
+    int count = -1;
+
+    bool any() const { return status != 0 || delayMs > 0 || drop || empty || ignoreRange; }
+    static Fault fromJson(const nlohmann::json& doc);
+};
+
+class FaultSwitch {
+public:
+    void setFixed(const Fault& fault);
+    void setControlFile(const std::string& path) { mControlFile = path; }
+    // The fault for this request (an empty one when none applies); counts
+    // the request against the fault's count.
+    Fault take(const std::string& path);
+
+private:
+    void reload();
+
+    std::mutex mMutex;
+    std::string mControlFile;
+    std::string mLoadedText;
+    Fault mFault;
+};
+
+} // namespace updateserver

@@ -1,0 +1,333 @@
+#include "UpdateServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace updateserver {
+
+namespace {
+
+const char* const kText = "text/plain; charset=utf-8";
+
+nlohmann::json parseBody(const std::string& body)
+{
+    nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+    return doc.is_object() ? doc : nlohmann::json::object();
+}
+
+std::string str(const nlohmann::json& doc, const char* key)
+{
+    auto it = doc.find(key);
+    return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// One path component of letters, digits, ".", "_" and "-", not "." or "..".
+bool isSafeComponent(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+// The file a request path names below the data folder's "files", or ""
+// when the path leaves it or holds anything but safe components.
+std::string filePathFor(const std::string& dataDir, const std::string& requestPath)
+{
+    std::string path = dataDir + "/files";
+    std::stringstream parts(requestPath);
+    std::string part;
+    bool any = false;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty())
+            continue;  // repeated slashes
+        if (!isSafeComponent(part))
+            return std::string();
+        path += "/" + part;
+        any = true;
+    }
+    return any ? path : std::string();
+}
+
+bool readWhole(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    bytes = buffer.str();
+    return true;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+} // namespace
+
+UpdateServer::UpdateServer() = default;
+UpdateServer::~UpdateServer() = default;
+
+bool UpdateServer::setUp(const ServerOptions& options, std::string& error)
+{
+    mOptions = options;
+    if (!mData.load(options.dataDir, error))
+        return false;
+    if (!options.journalFile.empty() && !mJournal.open(options.journalFile)) {
+        error = "cannot write " + options.journalFile;
+        return false;
+    }
+    mFaults.setFixed(options.fault);
+    if (!options.controlDir.empty())
+        mFaults.setControlFile(options.controlDir + "/fault.json");
+    mServer = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+    if (!mServer->is_valid()) {
+        error = "cannot load certificate " + options.certFile + " or key " + options.keyFile;
+        return false;
+    }
+    installRoutes();
+    if (options.port == 0) {
+        mPort = mServer->bind_to_any_port("127.0.0.1");
+    } else {
+        mPort = mServer->bind_to_port("127.0.0.1", options.port) ? options.port : -1;
+    }
+    if (mPort <= 0) {
+        error = "cannot bind 127.0.0.1";
+        return false;
+    }
+    return true;
+}
+
+void UpdateServer::run()
+{
+    mServer->listen_after_bind();
+}
+
+void UpdateServer::stop()
+{
+    if (mServer)
+        mServer->stop();
+}
+
+std::string UpdateServer::origin(const httplib::Request& req) const
+{
+    const std::string host = req.get_header_value("Host");
+    return "https://" + (host.empty() ? "127.0.0.1:" + std::to_string(mPort) : host);
+}
+
+std::string UpdateServer::decrypt(const std::string& value) const
+{
+    if (value.empty())
+        return std::string();
+    std::string plain;
+    return decryptField(mOptions.requestKey, value, plain) ? plain : std::string("<not decryptable>");
+}
+
+void UpdateServer::installRoutes()
+{
+    httplib::SSLServer& s = *mServer;
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        return applyFault(req, res) ? httplib::Server::HandlerResponse::Handled
+                                    : httplib::Server::HandlerResponse::Unhandled;
+    });
+    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { record(req, res); });
+
+    s.Post("/api/GetGUIDV2", [this](const httplib::Request& req, httplib::Response& res) { onGuid(req, res); });
+    s.Post("/api/ChkRegistV2", [this](const httplib::Request& req, httplib::Response& res) { onRegister(req, res); });
+    s.Post("/api/ChkDownV2", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ServerData::resultAnswer(200, "OK"), kText);
+    });
+    s.Post("/api/GetLanguageV2", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(mData.languageAnswer(), kText);
+    });
+    s.Post("/api/chkRegionV2", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(mData.regionAnswer(), kText);
+    });
+    s.Post("/api/chkPrivateV2", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ServerData::resultAnswer(200, "OK"), kText);
+    });
+    s.Post("/api/SetDownErrorLogV2", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(ServerData::resultAnswer(200, "OK"), kText);
+    });
+    s.Get(R"(/api/([^/]*)/([^/]*)/([^/]*)/GetNotice)",
+          [this](const httplib::Request& req, httplib::Response& res) { onNotice(req, res); });
+    s.Post("/offlinevcrm/data.do", [this](const httplib::Request& req, httplib::Response& res) { onUpload(req, res); });
+    s.Get(R"(/(inf|img|pkg)/.*)", [this](const httplib::Request& req, httplib::Response& res) { onFile(req, res); });
+}
+
+bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& res)
+{
+    const Fault fault = mFaults.take(req.path);
+    if (!fault.any())
+        return false;
+    if (fault.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+    if (fault.ignoreRange) {
+        // The request object belongs to the server's connection loop; it
+        // is not const there.
+        const_cast<httplib::Request&>(req).ranges.clear();
+    }
+    if (fault.status != 0) {
+        res.status = fault.status;
+        res.set_content("fault " + std::to_string(fault.status), kText);
+        return true;
+    }
+    if (fault.empty) {
+        res.status = 200;
+        res.set_content("", kText);
+        return true;
+    }
+    if (fault.drop) {
+        // Announce a body, send part of it, then close the connection.
+        res.status = 200;
+        const size_t announced = 65536;
+        res.set_content_provider(announced, "application/octet-stream",
+                                 [](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset > 0)
+                                         return false;
+                                     const std::string half(announced / 2, 'x');
+                                     sink.write(half.data(), half.size());
+                                     return true;
+                                 });
+        return true;
+    }
+    return false;  // only slowed down or Range dropped: serve normally
+}
+
+nlohmann::json UpdateServer::readableBody(const httplib::Request& req) const
+{
+    nlohmann::json body = parseBody(req.body);
+    if (req.path == "/api/ChkRegistV2") {
+        if (body.contains("D1"))
+            body["D1"] = decrypt(str(body, "D1"));
+        if (body.contains("D3"))
+            body["D3"] = str(body, "D3").empty() ? "" : "<password>";
+    } else if (req.path == "/api/ChkDownV2" || req.path == "/api/chkPrivateV2") {
+        if (body.contains("D1"))
+            body["D1"] = decrypt(str(body, "D1"));
+    } else if (req.path == "/api/SetDownErrorLogV2") {
+        if (body.contains("UserID"))
+            body["UserID"] = decrypt(str(body, "UserID"));
+    }
+    return body;
+}
+
+void UpdateServer::record(const httplib::Request& req, const httplib::Response& res)
+{
+    nlohmann::json entry;
+    entry["method"] = req.method;
+    entry["path"] = req.path;
+    entry["status"] = res.status;
+    nlohmann::json headers = nlohmann::json::object();
+    for (const auto& h : req.headers) {
+        std::string name = h.first;
+        for (auto& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        headers[name] = h.second;
+    }
+    entry["headers"] = headers;
+    if (req.method == "POST" && !req.is_multipart_form_data()) {
+        entry["bodySize"] = req.body.size();
+        entry["body"] = readableBody(req);
+        // The exact bytes, for the bodies that carry no secret.
+        if (req.path != "/api/ChkRegistV2")
+            entry["rawBody"] = req.body;
+    }
+    if (req.is_multipart_form_data()) {
+        nlohmann::json parts = nlohmann::json::array();
+        for (const auto& f : req.files)
+            parts.push_back({{"name", f.second.name}, {"fileName", f.second.filename},
+                             {"size", f.second.content.size()}, {"contentType", f.second.content_type},
+                             {"value", f.second.filename.empty() ? f.second.content : std::string()}});
+        entry["form"] = parts;
+    }
+    if (req.path == "/offlinevcrm/data.do") {
+        nlohmann::json decrypted = nlohmann::json::object();
+        for (const char* name : {"msgCode", "apiVersion", "termCode"}) {
+            std::string plain;
+            const std::string value = req.get_header_value(name);
+            decrypted[name] = decryptField(mOptions.uploadKey, value, plain) ? plain : "<not decryptable>";
+        }
+        entry["uploadHeaders"] = decrypted;
+    }
+    if (req.has_header("Range"))
+        entry["range"] = req.get_header_value("Range");
+    mJournal.write(entry);
+}
+
+void UpdateServer::onGuid(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string region = str(parseBody(req.body), "D1");
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%08d%08x", ++mGuidCounter, 0x5eedu);
+    res.set_content(ServerData::resultAnswer(200, region + digits), kText);
+}
+
+void UpdateServer::onRegister(const httplib::Request& req, httplib::Response& res)
+{
+    const nlohmann::json body = parseBody(req.body);
+    const std::string brand = str(body, "D2");
+    const std::string id = decrypt(str(body, "D1"));
+    std::string password;
+    const std::string encryptedPassword = str(body, "D3");
+    if (!encryptedPassword.empty() && !decryptField(mOptions.requestKey, encryptedPassword, password))
+        password = std::string();
+    if (!mData.knowsBrand(brand)) {
+        res.set_content(ServerData::resultAnswer(903, "unknown brand"), kText);
+        return;
+    }
+    if (str(body, "D1").empty() && encryptedPassword.empty()) {
+        res.set_content(mData.vehicleListAnswer("guest", mData.guestVehicles(brand), origin(req)), kText);
+        return;
+    }
+    const Account* account = mData.findAccount(brand, id);
+    if (!account || account->password != password || account->userType != str(body, "D6")) {
+        res.set_content(ServerData::resultAnswer(904, "invalid id or password"), kText);
+        return;
+    }
+    res.set_content(mData.vehicleListAnswer(account->id, account->vehicles, origin(req)), kText);
+}
+
+void UpdateServer::onNotice(const httplib::Request& req, httplib::Response& res)
+{
+    res.set_content(mData.noticeXml(req.matches[1]), "application/xml; charset=utf-8");
+}
+
+void UpdateServer::onUpload(const httplib::Request& req, httplib::Response& res)
+{
+    if (!req.is_multipart_form_data() || !req.has_file("name")) {
+        res.status = 400;
+        res.set_content("<html>no file</html>", "text/html");
+        return;
+    }
+    res.set_content("{\"result\":\"OK\"}", "application/json");
+}
+
+void UpdateServer::onFile(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string path = filePathFor(mData.dataDir(), req.path);
+    std::string bytes;
+    if (path.empty() || !readWhole(path, bytes)) {
+        res.status = 404;
+        res.set_content("not found", kText);
+        return;
+    }
+    if (endsWith(path, ".inf")) {
+        // INF files name their package host through this placeholder.
+        const std::string marker = "@ORIGIN@";
+        for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at))
+            bytes.replace(at, marker.size(), origin(req));
+    }
+    const char* type = endsWith(path, ".png") ? "image/png" : "application/octet-stream";
+    res.set_content(bytes, type);
+}
+
+} // namespace updateserver

@@ -1,0 +1,70 @@
+#pragma once
+// The local update server: the update server's API, the vehicle-data
+// upload and the package, INF and image files of a data folder, over HTTPS
+// on 127.0.0.1 only.
+#include "FaultSwitch.h"
+#include "RequestJournal.h"
+#include "ServerCipher.h"
+#include "ServerData.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}
+
+namespace updateserver {
+
+struct ServerOptions {
+    std::string dataDir;
+    std::string certFile;
+    std::string keyFile;
+    int port = 0;  // 0: any free port
+    std::string journalFile;
+    std::string controlDir;  // holds fault.json; empty: no control file
+    CipherKey requestKey;    // the encrypted request fields
+    CipherKey uploadKey;     // the vehicle-data upload headers
+    Fault fault;
+};
+
+class UpdateServer {
+public:
+    UpdateServer();
+    ~UpdateServer();
+
+    // Loads the data and binds; false with a message on failure.
+    bool setUp(const ServerOptions& options, std::string& error);
+    int port() const { return mPort; }
+    // Serves until stop() is called.
+    void run();
+    void stop();
+
+private:
+    void installRoutes();
+    // Applies the fault switch; true when the fault answered the request.
+    bool applyFault(const httplib::Request& req, httplib::Response& res);
+    void record(const httplib::Request& req, const httplib::Response& res);
+    nlohmann::json readableBody(const httplib::Request& req) const;
+    std::string origin(const httplib::Request& req) const;
+    std::string decrypt(const std::string& value) const;
+
+    void onGuid(const httplib::Request& req, httplib::Response& res);
+    void onRegister(const httplib::Request& req, httplib::Response& res);
+    void onNotice(const httplib::Request& req, httplib::Response& res);
+    void onUpload(const httplib::Request& req, httplib::Response& res);
+    void onFile(const httplib::Request& req, httplib::Response& res);
+
+    ServerOptions mOptions;
+    ServerData mData;
+    FaultSwitch mFaults;
+    RequestJournal mJournal;
+    std::unique_ptr<httplib::SSLServer> mServer;
+    std::atomic<int> mGuidCounter{0};
+    int mPort = 0;
+};
+
+} // namespace updateserver

@@ -1,0 +1,178 @@
+#include "tools/update-server/harness/LocalUpdateServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <fstream>
+
+namespace updateserver {
+
+namespace {
+
+QStringList toArgs(const std::vector<std::string>& args)
+{
+    QStringList out;
+    for (const auto& a : args)
+        out << QString::fromStdString(a);
+    return out;
+}
+
+bool writeText(const std::string& path, const std::string& text)
+{
+    const std::string temp = path + ".new";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out)
+            return false;
+        out << text;
+    }
+    return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+bool makeTestCertificates(const std::string& folder, TestCertificates& out, std::string& error)
+{
+    QDir().mkpath(QString::fromStdString(folder));
+    QProcess process;
+    process.start(QStringLiteral(ORVANDO_MAKE_TEST_CA), {QString::fromStdString(folder)});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = "make-test-ca failed: " + process.readAllStandardError().toStdString();
+        return false;
+    }
+    out.caFile = folder + "/ca.pem";
+    out.certFile = folder + "/server.pem";
+    out.keyFile = folder + "/server.key";
+    return true;
+}
+
+std::string sampleDataDir()
+{
+    return ORVANDO_UPDATE_SERVER_SAMPLE;
+}
+
+LocalUpdateServer::LocalUpdateServer() = default;
+
+LocalUpdateServer::~LocalUpdateServer()
+{
+    stop();
+}
+
+std::string LocalUpdateServer::origin() const
+{
+    return "https://127.0.0.1:" + std::to_string(mPort);
+}
+
+bool LocalUpdateServer::start(const LocalServerSetup& setup, const std::string& workDir, std::string& error)
+{
+    stop();
+    QDir().mkpath(QString::fromStdString(workDir));
+    mJournal = workDir + "/requests.log";
+    mControlDir = workDir;
+    QFile::remove(QString::fromStdString(mJournal));
+    QFile::remove(QString::fromStdString(mControlDir + "/fault.json"));
+    std::vector<std::string> args = {
+        "--data", setup.dataDir.empty() ? sampleDataDir() : setup.dataDir,
+        "--cert", setup.certificates.certFile, "--key", setup.certificates.keyFile,
+        "--port", "0", "--journal", mJournal, "--control", mControlDir};
+    if (!setup.requestKey.empty())
+        args.insert(args.end(), {"--request-key", setup.requestKey, "--request-iv", setup.requestIv});
+    if (!setup.uploadKey.empty())
+        args.insert(args.end(), {"--upload-key", setup.uploadKey, "--upload-iv", setup.uploadIv});
+
+    mProcess = std::make_unique<QProcess>();
+    mProcess->setProcessChannelMode(QProcess::SeparateChannels);
+    mProcess->start(QStringLiteral(ORVANDO_UPDATE_SERVER_EXE), toArgs(args));
+    if (!mProcess->waitForStarted(10000)) {
+        error = "update server did not start";
+        mProcess.reset();
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray output;
+    while (timer.elapsed() < 10000) {
+        if (!mProcess->waitForReadyRead(200) && mProcess->state() != QProcess::Running)
+            break;
+        output += mProcess->readAllStandardOutput();
+        const int at = output.indexOf("listening https://127.0.0.1:");
+        const int end = output.indexOf('\n', at);
+        if (at >= 0 && end > at) {
+            mPort = output.mid(at + 28, end - at - 28).toInt();
+            return mPort > 0;
+        }
+    }
+    error = "update server gave no port: " + mProcess->readAllStandardError().toStdString();
+    stop();
+    return false;
+}
+
+void LocalUpdateServer::stop()
+{
+    if (!mProcess)
+        return;
+    if (mProcess->state() != QProcess::NotRunning) {
+        mProcess->terminate();
+        if (!mProcess->waitForFinished(5000)) {
+            mProcess->kill();
+            mProcess->waitForFinished(5000);
+        }
+    }
+    mProcess.reset();
+    mPort = 0;
+}
+
+std::vector<nlohmann::json> LocalUpdateServer::requests() const
+{
+    std::vector<nlohmann::json> out;
+    std::ifstream in(mJournal);
+    std::string line;
+    while (std::getline(in, line)) {
+        nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (!entry.is_discarded())
+            out.push_back(entry);
+    }
+    return out;
+}
+
+std::vector<nlohmann::json> LocalUpdateServer::requestsTo(const std::string& path) const
+{
+    std::vector<nlohmann::json> out;
+    for (const auto& entry : requests())
+        if (entry.value("path", std::string()) == path)
+            out.push_back(entry);
+    return out;
+}
+
+std::vector<nlohmann::json> LocalUpdateServer::waitForRequests(const std::string& path, size_t count,
+                                                               int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<nlohmann::json> found = requestsTo(path);
+    while (found.size() < count && timer.elapsed() < timeoutMs) {
+        QThread::msleep(10);
+        found = requestsTo(path);
+    }
+    return found;
+}
+
+void LocalUpdateServer::clearRequests()
+{
+    std::ofstream(mJournal, std::ios::trunc);
+}
+
+void LocalUpdateServer::setFault(const nlohmann::json& fault)
+{
+    writeText(mControlDir + "/fault.json", fault.dump());
+}
+
+void LocalUpdateServer::clearFault()
+{
+    writeText(mControlDir + "/fault.json", "");
+}
+
+} // namespace updateserver

@@ -1,0 +1,66 @@
+#pragma once
+// Runs the local update server as a child process on a free loopback port,
+// for tests: certificates from a throwaway test CA, the generated sample
+// data, a journal of the requests it received and a fault switch.
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QProcess;
+
+namespace updateserver {
+
+struct TestCertificates {
+    std::string caFile;      // the CA a client must trust
+    std::string certFile;    // the server's certificate
+    std::string keyFile;
+};
+
+// Makes a CA and a server certificate for 127.0.0.1 into `folder`.
+bool makeTestCertificates(const std::string& folder, TestCertificates& out, std::string& error);
+
+// The generated sample data folder (server.json, files/, package.json).
+std::string sampleDataDir();
+
+struct LocalServerSetup {
+    std::string dataDir;  // empty: the sample data
+    TestCertificates certificates;
+    std::string requestKey, requestIv;  // encrypted request fields
+    std::string uploadKey, uploadIv;    // vehicle-data upload headers
+};
+
+class LocalUpdateServer {
+public:
+    LocalUpdateServer();
+    ~LocalUpdateServer();
+
+    // `workDir` receives the journal and the control file.
+    bool start(const LocalServerSetup& setup, const std::string& workDir, std::string& error);
+    void stop();
+
+    int port() const { return mPort; }
+    std::string origin() const;  // "https://127.0.0.1:PORT"
+
+    // The requests received so far, oldest first.
+    std::vector<nlohmann::json> requests() const;
+    // Those whose path is `path`.
+    std::vector<nlohmann::json> requestsTo(const std::string& path) const;
+    // Waits (up to `timeoutMs`) until `count` requests to `path` are in
+    // the journal, which the server writes just after answering.
+    std::vector<nlohmann::json> waitForRequests(const std::string& path, size_t count, int timeoutMs = 3000) const;
+    void clearRequests();
+
+    // Faults, in the form of the server's fault.json ({"status": 500, ...}).
+    void setFault(const nlohmann::json& fault);
+    void clearFault();
+
+private:
+    std::unique_ptr<QProcess> mProcess;
+    std::string mJournal;
+    std::string mControlDir;
+    int mPort = 0;
+};
+
+} // namespace updateserver

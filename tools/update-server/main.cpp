@@ -1,0 +1,76 @@
+// orvando-update-server: a local update server for tests and demos.
+//
+//   orvando-update-server --data DIR --cert server.pem --key server.key
+//       [--port N] [--journal FILE] [--control DIR]
+//       [--request-key K --request-iv IV] [--upload-key K --upload-iv IV]
+//       [--fault JSON]
+//
+// Binds 127.0.0.1 only (port 0 or none: any free port) and prints
+// "listening https://127.0.0.1:PORT" once it accepts connections.
+#include "UpdateServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+updateserver::UpdateServer* gServer = nullptr;
+
+void onSignal(int)
+{
+    if (gServer)
+        gServer->stop();
+}
+
+int usage(const char* message)
+{
+    std::fprintf(stderr, "orvando-update-server: %s\n", message);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    updateserver::ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc)
+            return usage(("missing value for " + name).c_str());
+        const std::string value = argv[++i];
+        if (name == "--data") options.dataDir = value;
+        else if (name == "--cert") options.certFile = value;
+        else if (name == "--key") options.keyFile = value;
+        else if (name == "--port") options.port = std::atoi(value.c_str());
+        else if (name == "--journal") options.journalFile = value;
+        else if (name == "--control") options.controlDir = value;
+        else if (name == "--request-key") options.requestKey.key = value;
+        else if (name == "--request-iv") options.requestKey.iv = value;
+        else if (name == "--upload-key") options.uploadKey.key = value;
+        else if (name == "--upload-iv") options.uploadKey.iv = value;
+        else if (name == "--fault") {
+            const nlohmann::json doc = nlohmann::json::parse(value, nullptr, false);
+            if (!doc.is_object())
+                return usage("--fault needs a JSON object");
+            options.fault = updateserver::Fault::fromJson(doc);
+        } else {
+            return usage(("unknown option " + name).c_str());
+        }
+    }
+    if (options.dataDir.empty() || options.certFile.empty() || options.keyFile.empty())
+        return usage("--data, --cert and --key are required");
+
+    updateserver::UpdateServer server;
+    std::string error;
+    if (!server.setUp(options, error))
+        return usage(error.c_str());
+    gServer = &server;
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::printf("listening https://127.0.0.1:%d\n", server.port());
+    std::fflush(stdout);
+    server.run();
+    return 0;
+}
