@@ -1,0 +1,25 @@
+#pragma once
+// The one check for paths that come from outside the program (INF values,
+// journal lines, zip entry names): a path taken from such input must stay
+// inside the folder it is joined to.
+#include <optional>
+#include <string>
+
+namespace packagepath {
+
+// Normalises a relative path ("\" becomes "/", empty and "." segments are
+// dropped) and returns it, or nothing when it could leave its base folder:
+// an absolute path ("/x", "//host/x"), a ".." segment, a drive or stream
+// prefix (any ":"), or a NUL byte. An empty path (the base itself) passes
+// as the empty text.
+std::optional<std::string> checkedRelativePath(const std::string& path);
+
+// base + "/" + the checked relative path (no trailing "/" added); nothing
+// when the relative path is refused.
+std::optional<std::string> joinInside(const std::string& base, const std::string& relative);
+
+// True when `name` is one plain path segment: not empty, not "." or "..",
+// and free of "/", "\", ":" and NUL.
+bool isPlainName(const std::string& name);
+
+} // namespace packagepath
