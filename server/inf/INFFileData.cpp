@@ -1,0 +1,549 @@
+#include "server/inf/INFFileData.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <limits>
+#include <mutex>
+#include <sstream>
+
+#include "foundation/Log.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+const char* const kBlanks = " \n\r\t";
+
+std::string trim(const std::string& text, const char* chars)
+{
+    const std::size_t first = text.find_first_not_of(chars);
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(chars);
+    return text.substr(first, last - first + 1);
+}
+
+void replaceEvery(std::string& text, char from, char to)
+{
+    for (char& c : text)
+        if (c == from)
+            c = to;
+}
+
+// Digits at the start of `text` as an unsigned 64-bit number; false when
+// there are none or the number does not fit.
+bool leadingDigits(const std::string& text, std::uint64_t& out)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto result = std::from_chars(begin, end, out);
+    return result.ec == std::errc() && result.ptr != begin;
+}
+
+// A signed decimal as the C library reads it: an optional "-", then the
+// leading digits; reading stops at the next "-".
+bool leadingSigned(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t magnitude = 0;
+    if (!leadingDigits(negative ? text.substr(1) : text, magnitude))
+        return false;
+    if (negative) {
+        if (magnitude > static_cast<std::uint64_t>(-(min + 1)) + 1)
+            return false;
+        out = magnitude == 0 ? 0 : -static_cast<std::int64_t>(magnitude - 1) - 1;
+    } else {
+        if (magnitude > static_cast<std::uint64_t>(max))
+            return false;
+        out = static_cast<std::int64_t>(magnitude);
+    }
+    return out >= min && out <= max;
+}
+
+const char* const kEntryNumberKeys[] = {"AG_VER", "AG_NUMSPAN"};
+const char* const kEntryInt64Keys[] = {"AG_FILESIZE", "AG_ZIPSIZE"};
+
+} // namespace
+
+INFFileData& INFFileData::getInstance()
+{
+    static INFFileData instance;
+    return instance;
+}
+
+INFFileData::INFFileData(const INFFileData& other)
+{
+    std::shared_lock<std::shared_mutex> lock(other.mMutex);
+    mVehicleInfo = other.mVehicleInfo;
+    mVectorHeaderInfo = other.mVectorHeaderInfo;
+    mVectorDownloadInfo = other.mVectorDownloadInfo;
+    mVerFileHeaderFlagOffset = other.mVerFileHeaderFlagOffset;
+    mVerFileVectorFlagOffsets = other.mVerFileVectorFlagOffsets;
+    mDownloadSavePath = other.mDownloadSavePath;
+}
+
+INFFileData& INFFileData::operator=(const INFFileData& other)
+{
+    if (this == &other)
+        return *this;
+    INFFileData copy(other);
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVehicleInfo = std::move(copy.mVehicleInfo);
+    mVectorHeaderInfo = std::move(copy.mVectorHeaderInfo);
+    mVectorDownloadInfo = std::move(copy.mVectorDownloadInfo);
+    mVerFileHeaderFlagOffset = copy.mVerFileHeaderFlagOffset;
+    mVerFileVectorFlagOffsets = std::move(copy.mVerFileVectorFlagOffsets);
+    mDownloadSavePath = std::move(copy.mDownloadSavePath);
+    return *this;
+}
+
+// --- parsing ---------------------------------------------------------------
+
+bool INFFileData::parseLines(const std::string& text, Content& content, std::string& error)
+{
+    int section = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+
+        if (!line.empty() && line[0] == '#')
+            continue;
+        if (!line.empty() && line[0] == '[') {
+            ++section;
+            continue;
+        }
+        const std::size_t firstEq = line.find('=');
+        std::string key = trim(line.substr(0, firstEq), kBlanks);
+        std::string value;
+        if (firstEq != std::string::npos) {
+            const std::size_t secondEq = line.find('=', firstEq + 1);
+            value = trim(line.substr(firstEq + 1, secondEq == std::string::npos ? std::string::npos
+                                                                                : secondEq - firstEq - 1),
+                         kBlanks);
+        }
+        if (key.empty() || section == 0)
+            continue;
+        if (section == 1) {
+            content.header.emplace_back(std::move(key), std::move(value));
+            continue;
+        }
+        const std::size_t entry = static_cast<std::size_t>(section - 2);
+        if (content.entries.size() == entry)
+            content.entries.emplace_back();
+        if (entry >= content.entries.size()) {
+            error = stringFormat("section %d has no keys before a later section", section - 1);
+            return false;
+        }
+        content.entries[entry].emplace_back(std::move(key), std::move(value));
+    }
+    if (content.entries.empty()) {
+        error = text.find("\r\n") == std::string::npos ? "no \"\\r\\n\" line ends: no entries" : "no entries";
+        return false;
+    }
+    return true;
+}
+
+bool INFFileData::validateContent(const Content& content, const std::string& vehicleName, std::string& error) const
+{
+    for (std::size_t k = 0; k < content.entries.size(); ++k) {
+        const Section& entry = content.entries[k];
+        const int index = static_cast<int>(k);
+        for (const char* key : kEntryNumberKeys) {
+            int number = 0;
+            if (!parseInt(filterNumber(lastValue(entry, key)), number)) {
+                error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
+                return false;
+            }
+        }
+        for (const char* key : kEntryInt64Keys) {
+            std::int64_t number = 0;
+            if (!parseInt64(filterNumber(lastValue(entry, key)), number)) {
+                error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
+                return false;
+            }
+        }
+        std::int64_t crc = 0;
+        if (!parseCrc(filterNumber(lastValue(entry, "AG_FILECRC")), crc)) {
+            error = stringFormat("entry %d: AG_FILECRC \"%s\" is not a CRC-32", index,
+                                 lastValue(entry, "AG_FILECRC").c_str());
+            return false;
+        }
+        for (const char* key : {"AG_FILENAME", "AG_ZIPNAME"}) {
+            const std::string name = lastValue(entry, key);
+            if (!packagepath::checkedRelativePath(name)) {
+                error = stringFormat("entry %d: %s \"%s\" leaves its folder", index, key, name.c_str());
+                return false;
+            }
+        }
+        // DEST_PATH and FILEINFO_PATH expand to "/inside/the/base/": the
+        // framing separators are part of the form, the rest must stay inside.
+        for (const char* key : {"DEST_PATH", "FILEINFO_PATH"}) {
+            const std::string raw = lastValue(entry, key);
+            std::string expanded = expandLocked(raw, content.header, vehicleName);
+            bool inside = true;
+            if (!expanded.empty()) {
+                // Joined by concatenation: without its leading "/" it would
+                // name a sibling of the base (or another host).
+                inside = expanded.front() == '/';
+                expanded.erase(0, 1);
+                if (!expanded.empty() && expanded.back() == '/')
+                    expanded.pop_back();
+            }
+            if (!inside || !packagepath::checkedRelativePath(expanded)) {
+                error = stringFormat("entry %d: %s \"%s\" leaves its folder", index, key, raw.c_str());
+                return false;
+            }
+        }
+        const std::string dest = lastValue(entry, "DEST_PATH");
+        std::string subPath = dest.size() > 17 ? dest.substr(16, dest.size() - 17) : std::string();
+        if (!subPath.empty() && (subPath.front() == '\\' || subPath.front() == '/'))
+            subPath.erase(0, 1);
+        if (!packagepath::checkedRelativePath(subPath)) {
+            error = stringFormat("entry %d: DEST_PATH \"%s\" leaves its folder", index, dest.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool INFFileData::parseINFText(const std::string& text, const VehicleInfo& vehicle)
+{
+    logPrint(LOG_DEBUG, "INFFileData::parseINFText", ":ParsingData[%s]", text.c_str());
+    clearINFData();
+    if (text.empty())
+        return false;
+
+    Content content;
+    std::string error;
+    const std::string name = vehicle.commonInfoName.substr(0, vehicle.commonInfoName.rfind('.'));
+    if (!packagepath::isPlainName(name)) {
+        logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: vehicle name \"%s\" is not a plain name",
+                 name.c_str());
+        return false;
+    }
+    if (!parseLines(text, content, error) || !validateContent(content, name, error)) {
+        logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: %s", error.c_str());
+        return false;
+    }
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVectorHeaderInfo = std::move(content.header);
+    mVectorDownloadInfo = std::move(content.entries);
+    mVehicleInfo = vehicle;
+    return true;
+}
+
+bool INFFileData::parseDealerINFText(const std::string& text, std::int64_t& total)
+{
+    clearINFData();
+    if (text.empty())
+        return false;
+    Content content;
+    std::string error;
+    // The dealer INF is only totalled; its paths are checked as they would
+    // expand for a vehicle folder.
+    std::string name = getVehicleName();
+    if (!packagepath::isPlainName(name))
+        name = "vehicle";
+    if (!parseLines(text, content, error) || !validateContent(content, name, error)) {
+        logPrint(LOG_ERROR, "INFFileData::parseDealerINFText", "INF refused: %s", error.c_str());
+        return false;
+    }
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVectorHeaderInfo = std::move(content.header);
+    mVectorDownloadInfo = std::move(content.entries);
+    for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k)
+        total += entryInt64Locked(k, "AG_FILESIZE", "INFFileData::parseDealerINFText");
+    return true;
+}
+
+void INFFileData::clearINFData()
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVectorHeaderInfo.clear();
+    mVectorDownloadInfo.clear();
+}
+
+// --- numbers -----------------------------------------------------------------
+
+std::string INFFileData::filterNumber(const std::string& value)
+{
+    if (value.empty())
+        return "0";
+    std::string digits;
+    for (char c : value)
+        if ((c >= '0' && c <= '9') || c == '-')
+            digits += c;
+    return digits;
+}
+
+bool INFFileData::parseInt(const std::string& filtered, int& out)
+{
+    std::int64_t value = 0;
+    if (!leadingSigned(filtered, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value))
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool INFFileData::parseInt64(const std::string& filtered, std::int64_t& out)
+{
+    if (!filtered.empty() && filtered[0] == '-') {
+        std::string rest;
+        for (char c : filtered)
+            if (c != '-')
+                rest += c;
+        std::uint64_t magnitude = 0;
+        if (!leadingDigits(rest, magnitude) || magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return false;
+        out = -static_cast<std::int64_t>(magnitude);
+        return true;
+    }
+    return leadingSigned(filtered, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                         out);
+}
+
+bool INFFileData::parseCrc(const std::string& filtered, std::int64_t& out)
+{
+    return leadingSigned(filtered, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max(),
+                         out);
+}
+
+// --- accessors ---------------------------------------------------------------
+
+std::string INFFileData::lastValue(const Section& section, const std::string& key)
+{
+    for (auto it = section.rbegin(); it != section.rend(); ++it)
+        if (it->first == key)
+            return it->second;
+    return std::string();
+}
+
+std::string INFFileData::headerValueLocked(const std::string& key) const
+{
+    return lastValue(mVectorHeaderInfo, key);
+}
+
+std::string INFFileData::entryValueLocked(int index, const std::string& key, const char* tag) const
+{
+    if (index < 0 || index >= static_cast<int>(mVectorDownloadInfo.size())) {
+        logPrint(LOG_ERROR, tag, "entry %d of %d does not exist (%s)", index,
+                 static_cast<int>(mVectorDownloadInfo.size()), key.c_str());
+        return std::string();
+    }
+    return lastValue(mVectorDownloadInfo[static_cast<std::size_t>(index)], key);
+}
+
+std::int64_t INFFileData::entryInt64Locked(int index, const std::string& key, const char* tag) const
+{
+    std::int64_t value = 0;
+    return parseInt64(filterNumber(entryValueLocked(index, key, tag)), value) ? value : 0;
+}
+
+int INFFileData::entryIntLocked(int index, const std::string& key, const char* tag) const
+{
+    int value = 0;
+    return parseInt(filterNumber(entryValueLocked(index, key, tag)), value) ? value : 0;
+}
+
+std::int64_t INFFileData::entryCrcLocked(int index, const char* tag) const
+{
+    std::int64_t value = 0;
+    return parseCrc(filterNumber(entryValueLocked(index, "AG_FILECRC", tag)), value) ? value : 0;
+}
+
+int INFFileData::getEntryCount() const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return static_cast<int>(mVectorDownloadInfo.size());
+}
+
+std::string INFFileData::getHeaderValue(const std::string& key) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return headerValueLocked(key);
+}
+
+std::string INFFileData::getEntryValue(int index, const std::string& key) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return entryValueLocked(index, key, "INFFileData::getEntryValue");
+}
+
+std::string INFFileData::getRootUrl() const { return getHeaderValue("ROOT_URL"); }
+std::string INFFileData::getUpdateVersion() const { return getHeaderValue("UPDATE_VERSION"); }
+
+int INFFileData::getAgVer(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return entryIntLocked(index, "AG_VER", "INFFileData::getAgVer");
+}
+
+std::string INFFileData::getAgFileName(int index) const { return getEntryValue(index, "AG_FILENAME"); }
+
+std::int64_t INFFileData::getAgFileSize(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return entryInt64Locked(index, "AG_FILESIZE", "INFFileData::getAgFileSize");
+}
+
+std::int64_t INFFileData::getAgFileCrc(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return entryCrcLocked(index, "INFFileData::getAgFileCrc");
+}
+
+std::string INFFileData::getAgFileCrcText(int index) const { return getEntryValue(index, "AG_FILECRC"); }
+
+int INFFileData::getAgNumSpan(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return entryIntLocked(index, "AG_NUMSPAN", "INFFileData::getAgNumSpan");
+}
+
+std::string INFFileData::getAgZipName(int index) const { return getEntryValue(index, "AG_ZIPNAME"); }
+std::string INFFileData::getAgLastName(int index) const { return getEntryValue(index, "AG_LASTNAME"); }
+
+std::int64_t INFFileData::getAgZipSize(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return entryInt64Locked(index, "AG_ZIPSIZE", "INFFileData::getAgZipSize");
+}
+
+std::string INFFileData::getDestPathRaw(int index) const { return getEntryValue(index, "DEST_PATH"); }
+
+std::string INFFileData::getDestPath(int index) const
+{
+    // "\"$DESTDIR_MODEL$" (16 characters), the sub-path, the closing quote.
+    std::string raw = getDestPathRaw(index);
+    if (raw.size() < 17)
+        return std::string();
+    std::string path = raw.substr(16, raw.size() - 17);
+    replaceEvery(path, '\\', '/');
+    return path;
+}
+
+std::string INFFileData::getFileInfoPath(int index) const { return getEntryValue(index, "FILEINFO_PATH"); }
+
+INFFileInfo INFFileData::getINFFileInfo(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    const char* tag = "INFFileData::getINFFileInfo";
+    INFFileInfo info;
+    info.index = index;
+    info.agFileCrc = entryCrcLocked(index, tag);
+    info.agFileName = entryValueLocked(index, "AG_FILENAME", tag);
+    info.agLastName = entryValueLocked(index, "AG_LASTNAME", tag);
+    info.agNumSpan = entryIntLocked(index, "AG_NUMSPAN", tag);
+    info.agZipName = entryValueLocked(index, "AG_ZIPNAME", tag);
+    info.agZipSize = entryInt64Locked(index, "AG_ZIPSIZE", tag);
+    info.agFileSize = entryInt64Locked(index, "AG_FILESIZE", tag);
+    return info;
+}
+
+std::string INFFileData::getEntrySummary(int index) const
+{
+    const INFFileInfo info = getINFFileInfo(index);
+    std::ostringstream text;
+    text << "agZipName: " << info.agZipName << " agFileName: " << info.agFileName
+         << " agZipSize_mb: " << static_cast<double>(info.agZipSize) / 1048576.0
+         << " agFileSize_mb: " << static_cast<double>(info.agFileSize) / 1048576.0;
+    return text.str();
+}
+
+std::string INFFileData::vehicleNameLocked() const
+{
+    const std::string& name = mVehicleInfo.commonInfoName;
+    return name.substr(0, name.rfind('.'));
+}
+
+std::string INFFileData::getVehicleName() const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return vehicleNameLocked();
+}
+
+VehicleInfo INFFileData::getVehicleInfo() const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return mVehicleInfo;
+}
+
+std::string INFFileData::expandLocked(const std::string& text, const Section& header,
+                                      const std::string& vehicleName) const
+{
+    const std::string trimmed = trim(text, " ");
+    if (trimmed.find('$') == std::string::npos)
+        return trimmed;
+    std::string result;
+    std::size_t start = 0;
+    while (start <= trimmed.size()) {
+        std::size_t end = trimmed.find('$', start);
+        if (end == std::string::npos)
+            end = trimmed.size();
+        std::string piece = trimmed.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty())
+            continue;
+        for (const KeyValue& pair : header) {
+            if (pair.first == piece) {
+                piece = trim(pair.first == "DESTDIR_MODEL" ? vehicleName : pair.second, "\"");
+                break;
+            }
+        }
+        replaceEvery(piece, '\\', '/');
+        replaceEvery(piece, '"', '/');
+        result += piece;
+    }
+    return result;
+}
+
+std::string INFFileData::expandPathVariables(const std::string& text) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return expandLocked(text, mVectorHeaderInfo, vehicleNameLocked());
+}
+
+std::string INFFileData::verFileDestinationLocked(int index) const
+{
+    std::string path = expandLocked(entryValueLocked(index, "DEST_PATH", "INFFileData::getVerFileDestination"),
+                                    mVectorHeaderInfo, vehicleNameLocked());
+    path = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
+    replaceEvery(path, '/', '\\');
+    return path;
+}
+
+std::string INFFileData::getVerFileDestination(int index) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return verFileDestinationLocked(index);
+}
+
+void INFFileData::setVehicleInfo(const VehicleInfo& vehicle)
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVehicleInfo = vehicle;
+}
+
+void INFFileData::setDownloadSavePath(const std::string& path)
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mDownloadSavePath = path;
+}
+
+std::string INFFileData::getDownloadSavePath() const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return mDownloadSavePath;
+}
+
+std::string INFFileData::stringFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = textconv::formatStringV(format, args);
+    va_end(args);
+    return text;
+}

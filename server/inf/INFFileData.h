@@ -1,0 +1,155 @@
+#pragma once
+// The INF description file of one vehicle's update package, and the
+// download journal (".ver") kept beside the package.
+//
+// Shared between threads: one parse replaces the content in one step while
+// readers hold a shared lock, so no reader ever sees half a description.
+#include <cstdint>
+#include <map>
+#include <shared_mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/TextConv.h"
+#include "server/api/VehicleInfo.h"
+#include "server/inf/INFFileInfo.h"
+
+class INFFileData {
+public:
+    using KeyValue = std::pair<std::string, std::string>;
+    using Section = std::vector<KeyValue>;
+
+    // One file unpacked from a double-compressed package, for the journal.
+    struct DblDecomJournalFile {
+        std::string sourcePath;
+        std::int64_t totalBytes = 0;
+    };
+
+    static INFFileData& getInstance();
+
+    INFFileData() = default;
+    INFFileData(const INFFileData& other);
+    INFFileData& operator=(const INFFileData& other);
+
+    // --- parsing ---------------------------------------------------------
+    // Replaces header and entries with those of `text` and attaches the
+    // vehicle. False (and an empty description) when the text is empty,
+    // malformed (no "\r\n" lines, no entry, a number that cannot be read, a
+    // section without keys before another one) or names a path that would
+    // leave its folder.
+    bool parseINFText(const std::string& text, const VehicleInfo& vehicle);
+    // The dealer variant: adds AG_FILESIZE of every entry to `total`; the
+    // vehicle record is left as it is.
+    bool parseDealerINFText(const std::string& text, std::int64_t& total);
+    void clearINFData();
+
+    // --- accessors ---------------------------------------------------------
+    // An index outside the entries gives "" or 0 (logged), never a fault.
+    int getEntryCount() const;
+    std::string getHeaderValue(const std::string& key) const;
+    std::string getEntryValue(int index, const std::string& key) const;
+    std::string getRootUrl() const;
+    std::string getUpdateVersion() const;
+    int getAgVer(int index) const;
+    std::string getAgFileName(int index) const;
+    std::int64_t getAgFileSize(int index) const;
+    std::int64_t getAgFileCrc(int index) const;
+    std::string getAgFileCrcText(int index) const;
+    int getAgNumSpan(int index) const;
+    std::string getAgZipName(int index) const;
+    std::string getAgLastName(int index) const;
+    std::int64_t getAgZipSize(int index) const;
+    std::string getDestPathRaw(int index) const;
+    std::string getDestPath(int index) const;
+    std::string getFileInfoPath(int index) const;
+    INFFileInfo getINFFileInfo(int index) const;
+    std::string getEntrySummary(int index) const;
+
+    std::string getVehicleName() const;
+    VehicleInfo getVehicleInfo() const;
+    std::string expandPathVariables(const std::string& text) const;
+    // The journal's destination of an entry: its expanded DEST_PATH without
+    // the framing "/" and with "\" separators ("Vehicle\sub").
+    std::string getVerFileDestination(int index) const;
+
+    void setVehicleInfo(const VehicleInfo& vehicle);
+    void setDownloadSavePath(const std::string& path);
+    std::string getDownloadSavePath() const;
+
+    // --- number reading ------------------------------------------------------
+    // Keeps digits and "-"; an empty value reads "0".
+    static std::string filterNumber(const std::string& value);
+    // Decimal readings of a filtered value; false when it cannot be read or
+    // lies outside the type.
+    static bool parseInt(const std::string& filtered, int& out);
+    static bool parseInt64(const std::string& filtered, std::int64_t& out);
+    // AG_FILECRC: a signed 32-bit or an unsigned 32-bit decimal.
+    static bool parseCrc(const std::string& filtered, std::int64_t& out);
+
+    // --- download journal ----------------------------------------------------
+    // dir/Vehicle/Vehicle.ver; empty when the vehicle name is not a plain name.
+    std::string getVerFilePath(const std::string& dir) const;
+    void createVerFile(const std::string& dir);
+    char getVerFileHeaderFlag(const std::string& dir);
+    void setVerFileHeaderFlag(const std::string& dir, char flag);
+    void setVerFileHeaderFlagOffset(int offset);
+    int getVerFileHeaderFlagOffset() const;
+    int getVerFileVectorFlagOffset(const std::string& destination, const std::string& file) const;
+    void setVerFileVectorFlagOffset(const std::string& destination, const std::string& file, int offset);
+    void clearVerFileVectorFlagOffsets();
+    void setVerFileVectorFlag(const std::string& dir, const std::string& destination, const std::string& file,
+                              char flag);
+    // Entry lines whose flag is not "1"; -1 when the journal is missing or
+    // cannot be read (never "all complete" for a journal not read).
+    int checkVerFileVectorFlagStatus(const std::string& path);
+    void addVerFileDblDecomVector(const std::string& dir, const std::vector<DblDecomJournalFile>& files);
+    // Any list of records with `sourcePath` and `fileTotalBytes`.
+    template <class Records>
+    void addVerFileDblDecomRecords(const std::string& dir, const Records& records)
+    {
+        std::vector<DblDecomJournalFile> files;
+        for (const auto& record : records)
+            files.push_back({record.sourcePath, record.fileTotalBytes});
+        addVerFileDblDecomVector(dir, files);
+    }
+
+    // --- checks against the files ------------------------------------------
+    // Deletes the zip volumes of one entry from the download folder.
+    void deleteZippedFiles(int index);
+
+    // --- text helpers (no member data) ---------------------------------------
+    static std::string stringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static std::wstring utf8ToWide(const std::string& utf8) { return textconv::utf8ToWide(utf8); }
+    static std::string utf8ToAnsi(const std::string& utf8) { return textconv::utf8ToAnsi(utf8); }
+    static std::string ansiToUtf8(const std::string& ansi) { return textconv::ansiToUtf8(ansi); }
+
+private:
+    struct Content {
+        Section header;
+        std::vector<Section> entries;
+    };
+
+    static bool parseLines(const std::string& text, Content& content, std::string& error);
+    bool validateContent(const Content& content, const std::string& vehicleName, std::string& error) const;
+
+    // Unlocked helpers; callers hold mMutex.
+    static std::string lastValue(const Section& section, const std::string& key);
+    std::string headerValueLocked(const std::string& key) const;
+    std::string entryValueLocked(int index, const std::string& key, const char* tag) const;
+    std::int64_t entryInt64Locked(int index, const std::string& key, const char* tag) const;
+    int entryIntLocked(int index, const std::string& key, const char* tag) const;
+    std::int64_t entryCrcLocked(int index, const char* tag) const;
+    std::string vehicleNameLocked() const;
+    std::string expandLocked(const std::string& text, const Section& header, const std::string& vehicleName) const;
+    std::string verFileDestinationLocked(int index) const;
+    std::string verFilePathLocked(const std::string& dir) const;
+
+    mutable std::shared_mutex mMutex;
+    VehicleInfo mVehicleInfo;
+    Section mVectorHeaderInfo;
+    std::vector<Section> mVectorDownloadInfo;
+    int mVerFileHeaderFlagOffset = 0;
+    std::map<std::string, std::map<std::string, int>> mVerFileVectorFlagOffsets;
+    std::string mDownloadSavePath;
+};

@@ -1,0 +1,284 @@
+// The download journal: dir/Vehicle/Vehicle.ver, lines ended by "\n",
+// fields separated by "|", flags rewritten in place at their byte offsets.
+#include "server/inf/INFFileData.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <mutex>
+
+#include "foundation/Log.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+bool fileExists(const std::string& path)
+{
+    return QFileInfo::exists(QString::fromStdString(path));
+}
+
+bool openFile(QFile& file, const std::string& path, QIODevice::OpenMode mode)
+{
+    file.setFileName(QString::fromStdString(path));
+    return file.open(mode);
+}
+
+// Rewrites one byte of an existing file.
+bool writeByteAt(const std::string& path, qint64 offset, char flag, const char* tag)
+{
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadWrite)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        return false;
+    }
+    if (offset < 0 || offset >= file.size() || !file.seek(offset) || file.write(&flag, 1) != 1) {
+        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %lld", static_cast<long long>(offset));
+        return false;
+    }
+    return true;
+}
+
+// A journal field must not hold the separator or a line end.
+bool isJournalField(const std::string& field)
+{
+    return field.find_first_of("|\r\n") == std::string::npos;
+}
+
+} // namespace
+
+std::string INFFileData::verFilePathLocked(const std::string& dir) const
+{
+    const std::string name = vehicleNameLocked();
+    if (!packagepath::isPlainName(name))
+        return std::string();
+    return dir + "/" + name + "/" + name + ".ver";
+}
+
+std::string INFFileData::getVerFilePath(const std::string& dir) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return verFilePathLocked(dir);
+}
+
+void INFFileData::createVerFile(const std::string& dir)
+{
+    const char* tag = "INFFileData::createVerFile";
+    std::string header;
+    std::string entries;
+    std::string path;
+    {
+        std::shared_lock<std::shared_mutex> lock(mMutex);
+        path = verFilePathLocked(dir);
+        logPrint(LOG_INFO, tag, "verFilePath: %s, mVectorDownloadInfo.size: %d", path.c_str(),
+                 static_cast<int>(mVectorDownloadInfo.size()));
+        if (path.empty()) {
+            logPrint(LOG_ERROR, tag, "vehicle name \"%s\" is not a plain name", vehicleNameLocked().c_str());
+            return;
+        }
+        const std::string& sw = mVehicleInfo.swVersion;
+        const std::string headerFields[] = {headerValueLocked("UPDATE_VERSION"), sw.substr(0, sw.find('|')),
+                                            mVehicleInfo.brand, vehicleNameLocked(), mVehicleInfo.m_code};
+        header = "+|";
+        for (const std::string& field : headerFields) {
+            if (!isJournalField(field)) {
+                logPrint(LOG_ERROR, tag, "journal field holds a separator: %s", field.c_str());
+                return;
+            }
+            header += stringFormat("%s|", field.c_str());
+        }
+        header += stringFormat("%c\n", '0');
+        for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k) {
+            const std::string destination = verFileDestinationLocked(k);
+            const std::string name = entryValueLocked(k, "AG_FILENAME", tag);
+            const std::string crc = entryValueLocked(k, "AG_FILECRC", tag);
+            if (!isJournalField(destination) || !isJournalField(name) || !isJournalField(crc)) {
+                logPrint(LOG_ERROR, tag, "journal field of entry %d holds a separator", k);
+                return;
+            }
+            entries += stringFormat("%s|%s|%d|%s|%lld|%c\n", destination.c_str(), name.c_str(),
+                                    entryIntLocked(k, "AG_VER", tag), crc.c_str(),
+                                    static_cast<long long>(entryInt64Locked(k, "AG_FILESIZE", tag)), '0');
+        }
+    }
+    if (fileExists(path)) {
+        logPrint(LOG_INFO, tag, "%s is created already", path.c_str());
+        return;
+    }
+    QFile file;
+    if (!openFile(file, path, QIODevice::WriteOnly | QIODevice::Truncate)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        return;
+    }
+    if (file.write(header.data(), static_cast<qint64>(header.size())) != static_cast<qint64>(header.size()) ||
+        file.write(entries.data(), static_cast<qint64>(entries.size())) != static_cast<qint64>(entries.size()) ||
+        !file.flush()) {
+        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d", static_cast<int>(file.error()));
+    }
+}
+
+char INFFileData::getVerFileHeaderFlag(const std::string& dir)
+{
+    const char* tag = "INFFileData::getVerFileHeaderFlag";
+    const std::string path = getVerFilePath(dir);
+    if (path.empty() || !fileExists(path)) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return '\0';
+    }
+    char flag = '0';
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+    } else {
+        char byte = 0;
+        if (file.seek(getVerFileHeaderFlagOffset()) && file.read(&byte, 1) == 1)
+            flag = byte;
+        else
+            logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", getVerFileHeaderFlagOffset());
+    }
+    logPrint(LOG_INFO, tag, "verFileHeaderFlag: %c", flag);
+    return flag;
+}
+
+void INFFileData::setVerFileHeaderFlag(const std::string& dir, char flag)
+{
+    const char* tag = "INFFileData::setVerFileHeaderFlag";
+    const std::string path = getVerFilePath(dir);
+    logPrint(LOG_INFO, tag, "verFilePath: %s, %c", path.c_str(), flag);
+    if (path.empty() || !fileExists(path)) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return;
+    }
+    writeByteAt(path, getVerFileHeaderFlagOffset(), flag, tag);
+}
+
+void INFFileData::setVerFileHeaderFlagOffset(int offset)
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVerFileHeaderFlagOffset = offset;
+}
+
+int INFFileData::getVerFileHeaderFlagOffset() const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    return mVerFileHeaderFlagOffset;
+}
+
+int INFFileData::getVerFileVectorFlagOffset(const std::string& destination, const std::string& file) const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    const auto folder = mVerFileVectorFlagOffsets.find(destination);
+    if (folder == mVerFileVectorFlagOffsets.end())
+        return -1;
+    const auto entry = folder->second.find(file);
+    return entry == folder->second.end() ? -1 : entry->second;
+}
+
+void INFFileData::setVerFileVectorFlagOffset(const std::string& destination, const std::string& file, int offset)
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVerFileVectorFlagOffsets[destination][file] = offset;
+}
+
+void INFFileData::clearVerFileVectorFlagOffsets()
+{
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mVerFileVectorFlagOffsets.clear();
+}
+
+void INFFileData::setVerFileVectorFlag(const std::string& dir, const std::string& destination,
+                                       const std::string& file, char flag)
+{
+    const char* tag = "INFFileData::setVerFileVectorFlag";
+    logPrint(LOG_INFO, tag, "%s\\%s: %c", destination.c_str(), file.c_str(), flag);
+    const std::string path = getVerFilePath(dir);
+    if (path.empty() || !fileExists(path)) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return;
+    }
+    const int offset = getVerFileVectorFlagOffset(destination, file);
+    if (offset < 0) {
+        logPrint(LOG_ERROR, tag, "no flag offset for %s\\%s", destination.c_str(), file.c_str());
+        return;
+    }
+    writeByteAt(path, offset, flag, tag);
+}
+
+int INFFileData::checkVerFileVectorFlagStatus(const std::string& path)
+{
+    const char* tag = "INFFileData::checkVerFileVectorFlagStatus";
+    if (!fileExists(path)) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return -1;
+    }
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadOnly)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        return -1;
+    }
+    file.readLine();
+    const int entries = getEntryCount();
+    int count = 0;
+    for (int k = 0; k < entries; ++k) {
+        QByteArray line = file.atEnd() ? QByteArray() : file.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty()) {
+            logPrint(LOG_ERROR, tag, "getline(%s) fail: %d", path.c_str(), k);
+            break;
+        }
+        if (line.back() != '1')
+            ++count;
+    }
+    logPrint(LOG_INFO, tag, "countUncompletedVerFileVectorFlag: %d", count);
+    return count;
+}
+
+void INFFileData::addVerFileDblDecomVector(const std::string& dir, const std::vector<DblDecomJournalFile>& files)
+{
+    const char* tag = "INFFileData::addVerFileDblDecomVector";
+    // Two appends must not interleave.
+    static std::mutex appendMutex;
+    std::lock_guard<std::mutex> appendLock(appendMutex);
+
+    const std::string path = getVerFilePath(dir);
+    logPrint(LOG_INFO, tag, "verFilePath: %s, %d", path.c_str(), static_cast<int>(files.size()));
+    if (path.empty() || !fileExists(path)) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return;
+    }
+    std::string lines;
+    for (const DblDecomJournalFile& record : files) {
+        const QFileInfo source(QString::fromStdString(record.sourcePath));
+        const std::string folder = source.path().toStdString();
+        const std::string name = source.fileName().toStdString();
+        // The folder relative to the download folder; a file outside it has
+        // no place in this journal.
+        if (folder.size() <= dir.size() + 1 || folder.compare(0, dir.size(), dir) != 0 || folder[dir.size()] != '/') {
+            logPrint(LOG_ERROR, tag, "%s is not inside %s", record.sourcePath.c_str(), dir.c_str());
+            continue;
+        }
+        std::string relative = folder.substr(dir.size() + 1);
+        for (char& c : relative)
+            if (c == '/')
+                c = '\\';
+        if (!isJournalField(relative) || !isJournalField(name) || record.totalBytes < 0) {
+            logPrint(LOG_ERROR, tag, "%s cannot be journalled", record.sourcePath.c_str());
+            continue;
+        }
+        lines += stringFormat("%s|%s|%d|%d|%lld|%c\n", relative.c_str(), name.c_str(), 0, 0,
+                              static_cast<long long>(record.totalBytes), '1');
+    }
+    QFile file;
+    if (!openFile(file, path, QIODevice::ReadWrite)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        return;
+    }
+    const std::string bytes = "\n" + lines;
+    if (!file.seek(file.size()) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d", static_cast<int>(file.error()));
+    }
+}

@@ -1,0 +1,215 @@
+#include "server/inf/JournalChecks.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <utility>
+#include <vector>
+
+#include "foundation/CodeTables.h"
+#include "foundation/Log.h"
+#include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
+#include "server/inf/VersionFileControl.h"
+
+namespace journalchecks {
+
+namespace {
+
+struct JournalLine {
+    qint64 offset = 0;     // byte position of the line's first character
+    std::string text;      // without "\n" and a "\r" before it
+};
+
+bool exists(const std::string& path)
+{
+    return QFileInfo::exists(QString::fromStdString(path));
+}
+
+std::int64_t fileSize(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).size();
+}
+
+bool isFile(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+// Every line of an open journal with its offset; the header comes first.
+std::vector<JournalLine> readLines(QFile& file)
+{
+    std::vector<JournalLine> lines;
+    while (!file.atEnd()) {
+        JournalLine line;
+        line.offset = file.pos();
+        QByteArray bytes = file.readLine();
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        line.text = bytes.toStdString();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool readInt64(const std::string& text, std::int64_t& out)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
+}
+
+bool readUnsigned(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr != text.data();
+}
+
+std::string backslashesToSlashes(std::string text)
+{
+    for (char& c : text)
+        if (c == '\\')
+            c = '/';
+    return text;
+}
+
+std::string lastComponent(const std::string& path)
+{
+    const std::string normal = backslashesToSlashes(path);
+    const std::size_t slash = normal.rfind('/');
+    return slash == std::string::npos ? normal : normal.substr(slash + 1);
+}
+
+} // namespace
+
+bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile)
+{
+    const char* tag = "DownloadService::checkStorageMapData";
+    logPrint(LOG_INFO, tag, "verFilePath: %s", path.c_str());
+    if (!exists(path)) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return false;
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadWrite)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        return false;
+    }
+    const std::string base = QFileInfo(file).path().toStdString();
+    const std::vector<JournalLine> lines = readLines(file);
+
+    bool result = true;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const int lineNumber = static_cast<int>(i + 1);
+        const JournalLine& line = lines[i];
+        std::vector<std::string> fields;
+        getDelimitedList(fields, line.text);
+        if (fields.size() != 6) {
+            logPrint(LOG_INFO, tag, "getline(%d) parsingData.size: %d, %s", lineNumber,
+                     static_cast<int>(fields.size()), line.text.c_str());
+            continue;
+        }
+        if (isDblDecomFile && isDblDecomFile(fields[1]))
+            continue;
+
+        // The first folder component is the vehicle folder, which is the
+        // journal's own folder.
+        bool present = false;
+        std::string folder = backslashesToSlashes(fields[0]) + "/";
+        folder = folder.substr(folder.find('/') + 1);
+        const std::optional<std::string> target = packagepath::joinInside(base, folder + fields[1]);
+        std::int64_t recorded = 0;
+        if (!target) {
+            logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, line.text.c_str());
+        } else if (!readUnsigned(fields[3]) || !readInt64(fields[4], recorded)) {
+            logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
+        } else if (!isFile(*target)) {
+            logPrint(LOG_INFO, tag, "%d: %s not exist", lineNumber, target->c_str());
+        } else if (fileSize(*target) != recorded) {
+            logPrint(LOG_INFO, tag, "%d: diff size, verFile: %lld, storage: %lld", lineNumber,
+                     static_cast<long long>(recorded), static_cast<long long>(fileSize(*target)));
+        } else {
+            present = true;
+        }
+        if (!present)
+            result = false;
+
+        char flag = 0;
+        if (present && fields[5] == "0")
+            flag = '1';
+        else if (!present && fields[5] == "1")
+            flag = '0';
+        if (flag != 0) {
+            const qint64 offset = line.offset + static_cast<qint64>(line.text.size()) - 1;
+            if (!file.seek(offset) || file.write(&flag, 1) != 1) {
+                logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d", lineNumber);
+                result = false;
+            }
+        }
+    }
+    logPrint(LOG_INFO, tag, "result: %d", result ? 1 : 0);
+    return result;
+}
+
+bool verifyVerfile(INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile)
+{
+    const char* tag = "DownloadService::verifyVerfile";
+    const std::string path = inf.getVerFilePath(savePath);
+    if (path.empty() || !exists(path))
+        return false;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        logPrint(LOG_ERROR, tag, "file open fail %s", "is not opened");
+        return false;
+    }
+    const std::vector<JournalLine> lines = readLines(file);
+    file.close();
+
+    bool result = true;
+    std::vector<std::pair<std::string, std::string>> lost; // journal destination, AG_FILENAME
+    const int entries = inf.getEntryCount();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const int k = static_cast<int>(i - 1);
+        const std::string& line = lines[i].text;
+        if (line.empty())
+            break;
+        if (k >= entries) {
+            logPrint(LOG_ERROR, tag, "file open fail %s", "journal holds more lines than the INF entries");
+            return false;
+        }
+        if (line.back() != '1')
+            continue;
+        const std::string name = inf.getAgFileName(k);
+        const std::string target = savePath + inf.expandPathVariables(inf.getDestPathRaw(k)) + lastComponent(name);
+        if ((isDblDecomFile && isDblDecomFile(name)) || exists(target))
+            continue;
+        logPrint(LOG_ERROR, tag, "not exist, %s", target.c_str());
+        result = false;
+        lost.emplace_back(inf.getVerFileDestination(k), name);
+    }
+    for (const auto& entry : lost) {
+        logPrint(LOG_INFO, tag, "verify re-configure");
+        inf.setVerFileVectorFlag(savePath, entry.first, entry.second, '0');
+    }
+    return result;
+}
+
+bool doDownloadedMapVersionMatching(
+    const INFFileData& inf, const std::string& dir,
+    const std::function<bool(const VersionFileControl& journal, const std::string& journalPath)>& matches)
+{
+    const char* tag = "DownloadService::doDownloadedMapVersionMatching";
+    const std::string path = inf.getVerFilePath(dir);
+    VersionFileControl journal;
+    bool result = false;
+    if (!path.empty() && journal.fileVerRead(path) != VersionFileControl::KindNone && matches)
+        result = matches(journal, path);
+    logPrint(LOG_INFO, tag, "%s(%s) is %s with latest version %s", path.c_str(), journal.getSoftwareVersion().c_str(),
+             result ? "matched" : "not matched", inf.getVehicleInfo().swVersion.c_str());
+    return result;
+}
+
+} // namespace journalchecks

@@ -1,0 +1,50 @@
+#pragma once
+// Comparisons of the download journal with the files that really exist:
+// the download folder (resume, state loop) and the removable drive (copy
+// verification). The download and copy services forward to these.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class INFFileData;
+class VersionFileControl;
+
+namespace journalchecks {
+
+// Answers whether a file name names a double-compressed package or one of
+// its unpacked files (the archive service's table).
+using DblDecomTest = std::function<bool(const std::string& fileName)>;
+
+// Where verifyCopiedFiles queues the files that must be copied again (the
+// copy service's block).
+struct CopyRequeue {
+    std::function<void()> clear;
+    std::function<bool(const std::string& source, const std::string& destination, std::int64_t size,
+                       std::int64_t crc)>
+        push;
+    DblDecomTest isDblDecomFile;
+};
+
+// True when every entry line of the journal at `path` names a file present
+// with its size in the journal's folder; rewrites entry flags to match.
+bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile);
+
+// False when an entry marked complete has lost its file below `savePath`
+// (such entries are set back to "0"), or when the journal is missing or
+// cannot be read.
+bool verifyVerfile(INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile);
+
+// True when the journal in `dir` belongs to the vehicle of `inf` and its
+// latest version: `matches` is asked with what the journal says.
+bool doDownloadedMapVersionMatching(
+    const INFFileData& inf, const std::string& dir,
+    const std::function<bool(const VersionFileControl& journal, const std::string& journalPath)>& matches);
+
+// Queues again every file of the journal in `source` whose copy below
+// `destination` is missing or short. True when a file could not be queued
+// or the journal could not be read; false when nothing failed (also when
+// the journal or the destination does not exist: nothing to verify).
+bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const std::string& destination,
+                       CopyRequeue& block, bool oneBinary);
+
+} // namespace journalchecks

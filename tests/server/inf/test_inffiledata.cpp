@@ -1,0 +1,247 @@
+// INF description: line parsing, numbers, path variables and the paths the
+// description may name.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+VehicleInfo vehicle(const std::string& infName = "SAMPLE_EU.inf")
+{
+    VehicleInfo v;
+    v.commonInfoName = infName;
+    v.swVersion = "1.2.3";
+    v.brand = "LM";
+    v.m_code = "MC7";
+    return v;
+}
+
+std::string inf(const std::string& entries)
+{
+    return "# sample\r\n"
+           "[HEADER]\r\n"
+           "ROOT_URL=https://dl.example.test/pkg\r\n"
+           "UPDATE_VERSION=2024.1\r\n"
+           "DESTDIR_MODEL=placeholder\r\n"
+           "MAPDIR=\"maps\\eu\"\r\n" +
+           entries;
+}
+
+const std::string kEntry = "[FILE1]\r\n"
+                           "AG_VER=3\r\n"
+                           "AG_FILENAME=map.bin\r\n"
+                           "AG_FILESIZE=1024\r\n"
+                           "AG_FILECRC=-1\r\n"
+                           "AG_NUMSPAN=0\r\n"
+                           "DEST_PATH=\"$DESTDIR_MODEL$\\VELDRIX\\data\"\r\n"
+                           "FILEINFO_PATH=/$MAPDIR$/\r\n";
+
+} // namespace
+
+TEST(INFFileData, ParsesHeaderAndEntries)
+{
+    INFFileData data;
+    ASSERT_TRUE(data.parseINFText(inf(kEntry + "[FILE2]\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=7\r\n"), vehicle()));
+    EXPECT_EQ(data.getEntryCount(), 2);
+    EXPECT_EQ(data.getRootUrl(), "https://dl.example.test/pkg");
+    EXPECT_EQ(data.getUpdateVersion(), "2024.1");
+    EXPECT_EQ(data.getAgVer(0), 3);
+    EXPECT_EQ(data.getAgFileName(0), "map.bin");
+    EXPECT_EQ(data.getAgFileSize(0), 1024);
+    EXPECT_EQ(data.getAgFileSize(1), 7);
+    EXPECT_EQ(data.getDestPath(0), "/VELDRIX/data");
+    EXPECT_EQ(data.getVehicleName(), "SAMPLE_EU");
+    EXPECT_EQ(data.expandPathVariables(data.getDestPathRaw(0)), "/SAMPLE_EU/VELDRIX/data/");
+    EXPECT_EQ(data.getVerFileDestination(0), "SAMPLE_EU\\VELDRIX\\data");
+    EXPECT_EQ(data.expandPathVariables(data.getFileInfoPath(0)), "/maps/eu/");
+}
+
+TEST(INFFileData, LineTable)
+{
+    struct Case {
+        const char* name;
+        std::string section;
+        std::string key;
+        std::string expected;
+    } cases[] = {
+        {"double equals keeps the text between", "AG_LASTNAME=a=b=c\r\n", "AG_LASTNAME", "a"},
+        {"trimmed key and value", " \tAG_LASTNAME \t=  x y \t\r\n", "AG_LASTNAME", "x y"},
+        {"blank before # is a key", "  #note\r\n", "#note", ""},
+        {"line without = is a key", "JUSTKEY\r\n", "JUSTKEY", ""},
+        {"last occurrence wins", "AG_LASTNAME=one\r\nAG_LASTNAME=two\r\n", "AG_LASTNAME", "two"},
+        {"comment is skipped", "#AG_LASTNAME=hidden\r\n", "AG_LASTNAME", ""},
+        {"lone LF stays inside the line", "AG_LASTNAME=a\nb\r\n", "AG_LASTNAME", "a\nb"},
+    };
+    for (const Case& c : cases) {
+        INFFileData data;
+        ASSERT_TRUE(data.parseINFText(inf("[E\r\nAG_FILENAME=f\r\n" + c.section), vehicle())) << c.name;
+        EXPECT_EQ(data.getEntryValue(0, c.key), c.expected) << c.name;
+    }
+}
+
+TEST(INFFileData, NumberTable)
+{
+    struct Case {
+        const char* value;
+        std::int64_t size;
+    } sizes[] = {{"", 0}, {"1,024", 1024}, {"-5", -5}, {"12-34", 12}, {"-1-2", -12}, {"9223372036854775807", INT64_MAX}};
+    for (const auto& c : sizes) {
+        INFFileData data;
+        ASSERT_TRUE(data.parseINFText(inf(std::string("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=") + c.value + "\r\n"),
+                                      vehicle()))
+            << c.value;
+        EXPECT_EQ(data.getAgFileSize(0), c.size) << c.value;
+    }
+
+    // A CRC written negative and its unsigned form are the same CRC-32.
+    INFFileData negative;
+    ASSERT_TRUE(negative.parseINFText(inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=-1\r\n"), vehicle()));
+    INFFileData unsignedForm;
+    ASSERT_TRUE(unsignedForm.parseINFText(inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=4294967295\r\n"), vehicle()));
+    EXPECT_EQ(negative.getAgFileCrc(0), -1);
+    EXPECT_EQ(crc32OfInfValue(negative.getAgFileCrc(0)), 0xFFFFFFFFu);
+    EXPECT_EQ(crc32OfInfValue(unsignedForm.getAgFileCrc(0)), 0xFFFFFFFFu);
+    EXPECT_EQ(negative.getAgFileCrcText(0), "-1");
+    EXPECT_EQ(negative.getINFFileInfo(0).agFileCrc, -1);
+}
+
+TEST(INFFileData, MalformedInputIsRefused)
+{
+    const struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"LF-only lines", "[HEADER]\nROOT_URL=x\n[E]\nAG_FILENAME=f\n"},
+        {"header without entries", "[HEADER]\r\nROOT_URL=x\r\n"},
+        {"size is only a minus", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=-\r\n")},
+        {"size too large", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=99999999999999999999\r\n")},
+        {"version out of int range", inf("[E]\r\nAG_FILENAME=f\r\nAG_VER=3000000000\r\n")},
+        {"CRC beyond 32 bits", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=4294967296\r\n")},
+        {"CRC below -2^31", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=-2147483649\r\n")},
+        {"empty section before another", inf("[E1]\r\n#only a comment\r\n[E2]\r\nAG_FILENAME=f\r\n")},
+    };
+    for (const Case& c : cases) {
+        INFFileData data;
+        EXPECT_FALSE(data.parseINFText(c.text, vehicle())) << c.name;
+        EXPECT_EQ(data.getEntryCount(), 0) << c.name;
+        EXPECT_EQ(data.getRootUrl(), "") << c.name;
+    }
+    std::int64_t total = 5;
+    INFFileData dealer;
+    EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\nX=1\n[E]\nAG_FILESIZE=3\n", total));
+    EXPECT_EQ(total, 5);
+}
+
+TEST(INFFileData, HostilePathsAreRefused)
+{
+    const char* hostile[] = {
+        "DEST_PATH=\"$DESTDIR_MODEL$\\..\\..\\etc\"",
+        "DEST_PATH=\"\\\\server\\share\"",
+        "DEST_PATH=\"C:\\Windows\"",
+        "DEST_PATH=\"$DESTDIR_MODEL$\\sub\\..\\..\\x\"",
+        "AG_FILENAME=../../.bashrc",
+        "AG_FILENAME=/etc/passwd",
+        "AG_ZIPNAME=..\\evil.zip",
+        "FILEINFO_PATH=/../../admin/",
+        "FILEINFO_PATH=//evil.test/x/",
+    };
+    for (const char* line : hostile) {
+        INFFileData data;
+        EXPECT_FALSE(data.parseINFText(inf(std::string("[E]\r\nAG_FILENAME=f\r\n") + line + "\r\n"), vehicle()))
+            << line;
+        EXPECT_EQ(data.getEntryCount(), 0) << line;
+    }
+    INFFileData data;
+    EXPECT_FALSE(data.parseINFText(inf(kEntry), vehicle("../up.inf")));
+    EXPECT_FALSE(data.parseINFText(inf(kEntry), vehicle(".inf")));
+}
+
+TEST(INFFileData, ExpandPathVariables)
+{
+    INFFileData data;
+    ASSERT_TRUE(data.parseINFText(inf(kEntry), vehicle("A.B.inf")));
+    EXPECT_EQ(data.getVehicleName(), "A.B");
+    // Without "$": only spaces are trimmed, quotes and backslashes stay.
+    EXPECT_EQ(data.expandPathVariables("  \"a\\b\"  "), "\"a\\b\"");
+    // "$$", a leading and a trailing "$" produce nothing.
+    EXPECT_EQ(data.expandPathVariables("$$MAPDIR$$"), "maps/eu");
+    // A variable that names no header key stays as the bare name.
+    EXPECT_EQ(data.expandPathVariables("$NOPE$/x"), "NOPE/x");
+
+    INFFileData noModel;
+    ASSERT_TRUE(noModel.parseINFText("[H]\r\nROOT_URL=u\r\n[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\s\"\r\n",
+                                     vehicle()));
+    EXPECT_EQ(noModel.expandPathVariables(noModel.getDestPathRaw(0)), "/DESTDIR_MODEL/s/");
+}
+
+TEST(INFFileData, AccessorsOutsideTheEntriesAreSafe)
+{
+    INFFileData data;
+    ASSERT_TRUE(data.parseINFText(inf(kEntry), vehicle()));
+    EXPECT_EQ(data.getAgFileName(5), "");
+    EXPECT_EQ(data.getAgFileSize(-1), 0);
+    EXPECT_EQ(data.getAgFileCrc(1), 0);
+    EXPECT_EQ(data.getDestPath(9), "");
+    EXPECT_EQ(data.getINFFileInfo(3).agFileName, "");
+}
+
+TEST(INFFileData, DealerParseTotalsSizes)
+{
+    INFFileData data;
+    std::int64_t total = 10;
+    ASSERT_TRUE(data.parseDealerINFText(inf(kEntry + "[F2]\r\nAG_FILENAME=x\r\nAG_FILESIZE=6\r\n"), total));
+    EXPECT_EQ(total, 10 + 1024 + 6);
+}
+
+TEST(INFFileData, EntrySummaryInMebibytes)
+{
+    INFFileData data;
+    ASSERT_TRUE(data.parseINFText(
+        inf("[E]\r\nAG_FILENAME=f.bin\r\nAG_ZIPNAME=f.zip\r\nAG_ZIPSIZE=1048576\r\nAG_FILESIZE=3145728\r\n"),
+        vehicle()));
+    EXPECT_EQ(data.getEntrySummary(0), "agZipName: f.zip agFileName: f.bin agZipSize_mb: 1 agFileSize_mb: 3");
+}
+
+TEST(INFFileData, ReadersNeverSeeAHalfParse)
+{
+    INFFileData data;
+    const std::string text = inf(kEntry + "[F2]\r\nAG_FILENAME=x\r\nAG_FILESIZE=6\r\n");
+    ASSERT_TRUE(data.parseINFText(text, vehicle()));
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!stop) {
+            const INFFileData copy(data);
+            const int n = copy.getEntryCount();
+            if (n != 0 && (n != 2 || copy.getAgFileSize(1) != 6 || copy.getRootUrl().empty()))
+                ++torn;
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        data.clearINFData();
+        data.parseINFText(text, vehicle());
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+}
+
+TEST(PackagePath, CheckedRelativePath)
+{
+    EXPECT_EQ(packagepath::checkedRelativePath("a\\b//./c/"), std::optional<std::string>("a/b/c"));
+    EXPECT_EQ(packagepath::checkedRelativePath(""), std::optional<std::string>(""));
+    EXPECT_EQ(packagepath::checkedRelativePath("a..b/c"), std::optional<std::string>("a..b/c"));
+    for (const char* bad : {"/abs", "\\\\host\\x", "a/../../b", "..", "C:\\x", "C:x", "a/b:c"})
+        EXPECT_FALSE(packagepath::checkedRelativePath(bad)) << bad;
+    EXPECT_FALSE(packagepath::checkedRelativePath(std::string("a\0b", 3)));
+    EXPECT_EQ(packagepath::joinInside("/base", "x\\y"), std::optional<std::string>("/base/x/y"));
+    EXPECT_FALSE(packagepath::joinInside("/base", "../x"));
+    EXPECT_TRUE(packagepath::isPlainName("Vehicle_1"));
+    EXPECT_FALSE(packagepath::isPlainName("a/b"));
+    EXPECT_FALSE(packagepath::isPlainName(".."));
+}
