@@ -1,0 +1,135 @@
+// The journal compared with the files of the download folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "server/inf/INFFileData.h"
+#include "server/inf/JournalChecks.h"
+#include "server/inf/VersionFileControl.h"
+#include "testsupport/TestFiles.h"
+
+using testsupport::makeTempDir;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+const std::string kInf = "[HEADER]\r\n"
+                         "UPDATE_VERSION=2024.1\r\n"
+                         "DESTDIR_MODEL=x\r\n"
+                         "[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
+                         "DEST_PATH=\"$DESTDIR_MODEL$\\sub\"\r\n"
+                         "[FILE2]\r\nAG_VER=1\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=4\r\nAG_FILECRC=2\r\n"
+                         "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n"
+                         "[FILE3]\r\nAG_VER=1\r\nAG_FILENAME=c.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=3\r\n"
+                         "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n"
+                         "[FILE4]\r\nAG_VER=1\r\nAG_FILENAME=HTML.EXE\r\nAG_FILESIZE=6\r\nAG_FILECRC=4\r\n"
+                         "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
+
+bool isDblDecom(const std::string& name) { return name == "HTML.EXE"; }
+
+struct Checks : ::testing::Test {
+    void SetUp() override
+    {
+        VehicleInfo v;
+        v.commonInfoName = "CAR.inf";
+        v.swVersion = "5.0";
+        v.m_code = "MC";
+        ASSERT_TRUE(data.parseINFText(kInf, v));
+        dir = makeTempDir("checks");
+        car = dir + "/CAR";
+        std::filesystem::create_directories(car);
+        path = car + "/CAR.ver";
+    }
+
+    void registerOffsets()
+    {
+        const std::string text = readFile(path);
+        std::size_t end = text.find('\n');
+        data.setVerFileHeaderFlagOffset(static_cast<int>(end) - 1);
+        for (int k = 0; k < data.getEntryCount(); ++k) {
+            end = text.find('\n', end + 1);
+            data.setVerFileVectorFlagOffset(data.getVerFileDestination(k), data.getAgFileName(k), static_cast<int>(end) - 1);
+        }
+    }
+
+    INFFileData data;
+    std::string dir, car, path;
+};
+
+} // namespace
+
+TEST_F(Checks, CheckStorageMapDataRewritesFlags)
+{
+    writeFile(path, "+|2024.1|5.0||CAR|MC|0\n"
+                    "CAR\\sub|a.bin|1|1|3|0\n"  // present, flag 0 -> 1
+                    "CAR|b.bin|1|2|4|1\n"       // present but short -> 0
+                    "CAR|c.bin|1|3|5|0\n"       // missing, stays 0
+                    "CAR|HTML.EXE|1|4|6|0\n"    // double-compressed: ignored
+                    "CAR|five|fields|1|2\n"     // five fields: skipped
+                    "\n"
+                    "CAR\\HTML|index.htm|0|0|2|1\n"); // unpacked file, present
+    writeFile(car + "/sub/a.bin", "abc");
+    writeFile(car + "/b.bin", "bb");
+    writeFile(car + "/HTML/index.htm", "hi");
+
+    EXPECT_FALSE(journalchecks::checkStorageMapData(path, isDblDecom));
+    EXPECT_EQ(readFile(path), "+|2024.1|5.0||CAR|MC|0\n"
+                              "CAR\\sub|a.bin|1|1|3|1\n"
+                              "CAR|b.bin|1|2|4|0\n"
+                              "CAR|c.bin|1|3|5|0\n"
+                              "CAR|HTML.EXE|1|4|6|0\n"
+                              "CAR|five|fields|1|2\n"
+                              "\n"
+                              "CAR\\HTML|index.htm|0|0|2|1\n");
+
+    writeFile(car + "/b.bin", "bbbb");
+    writeFile(car + "/c.bin", "ccccc");
+    EXPECT_TRUE(journalchecks::checkStorageMapData(path, isDblDecom));
+}
+
+TEST_F(Checks, CheckStorageMapDataRefusesEscapingLinesAndMissingJournal)
+{
+    EXPECT_FALSE(journalchecks::checkStorageMapData(path, isDblDecom));
+    writeFile(dir + "/secret", "abc");
+    writeFile(path, "+|2024.1|5.0||CAR|MC|0\nCAR\\..|secret|1|1|3|1\n");
+    EXPECT_FALSE(journalchecks::checkStorageMapData(path, isDblDecom));
+    EXPECT_EQ(readFile(path), "+|2024.1|5.0||CAR|MC|0\nCAR\\..|secret|1|1|3|0\n");
+}
+
+TEST_F(Checks, VerifyVerfileReopensLostEntries)
+{
+    data.createVerFile(dir);
+    registerOffsets();
+    for (int k = 0; k < data.getEntryCount(); ++k)
+        data.setVerFileVectorFlag(dir, data.getVerFileDestination(k), data.getAgFileName(k), k == 2 ? '0' : '1');
+    writeFile(car + "/sub/a.bin", "abc");
+    // b.bin (complete) is lost, c.bin is still open, HTML.EXE is double-compressed.
+    EXPECT_FALSE(journalchecks::verifyVerfile(data, dir, isDblDecom));
+    EXPECT_EQ(readFile(path), "+|2024.1|5.0||CAR|MC|0\n"
+                              "CAR\\sub|a.bin|1|1|3|1\n"
+                              "CAR|b.bin|1|2|4|0\n"
+                              "CAR|c.bin|1|3|5|0\n"
+                              "CAR|HTML.EXE|1|4|6|1\n");
+    EXPECT_TRUE(journalchecks::verifyVerfile(data, dir, isDblDecom));
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(journalchecks::verifyVerfile(data, dir, isDblDecom));
+    std::filesystem::create_directories(path);
+    EXPECT_FALSE(journalchecks::verifyVerfile(data, dir, isDblDecom));
+}
+
+TEST_F(Checks, VersionMatchingAsksOnlyForARecognisedJournal)
+{
+    int asked = 0;
+    auto matches = [&](const VersionFileControl& journal, const std::string& journalPath) {
+        ++asked;
+        EXPECT_EQ(journal.getModelCode(), "MC");
+        EXPECT_EQ(journalPath, path);
+        return true;
+    };
+    EXPECT_FALSE(journalchecks::doDownloadedMapVersionMatching(data, dir, matches));
+    data.createVerFile(dir);
+    EXPECT_TRUE(journalchecks::doDownloadedMapVersionMatching(data, dir, matches));
+    EXPECT_EQ(asked, 1);
+}
