@@ -1,0 +1,135 @@
+#include "os/drives/BlockDevice.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace os::drives {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool readSmallFile(const fs::path& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+bool readFlag(const fs::path& path, bool& value)
+{
+    std::string text;
+    return readSmallFile(path, text) && parseSysfsFlag(text, value);
+}
+
+} // namespace
+
+bool parseSysfsFlag(const std::string& text, bool& value)
+{
+    std::string t = text;
+    while (!t.empty() && (t.back() == '\n' || t.back() == ' '))
+        t.pop_back();
+    if (t == "0") {
+        value = false;
+        return true;
+    }
+    if (t == "1") {
+        value = true;
+        return true;
+    }
+    return false;
+}
+
+std::string parseUeventDevName(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("DEVNAME=", 0) == 0)
+            return line.substr(8);
+    }
+    return std::string();
+}
+
+bool isRemovableDiskName(const std::string& diskName, bool removableFlag, bool loopIsRemovable)
+{
+    if (removableFlag)
+        return true;
+    if (diskName.rfind("mmcblk", 0) == 0)
+        return true;
+    return loopIsRemovable && diskName.rfind("loop", 0) == 0;
+}
+
+bool readBlockAttributes(const SysfsOptions& options, std::uint32_t major, std::uint32_t minor,
+                         BlockAttributes& out)
+{
+    std::error_code ec;
+    const fs::path link = fs::path(options.root) / "dev" / "block"
+                          / (std::to_string(major) + ":" + std::to_string(minor));
+    const fs::path device = fs::canonical(link, ec);
+    if (ec || !fs::is_directory(device, ec))
+        return false;
+
+    BlockAttributes a;
+    a.name = device.filename().string();
+    a.isPartition = fs::exists(device / "partition", ec);
+    const fs::path disk = a.isPartition ? device.parent_path() : device;
+    a.diskName = disk.filename().string();
+
+    std::string uevent;
+    std::string devName;
+    if (readSmallFile(device / "uevent", uevent))
+        devName = parseUeventDevName(uevent);
+    a.deviceNode = "/dev/" + (devName.empty() ? a.name : devName);
+
+    bool removableFlag = false;
+    readFlag(disk / "removable", removableFlag);
+    a.removable = isRemovableDiskName(a.diskName, removableFlag, options.loopIsRemovable);
+
+    bool ro = false;
+    if (readFlag(device / "ro", ro) && ro)
+        a.readOnly = true;
+    if (a.isPartition && readFlag(disk / "ro", ro) && ro)
+        a.readOnly = true;
+
+    bool rotational = false;
+    if (readFlag(disk / "queue" / "rotational", rotational))
+        a.rotational = rotational ? 1 : 0;
+
+    std::string blockSize;
+    if (readSmallFile(disk / "queue" / "logical_block_size", blockSize)) {
+        try {
+            const unsigned long v = std::stoul(blockSize);
+            if (v >= 512 && v <= 65536)
+                a.logicalBlockSize = static_cast<unsigned>(v);
+        } catch (...) {
+        }
+    }
+    out = a;
+    return true;
+}
+
+std::uint64_t kernelDeviceNumber(std::uint32_t major, std::uint32_t minor)
+{
+    return static_cast<std::uint64_t>(makedev(major, minor));
+}
+
+bool deviceNumberOfNode(const std::string& node, std::uint32_t& major, std::uint32_t& minor)
+{
+    struct stat st {};
+    if (stat(node.c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
+        return false;
+    major = ::major(st.st_rdev);
+    minor = ::minor(st.st_rdev);
+    return true;
+}
+
+} // namespace os::drives

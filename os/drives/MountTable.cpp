@@ -1,0 +1,167 @@
+#include "os/drives/MountTable.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace os::drives {
+
+namespace {
+
+std::vector<std::string> splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (in >> field)
+        fields.push_back(field);
+    return fields;
+}
+
+bool parseInt(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+        if (value > 0xFFFFFFFFLL)
+            return false;
+    }
+    return true;
+}
+
+std::string normalise(const std::string& path)
+{
+    std::string p = std::filesystem::path(path).lexically_normal().string();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+} // namespace
+
+bool MountEntry::readOnly() const
+{
+    return hasMountOption(mountOptions, "ro") || hasMountOption(superOptions, "ro");
+}
+
+std::string unescapeMountField(const std::string& field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const char a = field[i + 1], b = field[i + 2], c = field[i + 3];
+            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
+                out.push_back(static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0')));
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(field[i]);
+    }
+    return out;
+}
+
+bool hasMountOption(const std::string& options, const std::string& name)
+{
+    size_t start = 0;
+    while (start <= options.size()) {
+        size_t end = options.find(',', start);
+        if (end == std::string::npos)
+            end = options.size();
+        if (options.compare(start, end - start, name) == 0 && end - start == name.size())
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<MountEntry> parseMountInfo(const std::string& text)
+{
+    std::vector<MountEntry> entries;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        // id parent major:minor root mountpoint options [optional...] - fstype source superoptions
+        const std::vector<std::string> f = splitFields(line);
+        if (f.size() < 10)
+            continue;
+        size_t sep = 6;
+        while (sep < f.size() && f[sep] != "-")
+            ++sep;
+        if (sep + 2 >= f.size())
+            continue;
+        MountEntry e;
+        long long id = 0, parent = 0, major = 0, minor = 0;
+        const size_t colon = f[2].find(':');
+        if (!parseInt(f[0], id) || !parseInt(f[1], parent) || colon == std::string::npos
+            || !parseInt(f[2].substr(0, colon), major) || !parseInt(f[2].substr(colon + 1), minor))
+            continue;
+        e.mountId = static_cast<int>(id);
+        e.parentId = static_cast<int>(parent);
+        e.major = static_cast<std::uint32_t>(major);
+        e.minor = static_cast<std::uint32_t>(minor);
+        e.root = unescapeMountField(f[3]);
+        e.mountPoint = unescapeMountField(f[4]);
+        e.mountOptions = f[5];
+        e.fsType = f[sep + 1];
+        e.source = unescapeMountField(f[sep + 2]);
+        e.superOptions = sep + 3 < f.size() ? f[sep + 3] : std::string();
+        if (e.mountPoint.empty() || e.mountPoint[0] != '/')
+            continue;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+bool readMountTable(std::vector<MountEntry>& out, int& error, const std::string& path)
+{
+    error = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = errno ? errno : ENOENT;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = EIO;
+        return false;
+    }
+    out = parseMountInfo(text.str());
+    return true;
+}
+
+bool isPathUnder(const std::string& path, const std::string& prefix)
+{
+    if (prefix.empty() || path.empty())
+        return false;
+    if (prefix == "/")
+        return path[0] == '/';
+    if (path.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+std::string mountPointOfPath(const std::string& path, const std::vector<std::string>& mountPoints)
+{
+    if (path.empty() || path[0] != '/')
+        return std::string();
+    const std::string p = normalise(path);
+    std::string best;
+    for (const std::string& raw : mountPoints) {
+        if (raw.empty() || raw[0] != '/')
+            continue;
+        const std::string mp = normalise(raw);
+        if (isPathUnder(p, mp) && (best.empty() || mp.size() > best.size()))
+            best = mp;
+    }
+    return best;
+}
+
+} // namespace os::drives

@@ -1,0 +1,125 @@
+#include "LoopDrive.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "testsupport/TestFiles.h"
+#include "os/drives/BlockDevice.h"
+#include "os/drives/DriveAccess.h"
+#include "os/drives/ProgramRun.h"
+
+namespace testsupport {
+
+namespace {
+
+bool run(const std::string& program, const std::vector<std::string>& args, std::string* output = nullptr)
+{
+    const os::drives::ProgramResult r = os::drives::runProgram(program, args, 30000);
+    if (output)
+        *output = r.output;
+    return r.started && r.exited && r.exitStatus == 0;
+}
+
+} // namespace
+
+std::unique_ptr<LoopDrive> LoopDrive::create(std::uint64_t sizeMiB, std::string& skipReason)
+{
+    if (!os::drives::isEffectiveRoot()) {
+        skipReason = "loop devices need root";
+        return nullptr;
+    }
+    std::unique_ptr<LoopDrive> d(new LoopDrive());
+    const std::string dir = makeTempDir("loop");
+    d->mImage = dir + "/drive.img";
+    d->mMountPoint = dir + "/mnt";
+    std::ofstream(d->mImage).close();
+    if (truncate(d->mImage.c_str(), static_cast<off_t>(sizeMiB * 1024 * 1024)) != 0) {
+        skipReason = "cannot create the image file";
+        return nullptr;
+    }
+    std::string out;
+    if (!run("/usr/sbin/losetup", {"-f", "--show", d->mImage}, &out)) {
+        skipReason = "losetup failed: " + out;
+        return nullptr;
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    d->mDevice = out;
+    if (!os::drives::deviceNumberOfNode(d->mDevice, d->mMajor, d->mMinor)) {
+        skipReason = "no block device " + d->mDevice;
+        return nullptr;  // the destructor detaches it
+    }
+    return d;
+}
+
+LoopDrive::~LoopDrive()
+{
+    unmount();
+    if (!mDevice.empty())
+        run("/usr/sbin/losetup", {"-d", mDevice});
+    if (!mImage.empty())
+        unlink(mImage.c_str());
+}
+
+bool LoopDrive::makeExfat(const std::string& label)
+{
+    mFsType = "exfat";
+    return run("/usr/sbin/mkfs.exfat", {"-L", label, mDevice});
+}
+
+bool LoopDrive::makeExt4()
+{
+    mFsType = "ext4";
+    return run("/usr/sbin/mkfs.ext4", {"-q", "-F", mDevice});
+}
+
+bool LoopDrive::mount()
+{
+    if (mMounted)
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(mMountPoint, ec);
+    if (mFsType == "exfat")
+        mMounted = run("/usr/sbin/mount.exfat-fuse", {mDevice, mMountPoint});
+    else
+        mMounted = run("/usr/bin/mount", {"-t", mFsType, mDevice, mMountPoint});
+    return mMounted;
+}
+
+bool LoopDrive::unmount()
+{
+    if (!mMounted)
+        return true;
+    // A lazy detach as the last resort, so teardown never leaves a mount.
+    if (!run("/usr/bin/umount", {mMountPoint}))
+        run("/usr/bin/umount", {"-l", mMountPoint});
+    mMounted = false;
+    return true;
+}
+
+std::string LoopDrive::readImage(std::size_t size) const
+{
+    std::ifstream in(mImage, std::ios::binary);
+    std::string bytes(size, '\0');
+    in.read(&bytes[0], static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::uint32_t le32(const std::string& b, std::size_t o)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[o]))
+           | static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 1])) << 8
+           | static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 2])) << 16
+           | static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 3])) << 24;
+}
+
+std::uint16_t le16(const std::string& b, std::size_t o)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[o])
+                                      | static_cast<unsigned char>(b[o + 1]) << 8);
+}
+
+} // namespace testsupport

@@ -1,0 +1,124 @@
+// The drive layer against a real exFAT volume on a loop device.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "support/LoopDrive.h"
+#include "os/drives/DriveAccess.h"
+#include "os/drives/MountWatcher.h"
+#include "os/drives/VolumeProbe.h"
+#include "os/drives/VolumeScan.h"
+
+using namespace os::drives;
+
+namespace {
+
+class LoopDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        mDrive = testsupport::LoopDrive::create(64, reason);
+        if (!mDrive)
+            GTEST_SKIP() << "no loop device: " << reason;
+        ASSERT_TRUE(mDrive->makeExfat("TESTSD"));
+    }
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+};
+
+bool waitFor(const std::atomic<int>& value, int atLeast)
+{
+    for (int i = 0; i < 500 && value.load() < atLeast; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return value.load() >= atLeast;
+}
+
+} // namespace
+
+TEST_F(LoopDevice, ProbeReadsTypeLabelAndSerial)
+{
+    VolumeIdentity id;
+    ASSERT_TRUE(probeVolume(mDrive->major(), mDrive->minor(), mDrive->device(), id));
+    EXPECT_EQ(id.type, "exfat");
+    EXPECT_EQ(id.label, "TESTSD");
+    // The serial in the boot sector (offset 100) is what the UUID shows.
+    const std::uint32_t serial = testsupport::le32(mDrive->readImage(), 100);
+    EXPECT_EQ(serialFromUuid(id.uuid), std::to_string(serial));
+}
+
+TEST_F(LoopDevice, WatcherSeesMountAndUnmountAndScanFindsTheVolume)
+{
+    MountWatcher watcher;
+    std::atomic<int> changes{0};
+    int error = 0;
+    ASSERT_TRUE(watcher.start([&] { ++changes; }, error));
+
+    ASSERT_TRUE(mDrive->mount());
+    ASSERT_TRUE(waitFor(changes, 1));
+
+    ScanOptions options;
+    options.sysfs.loopIsRemovable = true;
+    std::vector<MountedVolume> volumes;
+    ASSERT_TRUE(scanMountedVolumes(options, volumes, error));
+    const MountedVolume* mine = nullptr;
+    for (const auto& v : volumes) {
+        if (v.major == mDrive->major() && v.minor == mDrive->minor())
+            mine = &v;
+    }
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->mountPoint, mDrive->mountPoint());
+    EXPECT_EQ(mine->block.deviceNode, mDrive->device());
+    EXPECT_TRUE(mine->block.removable);
+    EXPECT_FALSE(mine->systemDevice);
+    EXPECT_TRUE(mine->spaceKnown);
+    EXPECT_GT(mine->totalBytes, 50u * 1024 * 1024);
+    EXPECT_LE(mine->totalBytes, 64u * 1024 * 1024);
+    EXPECT_EQ(mine->identity.label, "TESTSD");
+
+    // Without the test switch a loop device is not removable.
+    options.sysfs.loopIsRemovable = false;
+    ASSERT_TRUE(scanMountedVolumes(options, volumes, error));
+    for (const auto& v : volumes)
+        EXPECT_NE(v.mountPoint, mDrive->mountPoint());
+
+    const int seen = changes.load();
+    ASSERT_TRUE(mDrive->unmount());
+    EXPECT_TRUE(waitFor(changes, seen + 1));
+    watcher.stop();
+    EXPECT_FALSE(watcher.running());
+}
+
+TEST_F(LoopDevice, OpenFilesBlockTheUnmount)
+{
+    ASSERT_TRUE(mDrive->mount());
+    const std::string file = mDrive->mountPoint() + "/open.bin";
+    const int fd = open(file.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+
+    std::vector<std::string> files;
+    int error = 0;
+    ASSERT_TRUE(openFilesUnder(mDrive->mountPoint(), files, error));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], file);
+    // A folder whose name only starts like the mount point holds nothing.
+    ASSERT_TRUE(openFilesUnder(mDrive->mountPoint() + "x", files, error));
+    EXPECT_TRUE(files.empty());
+
+    EXPECT_FALSE(unmountAt(mDrive->mountPoint(), error));
+    EXPECT_EQ(error, EBUSY);
+    close(fd);
+}
+
+TEST(DriveAccess, EffectiveAccess)
+{
+    int error = 0;
+    EXPECT_TRUE(canAccess("/", true, false, true, error));
+    EXPECT_FALSE(canAccess("/nonexistent/folder", true, true, false, error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(canAccess("", true, false, false, error));
+}
