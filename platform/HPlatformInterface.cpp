@@ -1,0 +1,323 @@
+#include "platform/HPlatformInterface.h"
+
+#include "foundation/ConfigScript.h"
+#include "foundation/Log.h"
+#include "platform/PlatformFilter.h"
+#include "platform/storage/StorageService.h"
+
+#include "foundation/Region.h"
+
+#include <atomic>
+#include <utility>
+
+namespace {
+
+// The longest GUID the server is trusted with.
+constexpr size_t kMaxGuidLength = 128;
+
+// A GUID is one word of ASCII letters, digits, "-" and "_": it becomes a
+// settings value and a field of every later request.
+bool isGuidText(const std::string& guid)
+{
+    if (guid.empty() || guid.size() > kMaxGuidLength)
+        return false;
+    for (unsigned char c : guid) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
+            || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+HPlatformInterface::Services HPlatformInterface::Services::real()
+{
+    Services services;
+    services.configScript = [] { return std::make_unique<ConfigScript>(); };
+    services.storage = [](HPlatformInterface* facade) { return std::make_unique<StorageService>(facade); };
+    return services;
+}
+
+HPlatformInterface* HPlatformInterface::getInstance()
+{
+    static HPlatformInterface instance(Services::real());
+    return &instance;
+}
+
+HPlatformInterface::HPlatformInterface(const Services& services)
+    : mSubscribers(std::make_shared<const SubscriberTable>())
+    , mConfigScript(services.configScript ? services.configScript() : nullptr)
+    , mStorageService(services.storage ? services.storage(this) : nullptr)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::HPlatformInterface", "Constructor");
+}
+
+HPlatformInterface::~HPlatformInterface()
+{
+    // The subscribers are gone by now (they are built after the facade and
+    // die before it). Services stopped below may still report while they
+    // wind down: those events reach nobody.
+    std::lock_guard<std::mutex> lock(mSubscriberMutex);
+    std::atomic_store(&mSubscribers, std::make_shared<const SubscriberTable>());
+}
+
+void HPlatformInterface::release() { logPrint(LOG_INFO, "HPlatformInterface::release", "..."); }
+
+// --- subscribers ---------------------------------------------------------------
+
+void HPlatformInterface::setEventListener(IHPlatformListener* listener)
+{
+    if (!listener || listener == this)
+        return;
+    std::lock_guard<std::mutex> lock(mSubscriberMutex);
+    auto current = std::atomic_load(&mSubscribers);
+    if (current->count(listener))
+        return;
+    auto next = std::make_shared<SubscriberTable>(*current);
+    next->emplace(listener, 0);
+    std::atomic_store(&mSubscribers, std::shared_ptr<const SubscriberTable>(std::move(next)));
+}
+
+void HPlatformInterface::subscribeEvent(int mask, IHPlatformListener* listener)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::subscribeEvent", "mask[0x%02X]", static_cast<unsigned>(mask));
+    if (!listener)
+        return;
+    std::lock_guard<std::mutex> lock(mSubscriberMutex);
+    auto current = std::atomic_load(&mSubscribers);
+    auto found = current->find(listener);
+    if (found == current->end() || found->second == mask)
+        return;
+    auto next = std::make_shared<SubscriberTable>(*current);
+    (*next)[listener] = mask;
+    std::atomic_store(&mSubscribers, std::shared_ptr<const SubscriberTable>(std::move(next)));
+}
+
+HPlatformInterface::SubscriberTable HPlatformInterface::subscribers() const { return *subscriberSnapshot(); }
+
+std::shared_ptr<const HPlatformInterface::SubscriberTable> HPlatformInterface::subscriberSnapshot() const
+{
+    return std::atomic_load(&mSubscribers);
+}
+
+// --- fan-out ---------------------------------------------------------------------
+
+void HPlatformInterface::onFinish(std::shared_ptr<IResponse> response)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::onFinish", "...");
+    deliver(PLATFORM_FILTER_REQUEST, [&](IHPlatformListener* listener) { listener->onFinish(response); });
+}
+
+void HPlatformInterface::onError(ErrorResponse& error)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::onError", "...");
+    deliver(PLATFORM_FILTER_REQUEST, [&](IHPlatformListener* listener) { listener->onError(error); });
+}
+
+void HPlatformInterface::onDownloadState(
+    int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed, int progress, int remainTime)
+{
+    logPrint(LOG_DEBUG, "HPlatformInterface::onDownloadState",
+        "State[%d] bytesReceived[%llu], bytesTotal[%llu], speed[%02f] progress[%d] remain[%d]", state,
+        static_cast<unsigned long long>(bytesReceived), static_cast<unsigned long long>(bytesTotal),
+        static_cast<double>(speed), progress, remainTime);
+    deliver(PLATFORM_FILTER_DOWNLOAD, [&](IHPlatformListener* listener) {
+        listener->onDownloadState(state, bytesReceived, bytesTotal, speed, progress, remainTime);
+    });
+}
+
+void HPlatformInterface::onDownloadError(DownloadErrorInfo& error)
+{
+    deliver(PLATFORM_FILTER_DOWNLOAD, [&](IHPlatformListener* listener) { listener->onDownloadError(error); });
+}
+
+void HPlatformInterface::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
+    std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
+{
+    // Progress (38) and copying (54) arrive many times a second: not logged.
+    if (state != 38 && state != 54)
+        logPrint(LOG_DEBUG, "HPlatformInterface::onFileCopyState", "state info : %d", state);
+    deliver(PLATFORM_FILTER_COPY, [&](IHPlatformListener* listener) {
+        listener->onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
+    });
+}
+
+void HPlatformInterface::onFileArchiveState(
+    int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::onFileArchiveState", "State[%d]", state);
+    deliver(PLATFORM_FILTER_ARCHIVE,
+        [&](IHPlatformListener* listener) { listener->onFileArchiveState(state, index, unzippedBytes, totalBytes); });
+}
+
+void HPlatformInterface::onFileArchiveError(DownloadErrorInfo& error)
+{
+    deliver(PLATFORM_FILTER_ARCHIVE, [&](IHPlatformListener* listener) { listener->onFileArchiveError(error); });
+}
+
+void HPlatformInterface::onFormatState(int& state)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::onFormatState", "State[%d]", state);
+    deliver(PLATFORM_FILTER_SYSTEM, [&](IHPlatformListener* listener) { listener->onFormatState(state); });
+}
+
+void HPlatformInterface::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::onDetectDriverInfo", "State[%d]", eventType);
+    deliver(
+        PLATFORM_FILTER_SYSTEM, [&](IHPlatformListener* listener) { listener->onDetectDriverInfo(drives, eventType); });
+}
+
+void HPlatformInterface::onVehicleImageDownload(std::string& text)
+{
+    (void)text;
+    logPrint(LOG_INFO, "HPlatformInterface::onVehicleImageDownload", "...");
+}
+
+void HPlatformInterface::onServerVersionCarInfo(std::string& first, std::string& second)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::onServerVersionCarInfo", "...");
+    deliver(
+        PLATFORM_FILTER_SYSTEM, [&](IHPlatformListener* listener) { listener->onServerVersionCarInfo(first, second); });
+}
+
+void HPlatformInterface::onUpdateLimited(std::string& text)
+{
+    (void)text;
+    logPrint(LOG_INFO, "HPlatformInterface::onUpdateLimited", "...");
+}
+
+// --- configuration file -------------------------------------------------------------
+
+ConfigScript* HPlatformInterface::getConfigScript() { return mConfigScript.get(); }
+
+bool HPlatformInterface::parseInfoXml(const std::string& path)
+{
+    return mConfigScript ? mConfigScript->parseInfoXml(path) : false;
+}
+
+// --- removable drives -------------------------------------------------------------------
+
+void HPlatformInterface::getRemovableDriveInfo(StorageDeviceList& drives)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getRemovableDriveInfo", "...");
+    if (mStorageService)
+        mStorageService->getRemovableDriveInfo(drives);
+}
+
+bool HPlatformInterface::getRemovableDriveInfo(std::string drive, StorageDeviceInfo* info)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getRemovableDriveInfo", "%s", drive.c_str());
+    return mStorageService ? mStorageService->getRemovableDriveInfo(std::move(drive), info) : false;
+}
+
+void HPlatformInterface::getFreeSpace(const std::string& path, double* total, double* free)
+{
+    if (mStorageService)
+        mStorageService->getFreeSpace(path, total, free);
+}
+
+bool HPlatformInterface::requestDoFormat(StorageDeviceList& drives, StorageDeviceInfo* info)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestDoFormat", "...");
+    return mStorageService ? mStorageService->doFormat(drives, info) : false;
+}
+
+int HPlatformInterface::getFormatClusterSize()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getFormatClusterSize", "...");
+    return mStorageService ? mStorageService->getFormatClusterSize() : 0;
+}
+
+bool HPlatformInterface::getSecurityStatus(const std::string& folder)
+{
+    return mStorageService ? mStorageService->getSecurityStatus(folder) : false;
+}
+
+bool HPlatformInterface::checkReadOnly(const std::string& drive)
+{
+    return mStorageService ? mStorageService->checkReadOnly(drive) : false;
+}
+
+bool HPlatformInterface::getWriteAccessAndEnoughDriverSpace(const std::string& drive, double requiredGB)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getWriteAccessAndEnoughDriverSpace", "...");
+    return mStorageService ? mStorageService->getWriteAccessAndEnoughDriverSpace(drive, requiredGB) : false;
+}
+
+void HPlatformInterface::setDiskInfo(const std::string& folder)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setDiskInfo", "...");
+    if (mStorageService)
+        mStorageService->checkSsd(folder);
+}
+
+int HPlatformInterface::getSelectedDiskType()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getSelectedDiskType", "...");
+    return mStorageService ? mStorageService->isSsd() : 0;
+}
+
+// --- download journal ------------------------------------------------------------------
+
+void HPlatformInterface::addVerFileDblDecomVector(
+    const std::string& dir, const std::vector<INFFileData::DblDecomJournalFile>& files)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::addVerFileDblDecomVector", "...");
+    INFFileData::getInstance().addVerFileDblDecomVector(dir, files);
+}
+
+int HPlatformInterface::checkVerFileVectorFlagStatus(const std::string& path)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::checkVerFileVectorFlagStatus", "...");
+    return INFFileData::getInstance().checkVerFileVectorFlagStatus(path);
+}
+
+char HPlatformInterface::getVerFileHeaderFlag(const std::string& dir)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getVerFileHeaderFlag", "...");
+    return INFFileData::getInstance().getVerFileHeaderFlag(dir);
+}
+
+void HPlatformInterface::setVerFileHeaderFlag(const std::string& dir, char flag)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setVerFileHeaderFlag", "...");
+    INFFileData::getInstance().setVerFileHeaderFlag(dir, flag);
+}
+
+void HPlatformInterface::setVerFileVectorFlag(
+    const std::string& dir, const std::string& destination, const std::string& file, char flag)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setVerFileVectorFlag", "...");
+    INFFileData::getInstance().setVerFileVectorFlag(dir, destination, file, flag);
+}
+
+void HPlatformInterface::requestUpdateLimited(const std::string& text)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestUpdateLimited", "%s", text.c_str());
+}
+
+bool HPlatformInterface::storeGuid(const std::string& region, const std::string& guid)
+{
+    // The region becomes a key of the settings file: only a region this
+    // program knows is taken.
+    if (region.empty() || Region(region).toInt() < 0) {
+        logPrint(LOG_ERROR, "HPlatformInterface::storeGuid", "unknown region in GUID answer, not stored");
+        return false;
+    }
+    if (!isGuidText(guid)) {
+        logPrint(LOG_ERROR, "HPlatformInterface::storeGuid", "malformed GUID for region %s, not stored",
+                 region.c_str());
+        return false;
+    }
+    return writeGuid(region, guid);
+}
+
+bool HPlatformInterface::writeGuid(const std::string& region, const std::string& guid)
+{
+    (void)guid;
+    logPrint(LOG_ERROR, "HPlatformInterface::writeGuid", "no settings service, GUID of %s not stored", region.c_str());
+    return false;
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The one door between the feature managers and the services: it creates
+// and owns the services, hands their events on to the subscribed managers,
+// and forwards each of its operations to exactly one service.
+//
+// Events are handed on synchronously on the reporting service's thread, in
+// ascending order of the subscribers' addresses. A subscriber that touches
+// Qt objects queues that work to the GUI thread itself.
+#include "platform/IHPlatformListener.h"
+#include "platform/ServiceSlot.h"
+#include "server/inf/INFFileData.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ConfigScript;
+class StorageService;
+
+class HPlatformInterface : public IHPlatformListener {
+public:
+    // How the facade gets its services, one factory per service, called in
+    // creation order with the facade as the service's listener. A factory
+    // left empty means the facade runs without that service: its forwarders
+    // answer their fallback. getInstance uses real(); tests build their own.
+    struct Services {
+        std::function<std::unique_ptr<ConfigScript>()> configScript;
+        std::function<std::unique_ptr<StorageService>(HPlatformInterface*)> storage;
+
+        // Every service of the real program.
+        static Services real();
+    };
+
+    using SubscriberTable = std::map<IHPlatformListener*, int>;
+
+    // The process-wide facade with every real service, built on first use.
+    static HPlatformInterface* getInstance();
+
+    explicit HPlatformInterface(const Services& services);
+    ~HPlatformInterface();
+
+    HPlatformInterface(const HPlatformInterface&) = delete;
+    HPlatformInterface& operator=(const HPlatformInterface&) = delete;
+
+    // Shutdown: stops and destroys the authentication, archive and download
+    // services, in this order. Their forwarders answer their fallback from
+    // the moment each one is taken away. Calling it again does nothing.
+    void release();
+
+    // --- subscribers -----------------------------------------------------------
+    // Registers a listener with mask 0; a registered listener keeps its entry.
+    void setEventListener(IHPlatformListener* listener);
+    // Replaces the mask of a registered listener (ePlatformFilter bits); a
+    // listener that never registered is ignored.
+    void subscribeEvent(int mask, IHPlatformListener* listener);
+    // A copy of the table (listener -> mask), in delivery order.
+    SubscriberTable subscribers() const;
+
+    // --- events from the services, handed on to the subscribers ---------------
+    // A GUID answer (request type 0, result 200) is stored first.
+    void onFinish(std::shared_ptr<IResponse> response) override;
+    void onError(ErrorResponse& error) override;
+    void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed, int progress,
+                         int remainTime) override;
+    void onDownloadError(DownloadErrorInfo& error) override;
+    void onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
+                         std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName) override;
+    void onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes) override;
+    void onFileArchiveError(DownloadErrorInfo& error) override;
+    void onFormatState(int& state) override;
+    void onDetectDriverInfo(StorageDeviceList& drives, int& eventType) override;
+    // Logged, never handed on.
+    void onVehicleImageDownload(std::string& text) override;
+    void onServerVersionCarInfo(std::string& first, std::string& second) override;
+    // Logged, never handed on.
+    void onUpdateLimited(std::string& text) override;
+
+    // --- configuration file ------------------------------------------------------
+    // Null when the facade runs without it.
+    ConfigScript* getConfigScript();
+    bool parseInfoXml(const std::string& path);
+
+    // --- removable drives ----------------------------------------------------------
+    void getRemovableDriveInfo(StorageDeviceList& drives);
+    bool getRemovableDriveInfo(std::string drive, StorageDeviceInfo* info);
+    void getFreeSpace(const std::string& path, double* total, double* free);
+    bool requestDoFormat(StorageDeviceList& drives, StorageDeviceInfo* info);
+    int getFormatClusterSize();
+    bool getSecurityStatus(const std::string& folder);
+    bool checkReadOnly(const std::string& drive);
+    bool getWriteAccessAndEnoughDriverSpace(const std::string& drive, double requiredGB);
+    // Notes the disk type of the download folder.
+    void setDiskInfo(const std::string& folder);
+    int getSelectedDiskType();
+
+    // --- download journal ----------------------------------------------------------
+    void addVerFileDblDecomVector(const std::string& dir,
+                                  const std::vector<INFFileData::DblDecomJournalFile>& files);
+    int checkVerFileVectorFlagStatus(const std::string& path);
+    char getVerFileHeaderFlag(const std::string& dir);
+    void setVerFileHeaderFlag(const std::string& dir, char flag);
+    void setVerFileVectorFlag(const std::string& dir, const std::string& destination, const std::string& file,
+                              char flag);
+
+    // Only logs.
+    void requestUpdateLimited(const std::string& text);
+
+private:
+    // Stores the GUID the server issued for a region; false, with an error
+    // line, when the region or the GUID is not acceptable or cannot be stored.
+    bool storeGuid(const std::string& region, const std::string& guid);
+    // The write itself, through the settings service.
+    bool writeGuid(const std::string& region, const std::string& guid);
+
+    // The snapshot that one delivery walks.
+    std::shared_ptr<const SubscriberTable> subscriberSnapshot() const;
+
+    // Calls `call` for every subscriber whose mask holds `bit`, in ascending
+    // order of their addresses, each after the one before returned.
+    template <class Call>
+    void deliver(int bit, const Call& call) const
+    {
+        const auto table = subscriberSnapshot();
+        for (const auto& entry : *table) {
+            if (entry.second & bit)
+                call(entry.first);
+        }
+    }
+
+    // Subscribers: changed under mSubscriberMutex by copying, read as an
+    // immutable snapshot, so a late registration never disturbs a delivery.
+    mutable std::mutex mSubscriberMutex;
+    std::shared_ptr<const SubscriberTable> mSubscribers;
+
+    std::unique_ptr<ConfigScript> mConfigScript;
+    std::unique_ptr<StorageService> mStorageService;
+};
