@@ -1,0 +1,72 @@
+#pragma once
+// Writing files below one folder without ever leaving it: every folder on the
+// way is opened relative to the previous one and no symbolic link is
+// followed, so neither a crafted name nor a link planted in the folder can
+// redirect a write elsewhere.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace os {
+
+// A file being written; closed by close() or the destructor.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool isOpen() const { return mFd >= 0; }
+    // Writes all bytes: 0 or the system error number (ENOSPC when the disk
+    // is full).
+    int write(const void* data, std::size_t length);
+    // 0 or the system error number of the close (a late write error).
+    int close();
+
+private:
+    friend class ConfinedDir;
+    int mFd = -1;
+};
+
+class ConfinedDir {
+public:
+    // A path relative to the folder: plain names, none empty, "." or "..",
+    // none holding "/".
+    using Components = std::vector<std::string>;
+
+    ConfinedDir() = default;
+    ~ConfinedDir();
+    ConfinedDir(const ConfinedDir&) = delete;
+    ConfinedDir& operator=(const ConfinedDir&) = delete;
+
+    // Opens the folder, creating it and its parents when missing (this path
+    // is ours, not outside input, so links in it are followed). 0 or errno.
+    int open(const std::string& path);
+    void close();
+    bool isOpen() const { return mRootFd >= 0; }
+
+    // Creates the folders of `components` one by one. 0 or errno (ELOOP or
+    // ENOTDIR when a link or a file stands in the way, EINVAL for a bad
+    // component).
+    int makeDirs(const Components& components);
+    // Creates the parent folders and opens the last component for writing,
+    // truncating an existing regular file. 0 or errno.
+    int createFile(const Components& components, OutputFile& out);
+    // Removes the file named by `components`; 0 or errno (ENOENT when absent).
+    int removeFile(const Components& components);
+
+private:
+    // An fd of the folder holding `count` first components; -1 and errno set
+    // on failure. The caller must not close it.
+    int openParent(const Components& components, std::size_t count, bool create, int& error);
+    static bool validComponent(const std::string& name);
+
+    int mRootFd = -1;
+    // The last parent folder opened, kept to spare the walk for the next
+    // file of the same folder.
+    Components mCachedPath;
+    int mCachedFd = -1;
+};
+
+} // namespace os

@@ -1,0 +1,62 @@
+#pragma once
+// Reading zip archives, split sets included (ZipVolumeSet), entry by entry.
+// The only place that speaks to the zip library.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/archive/ZipVolumeSet.h"
+
+struct ZipEntryInfo {
+    std::string name;            // as stored, converted to UTF-8
+    std::uint64_t compressedSize = 0;
+    std::uint64_t uncompressedSize = 0;
+    std::uint32_t crc = 0;       // CRC-32 the archive records for the entry
+    int method = 0;              // 0 stored, 8 deflate, 99 AES, ...
+    bool encrypted = false;      // any kind of encryption (no password is known)
+    bool symlink = false;        // a symbolic link entry
+    bool directory = false;      // the name ends with "/"
+};
+
+class ZipReader {
+public:
+    // Results besides the library's own (0 ok, negative errors, -3 a data
+    // error of the inflate stream, -105 a CRC mismatch).
+    static constexpr int kEndOfList = -100;
+    static constexpr int kNameTooLong = -1001;
+    static constexpr int kBadName = -1002;
+    // Longest entry name accepted; a longer one is an error, never cut.
+    static constexpr std::size_t kMaxNameLength = 4096;
+
+    ZipReader();
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Opens the archive whose (last) volume is `path`; a reason in `error`
+    // when it fails.
+    bool open(const std::string& path, std::string& error);
+    // False when nothing was open or the library reported an error.
+    bool close();
+    bool isOpen() const { return mHandle != nullptr; }
+    int volumeCount() const { return mVolumes.volumeCount(); }
+
+    int goToFirstEntry();
+    // kEndOfList after the last entry.
+    int goToNextEntry();
+    // Information of the current entry.
+    int entryInfo(ZipEntryInfo& info);
+    int openEntry();
+    // Up to `length` bytes of the open entry: the count, 0 at its end, or a
+    // negative error.
+    int readEntry(void* buffer, unsigned int length);
+    // Closes the open entry; -105 when the whole entry was read and its CRC
+    // does not match.
+    int closeEntry();
+
+private:
+    ZipVolumeSet mVolumes;
+    void* mHandle = nullptr;
+    std::unique_ptr<char[]> mNameBuffer;
+};

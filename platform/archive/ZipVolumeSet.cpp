@@ -1,0 +1,417 @@
+#include "platform/archive/ZipVolumeSet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::uint32_t kEnd64Signature = 0x06064b50;
+constexpr std::uint32_t kLocator64Signature = 0x07064b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kLocator64Size = 20;
+constexpr std::size_t kEnd64Size = 56;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::size_t kMaxComment = 0xFFFF;
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
+constexpr std::uint16_t kMax16 = 0xFFFFu;
+// More volumes than this is not a package.
+constexpr int kMaxVolumes = 100000;
+
+std::uint16_t get16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t get32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint64_t get64(const unsigned char* p)
+{
+    return static_cast<std::uint64_t>(get32(p)) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
+}
+
+void put16(unsigned char* p, std::uint16_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+void put32(unsigned char* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void put64(unsigned char* p, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+void append16(std::vector<unsigned char>& out, std::uint16_t v)
+{
+    unsigned char b[2];
+    put16(b, v);
+    out.insert(out.end(), b, b + 2);
+}
+
+void append32(std::vector<unsigned char>& out, std::uint32_t v)
+{
+    unsigned char b[4];
+    put32(b, v);
+    out.insert(out.end(), b, b + 4);
+}
+
+void append64(std::vector<unsigned char>& out, std::uint64_t v)
+{
+    unsigned char b[8];
+    put64(b, v);
+    out.insert(out.end(), b, b + 8);
+}
+
+// Where the end record says the central directory is.
+struct EndRecord {
+    std::uint64_t thisDisk = 0;
+    std::uint64_t centralDisk = 0;
+    std::uint64_t entries = 0;
+    std::uint64_t centralSize = 0;
+    std::uint64_t centralOffset = 0;
+};
+
+} // namespace
+
+std::string ZipVolumeSet::volumePath(const std::string& path, int number, int count)
+{
+    if (number <= 0 || number >= count)
+        return path;
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                                 ? path.substr(0, dot)
+                                 : path;
+    char ext[16];
+    std::snprintf(ext, sizeof ext, ".z%02d", number);
+    return base + ext;
+}
+
+bool ZipVolumeSet::open(const std::string& path, std::string& error)
+{
+    close();
+    // The volumes before the last: name.z01, name.z02, ... as long as they
+    // exist; the archive's own path is the last.
+    std::vector<std::string> paths;
+    for (int number = 1; number < kMaxVolumes; ++number) {
+        const std::string candidate = volumePath(path, number, kMaxVolumes);
+        if (candidate == path || !os::pathExists(candidate))
+            break;
+        paths.push_back(candidate);
+    }
+    paths.push_back(path);
+
+    std::int64_t start = 0;
+    for (const std::string& volumeFile : paths) {
+        Volume volume;
+        const int rc = volume.file.open(volumeFile);
+        if (rc != 0) {
+            error = "cannot open " + volumeFile + ": " + std::strerror(rc);
+            close();
+            return false;
+        }
+        volume.start = start;
+        start += volume.file.size();
+        mVolumes.push_back(std::move(volume));
+    }
+    mTailStart = start;
+
+    // The end record lies at the end of the last volume, before a comment of
+    // at most 64 KiB.
+    const Volume& last = mVolumes.back();
+    const std::int64_t lastSize = last.file.size();
+    const std::size_t window =
+        static_cast<std::size_t>(std::min<std::int64_t>(lastSize, kEndSize + kMaxComment));
+    std::vector<unsigned char> tail;
+    if (window < kEndSize || !readRange(last.start + lastSize - static_cast<std::int64_t>(window), window, tail)) {
+        error = "not a zip archive (too short): " + path;
+        close();
+        return false;
+    }
+    std::size_t endPos = std::string::npos;
+    for (std::size_t i = window - kEndSize + 1; i-- > 0;) {
+        if (get32(&tail[i]) == kEndSignature && i + kEndSize + get16(&tail[i + 20]) <= window) {
+            endPos = i;
+            break;
+        }
+    }
+    if (endPos == std::string::npos) {
+        error = "not a zip archive (no end record): " + path;
+        close();
+        return false;
+    }
+    const unsigned char* e = &tail[endPos];
+    EndRecord end;
+    end.thisDisk = get16(e + 4);
+    end.centralDisk = get16(e + 6);
+    end.entries = get16(e + 10);
+    end.centralSize = get32(e + 12);
+    end.centralOffset = get32(e + 16);
+
+    // A zip64 end record, found through its locator right before the end record.
+    if (endPos >= kLocator64Size && get32(&tail[endPos - kLocator64Size]) == kLocator64Signature) {
+        const unsigned char* l = &tail[endPos - kLocator64Size];
+        const std::uint64_t disk = get32(l + 4);
+        const std::uint64_t offset = get64(l + 8);
+        std::vector<unsigned char> rec;
+        if (disk >= mVolumes.size() ||
+            !readRange(mVolumes[disk].start + static_cast<std::int64_t>(offset), kEnd64Size, rec) ||
+            get32(rec.data()) != kEnd64Signature) {
+            error = "damaged zip64 end record: " + path;
+            close();
+            return false;
+        }
+        end.thisDisk = get32(&rec[16]);
+        end.centralDisk = get32(&rec[20]);
+        end.entries = get64(&rec[32]);
+        end.centralSize = get64(&rec[40]);
+        end.centralOffset = get64(&rec[48]);
+    }
+
+    if (end.thisDisk == 0 && end.centralDisk == 0)
+        return true; // an ordinary archive, or a byte split of one
+
+    const std::uint64_t expected = end.thisDisk + 1;
+    if (expected != mVolumes.size() || end.centralDisk > end.thisDisk) {
+        error = "split archive " + path + " has " + std::to_string(expected) + " volumes, found " +
+                std::to_string(mVolumes.size());
+        close();
+        return false;
+    }
+    const std::int64_t centralStart = mVolumes[end.centralDisk].start + static_cast<std::int64_t>(end.centralOffset);
+    if (end.centralOffset > static_cast<std::uint64_t>(mTailStart) ||
+        end.centralSize > static_cast<std::uint64_t>(mTailStart - centralStart)) {
+        error = "central directory outside the archive: " + path;
+        close();
+        return false;
+    }
+    std::vector<unsigned char> central;
+    if (!readRange(centralStart, static_cast<std::size_t>(end.centralSize), central)) {
+        error = "cannot read the central directory: " + path;
+        close();
+        return false;
+    }
+    mTail.swap(central);
+    if (!buildSpannedTail(error)) {
+        error += ": " + path;
+        close();
+        return false;
+    }
+    return true;
+}
+
+// On entry mTail holds the original central directory; on success it holds
+// the rewritten one followed by the zip64 end record, its locator and the end
+// record, all pointing into the single address space.
+bool ZipVolumeSet::buildSpannedTail(std::string& error)
+{
+    const std::vector<unsigned char> central = std::move(mTail);
+    mTail.clear();
+    std::vector<unsigned char>& out = mTail;
+    out.reserve(central.size() + central.size() / 8 + 256);
+
+    std::uint64_t entries = 0;
+    std::size_t pos = 0;
+    while (pos + 4 <= central.size() && get32(&central[pos]) == kCentralSignature) {
+        if (pos + kCentralSize > central.size()) {
+            error = "truncated central directory";
+            return false;
+        }
+        const unsigned char* h = &central[pos];
+        const std::size_t nameLen = get16(h + 28);
+        const std::size_t extraLen = get16(h + 30);
+        const std::size_t commentLen = get16(h + 32);
+        const std::size_t total = kCentralSize + nameLen + extraLen + commentLen;
+        if (pos + total > central.size()) {
+            error = "truncated central directory";
+            return false;
+        }
+        const std::uint32_t compressed32 = get32(h + 20);
+        const std::uint32_t uncompressed32 = get32(h + 24);
+        const std::uint16_t disk16 = get16(h + 34);
+        const std::uint32_t offset32 = get32(h + 42);
+        std::uint64_t uncompressed = uncompressed32;
+        std::uint64_t compressed = compressed32;
+        std::uint64_t offset = offset32;
+        std::uint64_t disk = disk16;
+
+        // Other extra blocks are kept as they are; the zip64 block is rebuilt.
+        std::vector<unsigned char> extra;
+        const unsigned char* x = h + kCentralSize + nameLen;
+        std::size_t xpos = 0;
+        while (xpos + 4 <= extraLen) {
+            const std::uint16_t id = get16(x + xpos);
+            const std::size_t size = get16(x + xpos + 2);
+            if (xpos + 4 + size > extraLen)
+                break;
+            if (id == kZip64ExtraId) {
+                const unsigned char* v = x + xpos + 4;
+                std::size_t vpos = 0;
+                auto take64 = [&](std::uint64_t& value) {
+                    if (vpos + 8 <= size) {
+                        value = get64(v + vpos);
+                        vpos += 8;
+                    }
+                };
+                if (uncompressed32 == kMax32)
+                    take64(uncompressed);
+                if (compressed32 == kMax32)
+                    take64(compressed);
+                if (offset32 == kMax32)
+                    take64(offset);
+                if (disk16 == kMax16 && vpos + 4 <= size)
+                    disk = get32(v + vpos);
+            } else {
+                extra.insert(extra.end(), x + xpos, x + xpos + 4 + size);
+            }
+            xpos += 4 + size;
+        }
+        if (disk >= mVolumes.size()) {
+            error = "entry on a volume that does not exist";
+            return false;
+        }
+        const std::uint64_t absolute = static_cast<std::uint64_t>(mVolumes[disk].start) + offset;
+        if (absolute >= static_cast<std::uint64_t>(mTailStart)) {
+            error = "entry outside the archive";
+            return false;
+        }
+
+        std::vector<unsigned char> zip64;
+        if (uncompressed32 == kMax32)
+            append64(zip64, uncompressed);
+        if (compressed32 == kMax32)
+            append64(zip64, compressed);
+        const bool bigOffset = absolute >= kMax32;
+        if (bigOffset)
+            append64(zip64, absolute);
+        if (!zip64.empty()) {
+            std::vector<unsigned char> block;
+            append16(block, kZip64ExtraId);
+            append16(block, static_cast<std::uint16_t>(zip64.size()));
+            block.insert(block.end(), zip64.begin(), zip64.end());
+            extra.insert(extra.begin(), block.begin(), block.end());
+        }
+        if (extra.size() > kMax16) {
+            error = "extra field too long";
+            return false;
+        }
+
+        const std::size_t at = out.size();
+        out.insert(out.end(), h, h + kCentralSize + nameLen);
+        put16(&out[at + 30], static_cast<std::uint16_t>(extra.size()));
+        put16(&out[at + 34], 0);
+        put32(&out[at + 42], bigOffset ? kMax32 : static_cast<std::uint32_t>(absolute));
+        out.insert(out.end(), extra.begin(), extra.end());
+        out.insert(out.end(), h + kCentralSize + nameLen + extraLen, h + total);
+        ++entries;
+        pos += total;
+    }
+
+    const std::uint64_t centralSize = out.size();
+    const std::uint64_t centralOffset = static_cast<std::uint64_t>(mTailStart);
+    const std::uint64_t end64Offset = centralOffset + centralSize;
+
+    append32(out, kEnd64Signature);
+    append64(out, kEnd64Size - 12);
+    append16(out, 45); // made by
+    append16(out, 45); // needed
+    append32(out, 0);  // this disk
+    append32(out, 0);  // disk of the central directory
+    append64(out, entries);
+    append64(out, entries);
+    append64(out, centralSize);
+    append64(out, centralOffset);
+
+    append32(out, kLocator64Signature);
+    append32(out, 0);
+    append64(out, end64Offset);
+    append32(out, 1);
+
+    append32(out, kEndSignature);
+    append16(out, 0);
+    append16(out, 0);
+    append16(out, static_cast<std::uint16_t>(std::min<std::uint64_t>(entries, kMax16)));
+    append16(out, static_cast<std::uint16_t>(std::min<std::uint64_t>(entries, kMax16)));
+    append32(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(centralSize, kMax32)));
+    append32(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(centralOffset, kMax32)));
+    append16(out, 0);
+    return true;
+}
+
+void ZipVolumeSet::close()
+{
+    mVolumes.clear();
+    mTail.clear();
+    mTailStart = 0;
+}
+
+bool ZipVolumeSet::readRange(std::int64_t offset, std::size_t length, std::vector<unsigned char>& out) const
+{
+    out.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const std::int64_t n = readAt(offset + static_cast<std::int64_t>(done), out.data() + done, length - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::int64_t ZipVolumeSet::readAt(std::int64_t offset, void* buffer, std::size_t length) const
+{
+    if (offset < 0)
+        return -22; // EINVAL
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    // The volume holding `offset`: the last whose start is not beyond it.
+    auto it = std::upper_bound(mVolumes.begin(), mVolumes.end(), offset,
+                               [](std::int64_t value, const Volume& v) { return value < v.start; });
+    std::size_t index = it == mVolumes.begin() ? 0 : static_cast<std::size_t>(it - mVolumes.begin()) - 1;
+    while (done < length) {
+        const std::int64_t at = offset + static_cast<std::int64_t>(done);
+        if (at >= mTailStart) {
+            const std::int64_t inTail = at - mTailStart;
+            if (inTail >= static_cast<std::int64_t>(mTail.size()))
+                break;
+            const std::size_t n = std::min(length - done, mTail.size() - static_cast<std::size_t>(inTail));
+            std::memcpy(out + done, mTail.data() + inTail, n);
+            done += n;
+            continue;
+        }
+        while (index + 1 < mVolumes.size() && at >= mVolumes[index + 1].start)
+            ++index;
+        const Volume& v = mVolumes[index];
+        const std::int64_t inVolume = at - v.start;
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(length - done),
+                                                            v.file.size() - inVolume));
+        if (want == 0) {
+            ++index; // an empty volume
+            if (index >= mVolumes.size())
+                break;
+            continue;
+        }
+        const std::int64_t n = v.file.readAt(inVolume, out + done, want);
+        if (n < 0)
+            return done > 0 ? static_cast<std::int64_t>(done) : n;
+        if (n == 0)
+            break; // the file shrank since it was opened
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// One file to copy onto the drive. The same record lists the files of an
+// inner archive of a double-compressed package (DblDecomCopyFileInfo).
+#include <cstdint>
+#include <string>
+
+struct CopyFileInfo {
+    std::int64_t fileTotalBytes = 0; // size in bytes, never negative in a stored record
+    std::string sourcePath;          // full path in the unpack folder (UTF-8)
+    std::string destPath;            // full path of the copy on the drive
+    std::int64_t fileCrc = 0;        // expected CRC-32, 0 when none
+    int fileIndex = -1;              // INF entry of the file, -1 when none
+};
+
+using DblDecomCopyFileInfo = CopyFileInfo;
