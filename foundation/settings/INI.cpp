@@ -2,8 +2,8 @@
 
 #include "foundation/Log.h"
 #include "foundation/Region.h"
+#include "foundation/fileutils/FileUtils.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -12,25 +12,6 @@ namespace {
 
 // A settings file is a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxFileSize = 1 << 20;
-
-// The user's application data folder, created.
-std::string appDataFolder()
-{
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + "/.config";
-    const QString folder = QDir::cleanPath(base + "/Orvando");
-    QDir().mkpath(folder);
-    return folder.toStdString();
-}
-
-// The default download folder, created.
-std::string defaultStorageFolder()
-{
-    const QString folder = QDir::cleanPath(QDir::homePath() + "/Downloads/QeB");
-    QDir().mkpath(folder);
-    return folder.toStdString();
-}
 
 void setKeys(inifile::KeyMap& keys, std::initializer_list<eKeyOfINI> ids, const std::string& value)
 {
@@ -74,7 +55,7 @@ inifile::SectionMap commonFileDefaults()
     setKeys(common, {K::CurrentLanguage}, "ko_KR");
     setKeys(common, {K::AutoLogin, K::ReadOnly}, "0");
     setKeys(common, {K::TotalSize, K::FreeSize}, "0.0");
-    setKeys(common, {K::StorageFolder}, defaultStorageFolder());
+    setKeys(common, {K::StorageFolder}, FileUtils::defaultStorageFolder());
     // The brand sections of the common file start with empty flags.
     return withBrandSections(std::move(common), "");
 }
@@ -112,13 +93,13 @@ INI::INI(std::string path, inifile::SectionMap defaults)
 
 std::string INI::commonFilePath()
 {
-    static const std::string path = appDataFolder() + "/qeb.ini";
+    static const std::string path = FileUtils::appDataPath() + "/qeb.ini";
     return path;
 }
 
 std::string INI::getIniFilePath(int regionId)
 {
-    const std::string path = appDataFolder() + "/qeb_" + Region(regionId).code() + ".ini";
+    const std::string path = FileUtils::appDataPath() + "/qeb_" + Region(regionId).code() + ".ini";
     logPrint(LOG_INFO, "INI::getIniFilePath", "regionId: %d, iniFilePath: %s", regionId, path.c_str());
     return path;
 }

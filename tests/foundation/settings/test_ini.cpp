@@ -1,5 +1,6 @@
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniValue.h"
 
@@ -26,7 +27,7 @@ using K = eKeyOfINI;
 
 std::string storageFolder()
 {
-    return QDir::cleanPath(QDir::homePath() + "/Downloads/QeB").toStdString();
+    return FileUtils::defaultStorageFolder();
 }
 
 const char* const kBrandSection = "AutoLogin=\r\n"
