@@ -1,6 +1,7 @@
 // The journal compared with the files of the download folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "server/inf/INFFileData.h"
@@ -132,4 +133,83 @@ TEST_F(Checks, VersionMatchingAsksOnlyForARecognisedJournal)
     data.createVerFile(dir);
     EXPECT_TRUE(journalchecks::doDownloadedMapVersionMatching(data, dir, matches));
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(Checks, VerifyCopiedFilesQueuesMissingAndShortCopies)
+{
+    const std::string drive = makeTempDir("drive");
+    data.createVerFile(dir);
+    data.addVerFileDblDecomVector(dir, {{car + "/HTML/index.htm", 2}, {car + "/VELDRIX/map.dat", 4}});
+    writeFile(drive + "/sub/a.bin", "abc");  // complete copy
+    writeFile(drive + "/b.bin", "b");        // short copy
+    // c.bin missing; HTML.EXE double-compressed; index.htm missing; map.dat in navigation data.
+
+    std::vector<std::string> queued;
+    int cleared = 0;
+    journalchecks::CopyRequeue block;
+    block.clear = [&] { ++cleared; };
+    block.push = [&](const std::string& source, const std::string& destination, std::int64_t size, std::int64_t) {
+        queued.push_back(source + " -> " + destination + " " + std::to_string(size));
+        return true;
+    };
+    block.isDblDecomFile = isDblDecom;
+
+    EXPECT_FALSE(journalchecks::verifyCopiedFiles(data, car, drive, block, true));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(queued, (std::vector<std::string>{car + "/b.bin -> " + drive + "/b.bin 4",
+                                                car + "/c.bin -> " + drive + "/c.bin 5",
+                                                car + "/HTML/index.htm -> " + drive + "/HTML/index.htm 2"}));
+
+    // Without the one-binary setting navigation data is checked too; a
+    // refused push is a failure.
+    queued.clear();
+    block.push = [&](const std::string& source, const std::string&, std::int64_t, std::int64_t) {
+        queued.push_back(source);
+        return source.find("map.dat") == std::string::npos;
+    };
+    EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
+    EXPECT_EQ(queued.size(), 4u);
+}
+
+TEST_F(Checks, VerifyCopiedFilesEdgeCases)
+{
+    const std::string drive = makeTempDir("drive2");
+    journalchecks::CopyRequeue block;
+    int pushed = 0;
+    block.push = [&](const std::string&, const std::string&, std::int64_t, std::int64_t) { return ++pushed, true; };
+    // No journal: nothing to verify.
+    EXPECT_FALSE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
+    // Header only: nothing queued.
+    writeFile(path, "+|2024.1|5.0||CAR|MC|0\n");
+    EXPECT_FALSE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
+    // A line that leaves the vehicle folder, or a malformed size, fails.
+    writeFile(path, "+|2024.1|5.0||CAR|MC|0\nCAR\\..\\..|x|1|0|1|1\nCAR|y|1|0|zz|1\n");
+    EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
+    EXPECT_EQ(pushed, 0);
+    // A journal that cannot be read fails.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
+}
+
+TEST(DeleteZippedFiles, RemovesEveryVolumeName)
+{
+    const std::string save = makeTempDir("zips");
+    INFFileData data;
+    VehicleInfo v;
+    v.commonInfoName = "CAR.inf";
+    ASSERT_TRUE(data.parseINFText("[H]\r\nDESTDIR_MODEL=x\r\n[E]\r\nAG_FILENAME=pkg.bin\r\nAG_ZIPNAME=pkg.zip\r\n"
+                                  "AG_NUMSPAN=3\r\nDEST_PATH=\"$DESTDIR_MODEL$\\maps\"\r\n"
+                                  "[E2]\r\nAG_FILENAME=plain.bin\r\n",
+                                  v));
+    data.setDownloadSavePath(save);
+    for (const char* name : {"pkg.z01", "pkg.z02", "pkg.zip", "pkg.z03", "pkg.bin"})
+        writeFile(save + "/CAR/maps/" + name, "v");
+    data.deleteZippedFiles(0);
+    data.deleteZippedFiles(1); // not zipped: nothing
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(save + "/CAR/maps"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"pkg.bin", "pkg.z03"}));
 }

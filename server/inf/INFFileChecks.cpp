@@ -1,0 +1,123 @@
+// Checks of the downloaded package against the removable drive, and the
+// removal of zip volumes that are no longer needed.
+#include "server/inf/INFFileData.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+
+#include "foundation/CodeTables.h"
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "server/api/InternetService.h"
+#include "server/inf/JournalChecks.h"
+#include "server/inf/PackagePath.h"
+
+void INFFileData::deleteZippedFiles(int index)
+{
+    const char* tag = "INFFileData::deleteZippedFiles";
+    const std::string zipName = getAgZipName(index);
+    if (zipName.empty()) {
+        logPrint(LOG_ERROR, tag, "strZipName not exist");
+        return;
+    }
+    const std::string folder = getDownloadSavePath() + expandPathVariables(getDestPathRaw(index));
+    const int volumes = getAgNumSpan(index);
+    for (int v = 1; v <= volumes; ++v) {
+        const std::string name = InternetService::makeZipVolumeName(zipName, v, volumes);
+        if (!name.empty())
+            FileUtils::removeFile((folder + name).c_str());
+    }
+}
+
+namespace journalchecks {
+
+namespace {
+
+bool readInt64(const std::string& text, std::int64_t& out)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+} // namespace
+
+bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const std::string& destination,
+                       CopyRequeue& block, bool oneBinary)
+{
+    const char* tag = "INFFileData::verifyCopiedFiles";
+    const std::string vehicle = inf.getVehicleName();
+    const std::string path = source + "/" + vehicle + ".ver";
+    logPrint(LOG_INFO, tag, "verify %s by %s", destination.c_str(), path.c_str());
+    if (!QFileInfo::exists(QString::fromStdString(path)) || !QFileInfo::exists(QString::fromStdString(destination))) {
+        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        return false;
+    }
+    if (block.clear)
+        block.clear();
+    QFile file(QString::fromStdString(path));
+    if (!packagepath::isPlainName(vehicle) || !file.open(QIODevice::ReadOnly)) {
+        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        return true;
+    }
+    file.readLine();
+    bool failed = false;
+    int lineNumber = 1;
+    while (!file.atEnd()) {
+        ++lineNumber;
+        QByteArray bytes = file.readLine();
+        if (bytes.endsWith('\n'))
+            bytes.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (bytes.isEmpty())
+            continue;
+        std::vector<std::string> fields;
+        getDelimitedList(fields, bytes.toStdString());
+        std::int64_t crc = 0;
+        std::int64_t size = 0;
+        if (fields.size() < 5 || !readInt64(fields[3], crc) || !readInt64(fields[4], size)) {
+            logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
+            failed = true;
+            continue;
+        }
+        // The folder starts with the vehicle name; what follows it is the
+        // same below the source and the destination.
+        std::string folder = fields[0];
+        for (char& c : folder)
+            if (c == '\\')
+                c = '/';
+        const bool inVehicle = folder.compare(0, vehicle.size(), vehicle) == 0 &&
+                               (folder.size() == vehicle.size() || folder[vehicle.size()] == '/');
+        std::string below = inVehicle ? folder.substr(vehicle.size()) : std::string();
+        if (!below.empty())
+            below.erase(0, 1);
+        const std::optional<std::string> relative =
+            inVehicle ? packagepath::checkedRelativePath(below.empty() ? fields[1] : below + "/" + fields[1])
+                      : std::nullopt;
+        if (!relative || relative->empty()) {
+            logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, bytes.constData());
+            failed = true;
+            continue;
+        }
+        const std::string sourceFile = source + "/" + *relative;
+        const std::string destinationFile = destination + "/" + *relative;
+        if (oneBinary && FileUtils::isNaviDataPath(destinationFile))
+            continue;
+        const QFileInfo copied(QString::fromStdString(destinationFile));
+        if (copied.isFile() && copied.size() == size)
+            continue;
+        if (block.isDblDecomFile && block.isDblDecomFile(fields[1]))
+            continue;
+        logPrint(LOG_INFO, tag, "%s, %d, %lld, %lld", destinationFile.c_str(), copied.exists() ? 1 : 0,
+                 static_cast<long long>(copied.size()), static_cast<long long>(size));
+        if (!block.push || !block.push(sourceFile, destinationFile, size, crc)) {
+            logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", sourceFile.c_str());
+            failed = true;
+        }
+    }
+    return failed;
+}
+
+} // namespace journalchecks
