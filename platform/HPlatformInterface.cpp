@@ -6,6 +6,9 @@
 #include "platform/storage/StorageService.h"
 
 #include "foundation/Region.h"
+#include "foundation/settings/IniKey.h"
+#include "foundation/settings/SystemService.h"
+#include "server/api/ServerResponses.h"
 
 #include <atomic>
 #include <utility>
@@ -37,6 +40,7 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
     Services services;
     services.configScript = [] { return std::make_unique<ConfigScript>(); };
     services.storage = [](HPlatformInterface* facade) { return std::make_unique<StorageService>(facade); };
+    services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
     return services;
 }
 
@@ -50,6 +54,7 @@ HPlatformInterface::HPlatformInterface(const Services& services)
     : mSubscribers(std::make_shared<const SubscriberTable>())
     , mConfigScript(services.configScript ? services.configScript() : nullptr)
     , mStorageService(services.storage ? services.storage(this) : nullptr)
+    , mSystemService(services.system ? services.system(this) : nullptr)
 {
     logPrint(LOG_INFO, "HPlatformInterface::HPlatformInterface", "Constructor");
 }
@@ -107,6 +112,13 @@ std::shared_ptr<const HPlatformInterface::SubscriberTable> HPlatformInterface::s
 void HPlatformInterface::onFinish(std::shared_ptr<IResponse> response)
 {
     logPrint(LOG_INFO, "HPlatformInterface::onFinish", "...");
+    // The GUID the server issued is kept before anyone acts on the answer.
+    if (response && response->returnCode == 200 && response->type == 0) {
+        if (const auto answer = std::dynamic_pointer_cast<GuidResponse>(response))
+            storeGuid(answer->region, answer->guid);
+        else
+            logPrint(LOG_ERROR, "HPlatformInterface::onFinish", "GUID answer of an unexpected kind, not stored");
+    }
     deliver(PLATFORM_FILTER_REQUEST, [&](IHPlatformListener* listener) { listener->onFinish(response); });
 }
 
@@ -260,6 +272,76 @@ int HPlatformInterface::getSelectedDiskType()
     return mStorageService ? mStorageService->isSsd() : 0;
 }
 
+// --- settings files ---------------------------------------------------------------------
+
+void HPlatformInterface::getQebINI(int regionId, int keyId, std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getQebINI", "...");
+    if (mSystemService)
+        mSystemService->getQebINI(regionId, keyId, value, sectionId);
+}
+
+void HPlatformInterface::getQebINI(int keyId, std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getQebINI", "...");
+    if (mSystemService)
+        mSystemService->getQebINI(keyId, value, sectionId);
+}
+
+void HPlatformInterface::getQebINIRegion(int keyId, std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getQebINIRegion", "...");
+    if (mSystemService)
+        mSystemService->getQebINIRegion(keyId, value, sectionId);
+}
+
+void HPlatformInterface::setQebINI(int regionId, int keyId, const std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setQebINI", "...");
+    if (mSystemService)
+        mSystemService->setQebINI(regionId, keyId, value, sectionId, true);
+}
+
+void HPlatformInterface::setQebINI(int keyId, const std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setQebINI", "...");
+    if (mSystemService)
+        mSystemService->setQebINI(keyId, value, sectionId);
+}
+
+void HPlatformInterface::setQebINIRegion(int keyId, const std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setQebINIRegion", "...");
+    if (mSystemService)
+        mSystemService->setQebINIRegion(keyId, value, sectionId);
+}
+
+void HPlatformInterface::initSystem()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::initSystem", "...");
+    if (mSystemService)
+        mSystemService->initialize();
+}
+
+std::string HPlatformInterface::getVersionFilePath(const std::string& folder)
+{
+    return mSystemService ? mSystemService->getVersionFilePath(folder) : std::string();
+}
+
+bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,
+                                                                  const std::string& drivePath)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getRemovableStorageNavigationVersionInfo", "...");
+    return mSystemService ? mSystemService->getRemovableStorageNavigationVersionInfo(info, drivePath) : false;
+}
+
+bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,
+                                                                  const StorageDeviceList& drives)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getRemovableStorageNavigationVersionInfo", "...");
+    return mSystemService ? mSystemService->getRemovableStorageNavigationVersionInfo(info, drives) : false;
+}
+
 // --- download journal ------------------------------------------------------------------
 
 void HPlatformInterface::addVerFileDblDecomVector(
@@ -317,7 +399,11 @@ bool HPlatformInterface::storeGuid(const std::string& region, const std::string&
 
 bool HPlatformInterface::writeGuid(const std::string& region, const std::string& guid)
 {
-    (void)guid;
-    logPrint(LOG_ERROR, "HPlatformInterface::writeGuid", "no settings service, GUID of %s not stored", region.c_str());
-    return false;
+    if (!mSystemService) {
+        logPrint(LOG_ERROR, "HPlatformInterface::writeGuid", "no settings service, GUID of %s not stored",
+                 region.c_str());
+        return false;
+    }
+    mSystemService->setQebINI(region, guid, IniSection::GUID);
+    return true;
 }

@@ -18,7 +18,9 @@
 #include <vector>
 
 class ConfigScript;
+class IVersionFileReader;
 class StorageService;
+class SystemService;
 
 class HPlatformInterface : public IHPlatformListener {
 public:
@@ -29,6 +31,7 @@ public:
     struct Services {
         std::function<std::unique_ptr<ConfigScript>()> configScript;
         std::function<std::unique_ptr<StorageService>(HPlatformInterface*)> storage;
+        std::function<std::unique_ptr<SystemService>(HPlatformInterface*)> system;
 
         // Every service of the real program.
         static Services real();
@@ -96,6 +99,19 @@ public:
     void setDiskInfo(const std::string& folder);
     int getSelectedDiskType();
 
+    // --- settings files ----------------------------------------------------------------
+    void getQebINI(int regionId, int keyId, std::string& value, int sectionId);
+    void getQebINI(int keyId, std::string& value, int sectionId);
+    void getQebINIRegion(int keyId, std::string& value, int sectionId);
+    // Writes the region's file at once.
+    void setQebINI(int regionId, int keyId, const std::string& value, int sectionId);
+    void setQebINI(int keyId, const std::string& value, int sectionId);
+    void setQebINIRegion(int keyId, const std::string& value, int sectionId);
+    void initSystem();
+    std::string getVersionFilePath(const std::string& folder);
+    bool getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const std::string& drivePath);
+    bool getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const StorageDeviceList& drives);
+
     // --- download journal ----------------------------------------------------------
     void addVerFileDblDecomVector(const std::string& dir,
                                   const std::vector<INFFileData::DblDecomJournalFile>& files);
@@ -137,4 +153,5 @@ private:
 
     std::unique_ptr<ConfigScript> mConfigScript;
     std::unique_ptr<StorageService> mStorageService;
+    std::unique_ptr<SystemService> mSystemService;
 };
