@@ -1,0 +1,274 @@
+// The HTTP client against the local update server over verified TLS.
+#include "server/http/HttpClient.h"
+
+#include "foundation/ApplicationContext.h"
+#include "tests/server/http/LocalServerFixture.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+using testing_local::LocalServerTest;
+
+namespace {
+
+nlohmann::json package()
+{
+    std::ifstream in(updateserver::sampleDataDir() + "/package.json");
+    return nlohmann::json::parse(in);
+}
+
+std::string sampleFile(const std::string& urlPath)
+{
+    return testsupport::readFile(updateserver::sampleDataDir() + "/files" + urlPath);
+}
+
+class HttpClientTest : public LocalServerTest {};
+
+TEST_F(HttpClientTest, GetReturnsBodyStatusAndHeaders)
+{
+    const std::string path = package()["plain"]["url"];
+    http::Session session;
+    session.setUrl(url(path));
+    const http::Response r = session.get();
+    ASSERT_EQ(r.error, http::ErrorCode::OK) << r.errorMessage;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.isSuccess());
+    EXPECT_EQ(r.body, sampleFile(path));
+    EXPECT_EQ(r.header("content-length"), std::to_string(r.body.size()));
+    EXPECT_EQ(r.header("CONTENT-LENGTH"), r.header("Content-Length"));
+}
+
+TEST_F(HttpClientTest, HeadGivesLengthWithoutBody)
+{
+    const std::string path = package()["split"]["volumes"][0]["url"];
+    http::Session session;
+    session.setUrl(url(path));
+    const http::Response r = session.head();
+    ASSERT_EQ(r.error, http::ErrorCode::OK) << r.errorMessage;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(r.header("Content-Length"), std::to_string(package()["split"]["volumes"][0]["size"].get<int>()));
+}
+
+TEST_F(HttpClientTest, RangedGetStreamsTheRestIntoTheWriteCallback)
+{
+    const std::string path = package()["split"]["volumes"][1]["url"];
+    const std::string whole = sampleFile(path);
+    ASSERT_GT(whole.size(), 1000u);
+    std::string received;
+    http::Session session;
+    session.setUrl(url(path));
+    session.addHeader("Range", "bytes=1000-");
+    session.setWriteCallback([&](const char* data, size_t size) {
+        received.append(data, size);
+        return true;
+    });
+    const http::Response r = session.get();
+    ASSERT_EQ(r.error, http::ErrorCode::OK) << r.errorMessage;
+    EXPECT_EQ(r.status, 206);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(received, whole.substr(1000));
+    EXPECT_EQ(r.header("Content-Range"),
+              "bytes 1000-" + std::to_string(whole.size() - 1) + "/" + std::to_string(whole.size()));
+}
+
+TEST_F(HttpClientTest, RangeIgnoredByTheServerGivesTheWholeFile)
+{
+    server().setFault({{"ignoreRange", true}});
+    const std::string path = package()["plain"]["url"];
+    http::Session session;
+    session.setUrl(url(path));
+    session.addHeader("Range", "bytes=10-");
+    const http::Response r = session.get();
+    ASSERT_EQ(r.error, http::ErrorCode::OK);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, sampleFile(path));
+}
+
+TEST_F(HttpClientTest, ErrorStatusIsAnAnswerButNoSuccess)
+{
+    for (int status : {301, 404, 500}) {
+        server().setFault({{"status", status}, {"path", "/api/"}});
+        http::Session session;
+        session.setUrl(url("/api/GetGUIDV2"));
+        session.setBody("{\"D1\":\"KR\"}");
+        session.setMaxRedirects(0);
+        const http::Response r = session.post();
+        EXPECT_EQ(r.status, status);
+        EXPECT_FALSE(r.isSuccess()) << status;
+    }
+}
+
+TEST_F(HttpClientTest, PostSendsTheBodyExactly)
+{
+    const std::string body = "{\"D1\":\"KR\"}";
+    http::Session session;
+    session.setUrl(url("/api/GetGUIDV2"));
+    session.setBody(body);
+    const http::Response r = session.post();
+    ASSERT_TRUE(r.isSuccess()) << r.errorMessage;
+    EXPECT_EQ(r.body.rfind("#!#200|KR", 0), 0u) << r.body;
+    const auto seen = server().waitForRequests("/api/GetGUIDV2", 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]["rawBody"], body);
+    EXPECT_EQ(seen[0]["headers"]["user-agent"].get<std::string>().rfind("curl/", 0), 0u);
+}
+
+TEST_F(HttpClientTest, MultipartFormArrivesWithItsParts)
+{
+    http::Session session;
+    session.setUrl(url("/offlinevcrm/data.do"));
+    session.setMultipart({{"key", "file", ""}, {"name", std::string("bytes\0here", 10), "config.zip"}});
+    const http::Response r = session.post();
+    ASSERT_TRUE(r.isSuccess()) << r.errorMessage;
+    EXPECT_EQ(r.uploadedBytes > 10, true);
+    const auto seen = server().waitForRequests("/offlinevcrm/data.do", 1);
+    ASSERT_EQ(seen.size(), 1u);
+    const auto& form = seen[0]["form"];
+    ASSERT_EQ(form.size(), 2u);
+    bool sawFile = false;
+    for (const auto& part : form) {
+        if (part["name"] == "name") {
+            sawFile = true;
+            EXPECT_EQ(part["fileName"], "config.zip");
+            EXPECT_EQ(part["size"], 10);
+        } else {
+            EXPECT_EQ(part["name"], "key");
+            EXPECT_EQ(part["value"], "file");
+        }
+    }
+    EXPECT_TRUE(sawFile);
+}
+
+TEST_F(HttpClientTest, ProgressCallbackCancels)
+{
+    const std::string path = package()["split"]["volumes"][0]["url"];
+    http::Session session;
+    session.setUrl(url(path));
+    session.setProgressCallback([](int64_t, int64_t now, int64_t, int64_t) { return now == 0; });
+    const http::Response r = session.get();
+    EXPECT_EQ(r.error, http::ErrorCode::REQUEST_CANCELLED);
+}
+
+TEST_F(HttpClientTest, WriteCallbackRefusalCancels)
+{
+    const std::string path = package()["split"]["volumes"][0]["url"];
+    http::Session session;
+    session.setUrl(url(path));
+    session.setWriteCallback([](const char*, size_t) { return false; });
+    EXPECT_EQ(session.get().error, http::ErrorCode::REQUEST_CANCELLED);
+}
+
+TEST_F(HttpClientTest, SlowAnswerTimesOut)
+{
+    server().setFault({{"delayMs", 1500}, {"path", "/api/"}});
+    http::Session session;
+    session.setUrl(url("/api/GetGUIDV2"));
+    session.setBody("{}");
+    session.setTimeoutMs(300);
+    const http::Response r = session.post();
+    EXPECT_EQ(r.error, http::ErrorCode::OPERATION_TIMEDOUT);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(HttpClientTest, DroppedConnectionIsAReceiveError)
+{
+    server().setFault({{"drop", true}, {"path", "/pkg/"}});
+    http::Session session;
+    session.setUrl(url(package()["plain"]["url"]));
+    const http::Response r = session.get();
+    EXPECT_EQ(r.error, http::ErrorCode::NETWORK_RECEIVE_ERROR) << r.curlCode;
+    EXPECT_FALSE(r.isSuccess());
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAConnectionFailure)
+{
+    http::Session session;
+    session.setUrl("https://127.0.0.1:1/");
+    EXPECT_EQ(session.get().error, http::ErrorCode::CONNECTION_FAILURE);
+}
+
+TEST_F(HttpClientTest, ServerOutsideTheTrustStoreIsRefused)
+{
+    // Without the test CA the server's certificate is not trusted.
+    deployment::setValue("CaFile", "");
+    http::Session session;
+    session.setUrl(url("/api/GetGUIDV2"));
+    session.setBody("{}");
+    const http::Response r = session.post();
+    EXPECT_NE(r.error, http::ErrorCode::OK);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(server().requestsTo("/api/GetGUIDV2").empty());
+}
+
+TEST_F(HttpClientTest, CertificateOfAnotherCaIsRefused)
+{
+    updateserver::TestCertificates other;
+    std::string error;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("other-ca"), other, error)) << error;
+    deployment::setValue("CaFile", other.caFile);
+    http::Session session;
+    session.setUrl(url("/api/GetGUIDV2"));
+    const http::Response r = session.get();
+    EXPECT_TRUE(r.error == http::ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR
+                || r.error == http::ErrorCode::SSL_CACERT_ERROR)
+        << static_cast<int>(r.error) << " " << r.errorMessage;
+}
+
+TEST_F(HttpClientTest, HostNameMustMatchTheCertificate)
+{
+    // The certificate names 127.0.0.1 and localhost, not 127.0.0.2.
+    http::Session session;
+    session.setUrl("https://127.0.0.2:" + std::to_string(server().port()) + "/");
+    const http::Response r = session.get();
+    EXPECT_NE(r.error, http::ErrorCode::OK);
+}
+
+TEST_F(HttpClientTest, PlainHttpOnlyWhenTheDeploymentAllowsIt)
+{
+    http::Session session;
+    session.setUrl("http://127.0.0.1:" + std::to_string(server().port()) + "/");
+    EXPECT_EQ(session.get().error, http::ErrorCode::UNSUPPORTED_PROTOCOL);
+
+    deployment::setValue("AllowPlainHttp", "true");
+    const http::Response r = session.get();
+    deployment::setValue("AllowPlainHttp", "");
+    EXPECT_NE(r.error, http::ErrorCode::UNSUPPORTED_PROTOCOL);
+}
+
+TEST_F(HttpClientTest, OtherSchemesAreRefused)
+{
+    http::Session session;
+    session.setUrl("file:///etc/hostname");
+    const http::Response r = session.get();
+    EXPECT_EQ(r.error, http::ErrorCode::UNSUPPORTED_PROTOCOL);
+    EXPECT_TRUE(r.body.empty());
+}
+
+TEST_F(HttpClientTest, ProxySwitchRoutesThroughTheLocalProxy)
+{
+    ApplicationContext::getInstance().setUseProxy(true);
+    http::Session session;
+    session.setUrl(url("/api/GetGUIDV2"));
+    session.setTimeoutMs(3000);
+    const http::Response r = session.get();
+    ApplicationContext::getInstance().setUseProxy(false);
+    // Nothing listens on 127.0.0.1:8866 here: the transfer never reaches the server.
+    EXPECT_NE(r.error, http::ErrorCode::OK);
+    EXPECT_TRUE(server().requestsTo("/api/GetGUIDV2").empty());
+}
+
+TEST(HttpErrorCodes, CurlResultsMapToTheProgramsNumbers)
+{
+    EXPECT_EQ(http::toErrorCode(0), http::ErrorCode::OK);
+    EXPECT_EQ(http::toErrorCode(7), http::ErrorCode::CONNECTION_FAILURE);         // couldn't connect
+    EXPECT_EQ(http::toErrorCode(6), http::ErrorCode::HOST_RESOLUTION_FAILURE);    // couldn't resolve host
+    EXPECT_EQ(http::toErrorCode(28), http::ErrorCode::OPERATION_TIMEDOUT);
+    EXPECT_EQ(http::toErrorCode(42), http::ErrorCode::REQUEST_CANCELLED);         // aborted by callback
+    EXPECT_EQ(http::toErrorCode(52), http::ErrorCode::EMPTY_RESPONSE);            // got nothing
+    EXPECT_EQ(static_cast<int>(http::ErrorCode::OPERATION_TIMEDOUT), 8);
+    EXPECT_EQ(static_cast<int>(http::ErrorCode::HOST_RESOLUTION_FAILURE), 3);
+    EXPECT_EQ(static_cast<int>(http::ErrorCode::REQUEST_CANCELLED), 16);
+}
+
+} // namespace
