@@ -1,0 +1,94 @@
+#pragma once
+// Single-file and folder operations on the local file systems. Each returns
+// 0 or the errno of the failure; nothing here logs.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace os {
+
+// The path has an entry (a link counts as itself, also when it dangles).
+bool pathExists(const std::string& path);
+// A directory; a link to one only when followLinks.
+bool isDirectory(const std::string& path, bool followLinks);
+bool isSymlink(const std::string& path);
+
+// The size of the file the path names (links followed).
+int fileSize(const std::string& path, uint64_t& size);
+
+int makeDirectory(const std::string& path); // one folder, mode 0777 less the umask
+int removeFile(const std::string& path);    // a file or a link itself, never a folder
+int removeEmptyDirectory(const std::string& path);
+
+// Renames src to dst, failing with EEXIST when dst exists: never replaces.
+// Across file systems a regular file is copied (flushed) and the source
+// removed; a folder fails with EXDEV.
+int moveNoReplace(const std::string& src, const std::string& dst);
+
+// What a copy's progress callback answers after each piece.
+enum class CopyStep {
+    Continue,
+    Cancel, // stop; the partial destination is removed
+    Stop,   // stop; the partial destination stays
+};
+// copied: bytes written so far; total: the source's size when the copy began
+// (may be 0, and a growing source may pass it).
+using CopyProgress = std::function<CopyStep(uint64_t copied, uint64_t total)>;
+
+// Copies the contents of src onto dst in pieces of 512 KiB, replacing dst
+// unless failIfExists (EEXIST then), calling progress after every piece,
+// the last included. A read error fails the copy (it is not taken as the
+// end); a write that cannot be completed fails it; the data is flushed to
+// the device before success. A cancelled or failed copy removes what it
+// wrote to dst (not so after Stop); ECANCELED for Cancel and Stop. Copying a
+// file onto itself fails with EINVAL and touches nothing.
+int copyFile(const std::string& src, const std::string& dst, bool failIfExists, const CopyProgress& progress = {});
+
+// The whole file.
+int readWholeFile(const std::string& path, std::string& out);
+
+// Sequential reading of one file.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    int open(const std::string& path);
+    // Bytes read (0 at the end) or -errno.
+    long read(void* buffer, size_t size);
+    void close();
+
+private:
+    int mFd = -1;
+};
+
+// The entries of one folder, "." and ".." included, in the file system's order.
+class DirectoryReader {
+public:
+    struct Entry {
+        std::string name;
+        bool isDirectory = false; // a real folder, not a link to one
+        bool isSymlink = false;
+    };
+
+    explicit DirectoryReader(const std::string& path);
+    ~DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    bool isOpen() const { return mDir != nullptr; }
+    int error() const { return mError; }
+    // The next entry; false at the end or on a read error (error() then set).
+    bool next(Entry& entry);
+
+private:
+    void* mDir = nullptr;
+    int mError = 0;
+};
+
+// Text of an errno value.
+std::string errorText(int error);
+
+} // namespace os
