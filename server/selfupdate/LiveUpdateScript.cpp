@@ -1,0 +1,132 @@
+#include "server/selfupdate/LiveUpdateScript.h"
+
+#include "foundation/Log.h"
+#include "foundation/XmlUtils.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string childText(const tinyxml2::XMLElement* parent, const char* name)
+{
+    return getXmlElementText(parent->FirstChildElement(name));
+}
+
+// The C conversion "%i": decimal, octal with a leading 0, hex with 0x.
+int parsePermissions(const std::string& text)
+{
+    int value = 0;
+    const int n = std::sscanf(text.c_str(), "%i", &value);
+    if (n == EOF) {
+        logPrint(LOG_INFO, "LiveUpdateScript::parseFile", "read fail : %s", text.c_str());
+        return 0;
+    }
+    return n == 1 ? value : 0;
+}
+
+// The C conversion atoi, without its undefined overflow: leading digits,
+// clamped to the int range; 0 when the text starts with no number.
+int leadingInt(const std::string& text)
+{
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+bool parseMainBinary(const std::string& text)
+{
+    return text == "true" || leadingInt(text) != 0;
+}
+
+} // namespace
+
+LiveUpdateScript::LiveUpdateScript()
+{
+    logPrint(LOG_INFO, "LiveUpdateScript::LiveUpdateScript", "Constructor");
+}
+
+LiveUpdateScript::~LiveUpdateScript()
+{
+    logPrint(LOG_INFO, "LiveUpdateScript::~LiveUpdateScript", "Destructor");
+}
+
+bool LiveUpdateScript::parseInfoXml(const std::string& path)
+{
+    if (QFileInfo(QString::fromStdString(path)).isSymLink()) {
+        logPrint(LOG_ERROR, "LiveUpdateScript::parseInfoXml", "refused symbolic link: %s", path.c_str());
+        return false;
+    }
+    FILE* file = xmlFileOpen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLError result = doc.LoadFile(file);
+    std::fclose(file);
+    if (result != tinyxml2::XML_SUCCESS)
+        return false;
+
+    logPrint(LOG_INFO, "LiveUpdateScript::parseInfoXml", "Loaded script from: %s", path.c_str());
+    if (const tinyxml2::XMLElement* root = doc.FirstChildElement())
+        parseRoot(root);
+    return true;
+}
+
+void LiveUpdateScript::parseRoot(const tinyxml2::XMLElement* root)
+{
+    if (const tinyxml2::XMLElement* release = root->FirstChildElement("release"))
+        mRelease = parseRelease(release);
+    if (const tinyxml2::XMLElement* packages = root->FirstChildElement("packages")) {
+        for (auto* p = packages->FirstChildElement("package"); p; p = p->NextSiblingElement("package"))
+            mPackages.push_back(parsePackage(p));
+    }
+    if (const tinyxml2::XMLElement* install = root->FirstChildElement("install")) {
+        for (auto* f = install->FirstChildElement("file"); f; f = f->NextSiblingElement("file"))
+            mFiles.push_back(parseFile(f));
+    }
+}
+
+ScriptFile LiveUpdateScript::parseFile(const tinyxml2::XMLElement* element)
+{
+    ScriptFile file;
+    file.name = childText(element, "name");
+    file.package = childText(element, "package");
+    file.permissions = parsePermissions(childText(element, "permissions"));
+    file.linkTarget = childText(element, "target");
+    file.isMainBinary = parseMainBinary(childText(element, "is-main-binary"));
+    file.platform = childText(element, "platform");
+    file.exec = childText(element, "exec");
+    return file;
+}
+
+ScriptPackage LiveUpdateScript::parsePackage(const tinyxml2::XMLElement* element)
+{
+    ScriptPackage package;
+    package.name = childText(element, "name");
+    package.sha1 = childText(element, "hash");
+    package.host = childText(element, "host");
+    package.source = childText(element, "source");
+    package.platform = childText(element, "platform");
+    package.size = leadingInt(childText(element, "size"));
+    return package;
+}
+
+ScriptRelease LiveUpdateScript::parseRelease(const tinyxml2::XMLElement* element)
+{
+    ScriptRelease release;
+    release.version = childText(element, "version");
+    release.date = childText(element, "date");
+    return release;
+}
