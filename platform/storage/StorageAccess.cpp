@@ -1,0 +1,142 @@
+// Access checks of the storage service: folder rights, write protection,
+// removability, disk type and this program's open files on a drive.
+#include <cstring>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "os/drives/BlockDevice.h"
+#include "os/drives/DriveAccess.h"
+#include "os/drives/MountTable.h"
+#include "platform/storage/StorageService.h"
+
+namespace {
+
+// The mount entry whose mount point is `drive` (the topmost when stacked).
+bool mountOf(const std::string& mountInfoPath, const std::string& drive, os::drives::MountEntry& out)
+{
+    std::vector<os::drives::MountEntry> mounts;
+    int error = 0;
+    if (drive.empty() || !os::drives::readMountTable(mounts, error, mountInfoPath))
+        return false;
+    std::string wanted = drive;
+    while (wanted.size() > 1 && wanted.back() == '/')
+        wanted.pop_back();
+    bool found = false;
+    for (const auto& m : mounts) {
+        if (m.mountPoint == wanted) {
+            out = m;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+bool StorageService::CanAccessFolder(std::string folder, std::uint32_t desiredAccess)
+{
+    const char* tag = "StorageService::CanAccessFolder";
+    const bool all = desiredAccess & 0x10000000u;
+    const bool read = all || (desiredAccess & 0x80000000u);
+    const bool write = all || (desiredAccess & 0x40000000u);
+    bool execute = all || (desiredAccess & 0x20000000u);
+    // Reading or writing a folder's entries needs the right to enter it.
+    if ((read || write) && os::drives::isDirectory(folder))
+        execute = true;
+    int error = 0;
+    if (!os::drives::canAccess(folder, read, write, execute, error)) {
+        logPrint(LOG_ERROR, tag, "access to %s denied: %s", folder.c_str(), strerror(error));
+        return false;
+    }
+    return true;
+}
+
+bool StorageService::getSecurityStatus(const std::string& folder)
+{
+    const char* tag = "StorageService::getSecurityStatus";
+    logPrint(LOG_INFO, tag, "drivername: %s", folder.c_str());
+    const bool security = !CanAccessFolder(folder, 0xC0000000u);
+    logPrint(LOG_INFO, tag, "security: %d", security ? 1 : 0);
+    return security;
+}
+
+bool StorageService::getWriteAccess(std::string drive)
+{
+    const char* tag = "StorageService::getWriteAccess";
+    os::drives::MountEntry mount;
+    if (!mountOf(mOptions.scan.mountInfoPath, drive, mount)) {
+        logPrint(LOG_INFO, tag, "return false 1");
+        return false;
+    }
+    bool deviceReadOnly = false;
+    os::drives::BlockAttributes block;
+    if (mount.major != 0 && os::drives::readBlockAttributes(mOptions.scan.sysfs, mount.major, mount.minor, block))
+        deviceReadOnly = block.readOnly;
+    if (deviceReadOnly || mount.readOnly()) {
+        logPrint(LOG_INFO, tag, "%s is %s", drive.c_str(), deviceReadOnly ? "read-only" : "mounted read-only");
+        return false;
+    }
+    return true;
+}
+
+bool StorageService::checkReadOnly(const std::string& text)
+{
+    return !getWriteAccess(driveOfPath(text));
+}
+
+bool StorageService::getWriteAccessAndEnoughDriverSpace(const std::string& drive, double requiredGB)
+{
+    (void)drive;
+    (void)requiredGB;
+    logPrint(LOG_DEBUG, "StorageService::getWriteAccessAndEnoughDriverSpace", " getWriteAccessAndEnoughDriverSpace() ");
+    return true;
+}
+
+bool StorageService::isRemovableDisk(const std::string& drive)
+{
+    logPrint(LOG_DEBUG, "StorageService::isRemovableDisk", " isRemovebleDisk() ");
+    StorageDeviceInfo info;
+    return findRemovable(drive, info, false);
+}
+
+int StorageService::deviceInfo(const std::string& drive)
+{
+    const char* tag = "StorageService::deviceInfo";
+    os::drives::MountEntry mount;
+    os::drives::BlockAttributes block;
+    if (!mountOf(mOptions.scan.mountInfoPath, drive, mount) || mount.major == 0
+        || !os::drives::readBlockAttributes(mOptions.scan.sysfs, mount.major, mount.minor, block))
+        return 2;
+    const bool solid = block.rotational == 0;
+    if (block.rotational >= 0)
+        logPrint(LOG_DEBUG, tag, "TRIM  %s", solid ? "Y (is SSD)" : "N (is HDD)");
+    return solid ? 1 : 0;
+}
+
+int StorageService::checkSsd(const std::string& folder)
+{
+    const int type = deviceInfo(driveOfPath(folder));
+    mDiskType = type;
+    return type;
+}
+
+int StorageService::isSsd()
+{
+    return mDiskType;
+}
+
+bool StorageService::unLockFiles(const std::string& target)
+{
+    const char* tag = "StorageService::unLockFiles";
+    std::vector<std::string> files;
+    int error = 0;
+    if (!os::drives::openFilesUnder(target, files, error)) {
+        logPrint(LOG_ERROR, tag, "open files cannot be listed: %s", strerror(error));
+        return false;
+    }
+    for (const std::string& file : files)
+        logPrint(LOG_WARN, tag, "[Unlocker] still open: %s", file.c_str());
+    if (files.empty())
+        logPrint(LOG_INFO, tag, "unlock file isn't exist.");
+    return true;
+}

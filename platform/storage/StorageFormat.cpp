@@ -1,0 +1,319 @@
+// Formatting of the storage service: UDisks2 for an ordinary user, mkfs run
+// directly when the program is root.
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "os/drives/BlockDevice.h"
+#include "os/drives/DriveAccess.h"
+#include "os/drives/MountTable.h"
+#include "os/drives/ProgramRun.h"
+#include "os/drives/VolumeScan.h"
+#include "platform/IHPlatformListener.h"
+#include "platform/storage/ClusterSizes.h"
+#include "platform/storage/StorageService.h"
+#include "platform/storage/UDisksClient.h"
+
+namespace {
+
+constexpr int kFormatFinish = 18;
+constexpr int kFormatNotRemovable = 19;
+constexpr int kFormatError = 21;
+constexpr int kMountTimeoutMs = 60000;
+
+// The mkfs / UDisks2 type of a file system name; empty when unsupported.
+std::string formatType(const std::string& fileSystemName)
+{
+    if (fileSystemName == "FAT32" || fileSystemName == "FAT16")
+        return "vfat";
+    if (fileSystemName == "exFAT")
+        return "exfat";
+    if (fileSystemName == "NTFS")
+        return "ntfs";
+    return std::string();
+}
+
+std::string oneLine(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+} // namespace
+
+int StorageService::getFormatClusterSize()
+{
+    return mFormatClusterSize;
+}
+
+int StorageService::getDefaultClusterSize(std::string fileSystemName, double totalGB)
+{
+    logPrint(LOG_INFO, "StorageService::getDefaultClusterSize", "volumeFileSystem: %s, volumeTotalSize: %f GBytes (%f)",
+             fileSystemName.c_str(), totalGB, totalGB * 1024.0 * 1024.0 * 1024.0);
+    return storage::defaultClusterSize(fileSystemName, totalGB);
+}
+
+void StorageService::notifyFormatState(int& state)
+{
+    if (state == kFormatFinish && mOptions.finishDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(mOptions.finishDelayMs));
+    if (mListener)
+        mListener->onFormatState(state);
+}
+
+bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
+{
+    const char* tag = "StorageService::doFormat";
+    int state = kFormatError;
+    if (list.empty()) {
+        logPrint(LOG_ERROR, tag, "doFormat removal drive info vector size is zero");
+        if (mListener)
+            mListener->onFormatState(state);
+        return false;
+    }
+    mFormatClusterSize = 0;
+    const StorageDeviceInfo chosen = list.front().second;
+    const std::string& name = chosen.volumeName;
+    logPrint(LOG_INFO, tag, "volumeName: %s, volumePath: %s", chosen.volumeName.c_str(), chosen.volumePath.c_str());
+    logPrint(LOG_INFO, tag, "volumeLabel: %s, fileSystemName: %s", chosen.volumeLabel.c_str(),
+             chosen.fileSystemName.c_str());
+    logPrint(LOG_INFO, tag, "totalSize: %f, freeSize: %f, readOnly: %d", chosen.totalSize, chosen.freeSize,
+             chosen.readOnly ? 1 : 0);
+
+    StorageDeviceInfo current;
+    if (!isRemovableDisk(name) || !findRemovable(name, current, false)) {
+        logPrint(LOG_ERROR, tag, "%s isn't removale disk", name.c_str());
+        state = kFormatNotRemovable;
+        if (mListener)
+            mListener->onFormatState(state);
+        return false;
+    }
+    // Only the device the user chose: the same device must still be there.
+    if (chosen.deviceNumber == 0 || current.deviceNumber != chosen.deviceNumber
+        || (!chosen.deviceNode.empty() && current.deviceNode != chosen.deviceNode)) {
+        logPrint(LOG_ERROR, tag, "%s is no longer the chosen device (%s)", name.c_str(), current.deviceNode.c_str());
+        if (mListener)
+            mListener->onFormatState(state);
+        return false;
+    }
+    if (!unLockFiles(name)) {
+        logPrint(LOG_ERROR, tag, "%s unlock is failed.", name.c_str());
+        if (mListener)
+            mListener->onFormatState(state);
+        return false;
+    }
+    storage::UDisksClient udisks;
+    const bool viaUDisks = mOptions.useUDisks && udisks.available();
+    const bool viaCommand = mOptions.useCommand && os::drives::isEffectiveRoot();
+    if (!viaUDisks && !viaCommand) {
+        logPrint(LOG_ERROR, tag, "%s cannot be formatted: UDisks2 is not on the system bus and the program is not root",
+                 name.c_str());
+        if (mListener)
+            mListener->onFormatState(state);
+        return false;
+    }
+
+    mFormatClusterSize = getDefaultClusterSize(chosen.fileSystemName, current.totalSize);
+    logPrint(LOG_INFO, tag, "mFormatClusterSize: %d", mFormatClusterSize.load());
+    const auto& table = storage::clusterSizeTable();
+    if (table.find(mFormatClusterSize) == table.end()) {
+        logPrint(LOG_ERROR, tag, "%s mFormatClusterSize is invalid: %d", name.c_str(), mFormatClusterSize.load());
+        notifyFormatState(state);
+        return false;
+    }
+
+    bool formatted = false;
+    if (viaUDisks) {
+        formatted = formatWithUDisks(current, chosen.fileSystemName);
+        if (!formatted)
+            logPrint(LOG_ERROR, tag, "%s UDisks2 format failed", name.c_str());
+    }
+    if (!formatted && viaCommand) {
+        formatted = formatWithCommand(current, chosen.fileSystemName, mFormatClusterSize);
+        if (!formatted)
+            logPrint(LOG_ERROR, tag, "%s doCmdFormat() fail", name.c_str());
+    }
+
+    if (formatted) {
+        // The mount point may have changed: find the drive by its device.
+        StorageDeviceInfo fresh;
+        if (findByDevice(current.deviceNumber, fresh)) {
+            if (info)
+                *info = fresh;
+            logPrint(LOG_INFO, tag, "Update Volume Information Drive: %s", fresh.volumeName.c_str());
+        } else {
+            logPrint(LOG_ERROR, tag, "Can not find Drive: %s", name.c_str());
+        }
+        state = kFormatFinish;
+    }
+    notifyFormatState(state);
+    return true;
+}
+
+bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std::string& fileSystemName)
+{
+    const char* tag = "StorageService::formatWithUDisks";
+    const std::string type = formatType(fileSystemName);
+    if (type.empty()) {
+        logPrint(LOG_ERROR, tag, "file system %s is not supported", fileSystemName.c_str());
+        return false;
+    }
+    storage::UDisksClient udisks;
+    std::string mountPoint, error;
+    const bool ok = udisks.formatAndMount(
+        drive.deviceNode, os::drives::kernelDeviceNumber(drive.deviceMajor(), drive.deviceMinor()), type, "",
+        mOptions.formatTimeoutMs, mountPoint, error);
+    if (!ok) {
+        logPrint(LOG_ERROR, tag, "%s: %s", drive.deviceNode.c_str(), error.c_str());
+        return false;
+    }
+    if (mountPoint.empty())
+        logPrint(LOG_WARN, tag, "%s formatted, not mounted: %s", drive.deviceNode.c_str(), error.c_str());
+    else
+        logPrint(LOG_INFO, tag, "%s formatted as %s, mounted at %s", drive.deviceNode.c_str(), type.c_str(),
+                 mountPoint.c_str());
+    return true;
+}
+
+bool StorageService::stillSameDevice(const StorageDeviceInfo& drive)
+{
+    std::uint32_t major = 0, minor = 0;
+    os::drives::BlockAttributes block;
+    return !drive.deviceNode.empty() && os::drives::deviceNumberOfNode(drive.deviceNode, major, minor)
+           && StorageDeviceInfo::makeDeviceNumber(major, minor) == drive.deviceNumber
+           && os::drives::readBlockAttributes(mOptions.scan.sysfs, major, minor, block) && block.removable
+           && block.deviceNode == drive.deviceNode && !os::drives::isSystemDevice(mOptions.scan, major, minor);
+}
+
+bool StorageService::doCmdFormat(const std::string& drive, const std::string& fileSystemName,
+                                 const std::string& clusterSize)
+{
+    const char* tag = "StorageService::doCmdFormat";
+    logPrint(LOG_INFO, tag, "driveName: %s, fileSystemName: %s, clusterSize: %s", drive.c_str(),
+             fileSystemName.c_str(), clusterSize.c_str());
+    if (drive.empty() || fileSystemName.empty() || clusterSize.empty()) {
+        logPrint(LOG_INFO, tag, "invalid arguments");
+        return false;
+    }
+    int clusterBytes = 0;
+    for (const auto& row : storage::clusterSizeTable()) {
+        if (row.second == clusterSize)
+            clusterBytes = row.first;
+    }
+    StorageDeviceInfo current;
+    if (clusterBytes == 0 || !findRemovable(drive, current, false)) {
+        logPrint(LOG_ERROR, tag, "%s: no such removable drive, or cluster size %s unknown", drive.c_str(),
+                 clusterSize.c_str());
+        return false;
+    }
+    return formatWithCommand(current, fileSystemName, clusterBytes);
+}
+
+bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std::string& fileSystemName,
+                                       int clusterBytes)
+{
+    const char* tag = "StorageService::doCmdFormat";
+    if (!os::drives::isEffectiveRoot()) {
+        logPrint(LOG_ERROR, tag, "formatting with mkfs needs root");
+        return false;
+    }
+    if (!stillSameDevice(drive)) {
+        logPrint(LOG_ERROR, tag, "%s is not the removable device %s any more", drive.volumeName.c_str(),
+                 drive.deviceNode.c_str());
+        return false;
+    }
+    const auto& table = storage::clusterSizeTable();
+    const auto row = table.find(clusterBytes);
+    if (row == table.end()) {
+        logPrint(LOG_ERROR, tag, "cluster size %d is invalid", clusterBytes);
+        return false;
+    }
+    os::drives::BlockAttributes block;
+    os::drives::readBlockAttributes(mOptions.scan.sysfs, drive.deviceMajor(), drive.deviceMinor(), block);
+
+    std::string program;
+    std::vector<std::string> args;
+    const std::string type = formatType(fileSystemName);
+    if (fileSystemName == "exFAT") {
+        program = mOptions.mkfsExfat;
+        args = {"-c", row->second, drive.deviceNode};
+    } else if (fileSystemName == "FAT32" || fileSystemName == "FAT16") {
+        const unsigned sectors = static_cast<unsigned>(clusterBytes) / block.logicalBlockSize;
+        if (sectors == 0 || sectors > 128 || (sectors & (sectors - 1)) != 0) {
+            logPrint(LOG_ERROR, tag, "cluster size %d does not fit sectors of %u bytes", clusterBytes,
+                     block.logicalBlockSize);
+            return false;
+        }
+        program = mOptions.mkfsVfat;
+        args = {"-F", fileSystemName == "FAT32" ? "32" : "16", "-s", std::to_string(sectors), drive.deviceNode};
+    } else {
+        logPrint(LOG_ERROR, tag, "file system %s is not supported by mkfs", fileSystemName.c_str());
+        return false;
+    }
+
+    // Every mount of the device goes first; a busy one stops the format.
+    std::vector<os::drives::MountEntry> mounts;
+    int error = 0;
+    if (!os::drives::readMountTable(mounts, error, mOptions.scan.mountInfoPath)) {
+        logPrint(LOG_ERROR, tag, "mount table unreadable: %s", strerror(error));
+        return false;
+    }
+    std::string remountAt;
+    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
+        if (StorageDeviceInfo::makeDeviceNumber(it->major, it->minor) != drive.deviceNumber)
+            continue;
+        if (!os::drives::unmountAt(it->mountPoint, error)) {
+            logPrint(LOG_ERROR, tag, "unmount of %s failed: %s", it->mountPoint.c_str(), strerror(error));
+            return false;
+        }
+        if (it->root == "/")
+            remountAt = it->mountPoint;
+    }
+    if (!stillSameDevice(drive)) {
+        logPrint(LOG_ERROR, tag, "%s changed while it was unmounted", drive.deviceNode.c_str());
+        return false;
+    }
+
+    std::string commandLine = program;
+    for (const auto& a : args)
+        commandLine += " " + a;
+    const os::drives::ProgramResult run = os::drives::runProgram(program, args, mOptions.formatTimeoutMs);
+    bool ok = false;
+    if (!run.started)
+        logPrint(LOG_ERROR, tag, "Failed to start child process: %s, Last error: %d", commandLine.c_str(), run.error);
+    else if (run.timedOut)
+        logPrint(LOG_ERROR, tag, "%s did not finish within %d ms", commandLine.c_str(), mOptions.formatTimeoutMs);
+    else if (!run.exited || run.exitStatus != 0)
+        logPrint(LOG_ERROR, tag, "%s failed (exit %d, signal %d): %s", commandLine.c_str(), run.exitStatus, run.signal,
+                 oneLine(run.output).c_str());
+    else
+        ok = true;
+    if (ok)
+        logPrint(LOG_INFO, tag, "doCmdFormat success: %s", commandLine.c_str());
+
+    // Mount it again where it was (formatted or, after a failure, as it was),
+    // so that the drive reappears under its name.
+    if (!remountAt.empty() && os::drives::isDirectory(remountAt)) {
+        const std::string mountType = ok ? type : std::string();
+        std::vector<std::string> mountArgs;
+        if (!mountType.empty())
+            mountArgs = {"-t", mountType};
+        mountArgs.push_back(drive.deviceNode);
+        mountArgs.push_back(remountAt);
+        os::drives::ProgramResult mount = os::drives::runProgram("/usr/bin/mount", mountArgs, kMountTimeoutMs);
+        const char* fuseExfat = "/usr/sbin/mount.exfat-fuse";
+        const bool exfat = ok ? type == "exfat" : drive.fileSystemName == "exFAT";
+        if ((!mount.exited || mount.exitStatus != 0) && exfat
+            && os::drives::canAccess(fuseExfat, false, false, true, error))
+            mount = os::drives::runProgram(fuseExfat, {drive.deviceNode, remountAt}, kMountTimeoutMs);
+        if (!mount.exited || mount.exitStatus != 0)
+            logPrint(LOG_WARN, tag, "mounting %s at %s failed: %s", drive.deviceNode.c_str(), remountAt.c_str(),
+                     oneLine(mount.output).c_str());
+    }
+    return ok;
+}

@@ -1,0 +1,247 @@
+// Drive knowledge of the storage service: listing, sizes and live detection.
+#include "platform/storage/StorageService.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "platform/IHPlatformListener.h"
+#include "platform/storage/DriveChanges.h"
+
+namespace {
+
+constexpr double kBytesPerGB = 1024.0 * 1024.0 * 1024.0;
+
+StorageDeviceInfo recordOf(const os::drives::MountedVolume& v)
+{
+    StorageDeviceInfo info;
+    info.volumeName = v.mountPoint;
+    info.volumePath = v.mountPoint;
+    info.volumeLabel = v.identity.label;
+    info.fileSystemName = os::drives::fileSystemDisplayName(v.identity.type, v.identity.version);
+    info.totalSize = static_cast<double>(v.totalBytes) / kBytesPerGB;
+    info.freeSize = static_cast<double>(v.freeBytes) / kBytesPerGB;
+    info.readOnly = v.block.readOnly || v.mountReadOnly;
+    info.serialNumber = os::drives::serialFromUuid(v.identity.uuid);
+    info.deviceNode = v.block.deviceNode;
+    info.deviceNumber = StorageDeviceInfo::makeDeviceNumber(v.major, v.minor);
+    return info;
+}
+
+void logDrive(const StorageDeviceInfo& info, const os::drives::MountedVolume& v)
+{
+    const char* tag = "StorageService::getRemovableDriveInfo";
+    logPrint(LOG_INFO, tag, "find removable drive %s", info.volumeName.c_str());
+    logPrint(LOG_INFO, tag, "  drive name: %s", info.volumeName.c_str());
+    logPrint(LOG_INFO, tag, "  device: %s (%u:%u)", info.deviceNode.c_str(), v.major, v.minor);
+    logPrint(LOG_INFO, tag, "  volume name: %s", info.volumeLabel.c_str());
+    logPrint(LOG_INFO, tag, "  volume serial number: %s", info.serialNumber.c_str());
+    logPrint(LOG_INFO, tag, "  file system name: %s", info.fileSystemName.c_str());
+    logPrint(LOG_INFO, tag, "  total size: %f GBytes (%llu)", info.totalSize,
+             static_cast<unsigned long long>(v.totalBytes));
+    logPrint(LOG_INFO, tag, "  free size: %f GBytes (%llu)", info.freeSize,
+             static_cast<unsigned long long>(v.freeBytes));
+    logPrint(LOG_INFO, tag, "  read only: %s", info.readOnly ? "true" : "false");
+    logPrint(LOG_INFO, tag, "diskserialNumber : [%s]", info.serialNumber.c_str());
+}
+
+} // namespace
+
+StorageService::StorageService(IHPlatformListener* listener) : StorageService(listener, StorageOptions())
+{
+}
+
+StorageService::StorageService(IHPlatformListener* listener, const StorageOptions& options)
+    : mListener(listener), mOptions(options)
+{
+    logPrint(LOG_DEBUG, "StorageService::StorageService", "StorageService Constructor");
+    if (mOptions.detect)
+        detectMediaStart();
+}
+
+StorageService::~StorageService()
+{
+    mWatcher.stop();
+}
+
+bool StorageService::detectMediaStart()
+{
+    const char* tag = "StorageService::detectMediaStart";
+    {
+        StorageDeviceList now;
+        scanRemovable(now, false);
+        std::lock_guard<std::mutex> lock(mKnownMutex);
+        mKnown = now;
+    }
+    int error = 0;
+    if (!mWatcher.start([this] { onMountTableChanged(); }, error, mOptions.scan.mountInfoPath)) {
+        logPrint(LOG_ERROR, tag, "watching %s failed: %s", mOptions.scan.mountInfoPath.c_str(), strerror(error));
+        return false;
+    }
+    logPrint(LOG_INFO, tag, "watching %s", mOptions.scan.mountInfoPath.c_str());
+    return true;
+}
+
+void StorageService::onMountTableChanged()
+{
+    StorageDeviceList now;
+    if (!scanRemovable(now, false))
+        return;
+    storage::DriveChanges changes;
+    {
+        std::lock_guard<std::mutex> lock(mKnownMutex);
+        changes = storage::diffDrives(mKnown, now);
+        mKnown = now;
+    }
+    for (const auto& entry : changes.removed) {
+        logPrint(LOG_INFO, "StorageService::detectInternalProc", "USB REMOVE: %s", entry.first.c_str());
+        report(entry.second, 2);
+    }
+    for (const auto& entry : changes.inserted) {
+        logPrint(LOG_INFO, "StorageService::detectInternalProc", "driveName: %s, totalSize: %f",
+                 entry.first.c_str(), entry.second.totalSize);
+        if (entry.second.totalSize > 0) {
+            logPrint(LOG_INFO, "StorageService::detectInternalProc", "USB INSERT: %s", entry.first.c_str());
+            report(entry.second, 1);
+        }
+    }
+}
+
+void StorageService::notifyMediaChanged(const std::string& drive, int& event)
+{
+    StorageDeviceInfo who;
+    who.volumeName = drive;
+    who.volumePath = drive;
+    report(who, event);
+}
+
+void StorageService::report(const StorageDeviceInfo& drive, int event)
+{
+    if (drive.volumeName.empty() || !mListener)
+        return;
+    // The event carries only the drive's name and identity; receivers read
+    // the full record with getRemovableDriveInfo.
+    StorageDeviceInfo record;
+    record.volumeName = drive.volumeName;
+    record.volumePath = drive.volumeName;
+    record.deviceNode = drive.deviceNode;
+    record.deviceNumber = drive.deviceNumber;
+    StorageDeviceList list{{drive.volumeName, record}};
+    if (event == 1) {
+        mListener->onDetectDriverInfo(list, event);
+    } else if (event == 2) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            StorageDeviceInfo current;
+            const bool found = findRemovable(drive.volumeName, current, false);
+            if (found && (drive.deviceNumber == 0 || current.deviceNumber == drive.deviceNumber))
+                return;  // still there
+        }
+        mListener->onDetectDriverInfo(list, event);
+    }
+}
+
+bool StorageService::scanRemovable(StorageDeviceList& list, bool logDrives)
+{
+    const char* tag = "StorageService::getRemovableDriveInfo";
+    list.clear();
+    std::vector<os::drives::MountedVolume> volumes;
+    int error = 0;
+    if (!os::drives::scanMountedVolumes(mOptions.scan, volumes, error)) {
+        logPrint(LOG_ERROR, tag, "reading %s failed: %s", mOptions.scan.mountInfoPath.c_str(), strerror(error));
+        return false;
+    }
+    for (const os::drives::MountedVolume& v : volumes) {
+        if (!v.block.removable || v.systemDevice)
+            continue;
+        if (!v.spaceKnown) {
+            if (logDrives)
+                logPrint(LOG_ERROR, tag, "statvfs(%s) failed: %s", v.mountPoint.c_str(), strerror(v.spaceError));
+            continue;
+        }
+        if (!v.probed && logDrives)
+            logPrint(LOG_WARN, tag, "volume of %s (%s) could not be probed", v.mountPoint.c_str(),
+                     v.block.deviceNode.c_str());
+        StorageDeviceInfo info = recordOf(v);
+        if (logDrives)
+            logDrive(info, v);
+        list.emplace_back(info.volumeName, info);
+    }
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return true;
+}
+
+bool StorageService::findRemovable(const std::string& drive, StorageDeviceInfo& info, bool logDrives)
+{
+    StorageDeviceList list;
+    scanRemovable(list, logDrives);
+    for (const auto& entry : list) {
+        if (entry.first == drive) {
+            info = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StorageService::findByDevice(std::uint64_t deviceNumber, StorageDeviceInfo& info)
+{
+    StorageDeviceList list;
+    scanRemovable(list, true);
+    for (const auto& entry : list) {
+        if (entry.second.deviceNumber == deviceNumber) {
+            info = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void StorageService::getRemovableDriveInfo(StorageDeviceList& list)
+{
+    scanRemovable(list, true);
+}
+
+bool StorageService::getRemovableDriveInfo(std::string drive, StorageDeviceInfo* info)
+{
+    StorageDeviceInfo found;
+    if (!info || !findRemovable(drive, found, true))
+        return false;
+    *info = found;
+    return true;
+}
+
+std::string StorageService::driveOfPath(const std::string& path) const
+{
+    std::vector<os::drives::MountEntry> mounts;
+    int error = 0;
+    if (!os::drives::readMountTable(mounts, error, mOptions.scan.mountInfoPath))
+        return std::string();
+    std::vector<std::string> points;
+    points.reserve(mounts.size());
+    for (const auto& m : mounts)
+        points.push_back(m.mountPoint);
+    return os::drives::mountPointOfPath(path, points);
+}
+
+void StorageService::getFreeSpace(const std::string& path, double* total, double* free)
+{
+    if (total)
+        *total = 0;
+    if (free)
+        *free = 0;
+    const std::string drive = driveOfPath(path);
+    std::uint64_t totalBytes = 0, freeBytes = 0;
+    int error = 0;
+    if (drive.empty() || !os::drives::volumeSpace(drive, totalBytes, freeBytes, error))
+        return;
+    if (total)
+        *total = static_cast<double>(totalBytes) / kBytesPerGB;
+    if (free)
+        *free = static_cast<double>(freeBytes) / kBytesPerGB;
+}

@@ -1,0 +1,2 @@
+target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/os/drives/support/LoopDrive.cpp)
+target_include_directories(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,242 @@
+// The storage service against real volumes on loop devices: detection,
+// drive records and formatting with mkfs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "os/drives/support/LoopDrive.h"
+#include "platform/storage/StorageService.h"
+#include "support/RecordingListener.h"
+#include "testsupport/TestFiles.h"
+
+namespace {
+
+StorageOptions loopOptions()
+{
+    StorageOptions o;
+    o.scan.sysfs.loopIsRemovable = true;
+    o.useUDisks = false;
+    o.finishDelayMs = 0;
+    return o;
+}
+
+class LoopStorage : public ::testing::Test {
+protected:
+    void attach(std::uint64_t sizeMiB)
+    {
+        std::string reason;
+        mDrive = testsupport::LoopDrive::create(sizeMiB, reason);
+        if (!mDrive)
+            GTEST_SKIP() << "no loop device: " << reason;
+        ASSERT_TRUE(mDrive->makeExfat("TESTSD"));
+    }
+    // The record of our drive, mounted.
+    StorageDeviceInfo mountedRecord(StorageService& service)
+    {
+        EXPECT_TRUE(mDrive->mount());
+        StorageDeviceInfo info;
+        EXPECT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &info));
+        return info;
+    }
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+    RecordingListener mListener;
+};
+
+std::string exfatSerial(const std::string& boot)
+{
+    return std::to_string(testsupport::le32(boot, 100));
+}
+
+} // namespace
+
+TEST_F(LoopStorage, InsertAndRemovalReachTheListenerWithTheDrive)
+{
+    attach(64);
+    if (!mDrive)
+        return;
+    StorageService service(&mListener, loopOptions());
+    ASSERT_TRUE(mDrive->mount());
+    ASSERT_TRUE(mListener.waitForDriveEvents(1));
+    auto events = mListener.driveEvents();
+    EXPECT_EQ(events[0].type, 1);
+    ASSERT_EQ(events[0].drives.size(), 1u);
+    EXPECT_EQ(events[0].drives[0].first, mDrive->mountPoint());
+    EXPECT_EQ(events[0].drives[0].second.deviceNode, mDrive->device());
+    EXPECT_EQ(events[0].drives[0].second.deviceNumber, mDrive->deviceNumber());
+
+    StorageDeviceInfo info;
+    ASSERT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &info));
+    EXPECT_EQ(info.volumeLabel, "TESTSD");
+    EXPECT_EQ(info.fileSystemName, "exFAT");
+    EXPECT_EQ(info.serialNumber, exfatSerial(mDrive->readImage()));
+    EXPECT_GT(info.totalSize, 50.0 / 1024);
+    EXPECT_LE(info.totalSize, 64.0 / 1024);
+    EXPECT_GT(info.freeSize, 0.0);
+    EXPECT_FALSE(info.readOnly);
+
+    ASSERT_TRUE(mDrive->unmount());
+    ASSERT_TRUE(mListener.waitForDriveEvents(2));
+    events = mListener.driveEvents();
+    EXPECT_EQ(events[1].type, 2);
+    EXPECT_EQ(events[1].drives[0].first, mDrive->mountPoint());
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
+{
+    attach(64);
+    if (!mDrive)
+        return;
+    StorageOptions o = loopOptions();
+    o.detect = false;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    const std::string oldSerial = chosen.serialNumber;
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    list[0].second.fileSystemName = "exFAT";
+
+    StorageDeviceInfo after;
+    ASSERT_TRUE(service.doFormat(list, &after));
+    EXPECT_EQ(mListener.formatStates(), std::vector<int>{18});
+    EXPECT_EQ(service.getFormatClusterSize(), 4096);
+
+    const std::string boot = mDrive->readImage();
+    EXPECT_EQ(boot.substr(3, 8), "EXFAT   ");
+    EXPECT_EQ(1u << (static_cast<unsigned char>(boot[108]) + static_cast<unsigned char>(boot[109])), 4096u);
+    EXPECT_NE(exfatSerial(boot), oldSerial);
+    // Mounted again at its place and read again: the new serial, no label.
+    EXPECT_EQ(after.volumeName, mDrive->mountPoint());
+    EXPECT_EQ(after.serialNumber, exfatSerial(boot));
+    EXPECT_EQ(after.volumeLabel, "");
+    EXPECT_EQ(after.deviceNumber, mDrive->deviceNumber());
+}
+
+TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTable)
+{
+    attach(200);
+    if (!mDrive)
+        return;
+    StorageOptions o = loopOptions();
+    o.detect = false;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "FAT32";
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageDeviceInfo after;
+    ASSERT_TRUE(service.doFormat(list, &after));
+    EXPECT_EQ(mListener.formatStates(), std::vector<int>{18});
+    EXPECT_EQ(service.getFormatClusterSize(), 2048);
+
+    const std::string boot = mDrive->readImage();
+    EXPECT_EQ(testsupport::le16(boot, 11), 512u);
+    EXPECT_EQ(static_cast<unsigned char>(boot[13]), 4u);  // 4 sectors of 512: 2048 bytes
+    EXPECT_EQ(boot.substr(82, 8), "FAT32   ");
+    EXPECT_EQ(static_cast<unsigned char>(boot[510]), 0x55);
+    EXPECT_EQ(static_cast<unsigned char>(boot[511]), 0xAA);
+    EXPECT_NE(testsupport::le32(boot, 67), 0u);  // a volume serial was written
+}
+
+TEST_F(LoopStorage, OnlyTheChosenRemovableDeviceIsFormatted)
+{
+    attach(64);
+    if (!mDrive)
+        return;
+    StorageOptions o = loopOptions();
+    o.detect = false;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "exFAT";
+    const std::string before = mDrive->readImage(4096);
+
+    // Another device now behind the chosen name.
+    StorageDeviceInfo other = chosen;
+    other.deviceNumber = StorageDeviceInfo::makeDeviceNumber(8, 17);
+    StorageDeviceList list{{other.volumeName, other}};
+    EXPECT_FALSE(service.doFormat(list, nullptr));
+    // A record without identity.
+    other.deviceNumber = 0;
+    list = {{other.volumeName, other}};
+    EXPECT_FALSE(service.doFormat(list, nullptr));
+    // Not a removable drive.
+    StorageOptions fixed = o;
+    fixed.scan.sysfs.loopIsRemovable = false;
+    StorageService strict(&mListener, fixed);
+    list = {{chosen.volumeName, chosen}};
+    EXPECT_FALSE(strict.doFormat(list, nullptr));
+    // Nothing to format, or no way to format.
+    list.clear();
+    EXPECT_FALSE(service.doFormat(list, nullptr));
+    StorageOptions none = o;
+    none.useCommand = false;
+    StorageService cannot(&mListener, none);
+    list = {{chosen.volumeName, chosen}};
+    EXPECT_FALSE(cannot.doFormat(list, nullptr));
+
+    EXPECT_EQ(mListener.formatStates(), (std::vector<int>{21, 21, 19, 21, 21}));
+    EXPECT_TRUE(mDrive->readImage(4096) == before);
+}
+
+TEST_F(LoopStorage, BusyFailingOrHangingFormatIsAFailure)
+{
+    attach(64);
+    if (!mDrive)
+        return;
+    StorageOptions o = loopOptions();
+    o.detect = false;
+    const std::string before = mDrive->readImage(4096);
+
+    {   // A file of ours is open on the drive: the unmount is refused.
+        StorageService service(&mListener, o);
+        StorageDeviceInfo chosen = mountedRecord(service);
+        chosen.fileSystemName = "exFAT";
+        const int fd = open((mDrive->mountPoint() + "/held.bin").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        StorageDeviceList list{{chosen.volumeName, chosen}};
+        EXPECT_TRUE(service.doFormat(list, nullptr));
+        close(fd);
+    }
+    {   // mkfs ends with an error.
+        StorageOptions failing = o;
+        failing.mkfsExfat = "/bin/false";
+        StorageService service(&mListener, failing);
+        StorageDeviceInfo chosen = mountedRecord(service);
+        chosen.fileSystemName = "exFAT";
+        StorageDeviceList list{{chosen.volumeName, chosen}};
+        EXPECT_TRUE(service.doFormat(list, nullptr));
+        // The drive is mounted again as it was.
+        StorageDeviceInfo again;
+        EXPECT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &again));
+    }
+    {   // mkfs never ends: the time limit ends it.
+        const std::string script = testsupport::makeTempDir("mkfs") + "/mkfs.hang";
+        testsupport::writeFile(script, "#!/bin/sh\nexec /bin/sleep 30\n");
+        chmod(script.c_str(), 0755);
+        StorageOptions hanging = o;
+        hanging.mkfsExfat = script;
+        hanging.formatTimeoutMs = 300;
+        StorageService service(&mListener, hanging);
+        StorageDeviceInfo chosen = mountedRecord(service);
+        chosen.fileSystemName = "exFAT";
+        StorageDeviceList list{{chosen.volumeName, chosen}};
+        EXPECT_TRUE(service.doFormat(list, nullptr));
+    }
+    EXPECT_EQ(mListener.formatStates(), (std::vector<int>{21, 21, 21}));
+    // Still the volume it was (the serial stays; the dirty flag may not).
+    EXPECT_EQ(exfatSerial(mDrive->readImage()), exfatSerial(before));
+}
+
+TEST_F(LoopStorage, CommandFormRefusesBadArguments)
+{
+    StorageOptions o = loopOptions();
+    o.detect = false;
+    StorageService service(&mListener, o);
+    EXPECT_FALSE(service.doCmdFormat("", "exFAT", "4096"));
+    EXPECT_FALSE(service.doCmdFormat("/media/x", "", "4096"));
+    EXPECT_FALSE(service.doCmdFormat("/media/x", "exFAT", ""));
+    EXPECT_FALSE(service.doCmdFormat("/", "exFAT", "4096"));  // not a removable drive
+    EXPECT_FALSE(service.doCmdFormat("/media/x", "exFAT", "3K"));
+}
