@@ -204,6 +204,12 @@ void ApplicationContext::addGuid(const std::string& regionCode, const std::strin
     mGuid.emplace(regionCode, guid);
 }
 
+void ApplicationContext::setGuid(const std::string& regionCode, const std::string& guid)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mGuid[regionCode] = guid;
+}
+
 void ApplicationContext::setTermsAgreeCheck(bool agreed)
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -50,6 +50,8 @@ public:
     void setLanguage(const std::string& locale);
     // Keeps an existing GUID of the region.
     void addGuid(const std::string& regionCode, const std::string& guid);
+    // Replaces the GUID of the region (a new one issued by the server).
+    void setGuid(const std::string& regionCode, const std::string& guid);
     void setTermsAgreeCheck(bool agreed);
     void setConsignmentAgreeCheck(bool agreed);
     void setDevelopMode(bool on);

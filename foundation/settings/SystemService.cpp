@@ -199,8 +199,10 @@ void SystemService::setQebINI(int keyId, const std::string& value, int sectionId
 
 void SystemService::setQebINI(const std::string& keyText, const std::string& value, int sectionId)
 {
+    // The file and the context keep the same GUID: a newly issued one
+    // replaces the old in both.
     if (sectionId == IniSection::GUID)
-        mContext->addGuid(keyText, value);
+        mContext->setGuid(keyText, value);
     mCommonIni.set(keyText, value, sectionId, true);
 }
 

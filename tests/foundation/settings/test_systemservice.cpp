@@ -98,6 +98,10 @@ TEST(SystemService, FirstStartMovesValuesOnceThenMirrorsChanges)
     service.setQebINI("EU", "guid-eu-1", IniSection::GUID);
     EXPECT_EQ(context.getGuid(), "guid-eu-1");
     EXPECT_EQ(INI().section(IniSection::GUID).at("EU"), "guid-eu-1");
+    // A newly issued GUID replaces the old one in the context as in the file.
+    service.setQebINI("EU", "guid-eu-2", IniSection::GUID);
+    EXPECT_EQ(context.getGuid(), "guid-eu-2");
+    EXPECT_EQ(INI().section(IniSection::GUID).at("EU"), "guid-eu-2");
 
     // A region that was never initialised: nothing read, nothing stored.
     value = "untouched";
