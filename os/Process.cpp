@@ -1,0 +1,110 @@
+#include "os/Process.h"
+
+#include "os/Files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace os {
+
+int spawnProcess(const std::string& program, const std::vector<std::string>& argv, const SpawnOptions& options,
+                 pid_t& pid)
+{
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // The child starts with default signal handling and an empty mask.
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (options.detached)
+        flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attr, flags);
+
+    const int rc = options.searchPath ? ::posix_spawnp(&pid, program.c_str(), nullptr, &attr, args.data(), environ)
+                                      : ::posix_spawn(&pid, program.c_str(), nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0)
+        return rc;
+    if (options.detached) {
+        // Nobody waits for a detached child; reap it so it leaves no zombie.
+        const pid_t child = pid;
+        std::thread([child] {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    return 0;
+}
+
+int waitProcess(pid_t pid, int& exitStatus, bool& signalled)
+{
+    int status = 0;
+    pid_t rc;
+    do {
+        rc = ::waitpid(pid, &status, 0);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0)
+        return errno;
+    signalled = WIFSIGNALED(status);
+    exitStatus = signalled ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return 0;
+}
+
+std::vector<ProcessEntry> listProcesses(const std::string& procRoot)
+{
+    std::vector<ProcessEntry> list;
+    DirectoryReader dir(procRoot);
+    DirectoryReader::Entry e;
+    while (dir.next(e)) {
+        if (e.name.empty() || e.name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ProcessEntry p;
+        p.pid = static_cast<pid_t>(std::strtol(e.name.c_str(), nullptr, 10));
+        const std::string base = procRoot + "/" + e.name;
+        char target[4096];
+        const ssize_t n = ::readlink((base + "/exe").c_str(), target, sizeof target - 1);
+        if (n > 0) {
+            p.imagePath.assign(target, static_cast<size_t>(n));
+            // A replaced or removed executable is shown with this suffix.
+            const std::string deleted = " (deleted)";
+            if (p.imagePath.size() > deleted.size()
+                && p.imagePath.compare(p.imagePath.size() - deleted.size(), deleted.size(), deleted) == 0)
+                p.imagePath.resize(p.imagePath.size() - deleted.size());
+        } else {
+            // Another user's process, or a kernel thread: argv[0] if any.
+            std::string cmdline;
+            if (readWholeFile(base + "/cmdline", cmdline) != 0)
+                continue;
+            p.imagePath = cmdline.substr(0, cmdline.find('\0'));
+            if (p.imagePath.empty())
+                continue;
+        }
+        list.push_back(std::move(p));
+    }
+    return list;
+}
+
+std::vector<ProcessEntry> listProcesses()
+{
+    return listProcesses("/proc");
+}
+
+} // namespace os

@@ -1,0 +1,33 @@
+#pragma once
+// Starting, waiting for and listing processes. Programs start from an
+// argument vector, never through a shell.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace os {
+
+struct SpawnOptions {
+    bool searchPath = false; // look the program up in PATH (else it is a path)
+    bool detached = false;   // own session; reaped in the background, never waited for
+};
+
+// Starts program with argv (argv[0] included). 0 and the pid, or the errno
+// (also when the program cannot be executed).
+int spawnProcess(const std::string& program, const std::vector<std::string>& argv, const SpawnOptions& options,
+                 pid_t& pid);
+
+// Waits for a started process. 0 with exitStatus set: the exit code, or
+// 128 + the signal number when a signal ended it (signalled true); else the errno.
+int waitProcess(pid_t pid, int& exitStatus, bool& signalled);
+
+struct ProcessEntry {
+    pid_t pid = 0;
+    std::string imagePath; // the executable's path; argv[0] when that cannot be read
+};
+
+// The running processes, from /proc.
+std::vector<ProcessEntry> listProcesses();
+std::vector<ProcessEntry> listProcesses(const std::string& procRoot);
+
+} // namespace os

@@ -1,0 +1,144 @@
+#include "foundation/fileutils/ProcessUtils.h"
+
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::fileExists;
+using testsupport::makeTempDir;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+// A program that writes its arguments, each ended by a NUL byte, to the
+// file named by ORVANDO_ARGV_OUT, then exits with ORVANDO_EXIT (default 0).
+const char kRecorder[] = "#!/bin/sh\n"
+                         "out=\"$ORVANDO_ARGV_OUT\"\n"
+                         ": > \"$out.tmp\"\n"
+                         "for a in \"$@\"; do printf '%s\\000' \"$a\" >> \"$out.tmp\"; done\n"
+                         "mv \"$out.tmp\" \"$out\"\n"
+                         "exit ${ORVANDO_EXIT:-0}\n";
+
+std::vector<std::string> splitNul(const std::string& s)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\0') {
+            parts.push_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool waitFor(const std::string& path)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (fileExists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class ProcessUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mDir = makeTempDir("proc");
+        mBin = mDir + "/bin";
+        writeFile(mBin + "/xdg-open", kRecorder);
+        writeFile(mBin + "/recorder", kRecorder);
+        ::chmod((mBin + "/xdg-open").c_str(), 0755);
+        ::chmod((mBin + "/recorder").c_str(), 0755);
+        mOut = mDir + "/argv";
+        mOldPath = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", (mBin + ":" + mOldPath).c_str(), 1);
+        setenv("ORVANDO_ARGV_OUT", mOut.c_str(), 1);
+        unsetenv("ORVANDO_EXIT");
+    }
+    void TearDown() override
+    {
+        setenv("PATH", mOldPath.c_str(), 1);
+        unsetenv("ORVANDO_ARGV_OUT");
+        unsetenv("ORVANDO_EXIT");
+    }
+    std::string mDir, mBin, mOut, mOldPath;
+};
+
+TEST_F(ProcessUtilsTest, WebAddressReachesTheOpenerAsOneArgument)
+{
+    const std::string url = "https://owners.example.invalid/guide?a=1&b=two words&c=\"quoted\" 'single' $(id) `id`;x|y";
+    ProcessUtils::openURL(url);
+    ASSERT_TRUE(waitFor(mOut)) << "the opener did not run";
+    EXPECT_EQ(splitNul(readFile(mOut)), std::vector<std::string>{url});
+}
+
+TEST_F(ProcessUtilsTest, OnlyWebAddressesAreOpened)
+{
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "FILE:/x", "ftp://host/x", "--help",
+                            "-https://x", " https://x.invalid/", "https://", "http:///path", "https://x.invalid/\nfile:/y",
+                            "data:text/html,hi", "mailto:a@b.invalid", ""}) {
+        EXPECT_FALSE(ProcessUtils::isOpenableUrl(bad)) << bad;
+        ProcessUtils::openURL(bad);
+    }
+    for (const char* good : {"http://a.invalid", "HTTPS://a.invalid/x?y=1&z=2", "https://a.invalid:8443/p#f"})
+        EXPECT_TRUE(ProcessUtils::isOpenableUrl(good)) << good;
+    // Nothing of the refused ones reached the opener.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fileExists(mOut));
+}
+
+TEST_F(ProcessUtilsTest, RunWaitsAndReturnsTheExitCode)
+{
+    setenv("ORVANDO_EXIT", "7", 1);
+    const std::list<std::string> args = {"Orvando", "1.0 beta", "", "a\"b"};
+    EXPECT_EQ(ProcessUtils::runWindows(mBin + "/recorder", args, false), 7);
+    EXPECT_EQ(splitNul(readFile(mOut)), (std::vector<std::string>{"Orvando", "1.0 beta", "", "a\"b"}));
+
+    unsetenv("ORVANDO_EXIT");
+    EXPECT_EQ(ProcessUtils::runWindows("\\usr\\bin\\true", {}, false), 0);
+    EXPECT_EQ(ProcessUtils::runWindows("/usr/bin/false", {}, false), 1);
+}
+
+TEST_F(ProcessUtilsTest, ProgramEndedBySignalIsNotSuccess)
+{
+    writeFile(mBin + "/crash", "#!/bin/sh\nkill -9 $$\n");
+    ::chmod((mBin + "/crash").c_str(), 0755);
+    EXPECT_EQ(ProcessUtils::runWindows(mBin + "/crash", {}, false), 128 + 9);
+}
+
+TEST_F(ProcessUtilsTest, MissingProgramGivesMinusEight)
+{
+    EXPECT_EQ(ProcessUtils::runWindows(mDir + "/no-such-program", {"x"}, false), -8);
+    EXPECT_EQ(ProcessUtils::startDetached(mDir + "/no-such-program", {}), -8);
+    // A program name is a path, not looked up in PATH.
+    EXPECT_EQ(ProcessUtils::runWindows("recorder", {}, false), -8);
+}
+
+TEST_F(ProcessUtilsTest, StartDetachedDoesNotWait)
+{
+    EXPECT_EQ(ProcessUtils::startDetached(mBin + "/recorder", {"Orvando", "2.1", "0"}), 0);
+    ASSERT_TRUE(waitFor(mOut));
+    EXPECT_EQ(splitNul(readFile(mOut)), (std::vector<std::string>{"Orvando", "2.1", "0"}));
+}
+
+TEST(BuildCommandLineTest, QuotesPartsWithBlanks)
+{
+    EXPECT_EQ(ProcessUtils::buildCommandLine({"/opt/My Apps/Vantrel", "Orvando", "0"}),
+              "\"/opt/My Apps/Vantrel\" Orvando 0 ");
+    EXPECT_EQ(ProcessUtils::buildCommandLine({"\"already quoted\"", "x"}), "\"already quoted\" x ");
+    EXPECT_EQ(ProcessUtils::buildCommandLine({"", "a"}), " a ");
+    EXPECT_EQ(ProcessUtils::buildCommandLine({"\""}), "\" ");
+    EXPECT_EQ(ProcessUtils::buildCommandLine({}), "");
+}
+
+} // namespace
