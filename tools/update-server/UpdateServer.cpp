@@ -160,7 +160,7 @@ void UpdateServer::installRoutes()
     s.Get(R"(/api/([^/]*)/([^/]*)/([^/]*)/GetNotice)",
           [this](const httplib::Request& req, httplib::Response& res) { onNotice(req, res); });
     s.Post("/offlinevcrm/data.do", [this](const httplib::Request& req, httplib::Response& res) { onUpload(req, res); });
-    s.Get(R"(/(inf|img|pkg)/.*)", [this](const httplib::Request& req, httplib::Response& res) { onFile(req, res); });
+    s.Get(R"(/(inf|img|pkg|UPDATE_PROGRAM_DOWNLOAD)/.*)", [this](const httplib::Request& req, httplib::Response& res) { onFile(req, res); });
 }
 
 bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& res)

@@ -1,0 +1,185 @@
+#include "server/selfupdate/LiveUpdateService.h"
+
+#include "foundation/ConfigScript.h"
+#include "foundation/Deployment.h"
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "foundation/fileutils/ProcessUtils.h"
+#include "server/http/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <exception>
+#include <list>
+
+namespace {
+
+const char* const kProductName = "Orvando";
+// The check runs before the main window: a stalled server must not hold
+// the start for ever. A stall counts as a failed transfer.
+constexpr long kConnectTimeoutMs = 10000;
+constexpr long kStallSeconds = 30;
+
+} // namespace
+
+LiveUpdateService::LiveUpdateService(IHPlatformListener* owner, const ConfigScript* config, std::string applicationDir)
+    : mOwner(owner), mConfig(config)
+{
+    logPrint(LOG_INFO, "LiveUpdateService::LiveUpdateService", "Constructor");
+    if (applicationDir.empty())
+        applicationDir = QCoreApplication::applicationDirPath().toStdString();
+    if (installPathFromApplicationDir(applicationDir, mInstallPath))
+        logPrint(LOG_INFO, "LiveUpdateService::LiveUpdateService", "mInstallPath: %s", mInstallPath.c_str());
+    else
+        logPrint(LOG_ERROR, "LiveUpdateService::LiveUpdateService", "invalid application directory path: %s",
+                 applicationDir.c_str());
+}
+
+LiveUpdateService::~LiveUpdateService() = default;
+
+bool LiveUpdateService::installPathFromApplicationDir(const std::string& applicationDir, std::string& installPath)
+{
+    std::string folder = applicationDir;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string tail = "/" + getPackageDirName();
+    if (folder.size() > tail.size() && folder.compare(folder.size() - tail.size(), tail.size(), tail) == 0) {
+        installPath = folder.substr(0, folder.size() - tail.size());
+        return true;
+    }
+    installPath = folder;
+    return false;
+}
+
+std::string LiveUpdateService::getTempDirPath()
+{
+    const std::string temp = FileUtils::tempPath();
+    return temp.empty() ? std::string() : temp + "QeB";
+}
+
+std::string LiveUpdateService::getDefaultHost()
+{
+    std::string host = deployment::value("LiveUpdateOrigin", deployment::value("ServerOrigin"));
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    return host;
+}
+
+std::string LiveUpdateService::getPackageInfoUrlPath()
+{
+    return "/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform/packageinfo.xml";
+}
+
+std::string LiveUpdateService::getPackageInfoFileName()
+{
+    return "packageInfo.xml";
+}
+
+std::string LiveUpdateService::getPackageDirName()
+{
+    return "package";
+}
+
+std::string LiveUpdateService::getVantrelFileName()
+{
+    return "Vantrel";
+}
+
+std::string LiveUpdateService::vantrelPath() const
+{
+    return mInstallPath + "/" + getPackageDirName() + "/" + getVantrelFileName();
+}
+
+std::string LiveUpdateService::packageInfoUrl() const
+{
+    const std::string configured = mConfig ? mConfig->getLiveUpdatingUrl() : std::string();
+    if (!configured.empty()) {
+        logPrint(LOG_INFO, "LiveUpdateService::requestNewQeBAppVersionInfo", "liveUpdatingUrl: %s",
+                 configured.c_str());
+        return configured;
+    }
+    return getDefaultHost() + getPackageInfoUrlPath();
+}
+
+bool LiveUpdateService::download(const std::string& url, const std::string& path)
+{
+    const char* tag = "LiveUpdateService::requestNewQeBAppVersionInfo";
+    // Written beside the final name and renamed over it only when complete.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), file.errorString().toUtf8().constData());
+        return false;
+    }
+    http::Session session;
+    session.setUrl(url);
+    session.setConnectTimeoutMs(kConnectTimeoutMs);
+    session.setLowSpeedLimit(1, kStallSeconds);
+    session.setWriteCallback([&file](const char* data, size_t size) {
+        return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    });
+    const http::Response response = session.get();
+    if (response.error != http::ErrorCode::OK) {
+        logPrint(LOG_ERROR, tag, "Error: %s", response.errorMessage.c_str());
+        file.cancelWriting();
+        return false;
+    }
+    if (!response.isSuccess()) {
+        logPrint(LOG_ERROR, tag, "Error: status %ld", response.status);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), file.errorString().toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+void LiveUpdateService::requestNewQeBAppVersionInfo(int& state, std::string& version)
+{
+    const char* tag = "LiveUpdateService::requestNewQeBAppVersionInfo";
+    const std::string url = packageInfoUrl();
+    logPrint(LOG_INFO, tag, "Request url: %s", url.c_str());
+
+    const std::string folder = getTempDirPath();
+    if (folder.empty()) {
+        logPrint(LOG_ERROR, tag, "Error: no private temporary folder");
+        state = 3;
+        return;
+    }
+    FileUtils::mkpath(folder.c_str());
+    const std::string path = folder + "/" + getPackageInfoFileName();
+    logPrint(LOG_INFO, tag, "infoXmlFilePath: %s", path.c_str());
+    if (FileUtils::exists(path.c_str()))
+        FileUtils::removeFile(path.c_str());
+
+    if (!download(url, path)) {
+        state = 3;
+        return;
+    }
+    state = 0;
+    logPrint(LOG_INFO, tag, "Load packageInfo.xml to mScript: %s", path.c_str());
+    if (!mScript.parseInfoXml(path)) {
+        logPrint(LOG_ERROR, tag, "Unable to load script %s", path.c_str());
+        state = 2;
+        return;
+    }
+    const ScriptRelease release = mScript.getRelease();
+    logPrint(LOG_INFO, tag, "Release Information: %s, %s", release.version.c_str(), release.date.c_str());
+    version = release.version;
+}
+
+void LiveUpdateService::executeVantrelApp(const std::string& version, int flag)
+{
+    const char* tag = "LiveUpdateService::executeVantrelApp";
+    try {
+        const std::string program = vantrelPath();
+        logPrint(LOG_INFO, tag, "execute Vantrel application: %s", program.c_str());
+        const std::list<std::string> arguments = {kProductName, version, std::to_string(flag)};
+        if (ProcessUtils::startDetached(program, arguments) != 0)
+            logPrint(LOG_ERROR, tag, "Unable to start %s", program.c_str());
+    } catch (const std::exception& e) {
+        logPrint(LOG_ERROR, tag, "Unable to restart main app  %s", e.what());
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The self-update hand-over: fetches the package description
+// "packageInfo.xml" into the private temporary folder "QeB" (where Vantrel
+// reads it), tells the release version it names, and starts Vantrel from
+// the installation's "package" folder, detached, with the product name, the
+// current version and the mode flag.
+#include "server/selfupdate/LiveUpdateScript.h"
+
+#include <string>
+
+class ConfigScript;
+class IHPlatformListener;
+
+class LiveUpdateService {
+public:
+    // `config` gives the configured description address (may be null);
+    // `applicationDir` is the program folder (empty: Qt's application folder).
+    LiveUpdateService(IHPlatformListener* owner, const ConfigScript* config, std::string applicationDir = {});
+    ~LiveUpdateService();
+
+    LiveUpdateService(const LiveUpdateService&) = delete;
+    LiveUpdateService& operator=(const LiveUpdateService&) = delete;
+
+    // Synchronous. state: 0 the description was fetched and read (version =
+    // its release version, possibly empty); 2 it arrived but is not a
+    // readable description; 3 the transfer failed or the server did not
+    // answer 2xx. `version` is left alone unless the state is 0.
+    void requestNewQeBAppVersionInfo(int& state, std::string& version);
+
+    // Starts Vantrel with "Orvando", `version` and the flag in decimal, as an
+    // argument vector, detached; returns at once.
+    void executeVantrelApp(const std::string& version, int flag);
+
+    // The private temporary folder + "QeB".
+    static std::string getTempDirPath();
+    // The update host's origin (deployment "LiveUpdateOrigin", else the API
+    // origin "ServerOrigin"), without a final "/".
+    static std::string getDefaultHost();
+    static std::string getPackageInfoUrlPath();
+    static std::string getPackageInfoFileName();
+    static std::string getPackageDirName();
+    static std::string getVantrelFileName();
+
+    // The installation folder of a program folder: the folder above a final
+    // "/package" component; false (the folder kept) when there is none.
+    static bool installPathFromApplicationDir(const std::string& applicationDir, std::string& installPath);
+
+    const std::string& installPath() const { return mInstallPath; }
+    // The path Vantrel is started from.
+    std::string vantrelPath() const;
+    // The last description read.
+    const LiveUpdateScript& script() const { return mScript; }
+
+private:
+    // The address of the description.
+    std::string packageInfoUrl() const;
+    // Fetches `url` into `path` through a temporary file; true on a 2xx answer.
+    bool download(const std::string& url, const std::string& path);
+
+    IHPlatformListener* mOwner;
+    const ConfigScript* mConfig;
+    std::string mInstallPath;
+    LiveUpdateScript mScript;
+};

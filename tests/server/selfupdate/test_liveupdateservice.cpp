@@ -1,0 +1,220 @@
+#include "server/selfupdate/LiveUpdateService.h"
+#include "server/selfupdate/VersionCheck.h"
+
+#include "foundation/ConfigScript.h"
+#include "foundation/Deployment.h"
+#include "testsupport/TestFiles.h"
+#include "tools/update-server/harness/LocalUpdateServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace selfupdate;
+
+const char* const kInfoPath = "/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform/packageinfo.xml";
+
+std::string description(const std::string& version)
+{
+    return "<?xml version=\"1.0\"?>\n<script><release><version>" + version
+           + "</version><date>2024-03-01</date></release>"
+             "<packages><package><name>orvando</name><hash>2fd4e1c67a2d28fced849ee1bb76e7391b93eb12</hash>"
+             "<host>https://127.0.0.1</host><source>/p/orvando.tar</source><platform>linux</platform>"
+             "<size>1048576</size></package></packages></script>\n";
+}
+
+TEST(LiveUpdateServiceTest, InstallFolderIsTheFolderAbovePackage)
+{
+    struct Case { const char* dir; const char* install; bool found; };
+    const Case cases[] = {
+        {"/opt/Orvando/package", "/opt/Orvando", true},
+        {"/opt/Orvando/package/", "/opt/Orvando", true},
+        {"/opt/packages/x/package", "/opt/packages/x", true},
+        {"/opt/A/B", "/opt/A/B", false},
+        {"/opt/mypackage", "/opt/mypackage", false},
+        {"/opt/package/bin", "/opt/package/bin", false},
+    };
+    for (const Case& c : cases) {
+        std::string install;
+        EXPECT_EQ(LiveUpdateService::installPathFromApplicationDir(c.dir, install), c.found) << c.dir;
+        EXPECT_EQ(install, c.install) << c.dir;
+    }
+}
+
+TEST(LiveUpdateServiceTest, VantrelStartsDetachedWithItsThreeArguments)
+{
+    const std::string install = testsupport::makeTempDir("install");
+    const std::string package = install + "/package";
+    QDir().mkpath(QString::fromStdString(package));
+    const std::string vantrel = package + "/Vantrel";
+    // A stand-in that records its argument vector, one per line.
+    testsupport::writeFile(vantrel, "#!/bin/sh\nd=$(dirname \"$0\")\n"
+                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/argv.tmp\"\n"
+                                    "mv \"$d/argv.tmp\" \"$d/argv.txt\"\n");
+    QFile::setPermissions(QString::fromStdString(vantrel), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    LiveUpdateService service(nullptr, nullptr, package);
+    EXPECT_EQ(service.installPath(), install);
+    EXPECT_EQ(service.vantrelPath(), vantrel);
+
+    struct Case { const char* version; int flag; const char* expected; };
+    const Case cases[] = {
+        {"1.0.9.0", 0, "Orvando\n1.0.9.0\n0\n"},
+        {"999.999.999.999", 1, "Orvando\n999.999.999.999\n1\n"},
+        {"1.0 beta; rm -rf $HOME", 7, "Orvando\n1.0 beta; rm -rf $HOME\n7\n"},
+    };
+    const std::string record = package + "/argv.txt";
+    for (const Case& c : cases) {
+        QFile::remove(QString::fromStdString(record));
+        service.executeVantrelApp(c.version, c.flag);
+        QElapsedTimer timer;
+        timer.start();
+        while (!testsupport::fileExists(record) && timer.elapsed() < 5000)
+            QThread::msleep(10);
+        ASSERT_TRUE(testsupport::fileExists(record)) << c.version;
+        EXPECT_EQ(testsupport::readFile(record), c.expected);
+    }
+}
+
+TEST(LiveUpdateServiceTest, MissingVantrelIsOnlyLogged)
+{
+    LiveUpdateService service(nullptr, nullptr, testsupport::makeTempDir("empty") + "/package");
+    service.executeVantrelApp("1.0", 0); // nothing to start; must not throw or crash
+}
+
+// --- the check against the local update server -------------------------------
+
+class NewVersionCheckTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string dir = testsupport::makeTempDir("server");
+        sDataDir = dir + "/data";
+        QDir().mkpath(QString::fromStdString(sDataDir + "/files/pkg"));
+        QFile::copy(QString::fromStdString(updateserver::sampleDataDir() + "/server.json"),
+                    QString::fromStdString(sDataDir + "/server.json"));
+        updateserver::LocalServerSetup setup;
+        setup.dataDir = sDataDir;
+        std::string error;
+        ASSERT_TRUE(updateserver::makeTestCertificates(dir + "/ca", setup.certificates, error)) << error;
+        sServer = new updateserver::LocalUpdateServer;
+        ASSERT_TRUE(sServer->start(setup, dir + "/work", error)) << error;
+        sCaFile = setup.certificates.caFile;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sServer;
+        sServer = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(sServer, nullptr);
+        deployment::setValue("CaFile", sCaFile);
+        deployment::setValue("LiveUpdateOrigin", sServer->origin());
+        sServer->clearFault();
+        QFile::remove(QString::fromStdString(servedPath()));
+    }
+
+    static std::string servedPath() { return sDataDir + "/files" + kInfoPath; }
+    static void serve(const std::string& body)
+    {
+        QDir().mkpath(QString::fromStdString(sDataDir + "/files/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform"));
+        testsupport::writeFile(servedPath(), body);
+    }
+    static std::string localPath() { return LiveUpdateService::getTempDirPath() + "/packageInfo.xml"; }
+
+    static updateserver::LocalUpdateServer* sServer;
+    static std::string sDataDir;
+    static std::string sCaFile;
+};
+
+updateserver::LocalUpdateServer* NewVersionCheckTest::sServer = nullptr;
+std::string NewVersionCheckTest::sDataDir;
+std::string NewVersionCheckTest::sCaFile;
+
+TEST_F(NewVersionCheckTest, StatesAndDecisions)
+{
+    struct Case {
+        const char* name;
+        std::string body;       // empty: nothing served (404)
+        int status;             // a fault status, 0 for none
+        bool unreachable;
+        int state;
+        const char* version;
+        NewVersionAction action;
+    };
+    const Case cases[] = {
+        {"newer", description("1.0.10.0"), 0, false, VERSION_INFO_OK, "1.0.10.0", NEW_VERSION_UPDATE},
+        {"same", description("1.0.9.0"), 0, false, VERSION_INFO_OK, "1.0.9.0", NEW_VERSION_RUN},
+        {"older", description("1.0.8.12"), 0, false, VERSION_INFO_OK, "1.0.8.12", NEW_VERSION_RUN},
+        {"no release", "<script/>", 0, false, VERSION_INFO_OK, "", NEW_VERSION_RUN},
+        {"html page", "<html><body>Service Unavailable<br></body>", 0, false, VERSION_INFO_FILE_ERROR, "-",
+         NEW_VERSION_RUN},
+        {"empty body", " ", 0, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"not found", "", 0, false, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
+        {"server error", description("9.0"), 503, false, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
+        {"unreachable", description("9.0"), 0, true, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(servedPath()));
+        if (!c.body.empty())
+            serve(c.body);
+        if (c.status)
+            sServer->setFault({{"path", "/UPDATE_PROGRAM_DOWNLOAD"}, {"status", c.status}});
+        else
+            sServer->clearFault();
+        deployment::setValue("LiveUpdateOrigin", c.unreachable ? "https://127.0.0.1:1" : sServer->origin());
+
+        LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
+        int state = VERSION_INFO_NONE;
+        std::string version = "-";
+        service.requestNewQeBAppVersionInfo(state, version);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(decideNewVersion(state, "1.0.9.0", version), c.action);
+        if (c.state == VERSION_INFO_NETWORK_ERROR)
+            EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier or partial description left
+        else
+            EXPECT_EQ(testsupport::readFile(localPath()), c.body);
+    }
+}
+
+TEST_F(NewVersionCheckTest, DescriptionKeepsPackageHashAndSizeForVantrel)
+{
+    serve(description("2.0.0.0"));
+    LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
+    int state = VERSION_INFO_NONE;
+    std::string version;
+    service.requestNewQeBAppVersionInfo(state, version);
+    ASSERT_EQ(state, VERSION_INFO_OK);
+    ASSERT_EQ(service.script().packages().size(), 1u);
+    EXPECT_EQ(service.script().packages()[0].sha1, "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12");
+    EXPECT_EQ(service.script().packages()[0].size, 1048576);
+}
+
+TEST_F(NewVersionCheckTest, ConfiguredAddressIsFetchedUnchanged)
+{
+    testsupport::writeFile(sDataDir + "/files/pkg/other-name.xml", description("3.1"));
+    const std::string config = testsupport::makeTempDir("cfg") + "/configInfo.xml";
+    testsupport::writeFile(config, "<ConfigInfo><LiveUpdatingUrl><LiveUpdatingUrl>" + sServer->origin()
+                                       + "/pkg/other-name.xml</LiveUpdatingUrl></LiveUpdatingUrl></ConfigInfo>");
+    ConfigScript script;
+    ASSERT_TRUE(script.parseInfoXml(config));
+    deployment::setValue("CaFile", sCaFile); // the file above holds no deployment values
+
+    LiveUpdateService service(nullptr, &script, "/opt/Orvando/package");
+    int state = VERSION_INFO_NONE;
+    std::string version;
+    service.requestNewQeBAppVersionInfo(state, version);
+    EXPECT_EQ(state, VERSION_INFO_OK);
+    EXPECT_EQ(version, "3.1");
+    EXPECT_TRUE(testsupport::fileExists(localPath()));
+}
+
+} // namespace
