@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 
 #include "os/drives/support/LoopDrive.h"
 #include "platform/storage/StorageService.h"
