@@ -86,10 +86,4 @@ bool ReadOnlyFile::readFully(std::int64_t offset, void* buffer, std::size_t leng
     return true;
 }
 
-bool pathExists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 } // namespace os

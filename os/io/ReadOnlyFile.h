@@ -34,7 +34,4 @@ private:
     std::int64_t mSize = 0;
 };
 
-// True when `path` names an existing entry of any kind (links not followed).
-bool pathExists(const std::string& path);
-
 } // namespace os

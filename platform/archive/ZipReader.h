@@ -24,6 +24,7 @@ public:
     // Results besides the library's own (0 ok, negative errors, -3 a data
     // error of the inflate stream, -105 a CRC mismatch).
     static constexpr int kEndOfList = -100;
+    static constexpr int kCrcError = -105;
     static constexpr int kNameTooLong = -1001;
     static constexpr int kBadName = -1002;
     // Longest entry name accepted; a longer one is an error, never cut.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/Files.h"
+
 namespace {
 
 constexpr std::uint32_t kEndSignature = 0x06054b50;

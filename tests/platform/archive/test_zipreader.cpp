@@ -7,7 +7,7 @@
 
 #include <zlib.h>
 
-#include "TestFiles.h"
+#include "testsupport/TestFiles.h"
 #include "platform/archive/EntryName.h"
 #include "platform/archive/ZipReader.h"
 #include "support/ArchiveFixtures.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <random>
 
-#include "TestFiles.h"
+#include "testsupport/TestFiles.h"
 
 namespace archivetest {
 

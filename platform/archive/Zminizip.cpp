@@ -1,0 +1,451 @@
+#include "platform/archive/Zminizip.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include <zlib.h>
+
+#include "foundation/Log.h"
+#include "platform/HDownloadState.h"
+#include "platform/archive/DblDecomTable.h"
+#include "platform/archive/EntryName.h"
+
+namespace {
+
+std::int64_t fileSizeOf(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+void removeFile(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+std::string joinComponents(const std::vector<std::string>& components)
+{
+    std::string out;
+    for (const auto& c : components) {
+        if (!out.empty())
+            out += '/';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+Zminizip::Zminizip() : mProgressHandler(new Handler) {}
+
+Zminizip::~Zminizip()
+{
+    stopProgress();
+    closeUnZipFile();
+}
+
+void Zminizip::stopProgress()
+{
+    if (mProgressHandler) {
+        mProgressHandler->removeAll();
+        mProgressHandler.reset();
+    }
+}
+
+bool Zminizip::openUnzipFile(std::string archivePath)
+{
+    closeUnZipFile();
+    std::string error;
+    if (!mUnzipFile.open(INFFileData::utf8ToAnsi(archivePath), error)) {
+        logPrint(LOG_ERROR, "Zminizip::openUnzipFile", "%s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Zminizip::closeUnZipFile()
+{
+    if (!mUnzipFile.isOpen())
+        return false;
+    return mUnzipFile.close();
+}
+
+std::int64_t Zminizip::getUncompressedSize(const std::string& archivePath)
+{
+    const char* tag = "Zminizip::getUncompressedSize";
+    ZipReader reader;
+    std::string error;
+    if (!reader.open(INFFileData::utf8ToAnsi(archivePath), error)) {
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail", archivePath.c_str());
+        return -1;
+    }
+    int rc = reader.goToFirstEntry();
+    if (rc != 0) {
+        logPrint(LOG_ERROR, tag, "unzGoToFirstFile(%s, 0x%X) fail", archivePath.c_str(), static_cast<unsigned>(rc));
+        return -1;
+    }
+    std::int64_t total = 0;
+    for (; rc == 0; rc = reader.goToNextEntry()) {
+        ZipEntryInfo info;
+        const int infoRc = reader.entryInfo(info);
+        if (infoRc != 0) {
+            logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo(%s, 0x%X) fail", archivePath.c_str(),
+                     static_cast<unsigned>(infoRc));
+            return -1;
+        }
+        total += static_cast<std::int64_t>(info.uncompressedSize);
+    }
+    if (rc != ZipReader::kEndOfList) {
+        logPrint(LOG_ERROR, tag, "unzGoToNextFile(%s, 0x%X) fail", archivePath.c_str(), static_cast<unsigned>(rc));
+        return -1;
+    }
+    logPrint(LOG_INFO, tag, "%s uncompressed size: %lld", archivePath.c_str(), static_cast<long long>(total));
+    return total;
+}
+
+bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
+{
+    const char* tag = "Zminizip::unzipFiles";
+    if (targetPath.empty() || !mUnzipFile.isOpen()) {
+        logPrint(LOG_ERROR, tag, "targetPath size: %d, mUnzipFile: 0x%X", static_cast<int>(targetPath.size()),
+                 mUnzipFile.isOpen() ? 1u : 0u);
+        return false;
+    }
+    logPrint(LOG_DEBUG, tag, "targetPath: %s, overwrite: %d", targetPath.c_str(), overwrite ? 1 : 0);
+
+    os::ConfinedDir target;
+    const int openRc = target.open(targetPath);
+    if (openRc != 0) {
+        logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", targetPath.c_str(), openRc);
+        return false;
+    }
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
+    if (!buffer) {
+        logPrint(LOG_ERROR, tag, "Error allocating memory\n");
+        return false;
+    }
+    int rc = mUnzipFile.goToFirstEntry();
+    if (rc != 0) {
+        logPrint(LOG_ERROR, tag, "targetPath false");
+        mLastError = rc;
+        return false;
+    }
+    std::vector<std::string> components;
+    for (; rc == 0 && !mStopUnZip; rc = mUnzipFile.goToNextEntry()) {
+        ZipEntryInfo info;
+        const int infoRc = mUnzipFile.entryInfo(info);
+        if (infoRc != 0) {
+            if (infoRc == ZipReader::kNameTooLong)
+                logPrint(LOG_ERROR, tag, "entry name longer than %zu bytes", ZipReader::kMaxNameLength);
+            logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo() fail");
+            mLastError = infoRc;
+            return false;
+        }
+        std::string reason;
+        if (!entryname::split(info.name, components, reason)) {
+            logPrint(LOG_ERROR, tag, "entry refused (%s): %s", reason.c_str(), info.name.c_str());
+            return false;
+        }
+        if (info.symlink) {
+            logPrint(LOG_ERROR, tag, "entry refused (symbolic link): %s", info.name.c_str());
+            return false;
+        }
+        if (info.encrypted) {
+            logPrint(LOG_ERROR, tag, "entry refused (encrypted, no password): %s", info.name.c_str());
+            return false;
+        }
+        if (info.directory) {
+            const int dirRc = target.makeDirs(components);
+            if (dirRc != 0) {
+                logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", info.name.c_str(), dirRc);
+                return false;
+            }
+            continue;
+        }
+        if (!extractEntry(target, components, info, buffer.get()))
+            return false;
+        if (!mExpectedEntry.empty() && components == mExpectedEntry) {
+            mCurrentFileCrc = info.crc;
+            mExpectedEntryFound = true;
+        }
+    }
+    if (rc != 0 && rc != ZipReader::kEndOfList) {
+        logPrint(LOG_ERROR, tag, "unzGoToNextFile() fail: %d", rc);
+        mLastError = rc;
+        return false;
+    }
+    return true;
+}
+
+bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::string>& components,
+                            const ZipEntryInfo& info, char* buffer)
+{
+    const char* tag = "Zminizip::unzipFiles";
+    if (mUnzipFile.openEntry() != 0) {
+        logPrint(LOG_ERROR, tag, "unzOpenCurrentFile() fail");
+        return false;
+    }
+    os::OutputFile out;
+    const int createRc = target.createFile(components, out);
+    if (createRc != 0) {
+        logPrint(LOG_ERROR, tag, "error %d in opening file: %s", createRc, info.name.c_str());
+        mUnzipFile.closeEntry();
+        return false;
+    }
+    int n = 0;
+    int writeRc = 0;
+    std::uint64_t written = 0;
+    while (!mStopUnZip) {
+        n = mUnzipFile.readEntry(buffer, static_cast<unsigned>(kBufferSize));
+        if (n <= 0)
+            break;
+        writeRc = out.write(buffer, static_cast<std::size_t>(n));
+        if (writeRc != 0)
+            break;
+        mReadTotalSize += n;
+        written += static_cast<std::uint64_t>(n);
+    }
+    const int closeRc = out.close();
+    if (writeRc == 0 && closeRc != 0)
+        writeRc = closeRc;
+    bool ok = true;
+    if (writeRc != 0) {
+        logPrint(LOG_ERROR, tag, "error %d in writing extracted file", writeRc);
+        ok = false;
+    } else if (n < 0) {
+        logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d", n);
+        mLastError = n;
+        ok = false;
+    } else if (n == 0 && written != info.uncompressedSize) {
+        // The stream ended before the size the archive records: damaged data
+        // the library lets pass without a CRC check.
+        logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d (%s: %llu of %llu bytes)", Z_DATA_ERROR,
+                 info.name.c_str(), static_cast<unsigned long long>(written),
+                 static_cast<unsigned long long>(info.uncompressedSize));
+        mLastError = Z_DATA_ERROR;
+        ok = false;
+    }
+    const bool stoppedInside = mStopUnZip && ok && n > 0;
+    const int entryRc = mUnzipFile.closeEntry();
+    if (ok && !stoppedInside && entryRc != 0) {
+        logPrint(LOG_ERROR, tag, "unzCloseCurrentFile() fail");
+        mLastError = entryRc;
+        ok = false;
+    }
+    // A file cut short by an error or a stop is no file of the package.
+    if (!ok || stoppedInside)
+        target.removeFile(components);
+    return ok;
+}
+
+void Zminizip::loopForCheckingProgress(int index, ProgressCallback callback)
+{
+    progressTick(mProgressHandler.get(), index, std::move(callback));
+}
+
+// Runs on the progress handler, which it is handed so that it never reads
+// mProgressHandler while the unzip thread takes it down.
+void Zminizip::progressTick(Handler* handler, int index, ProgressCallback callback)
+{
+    if (mReadTotalSize >= mTotalUnCompressdSize)
+        return;
+    const std::int64_t delta = mReadTotalSize - mReportedSize;
+    callback(ArchiveStateProgress, index, delta, mTotalUnCompressdSize);
+    mReportedSize += delta;
+    if (handler)
+        handler->postDelayed([this, handler, index, callback] { progressTick(handler, index, callback); }, 1000);
+}
+
+DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std::string& destPath,
+                                       ProgressCallback callback, int index, INFFileData inf)
+{
+    const char* tag = "Zminizip::startUnZip";
+    const std::string name = inf.getAgFileName(index);
+    mTotalUnCompressdSize = inf.getAgFileSize(index);
+    mReadTotalSize = 0;
+    mReportedSize = 0;
+    mExpectedEntry.clear();
+    mExpectedEntryFound = false;
+    mCurrentFileCrc = 0;
+    if (!mProgressHandler)
+        mProgressHandler.reset(new Handler);
+    Handler* progress = mProgressHandler.get();
+    progress->postDelayed([this, progress, index, callback] { progressTick(progress, index, callback); }, 1000);
+
+    std::string zipPath = archivePath;
+    std::string targetPath = destPath;
+    if (dbldecom::isDblDecomFile(name)) {
+        const std::string dir = std::filesystem::path(archivePath).parent_path().string();
+        const std::string inner = entryname::join(dir, name);
+        if (!exists(inner)) {
+            logPrint(LOG_INFO, tag, "1st unzip double compressed file(%s)", name.c_str());
+            mUnZipMode = 1;
+        } else {
+            logPrint(LOG_INFO, tag, "2nd unzip double compressed file(%s)", name.c_str());
+            mUnZipMode = 2;
+            zipPath = inner;
+            targetPath = entryname::join(destPath, dbldecom::getDblDecomFolderName(name));
+            // The inner archive's content is what this pass writes.
+            mDblDecomTotalSize = getUncompressedSize(inner);
+            mTotalUnCompressdSize = mDblDecomTotalSize > 0 ? mDblDecomTotalSize : 0;
+            mDblDecomTotalSize = 0;
+        }
+    } else {
+        mUnZipMode = 0;
+    }
+    const bool secondPass = mUnZipMode == 2;
+    if (!secondPass) {
+        std::string reason;
+        if (!entryname::split(name, mExpectedEntry, reason))
+            mExpectedEntry.clear();
+    }
+
+    logPrint(LOG_INFO, tag, "zipFilePath: %s, %lld, %d", zipPath.c_str(),
+             static_cast<long long>(mTotalUnCompressdSize.load()), index);
+    callback(ArchiveStateStarted, index, 0, 0);
+
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        opened = openUnzipFile(zipPath);
+        if (!opened) {
+            logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %d", zipPath.c_str(), errno);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (!opened) {
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %d", zipPath.c_str(), errno);
+        stopProgress();
+        inf.deleteZippedFiles(index);
+        mUnZipMode = 0;
+        return DownloadErrorInfo(ArchiveStateOpenError);
+    }
+
+    const std::string extracted = entryname::join(destPath, name);
+    if (!unzipFiles(targetPath, false)) {
+        logPrint(LOG_ERROR, tag, "unzipFiles(%s) fail, last error: %d", zipPath.c_str(), mLastError);
+        stopProgress();
+        closeUnZipFile();
+        // Damaged archive data (an inflate error, or a CRC the data does not
+        // match) means the download is bad: its parts go, to be fetched again.
+        if (mLastError == Z_DATA_ERROR || mLastError == ZipReader::kCrcError) {
+            inf.deleteZippedFiles(index);
+            if (!secondPass)
+                removeFile(extracted);
+            mLastError = 0;
+        }
+        mUnZipMode = 0;
+        return DownloadErrorInfo(ArchiveStateOpenError).setDetail("ZIP_MODULE").setFileName(zipPath);
+    }
+    stopProgress();
+    closeUnZipFile();
+    if (mStopUnZip) {
+        logPrint(LOG_INFO, tag, "minizip break");
+        mUnZipMode = 0;
+        return DownloadErrorInfo(ArchiveStateSuccess);
+    }
+
+    if (!secondPass) {
+        const std::int64_t real = fileSizeOf(extracted);
+        const std::int64_t expectedSize = inf.getAgFileSize(index);
+        const std::uint32_t infCrc = crc32OfInfValue(inf.getAgFileCrc(index));
+        if (real != expectedSize) {
+            logPrint(LOG_ERROR, tag, "sizeError real: %llu, fromINF: %llu",
+                     static_cast<unsigned long long>(real < 0 ? 0 : real),
+                     static_cast<unsigned long long>(expectedSize));
+            inf.deleteZippedFiles(index);
+            removeFile(extracted);
+            mUnZipMode = 0;
+            return DownloadErrorInfo(ArchiveStateSizeError)
+                .setDetail("FILE_SIZE")
+                .setInfInformation(std::to_string(expectedSize))
+                .setLocalFileInformation(std::to_string(real))
+                .setFileName(zipPath);
+        }
+        if (!mExpectedEntryFound || mCurrentFileCrc != infCrc) {
+            logPrint(LOG_ERROR, tag, "crcError fromMinizip: %u, fromINF: %u", mCurrentFileCrc, infCrc);
+            inf.deleteZippedFiles(index);
+            removeFile(extracted);
+            mUnZipMode = 0;
+            return DownloadErrorInfo(ArchiveStateCrcError)
+                .setDetail("ZIP_CRC")
+                .setInfInformation(std::to_string(infCrc))
+                .setLocalFileInformation(std::to_string(mCurrentFileCrc))
+                .setFileName(zipPath);
+        }
+    }
+
+    const std::int64_t rest = mReadTotalSize - mReportedSize;
+    if (mUnZipMode == 1) {
+        mDblDecomTotalSize = getUncompressedSize(extracted);
+        if (mDblDecomTotalSize > 0 && mTotalGrowth)
+            mTotalGrowth(mDblDecomTotalSize);
+        callback(ArchiveStateProgress, index, rest, mTotalUnCompressdSize);
+        callback(ArchiveStateFinish, index, 0, 0);
+    } else {
+        callback(ArchiveStateProgress, index, rest, mTotalUnCompressdSize);
+        callback(ArchiveStateFinish, index, mReadTotalSize, mTotalUnCompressdSize);
+    }
+    mUnZipMode = 0;
+    return DownloadErrorInfo(ArchiveStateSuccess);
+}
+
+bool Zminizip::makeDblDecomCopyFileInfo(std::string archivePath, std::string sourcePath, std::string destPath,
+                                        std::vector<DblDecomCopyFileInfo>& list)
+{
+    const char* tag = "Zminizip::makeDblDecomCopyFileInfo";
+    ZipReader reader;
+    std::string error;
+    if (!reader.open(INFFileData::utf8ToAnsi(archivePath), error)) {
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail", archivePath.c_str());
+        return false;
+    }
+    list.clear();
+    int rc = reader.goToFirstEntry();
+    if (rc != 0) {
+        logPrint(LOG_ERROR, tag, "unzGoToFirstFile(0x%X) fail, %s", static_cast<unsigned>(rc), archivePath.c_str());
+        return false;
+    }
+    std::vector<std::string> components;
+    for (; rc == 0; rc = reader.goToNextEntry()) {
+        ZipEntryInfo info;
+        if (reader.entryInfo(info) != 0) {
+            logPrint(LOG_ERROR, tag, "zipFilePath %s ", archivePath.c_str());
+            list.clear();
+            return false;
+        }
+        std::string reason;
+        if (!entryname::split(info.name, components, reason)) {
+            logPrint(LOG_ERROR, tag, "entry refused (%s): %s", reason.c_str(), info.name.c_str());
+            list.clear();
+            return false;
+        }
+        if (info.directory)
+            continue;
+        const std::string relative = joinComponents(components);
+        DblDecomCopyFileInfo record;
+        record.fileTotalBytes = static_cast<std::int64_t>(info.uncompressedSize);
+        record.sourcePath = sourcePath + "/" + relative;
+        record.destPath = destPath + "/" + relative;
+        record.fileCrc = 0;
+        record.fileIndex = 0;
+        list.push_back(std::move(record));
+    }
+    if (rc != ZipReader::kEndOfList) {
+        logPrint(LOG_ERROR, tag, "zipFilePath %s ", archivePath.c_str());
+        list.clear();
+        return false;
+    }
+    return true;
+}

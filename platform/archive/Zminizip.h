@@ -1,0 +1,81 @@
+#pragma once
+// Unpacks one update archive (a split set included) into a folder, reports
+// progress once a second and checks the file the INF entry names against its
+// size and CRC-32. Double-compressed packages take two runs: the first
+// unpacks the outer archive, which holds an inner one; the second unpacks
+// the inner archive into a folder of its own.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Handler.h"
+#include "os/io/ConfinedDir.h"
+#include "platform/archive/ZipReader.h"
+#include "platform/copy/CopyFileInfo.h"
+#include "server/download/DownloadErrorInfo.h"
+#include "server/inf/INFFileData.h"
+
+class Zminizip {
+public:
+    // (state, entry index, bytes, total): 23 started, 27 progress (bytes
+    // since the previous report), 31 finished.
+    using ProgressCallback = std::function<void(int, int, std::int64_t, std::int64_t)>;
+    // Told the size of an inner archive's content after a first pass, by
+    // which the overall unzip total grows.
+    using TotalGrowth = std::function<void(std::int64_t)>;
+
+    // Size of the read and write buffer of one extraction.
+    static constexpr std::size_t kBufferSize = 2097152;
+
+    Zminizip();
+    ~Zminizip();
+    Zminizip(const Zminizip&) = delete;
+    Zminizip& operator=(const Zminizip&) = delete;
+
+    void setTotalGrowth(TotalGrowth growth) { mTotalGrowth = std::move(growth); }
+
+    bool openUnzipFile(std::string archivePath);
+    bool closeUnZipFile();
+    // Sum of the uncompressed sizes of every entry; -1 when the archive
+    // cannot be read.
+    std::int64_t getUncompressedSize(const std::string& archivePath);
+    // Extracts every entry of the open archive below `targetPath`.
+    bool unzipFiles(std::string targetPath, bool overwrite);
+    void loopForCheckingProgress(int index, ProgressCallback callback);
+    // State 22 on success (and after a stop request), else 28, 29 or 30.
+    DownloadErrorInfo startUnZip(const std::string& archivePath, const std::string& destPath, ProgressCallback callback,
+                                 int index, INFFileData inf);
+    // The files of an inner archive as copy records (folders left out).
+    bool makeDblDecomCopyFileInfo(std::string archivePath, std::string sourcePath, std::string destPath,
+                                  std::vector<DblDecomCopyFileInfo>& list);
+
+    // Ends a running extraction after its current read, without failure.
+    void stopUnZip() { mStopUnZip = true; }
+    bool isStopped() const { return mStopUnZip; }
+
+private:
+    bool extractEntry(os::ConfinedDir& target, const std::vector<std::string>& components, const ZipEntryInfo& info,
+                      char* buffer);
+    void stopProgress();
+    void progressTick(Handler* handler, int index, ProgressCallback callback);
+
+    ZipReader mUnzipFile;
+    int mLastError = 0;
+    std::atomic<int> mUnZipMode {0};
+    std::int64_t mDblDecomTotalSize = 0;
+    std::atomic<bool> mStopUnZip {false};
+    std::atomic<std::int64_t> mTotalUnCompressdSize {0};
+    std::atomic<std::int64_t> mReadTotalSize {0};
+    std::atomic<std::int64_t> mReportedSize {0};
+    std::uint32_t mCurrentFileCrc = 0;
+    std::unique_ptr<Handler> mProgressHandler;
+
+    // The entry the INF names, as components below the target folder; its
+    // CRC is the one checked. Empty when nothing is checked.
+    std::vector<std::string> mExpectedEntry;
+    bool mExpectedEntryFound = false;
+    TotalGrowth mTotalGrowth;
+};

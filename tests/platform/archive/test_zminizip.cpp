@@ -1,0 +1,393 @@
+// One archive unpacked and checked against its INF entry: the event
+// sequence, every failure state with the files it removes, double-compressed
+// packages and the refusal of entries that would write outside the target.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/HDownloadState.h"
+#include "platform/archive/Zminizip.h"
+#include "support/ArchiveFixtures.h"
+#include "support/InfFixture.h"
+#include "testsupport/TestFiles.h"
+
+using namespace archivetest;
+
+namespace {
+
+struct Event {
+    int state;
+    int index;
+    std::int64_t bytes;
+    std::int64_t total;
+    std::chrono::steady_clock::time_point at;
+};
+
+struct Recorder {
+    std::mutex mutex;
+    std::vector<Event> events;
+    // Runs on state 23, on the unzip thread, before the extraction.
+    std::function<void()> onStart;
+
+    Zminizip::ProgressCallback callback()
+    {
+        return [this](int state, int index, std::int64_t bytes, std::int64_t total) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                events.push_back({state, index, bytes, total, std::chrono::steady_clock::now()});
+            }
+            if (state == ArchiveStateStarted && onStart)
+                onStart();
+        };
+    }
+    std::vector<int> states()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<int> out;
+        for (const auto& e : events)
+            out.push_back(e.state);
+        return out;
+    }
+    std::int64_t progressBytes()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::int64_t sum = 0;
+        for (const auto& e : events)
+            if (e.state == ArchiveStateProgress)
+                sum += e.bytes;
+        return sum;
+    }
+};
+
+// A package: files made in a source folder, zipped into the download folder
+// of an INF entry that names `named`.
+struct Package : ::testing::Test {
+    void SetUp() override
+    {
+        save = testsupport::makeTempDir("save");
+        src = testsupport::makeTempDir("src");
+        writeRandomFile(src + "/Navi.bin", 1500 * 1024 + 3, 11);
+        writeTextFile(src + "/notes.txt", 2 * 1024 * 1024);
+        makeDirs(src + "/maps/eu");
+        writeTextFile(src + "/maps/eu/roads.dat", 300 * 1024);
+    }
+
+    // Builds the INF for `named` with the given size and CRC (defaults: the
+    // real ones) and the archive from `files`, split into `volumes`.
+    void build(const std::vector<std::string>& files, const std::string& named, std::int64_t size = -1,
+               std::int64_t crc = -1, int volumes = 1)
+    {
+        const std::string real = src + "/" + named;
+        InfEntry e;
+        e.fileName = named;
+        e.fileSize = size >= 0 ? size : fileSize(real);
+        e.fileCrc = crc >= 0 ? static_cast<std::uint32_t>(crc) : crc32OfFile(real);
+        e.zipName = "pkg.zip";
+        e.numSpan = volumes;
+        inf = makeInf({e}, save);
+        folder = packageFolder(inf, 0);
+        makeDirs(folder);
+        archive = folder + "pkg.zip";
+        ASSERT_TRUE(pyZip(archive, src, files));
+        if (volumes > 1)
+            ASSERT_TRUE(byteSplit(archive, volumes));
+    }
+
+    DownloadErrorInfo unzip(Recorder& recorder)
+    {
+        Zminizip wrapper;
+        return wrapper.startUnZip(archive, folder, recorder.callback(), 0, inf);
+    }
+
+    std::string save, src, folder, archive;
+    INFFileData inf;
+};
+
+const std::vector<std::string> kFiles = {"notes.txt", "maps/eu/roads.dat", "Navi.bin"};
+
+} // namespace
+
+TEST_F(Package, UnpacksAndReportsStartProgressFinish)
+{
+    build(kFiles, "Navi.bin");
+    Recorder recorder;
+    const DownloadErrorInfo result = unzip(recorder);
+    EXPECT_EQ(result.getState(), ArchiveStateSuccess);
+    EXPECT_EQ(result.getDetail(), "");
+    EXPECT_EQ(recorder.states(), (std::vector<int> {23, 27, 31}));
+    std::int64_t written = 0;
+    for (const auto& f : kFiles) {
+        EXPECT_EQ(crc32OfFile(folder + f), crc32OfFile(src + "/" + f)) << f;
+        written += fileSize(folder + f);
+    }
+    EXPECT_EQ(recorder.progressBytes(), written);
+    EXPECT_EQ(recorder.events.back().bytes, written);
+    EXPECT_TRUE(testsupport::fileExists(archive));
+}
+
+TEST_F(Package, ReportsProgressOnceASecondAsDeltas)
+{
+    build(kFiles, "Navi.bin");
+    Recorder recorder;
+    // Holding the unzip thread at the start lets the one-second loop tick.
+    recorder.onStart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2300)); };
+    ASSERT_EQ(unzip(recorder).getState(), ArchiveStateSuccess);
+    const std::vector<int> states = recorder.states();
+    ASSERT_EQ(states, (std::vector<int> {23, 27, 27, 27, 31}));
+    const auto& e = recorder.events;
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(e[2].at - e[1].at).count();
+    EXPECT_GE(gap, 900);
+    EXPECT_LE(gap, 1500);
+    EXPECT_EQ(e[1].bytes, 0);
+    EXPECT_EQ(e[1].total, fileSize(src + "/Navi.bin"));
+    EXPECT_EQ(recorder.progressBytes(), e[4].bytes);
+}
+
+TEST_F(Package, UnpacksByteSplitVolumes)
+{
+    build(kFiles, "Navi.bin", -1, -1, 3);
+    ASSERT_TRUE(testsupport::fileExists(folder + "pkg.z02"));
+    Recorder recorder;
+    EXPECT_EQ(unzip(recorder).getState(), ArchiveStateSuccess);
+    EXPECT_EQ(crc32OfFile(folder + "Navi.bin"), crc32OfFile(src + "/Navi.bin"));
+}
+
+TEST_F(Package, ChecksTheNamedEntryNotTheLastOne)
+{
+    // Navi.bin comes first; the CRC compared must still be its own.
+    build({"Navi.bin", "notes.txt", "maps/eu/roads.dat"}, "Navi.bin");
+    Recorder recorder;
+    EXPECT_EQ(unzip(recorder).getState(), ArchiveStateSuccess);
+}
+
+TEST_F(Package, FailuresReportTheirStateAndRemoveTheRightFiles)
+{
+    struct Case {
+        const char* name;
+        int state;
+        const char* detail;
+        bool volumesRemoved;
+        bool namedFileRemoved;
+    };
+    const Case cases[] = {
+        {"wrong size", ArchiveStateSizeError, "FILE_SIZE", true, true},
+        {"wrong crc", ArchiveStateCrcError, "ZIP_CRC", true, true},
+        {"damaged deflate stream", ArchiveStateOpenError, "ZIP_MODULE", true, true},
+        {"garbage file", ArchiveStateOpenError, "", true, true},
+        {"named file not in archive", ArchiveStateSizeError, "FILE_SIZE", true, true},
+        {"damaged stored data", ArchiveStateOpenError, "ZIP_MODULE", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        SetUp();
+        if (name == "wrong size") {
+            build(kFiles, "Navi.bin", fileSize(src + "/Navi.bin") + 1, -1, 2);
+        } else if (name == "wrong crc") {
+            build(kFiles, "Navi.bin", -1, crc32OfFile(src + "/Navi.bin") ^ 0x5a5a, 2);
+        } else if (name == "damaged deflate stream") {
+            // The text entry is Huffman coded; bytes of 0xFF in its middle
+            // break the stream.
+            build({"notes.txt", "Navi.bin"}, "notes.txt", -1, -1, 2);
+            ASSERT_EQ(python("import sys\nf=open(sys.argv[1],'r+b')\nf.seek(20000)\nf.write(b'\\xff'*64)\n",
+                             {folder + "pkg.z01"}),
+                      0);
+        } else if (name == "garbage file") {
+            build(kFiles, "Navi.bin", -1, -1, 2);
+            writeRandomFile(folder + "pkg.zip", 100000, 5);
+            writeRandomFile(folder + "pkg.z01", 100000, 6);
+            testsupport::writeFile(folder + "Navi.bin", "left from before");
+        } else if (name == "damaged stored data") {
+            // Random data is stored as it is: a changed byte only shows in the CRC.
+            build({"Navi.bin"}, "Navi.bin", -1, -1, 1);
+            ASSERT_EQ(python("import sys\nf=open(sys.argv[1],'r+b')\nf.seek(500000)\nb=f.read(1)\nf.seek(500000)\n"
+                             "f.write(bytes([b[0]^1]))\n",
+                             {folder + "pkg.zip"}),
+                      0);
+        } else {
+            build({"notes.txt"}, "Navi.bin", -1, -1, 2);
+        }
+        Recorder recorder;
+        const DownloadErrorInfo result = unzip(recorder);
+        EXPECT_EQ(result.getState(), c.state);
+        EXPECT_EQ(result.getDetail(), c.detail);
+        EXPECT_EQ(testsupport::fileExists(folder + "pkg.zip"), !c.volumesRemoved);
+        if (name != "damaged stored data")
+            EXPECT_EQ(testsupport::fileExists(folder + "pkg.z01"), !c.volumesRemoved);
+        const std::string named = folder + (name == "damaged deflate stream" ? "notes.txt" : "Navi.bin");
+        if (name != "garbage file")
+            EXPECT_EQ(testsupport::fileExists(named), !c.namedFileRemoved);
+        EXPECT_EQ(recorder.states().front(), ArchiveStateStarted);
+        for (int s : recorder.states())
+            EXPECT_NE(s, ArchiveStateFinish);
+        if (name == "wrong size") {
+            EXPECT_EQ(result.getInfInformation(), std::to_string(fileSize(src + "/Navi.bin") + 1));
+            EXPECT_EQ(result.getLocalFileInformation(), std::to_string(fileSize(src + "/Navi.bin")));
+            EXPECT_EQ(result.getFileName(), archive);
+            // The other files of the package stay.
+            EXPECT_TRUE(testsupport::fileExists(folder + "notes.txt"));
+        }
+        if (name == "wrong crc") {
+            const std::uint32_t crc = crc32OfFile(src + "/Navi.bin");
+            EXPECT_EQ(result.getInfInformation(), std::to_string(crc ^ 0x5a5a));
+            EXPECT_EQ(result.getLocalFileInformation(), std::to_string(crc));
+        }
+    }
+}
+
+TEST_F(Package, OutputThatCannotBeCreatedFailsTheJob)
+{
+    build(kFiles, "Navi.bin");
+    makeDirs(folder + "Navi.bin"); // a folder where the file must go
+    Recorder recorder;
+    const DownloadErrorInfo result = unzip(recorder);
+    EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+    EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
+    EXPECT_TRUE(testsupport::fileExists(archive)); // the download is fine
+}
+
+TEST_F(Package, FullDiskFailsTheJobAndLeavesNoPartialFile)
+{
+    build(kFiles, "Navi.bin");
+    const std::string small = testsupport::makeTempDir("tmpfs");
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    Zminizip wrapper;
+    Recorder recorder;
+    const DownloadErrorInfo result = wrapper.startUnZip(archive, small + "/", recorder.callback(), 0, inf);
+    EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+    EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
+    EXPECT_FALSE(testsupport::fileExists(small + "/notes.txt"));
+    EXPECT_FALSE(testsupport::fileExists(small + "/Navi.bin"));
+    ::umount(small.c_str());
+}
+
+TEST_F(Package, RefusesEntriesThatWouldLeaveTheTarget)
+{
+    // Each archive holds a harmless file, then the hostile entry.
+    static const char* script = R"(
+import sys, zipfile
+out, kind = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Navi.bin', b'x' * 10)
+    if kind == 'link':
+        info = zipfile.ZipInfo('outside')
+        info.create_system = 3
+        info.external_attr = 0o120777 << 16
+        z.writestr(info, sys.argv[3])
+        z.writestr('outside/evil.txt', b'evil')
+    elif kind == 'long':
+        z.writestr('a' * 5000, b'evil')
+    elif kind == 'planted':
+        z.writestr('planted/evil.txt', b'evil')
+    else:
+        z.writestr(zipfile.ZipInfo(kind), b'evil')
+)";
+    const std::string outside = testsupport::makeTempDir("outside");
+    const std::vector<std::string> kinds = {
+        "../evil.txt", "sub/../../evil.txt", "..\\evil.txt", "sub\\..\\..\\evil.txt", outside + "/evil.txt",
+        "C:/evil.txt", "link", "long", "planted",
+    };
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        InfEntry e {"Navi.bin", 10, 0, "pkg.zip", 1};
+        inf = makeInf({e}, save);
+        const std::string target = testsupport::makeTempDir("target") + "/";
+        const std::string zip = target + "pkg.zip";
+        ASSERT_EQ(python(script, {zip, kind, outside}), 0);
+        if (kind == "planted")
+            ASSERT_EQ(::symlink(outside.c_str(), (target + "planted").c_str()), 0);
+        Zminizip wrapper;
+        Recorder recorder;
+        const DownloadErrorInfo result = wrapper.startUnZip(zip, target, recorder.callback(), 0, inf);
+        EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+        EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
+        EXPECT_TRUE(listFiles(outside).empty());
+        EXPECT_FALSE(testsupport::fileExists(target + "../evil.txt"));
+    }
+}
+
+TEST_F(Package, EncryptedEntriesFailToOpenWithoutCrash)
+{
+    build(kFiles, "Navi.bin");
+    // Traditional zip encryption, and an entry marked as WinZip AES.
+    const std::string classic = folder + "classic.zip";
+    ASSERT_EQ(run("/usr/bin/zip", {"-q", "-P", "secret", classic, "Navi.bin"}, src), 0);
+    static const char* aes = R"(
+import sys, zipfile, struct
+out = sys.argv[1]
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_STORED) as z:
+    z.writestr('Navi.bin', b'y' * 100)
+data = bytearray(open(out, 'rb').read())
+for sig, flag_at, method_at in ((b'PK\x03\x04', 6, 8), (b'PK\x01\x02', 8, 10)):
+    i = data.find(sig)
+    data[i + flag_at] |= 1
+    struct.pack_into('<H', data, i + method_at, 99)
+open(out, 'wb').write(data)
+)";
+    const std::string aesZip = folder + "aes.zip";
+    ASSERT_EQ(python(aes, {aesZip}), 0);
+    for (const std::string& zip : {classic, aesZip}) {
+        SCOPED_TRACE(zip);
+        Zminizip wrapper;
+        Recorder recorder;
+        const DownloadErrorInfo result = wrapper.startUnZip(zip, folder, recorder.callback(), 0, inf);
+        EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+        EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
+    }
+}
+
+TEST_F(Package, DoubleCompressedPackageInTwoPasses)
+{
+    // MAP.EXE is itself a zip; the package holds it.
+    makeDirs(src + "/inner/roads");
+    writeTextFile(src + "/inner/roads/a.dat", 400 * 1024);
+    writeRandomFile(src + "/inner/b.bin", 200 * 1024, 9);
+    ASSERT_TRUE(pyZip(src + "/MAP.EXE", src + "/inner", {"roads/a.dat", "b.bin"}));
+    build({"MAP.EXE"}, "MAP.EXE");
+    const std::int64_t innerSize = fileSize(src + "/inner/roads/a.dat") + fileSize(src + "/inner/b.bin");
+
+    std::int64_t grown = 0;
+    {
+        Zminizip first;
+        first.setTotalGrowth([&grown](std::int64_t n) { grown += n; });
+        Recorder recorder;
+        EXPECT_EQ(first.startUnZip(archive, folder, recorder.callback(), 0, inf).getState(), ArchiveStateSuccess);
+        EXPECT_EQ(recorder.states(), (std::vector<int> {23, 27, 31}));
+        EXPECT_EQ(recorder.events.back().bytes, 0);
+        EXPECT_EQ(recorder.events.back().total, 0);
+        EXPECT_TRUE(testsupport::fileExists(folder + "MAP.EXE"));
+        EXPECT_FALSE(testsupport::fileExists(folder + "MAP/b.bin"));
+    }
+    EXPECT_EQ(grown, innerSize);
+    {
+        Zminizip second;
+        Recorder recorder;
+        EXPECT_EQ(second.startUnZip(archive, folder, recorder.callback(), 0, inf).getState(), ArchiveStateSuccess);
+        EXPECT_EQ(recorder.events.back().state, ArchiveStateFinish);
+        EXPECT_EQ(recorder.events.back().bytes, innerSize);
+        EXPECT_EQ(recorder.events.back().total, innerSize);
+        EXPECT_EQ(crc32OfFile(folder + "MAP/roads/a.dat"), crc32OfFile(src + "/inner/roads/a.dat"));
+        EXPECT_EQ(crc32OfFile(folder + "MAP/b.bin"), crc32OfFile(src + "/inner/b.bin"));
+    }
+
+    Zminizip lister;
+    std::vector<DblDecomCopyFileInfo> list;
+    ASSERT_TRUE(lister.makeDblDecomCopyFileInfo(folder + "MAP.EXE", "/from", "/to", list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].sourcePath, "/from/roads/a.dat");
+    EXPECT_EQ(list[0].destPath, "/to/roads/a.dat");
+    EXPECT_EQ(list[0].fileTotalBytes, fileSize(src + "/inner/roads/a.dat"));
+    EXPECT_EQ(list[0].fileCrc, 0);
+    EXPECT_EQ(list[0].fileIndex, 0);
+    EXPECT_EQ(list[1].sourcePath, "/from/b.bin");
+    EXPECT_EQ(lister.getUncompressedSize(folder + "MAP.EXE"), innerSize);
+    EXPECT_EQ(lister.getUncompressedSize(folder + "missing.zip"), -1);
+    EXPECT_FALSE(lister.makeDblDecomCopyFileInfo(folder + "missing.zip", "/from", "/to", list));
+}
