@@ -1,0 +1,80 @@
+#pragma once
+// Fetches a batch of files named by URL (vehicle images, INF files) into one
+// folder with at most five workers. Time-outs and unresolvable hosts are
+// retried a limited number of times; answers other than 2xx are never saved;
+// URLs the server refused (403, 404) and names that are not a single safe
+// path component are listed as failed.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct ImageDownloadItem {
+    std::string url;
+    std::string fileName;
+    std::string folder;  // non-empty: the folder of this and all later items
+};
+
+struct ImageDownloadTask {
+    int id = 0;
+    std::string url;
+    std::string fileName;
+    int retryCount = 0;
+};
+
+// Time limits and retries of one transfer.
+struct ImageDownloadLimits {
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 60000;
+    int maxRetries = 5;  // further attempts after a time-out or a name look-up failure
+};
+
+class ImageDownloader {
+public:
+    static constexpr size_t kMaxWorkers = 5;
+
+    // `folder` ends with "/"; it is created when missing. With `overwrite`
+    // false a file that already exists is neither fetched nor touched.
+    explicit ImageDownloader(std::string folder, bool overwrite = false, ImageDownloadLimits limits = {});
+    // Waits for the workers.
+    ~ImageDownloader();
+
+    ImageDownloader(const ImageDownloader&) = delete;
+    ImageDownloader& operator=(const ImageDownloader&) = delete;
+
+    // Queues one file and returns at once.
+    void add(const ImageDownloadItem& item);
+    // Blocks until every worker has ended: the queue is then empty unless
+    // stop() was called.
+    void wait();
+    // Cancels running transfers and ends the workers; queued files are not
+    // fetched. Returns at once.
+    void stop();
+
+    // To be read after wait().
+    bool hasFailedUrls() const;
+    // Every failed URL followed by ";".
+    std::string failedUrls() const;
+
+private:
+    void run();
+    // One attempt; true when the file was fetched and stored.
+    bool fetch(const ImageDownloadTask& task, const std::string& path);
+    // After a failed attempt: queue it again or give it up.
+    void handleFailure(ImageDownloadTask task, int error, long status);
+
+    int mCount = 0;
+    std::string mFolder;
+    std::atomic<bool> mFinishing{false};
+    std::atomic<bool> mStopped{false};
+    std::vector<std::string> mFailedUrls;
+    std::vector<std::future<void>> mWorkers;
+    std::deque<ImageDownloadTask> mQueue;
+    mutable std::mutex mMutex;
+    std::condition_variable mCondition;
+    const bool mOverwrite;
+    const ImageDownloadLimits mLimits;
+};

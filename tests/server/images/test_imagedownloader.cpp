@@ -1,0 +1,173 @@
+#include "server/images/ImageDownloader.h"
+
+#include "foundation/Deployment.h"
+#include "testsupport/TestFiles.h"
+#include "tools/update-server/harness/LocalUpdateServer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kNames[] = {"lm_aster_navi8.png", "lm_corvo_navi12.png", "pv_tarn_nav.png", "zo_mira_nav.png"};
+
+class ImageDownloaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string dir = testsupport::makeTempDir("server");
+        updateserver::LocalServerSetup setup;
+        std::string error;
+        ASSERT_TRUE(updateserver::makeTestCertificates(dir + "/ca", setup.certificates, error)) << error;
+        sServer = new updateserver::LocalUpdateServer;
+        ASSERT_TRUE(sServer->start(setup, dir + "/work", error)) << error;
+        sCaFile = setup.certificates.caFile;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sServer;
+        sServer = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(sServer, nullptr);
+        deployment::setValue("CaFile", sCaFile);
+        sServer->clearFault();
+        sServer->clearRequests();
+        mFolder = testsupport::makeTempDir("images") + "/VehicleImages/";
+    }
+
+    static std::string url(const std::string& name) { return sServer->origin() + "/img/device/" + name; }
+    static std::string served(const std::string& name)
+    {
+        return testsupport::readFile(updateserver::sampleDataDir() + "/files/img/device/" + name);
+    }
+
+    static updateserver::LocalUpdateServer* sServer;
+    static std::string sCaFile;
+    std::string mFolder;
+};
+
+updateserver::LocalUpdateServer* ImageDownloaderTest::sServer = nullptr;
+std::string ImageDownloaderTest::sCaFile;
+
+TEST_F(ImageDownloaderTest, FetchesABatchAndKeepsOrReplacesExistingFiles)
+{
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "overwrite" : "keep");
+        sServer->clearRequests();
+        QDir().mkpath(QString::fromStdString(mFolder));
+        testsupport::writeFile(mFolder + kNames[0], "old");
+        {
+            ImageDownloader downloader(mFolder, overwrite);
+            for (int round = 0; round < 3; ++round) // more items than workers
+                for (const char* name : kNames)
+                    downloader.add({url(name), name, ""});
+            downloader.wait();
+            EXPECT_FALSE(downloader.hasFailedUrls());
+        }
+        EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), overwrite ? served(kNames[0]) : "old");
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_EQ(testsupport::readFile(mFolder + kNames[i]), served(kNames[i]));
+        EXPECT_EQ(sServer->requestsTo(std::string("/img/device/") + kNames[0]).size(), overwrite ? 3u : 0u);
+    }
+}
+
+TEST_F(ImageDownloaderTest, RefusedAndUnsafeNamesAreRecordedAndNothingIsSaved)
+{
+    const std::string outside = testsupport::makeTempDir("outside");
+    ImageDownloader downloader(mFolder);
+    downloader.add({url("missing.png"), "missing.png", ""});
+    downloader.add({url(kNames[1]), "../escaped.png", ""});
+    downloader.add({url(kNames[2]), outside + "/abs.png", ""});
+    downloader.add({url(kNames[3]), kNames[3], ""});
+    downloader.wait();
+
+    EXPECT_TRUE(downloader.hasFailedUrls());
+    const std::string failed = downloader.failedUrls();
+    EXPECT_NE(failed.find(url("missing.png") + ";"), std::string::npos) << failed;
+    EXPECT_NE(failed.find(url(kNames[1]) + ";"), std::string::npos) << failed;
+    EXPECT_NE(failed.find(url(kNames[2]) + ";"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find(url(kNames[3])), std::string::npos) << failed;
+
+    EXPECT_FALSE(testsupport::fileExists(mFolder + "missing.png")); // the 404 page is not an image
+    EXPECT_FALSE(testsupport::fileExists(mFolder + "../escaped.png"));
+    EXPECT_FALSE(testsupport::fileExists(outside + "/abs.png"));
+    EXPECT_EQ(QDir(QString::fromStdString(mFolder)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(ImageDownloaderTest, ServerErrorIsNotSavedOverTheImage)
+{
+    QDir().mkpath(QString::fromStdString(mFolder));
+    testsupport::writeFile(mFolder + kNames[0], "old");
+    sServer->setFault({{"path", "/img/"}, {"status", 500}});
+    ImageDownloader downloader(mFolder, true);
+    downloader.add({url(kNames[0]), kNames[0], ""});
+    downloader.wait();
+    EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), "old");
+    EXPECT_FALSE(downloader.hasFailedUrls());
+}
+
+TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
+{
+    ImageDownloadLimits limits;
+    limits.totalTimeoutMs = 300;
+    limits.maxRetries = 2;
+    const std::string path = std::string("/img/device/") + kNames[0];
+
+    // The first answer is late: the second attempt gets the image.
+    sServer->setFault({{"path", path}, {"delayMs", 1000}, {"count", 1}});
+    {
+        ImageDownloader downloader(mFolder, true, limits);
+        downloader.add({url(kNames[0]), kNames[0], ""});
+        downloader.wait();
+        EXPECT_FALSE(downloader.hasFailedUrls());
+    }
+    EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), served(kNames[0]));
+    EXPECT_EQ(sServer->waitForRequests(path, 2).size(), 2u);
+
+    // Always late: one attempt and two retries, then it is given up.
+    sServer->clearRequests();
+    sServer->setFault({{"path", path}, {"delayMs", 600}});
+    const std::string other = testsupport::makeTempDir("late") + "/";
+    {
+        ImageDownloader downloader(other, true, limits);
+        downloader.add({url(kNames[0]), kNames[0], ""});
+        downloader.wait();
+    }
+    EXPECT_FALSE(testsupport::fileExists(other + kNames[0]));
+    EXPECT_EQ(sServer->waitForRequests(path, 3).size(), 3u);
+}
+
+TEST_F(ImageDownloaderTest, StopCancelsRunningTransfers)
+{
+    sServer->setFault({{"path", "/img/"}, {"delayMs", 5000}});
+    QElapsedTimer timer;
+    timer.start();
+    {
+        ImageDownloader downloader(mFolder);
+        for (int round = 0; round < 3; ++round)
+            for (const char* name : kNames)
+                downloader.add({url(name), name, ""});
+        QThread::msleep(300); // the first five transfers are waiting for their answers
+        downloader.stop();
+        downloader.wait();
+        EXPECT_FALSE(downloader.hasFailedUrls());
+    }
+    EXPECT_LT(timer.elapsed(), 4000); // cancelled, not waited out
+    EXPECT_TRUE(QDir(QString::fromStdString(mFolder)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    sServer->clearFault();
+}
+
+TEST_F(ImageDownloaderTest, WaitWithoutItemsReturns)
+{
+    ImageDownloader downloader(mFolder);
+    downloader.wait();
+    EXPECT_FALSE(downloader.hasFailedUrls());
+    EXPECT_EQ(downloader.failedUrls(), "");
+}
+
+} // namespace
