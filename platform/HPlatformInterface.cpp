@@ -9,6 +9,8 @@
 #include "foundation/settings/IniKey.h"
 #include "foundation/settings/SystemService.h"
 #include "server/api/ServerResponses.h"
+#include "server/errorlog/ErrorLogRepository.h"
+#include "server/selfupdate/LiveUpdateService.h"
 
 #include <atomic>
 #include <utility>
@@ -39,8 +41,12 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
 {
     Services services;
     services.configScript = [] { return std::make_unique<ConfigScript>(); };
+    services.liveUpdate = [](HPlatformInterface* facade) {
+        return std::make_unique<LiveUpdateService>(facade, facade->getConfigScript());
+    };
     services.storage = [](HPlatformInterface* facade) { return std::make_unique<StorageService>(facade); };
     services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
+    services.errorLog = [] { return std::make_unique<ErrorLogRepository>(); };
     return services;
 }
 
@@ -53,8 +59,10 @@ HPlatformInterface* HPlatformInterface::getInstance()
 HPlatformInterface::HPlatformInterface(const Services& services)
     : mSubscribers(std::make_shared<const SubscriberTable>())
     , mConfigScript(services.configScript ? services.configScript() : nullptr)
+    , mLiveUpdateService(services.liveUpdate ? services.liveUpdate(this) : nullptr)
     , mStorageService(services.storage ? services.storage(this) : nullptr)
     , mSystemService(services.system ? services.system(this) : nullptr)
+    , mErrorLogRepository(services.errorLog ? services.errorLog() : nullptr)
 {
     logPrint(LOG_INFO, "HPlatformInterface::HPlatformInterface", "Constructor");
 }
@@ -406,4 +414,30 @@ bool HPlatformInterface::writeGuid(const std::string& region, const std::string&
     }
     mSystemService->setQebINI(region, guid, IniSection::GUID);
     return true;
+}
+
+// --- self-update and error log ----------------------------------------------------
+
+void HPlatformInterface::requestNewQeBAppVersionInfo(int& state, std::string& info)
+{
+    if (mLiveUpdateService)
+        mLiveUpdateService->requestNewQeBAppVersionInfo(state, info);
+}
+
+void HPlatformInterface::executeVantrelApp(const std::string& version, int flag)
+{
+    if (mLiveUpdateService)
+        mLiveUpdateService->executeVantrelApp(version, flag);
+}
+
+void HPlatformInterface::addErrorLog(const ErrorLogRecord& record)
+{
+    if (mErrorLogRepository)
+        mErrorLogRepository->add(record);
+}
+
+void HPlatformInterface::sendErrorLog()
+{
+    if (mErrorLogRepository)
+        mErrorLogRepository->send();
 }

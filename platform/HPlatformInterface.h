@@ -18,7 +18,10 @@
 #include <vector>
 
 class ConfigScript;
+class ErrorLogRecord;
+class ErrorLogRepository;
 class IVersionFileReader;
+class LiveUpdateService;
 class StorageService;
 class SystemService;
 
@@ -30,8 +33,10 @@ public:
     // answer their fallback. getInstance uses real(); tests build their own.
     struct Services {
         std::function<std::unique_ptr<ConfigScript>()> configScript;
+        std::function<std::unique_ptr<LiveUpdateService>(HPlatformInterface*)> liveUpdate;
         std::function<std::unique_ptr<StorageService>(HPlatformInterface*)> storage;
         std::function<std::unique_ptr<SystemService>(HPlatformInterface*)> system;
+        std::function<std::unique_ptr<ErrorLogRepository>()> errorLog;
 
         // Every service of the real program.
         static Services real();
@@ -121,6 +126,19 @@ public:
     void setVerFileVectorFlag(const std::string& dir, const std::string& destination, const std::string& file,
                               char flag);
 
+    // --- self-update ---------------------------------------------------------------
+    // Fetches the package description; state and version as
+    // LiveUpdateService tells them (both left alone without the service).
+    void requestNewQeBAppVersionInfo(int& state, std::string& info);
+    // Starts Vantrel detached with the version and the mode flag.
+    void executeVantrelApp(const std::string& version, int flag);
+
+    // --- error log -------------------------------------------------------------------
+    // Any thread; the record may be destroyed on return.
+    void addErrorLog(const ErrorLogRecord& record);
+    // Queues the upload of the error log (at shutdown, before release).
+    void sendErrorLog();
+
     // Only logs.
     void requestUpdateLimited(const std::string& text);
 
@@ -152,6 +170,8 @@ private:
     std::shared_ptr<const SubscriberTable> mSubscribers;
 
     std::unique_ptr<ConfigScript> mConfigScript;
+    std::unique_ptr<LiveUpdateService> mLiveUpdateService;
     std::unique_ptr<StorageService> mStorageService;
     std::unique_ptr<SystemService> mSystemService;
+    std::unique_ptr<ErrorLogRepository> mErrorLogRepository;
 };
