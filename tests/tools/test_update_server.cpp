@@ -1,0 +1,81 @@
+// The local update server as a peer: its sample data is honest and it
+// serves nothing outside its data folder.
+#include "server/http/HttpClient.h"
+#include "tests/server/http/LocalServerFixture.h"
+
+#include <zlib.h>
+
+#include <fstream>
+
+using testing_local::LocalServerTest;
+
+namespace {
+
+long long signedCrc(const std::string& bytes)
+{
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
+}
+
+http::Response fetch(const std::string& url)
+{
+    http::Session session;
+    session.setUrl(url);
+    return session.get();
+}
+
+class UpdateServerTest : public LocalServerTest {};
+
+TEST_F(UpdateServerTest, SamplePackageMatchesItsInf)
+{
+    std::ifstream in(updateserver::sampleDataDir() + "/package.json");
+    const nlohmann::json package = nlohmann::json::parse(in);
+    const http::Response inf = fetch(url("/inf/LM_ASTER_NAV.inf"));
+    ASSERT_TRUE(inf.isSuccess());
+    EXPECT_NE(inf.body.find("ROOT_URL=" + server().origin() + "/pkg\r\n"), std::string::npos);
+    EXPECT_NE(inf.body.find("AG_FILECRC=" + std::to_string(package["plain"]["crc"].get<long long>()) + "\r\n"),
+              std::string::npos);
+
+    const http::Response plain = fetch(url(package["plain"]["url"]));
+    ASSERT_TRUE(plain.isSuccess());
+    EXPECT_EQ(signedCrc(plain.body), package["plain"]["crc"].get<long long>());
+
+    std::string joined;
+    for (const auto& volume : package["split"]["volumes"]) {
+        const http::Response part = fetch(url(volume["url"]));
+        ASSERT_TRUE(part.isSuccess());
+        EXPECT_EQ(part.body.size(), volume["size"].get<size_t>());
+        joined += part.body;
+    }
+    EXPECT_EQ(joined.size(), package["split"]["zipSize"].get<size_t>());
+    EXPECT_NE(inf.body.find("AG_ZIPSIZE=" + std::to_string(joined.size())), std::string::npos);
+    // The first volume of an Info-ZIP split set begins with the span signature.
+    EXPECT_EQ(joined.compare(0, 4, "PK\x07\x08"), 0);
+}
+
+TEST_F(UpdateServerTest, NothingOutsideTheDataFolder)
+{
+    for (const char* path : {"/pkg/../server.json", "/pkg/%2e%2e/server.json", "/inf/..%2fserver.json", "/server.json"})
+        EXPECT_EQ(fetch(url(path)).status, 404) << path;
+}
+
+TEST_F(UpdateServerTest, FaultCountRunsOut)
+{
+    server().setFault({{"status", 503}, {"path", "/inf/"}, {"count", 1}});
+    EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 503);
+    EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 200);
+}
+
+TEST_F(UpdateServerTest, JournalNeverHoldsThePassword)
+{
+    http::Session session;
+    session.setUrl(url("/api/ChkRegistV2"));
+    session.setBody(R"({"D1":"x","D2":"LM","D3":"c2VjcmV0c2VjcmV0c2VjcmV0MTIzNDU2Nzg5MA==","D4":"KR","D5":"g","D6":"U"})");
+    EXPECT_TRUE(session.post().isSuccess());
+    const auto seen = server().waitForRequests("/api/ChkRegistV2", 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]["body"]["D3"], "<password>");
+    EXPECT_FALSE(seen[0].contains("rawBody"));
+}
+
+} // namespace
