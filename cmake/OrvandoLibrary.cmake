@@ -24,7 +24,9 @@ endfunction()
 # GoogleTest program named after its path (tests/server/inf/test_x.cpp is
 # server_inf_test_x), linked against LIBS and the .cpp files of the folder's
 # support/ subfolder. A file <name>.cmake next to a test may add settings
-# for the target ${test_target}.
+# for the target ${test_target}, and append test properties to
+# ${test_properties} (tests that mount or watch drives take
+# "RESOURCE_LOCK drives", so they never see each other's mounts).
 function(orvando_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -38,12 +40,14 @@ function(orvando_tests)
     set(test_target ${rel}_${name})
     add_executable(${test_target} ${t} ${support})
     target_link_libraries(${test_target} PRIVATE ${ARG_LIBS} orvando_testsupport GTest::gtest GTest::gmock)
+    set(test_properties "")
     if(EXISTS ${tdir}/${name}.cmake)
       include(${tdir}/${name}.cmake)
     endif()
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;ORVANDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                 ${test_properties}
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
