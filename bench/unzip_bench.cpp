@@ -1,0 +1,227 @@
+// Unpacks a generated package of a few hundred MiB (compressible and random
+// files) with the archive service, as one archive and as a split set, and
+// with Info-ZIP's unzip, and prints wall times and peak memory.
+//
+//   bench_unzip [size in MiB, default 320] [work folder, default a new one under TMPDIR]
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "platform/HDownloadState.h"
+#include "platform/archive/ArchiveService.h"
+#include "server/api/VehicleInfo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool run(const std::string& program, const QStringList& args, const std::string& cwd = {})
+{
+    QProcess p;
+    if (!cwd.empty())
+        p.setWorkingDirectory(QString::fromStdString(cwd));
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QString::fromStdString(program), args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+long peakKiB(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+// Writes a file of `size` bytes, compressible text or random data; returns its CRC-32.
+std::uint32_t writeFile(const std::string& path, std::int64_t size, bool random, unsigned seed)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::vector<unsigned char> block(1 << 20);
+    std::mt19937_64 gen(seed);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::int64_t line = 0;
+    while (size > 0) {
+        if (random) {
+            for (std::size_t i = 0; i < block.size(); i += 8) {
+                const std::uint64_t v = gen();
+                std::memcpy(&block[i], &v, 8);
+            }
+        } else {
+            std::size_t i = 0;
+            while (i < block.size()) {
+                const std::string text = "segment " + std::to_string(line++) + " lat 48." +
+                                         std::to_string(gen() % 100000) + " lon 11." +
+                                         std::to_string(gen() % 100000) + " speed 50\n";
+                const std::size_t n = std::min(text.size(), block.size() - i);
+                std::memcpy(&block[i], text.data(), n);
+                i += n;
+            }
+        }
+        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size, block.size()));
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
+        crc = crc32(crc, block.data(), static_cast<uInt>(n));
+        size -= static_cast<std::int64_t>(n);
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+struct Waiter : IHPlatformListener {
+    std::mutex mutex;
+    std::condition_variable done;
+    int result = 0;
+    void onFileArchiveState(int& state, int&, std::uint64_t&, std::uint64_t&) override
+    {
+        if (state == ArchiveStateFinish)
+            finish(state);
+    }
+    void onFileArchiveError(DownloadErrorInfo& error) override { finish(error.getState()); }
+    void finish(int state)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        result = state;
+        done.notify_all();
+    }
+    int wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [this] { return result != 0; });
+        const int r = result;
+        result = 0;
+        return r;
+    }
+};
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::int64_t totalMiB = argc > 1 ? std::atoll(argv[1]) : 320;
+    fs::path work = argc > 2 ? fs::path(argv[2])
+                             : fs::temp_directory_path() / ("orvando-unzip-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work / "src");
+    fs::create_directories(work / "pkg");
+    fs::create_directories(work / "split");
+    std::printf("work folder: %s, package content %lld MiB\n", work.c_str(), static_cast<long long>(totalMiB));
+
+    // Files of 1 to 24 MiB, alternately text and random, up to the total.
+    std::vector<std::string> names;
+    std::string biggest;
+    std::int64_t biggestSize = 0;
+    std::uint32_t biggestCrc = 0;
+    std::int64_t left = totalMiB << 20;
+    for (unsigned i = 0; left > 0; ++i) {
+        const std::int64_t size = std::min<std::int64_t>(left, ((i * 7) % 24 + 1) << 20);
+        const std::string dir = "maps/region" + std::to_string(i % 5);
+        fs::create_directories(work / "src" / dir);
+        const std::string name = dir + "/file" + std::to_string(i) + (i % 2 ? ".bin" : ".txt");
+        const std::uint32_t crc = writeFile((work / "src" / name).string(), size, i % 2 == 1, i);
+        if (size > biggestSize) {
+            biggestSize = size;
+            biggest = name;
+            biggestCrc = crc;
+        }
+        names.push_back(name);
+        left -= size;
+    }
+    QStringList files;
+    for (const auto& n : names)
+        files << QString::fromStdString(n);
+    const std::string zip = (work / "pkg" / "pkg.zip").string();
+    const std::string split = (work / "split" / "pkg.zip").string();
+    if (!run("/usr/bin/zip", QStringList {"-q", QString::fromStdString(zip)} + files, (work / "src").string()) ||
+        !run("/usr/bin/zip", QStringList {"-q", "-s", "64m", QString::fromStdString(split)} + files,
+             (work / "src").string())) {
+        std::fprintf(stderr, "zip failed\n");
+        return 1;
+    }
+    std::printf("archive %.1f MiB; split set of %d volumes\n", fs::file_size(zip) / 1048576.0,
+                static_cast<int>(std::distance(fs::directory_iterator(work / "split"), fs::directory_iterator())));
+
+    // The INF entry names the biggest file, with its size and CRC.
+    const std::string inf = "[HEADER]\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=" +
+                            biggest + "\r\nAG_FILESIZE=" + std::to_string(biggestSize) +
+                            "\r\nAG_FILECRC=" + std::to_string(biggestCrc) +
+                            "\r\nAG_ZIPNAME=pkg.zip\r\nAG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "CAR.inf";
+    INFFileData data;
+    if (!data.parseINFText(inf, vehicle)) {
+        std::fprintf(stderr, "INF not parsed\n");
+        return 1;
+    }
+    data.setDownloadSavePath((work / "nowhere").string());
+
+    const long peakBefore = peakKiB(RUSAGE_SELF);
+    Waiter waiter;
+    ArchiveService service(&waiter);
+    // Warm the page cache for both readers alike.
+    run("/usr/bin/cat", {QString::fromStdString(zip)});
+
+    struct Result {
+        const char* what;
+        double seconds;
+    };
+    std::vector<Result> results;
+    for (int round = 0; round < 2; ++round) {
+        fs::remove_all(work / "out-service");
+        fs::remove_all(work / "out-unzip");
+        sync();
+        auto t = std::chrono::steady_clock::now();
+        service.unZipArChivedFile(zip, (work / "out-service").string() + "/", data, 0);
+        const int state = waiter.wait();
+        results.push_back({"archive service, one archive", seconds(t)});
+        if (state != ArchiveStateFinish) {
+            std::fprintf(stderr, "archive service failed: %d\n", state);
+            return 1;
+        }
+        sync();
+        t = std::chrono::steady_clock::now();
+        if (!run("/usr/bin/unzip", {"-q", "-o", QString::fromStdString(zip), "-d",
+                                    QString::fromStdString((work / "out-unzip").string())})) {
+            std::fprintf(stderr, "unzip failed\n");
+            return 1;
+        }
+        results.push_back({"Info-ZIP unzip, one archive", seconds(t)});
+        fs::remove_all(work / "out-service");
+        sync();
+        t = std::chrono::steady_clock::now();
+        service.unZipArChivedFile(split, (work / "out-service").string() + "/", data, 0);
+        if (waiter.wait() != ArchiveStateFinish) {
+            std::fprintf(stderr, "archive service failed on the split set\n");
+            return 1;
+        }
+        results.push_back({"archive service, split set", seconds(t)});
+    }
+    const long peakAfter = peakKiB(RUSAGE_SELF);
+    const long childPeak = peakKiB(RUSAGE_CHILDREN);
+
+    for (const Result& r : results)
+        std::printf("%-32s %7.3f s  %6.1f MiB/s\n", r.what, r.seconds, totalMiB / r.seconds);
+    std::printf("peak memory: this process %.1f MiB before unpacking, %.1f MiB after; "
+                "largest child (zip or unzip) %.1f MiB\n",
+                peakBefore / 1024.0, peakAfter / 1024.0, childPeak / 1024.0);
+    if (argc <= 2)
+        fs::remove_all(work);
+    return 0;
+}
