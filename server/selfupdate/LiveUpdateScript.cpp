@@ -21,16 +21,27 @@ std::string childText(const tinyxml2::XMLElement* parent, const char* name)
     return getXmlElementText(parent->FirstChildElement(name));
 }
 
-// The C conversion "%i": decimal, octal with a leading 0, hex with 0x.
+// The C conversion "%i": decimal, octal with a leading 0, hex with 0x, an
+// optional sign; values beyond the int range are clamped instead of being
+// left undefined.
 int parsePermissions(const std::string& text)
 {
-    int value = 0;
-    const int n = std::sscanf(text.c_str(), "%i", &value);
-    if (n == EOF) {
+    const size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string::npos) {
         logPrint(LOG_INFO, "LiveUpdateScript::parseFile", "read fail : %s", text.c_str());
         return 0;
     }
-    return n == 1 ? value : 0;
+    const char* begin = text.c_str() + start;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(begin, &end, 0);
+    if (end == begin)
+        return 0;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
 }
 
 // The C conversion atoi, without its undefined overflow: leading digits,

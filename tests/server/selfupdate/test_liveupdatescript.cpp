@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml2.h>
+
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -58,6 +61,21 @@ TEST(LiveUpdateScriptTest, ReadsReleasePackagesAndFiles)
         EXPECT_EQ(script.files()[i].isMainBinary, files[i].main) << files[i].name;
     }
     EXPECT_EQ(script.files()[0].exec, "Orvando");
+}
+
+TEST(LiveUpdateScriptTest, PermissionTexts)
+{
+    struct Case { const char* text; int expected; };
+    const Case cases[] = {
+        {"0755", 493}, {"0x1ED", 493}, {"493", 493}, {"  0755", 493}, {"0755 rwx", 493},
+        {"rwx", 0}, {"", 0}, {"   ", 0}, {"-1", -1}, {"99999999999", INT_MAX}, {"0x", 0},
+    };
+    for (const Case& c : cases) {
+        tinyxml2::XMLDocument doc;
+        const std::string xml = std::string("<file><permissions>") + c.text + "</permissions></file>";
+        ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
+        EXPECT_EQ(LiveUpdateScript::parseFile(doc.FirstChildElement()).permissions, c.expected) << c.text;
+    }
 }
 
 TEST(LiveUpdateScriptTest, MinimalDocumentAndSecondFileAppends)
