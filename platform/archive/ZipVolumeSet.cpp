@@ -164,6 +164,9 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error)
     end.centralSize = get32(e + 12);
     end.centralOffset = get32(e + 16);
 
+    // The central directory ends where the (zip64) end record starts; in
+    // the last volume's own terms that is here.
+    std::int64_t recordInLast = lastSize - static_cast<std::int64_t>(window) + static_cast<std::int64_t>(endPos);
     // A zip64 end record, found through its locator right before the end record.
     if (endPos >= kLocator64Size && get32(&tail[endPos - kLocator64Size]) == kLocator64Signature) {
         const unsigned char* l = &tail[endPos - kLocator64Size];
@@ -182,10 +185,23 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error)
         end.entries = get64(&rec[32]);
         end.centralSize = get64(&rec[40]);
         end.centralOffset = get64(&rec[48]);
+        recordInLast = disk + 1 == mVolumes.size() ? static_cast<std::int64_t>(offset) : -1;
     }
 
-    if (end.thisDisk == 0 && end.centralDisk == 0)
-        return true; // an ordinary archive, or a byte split of one
+    if (end.thisDisk == 0 && end.centralDisk == 0) {
+        // An ordinary archive, or a byte split of one. Volume files left
+        // beside an archive that is whole by itself are not part of it.
+        const std::uint64_t centralEnd = end.centralOffset + end.centralSize;
+        if (mVolumes.size() > 1 && recordInLast >= 0 && centralEnd == static_cast<std::uint64_t>(recordInLast) &&
+            centralEnd != static_cast<std::uint64_t>(last.start + recordInLast)) {
+            Volume whole = std::move(mVolumes.back());
+            whole.start = 0;
+            mVolumes.clear();
+            mTailStart = whole.file.size();
+            mVolumes.push_back(std::move(whole));
+        }
+        return true;
+    }
 
     const std::uint64_t expected = end.thisDisk + 1;
     if (expected != mVolumes.size() || end.centralDisk > end.thisDisk) {

@@ -114,6 +114,18 @@ TEST(ZipReader, ReadsByteSplitSets)
     }
 }
 
+TEST(ZipReader, IgnoresStaleVolumesBesideAWholeArchive)
+{
+    const Source s = makeSource();
+    const std::string dir = testsupport::makeTempDir("z");
+    writeRandomFile(dir + "/pkg.z01", 50000, 1); // left from an older download
+    ASSERT_TRUE(pyZip(dir + "/pkg.zip", s.dir, s.files));
+    expectSameAsSource(s, dir + "/pkg.zip", 1);
+    int volumes = 0;
+    readAll(dir + "/pkg.zip", volumes);
+    EXPECT_EQ(volumes, 1);
+}
+
 TEST(ZipReader, RefusesIncompleteSets)
 {
     const Source s = makeSource();
