@@ -138,7 +138,9 @@ void UpdateServer::installRoutes()
         return applyFault(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
     });
-    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { record(req, res); });
+    // Recorded before the answer leaves, so a client that has its answer
+    // always finds its request in the journal.
+    s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
 
     s.Post("/api/GetGUIDV2", [this](const httplib::Request& req, httplib::Response& res) { onGuid(req, res); });
     s.Post("/api/ChkRegistV2", [this](const httplib::Request& req, httplib::Response& res) { onRegister(req, res); });
