@@ -10,6 +10,11 @@ struct CopyFileInfo {
     std::string destPath;            // full path of the copy on the drive
     std::int64_t fileCrc = 0;        // expected CRC-32, 0 when none
     int fileIndex = -1;              // INF entry of the file, -1 when none
+
+    // Stores all five; a negative total is refused (logged) and leaves the
+    // record in its new state. False when refused.
+    bool setCopyFileInfo(const std::string& source, const std::string& dest, std::int64_t total, std::int64_t crc,
+                         int index);
 };
 
 using DblDecomCopyFileInfo = CopyFileInfo;

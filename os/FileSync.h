@@ -1,0 +1,26 @@
+#pragma once
+// Making written data durable and reading back what a device really holds.
+// Each returns 0 or the errno of the failure; nothing here logs.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace os {
+
+// Flushes the whole file system that holds `path` (a file or a folder on
+// it) to its device.
+int syncFileSystem(const std::string& path);
+
+// Flushes the file's data to the device and drops its pages from the page
+// cache, so that the next read of it comes from the device.
+int dropCachedPages(const std::string& path);
+
+// Reads the file from start to end as the device holds it: its data is
+// flushed and its cached pages dropped first, then it is read in pieces of
+// `pieceSize` bytes, each handed to `consume`, and its pages are dropped
+// again behind the reading. A consumer answering false stops the read
+// (ECANCELED).
+int readFromDevice(const std::string& path, const std::function<bool(const void* data, std::size_t size)>& consume,
+                   std::size_t pieceSize = 1024 * 1024);
+
+} // namespace os

@@ -1,0 +1,263 @@
+// The progress and verification thread of the copy service: progress,
+// speed and remaining time, the journal check with its re-copies, the
+// version file as the very last file, the flush of the drive and the final
+// events.
+#include <chrono>
+
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "platform/HDownloadState.h"
+#include "platform/copy/CopyService.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+long long ll(std::int64_t v) { return static_cast<long long>(v); }
+
+// Progress bookkeeping of one copy.
+struct Progress {
+    SteadyClock::time_point mNextProgressTime{};
+    SteadyClock::time_point mNextCopyLogTime{};
+    SteadyClock::time_point mNextSpeedSampleTime{};
+    SteadyClock::time_point mSampleTime{};
+    bool haveSample = false;
+    std::int64_t mSampleCopyedBytes = 0;
+    double mCopySpeed = 0.0;
+    std::int64_t mCopyRemainTime = 0;
+};
+
+double percentOf(std::int64_t copied, std::int64_t total)
+{
+    return total > 0 ? static_cast<double>(copied) * 100.0 / static_cast<double>(total) : 0.0;
+}
+
+} // namespace
+
+void CopyService::checkCopyProcess()
+{
+    const char* tag = "CopyService::checkCopyProcess";
+    std::shared_ptr<CopyRun> run = currentRun();
+    logPrint(LOG_INFO, tag, "mEndCopyService: %d, mStopCopyService: %d, mCopyTotalBytes: %lld",
+             mEndCopyService.load() ? 1 : 0, run->mStopCopyService.load() ? 1 : 0, ll(run->mCopyTotalBytes.load()));
+
+    int state = 1;
+    int attempts = 1;     // of the journal check
+    int silentRounds = 0; // quiet re-copies of this copy
+    Progress p;
+    std::string versionDest;
+    const auto setState = [&](int next) {
+        if (next == state)
+            return;
+        state = next;
+        mCheckState.store(next);
+        logPrint(LOG_INFO, tag, "checkCopyProcess state: %d", next);
+    };
+    // Pauses with an error event and waits for the user; false when the
+    // copy was stopped (or replaced) meanwhile.
+    const auto failAndHold = [&](int event) {
+        pauseCopyService();
+        notifyCopyState(event, 0, 0, 0, 0, 0, 0, "");
+        logPrint(LOG_INFO, tag, "wait for ui event of pause / stop for verify error");
+        return holdWhilePaused(*run);
+    };
+    const auto finishedAndIdle = [&] {
+        return run->numCopiedFiles.load() >= run->numRequestCopy.load() && allWorkersIdle();
+    };
+
+    while (!mEndCopyService.load()) {
+        const auto now = SteadyClock::now();
+        if (const auto current = currentRun(); current != run) {
+            run = current;
+            p = Progress();
+            attempts = 1;
+            silentRounds = 0;
+            versionDest.clear();
+            setState(1);
+        }
+        if (run->mStopCopyService.load()) {
+            resetRun(run);
+            setState(1);
+            continue;
+        }
+        const std::int64_t total = run->mCopyTotalBytes.load();
+        const std::int64_t copyed = run->mCopyedBytes.load();
+        switch (state) {
+        case 1:
+            if (run->generation != 0 && total > 0) {
+                p.mNextProgressTime = now;
+                setState(2);
+            } else {
+                sleepFor(mTimings.poll);
+            }
+            break;
+
+        case 2: {
+            const std::int64_t copiedFiles = run->numCopiedFiles.load();
+            const std::int64_t requested = run->numRequestCopy.load();
+            const double percent = percentOf(copyed, total);
+            const bool settled = finishedAndIdle();
+            const char* summary = "%snumCopiedFiles: %d, numRequestCopy: %d, copyedBytes: %lld, mSizeRequestCopy: "
+                                  "%lld, mCopyTotalBytes: %lld";
+            if (settled && copyed + 10 >= total) {
+                logPrint(LOG_INFO, tag, summary, "N, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
+                         ll(copyed + 10), ll(run->mSizeRequestCopy.load()), ll(total));
+                attempts = 1;
+                setState(3);
+            } else if (settled && requested > 0 && percent >= 95.0) {
+                logPrint(LOG_INFO, tag, summary, "E, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
+                         ll(copyed + 10), ll(run->mSizeRequestCopy.load()), ll(total));
+                attempts = 1;
+                setState(4);
+            } else if (now < p.mNextProgressTime) {
+                sleepFor(mTimings.poll);
+            } else {
+                p.mNextProgressTime = now + mTimings.progressTick;
+                if (mPauseCopyService.load()) {
+                    p.haveSample = false;
+                    p.mNextCopyLogTime = {};
+                    p.mNextSpeedSampleTime = now + mTimings.speedAfterPause;
+                    break;
+                }
+                const std::int64_t pending = requested - copiedFiles;
+                if (now >= p.mNextSpeedSampleTime) {
+                    p.mNextSpeedSampleTime = now + mTimings.speedSample;
+                    if (p.haveSample) {
+                        const auto ms =
+                            std::chrono::duration_cast<std::chrono::milliseconds>(now - p.mSampleTime).count();
+                        if (ms > 0)
+                            p.mCopySpeed = static_cast<double>(copyed - p.mSampleCopyedBytes) / (ms / 1000.0);
+                    }
+                    p.mSampleCopyedBytes = copyed;
+                    p.mSampleTime = now;
+                    p.haveSample = true;
+                }
+                if (p.mCopySpeed > 0)
+                    p.mCopyRemainTime = static_cast<std::int64_t>(static_cast<double>(total - copyed) / p.mCopySpeed
+                                                                  + static_cast<double>(pending) * 0.1 + 0.5);
+                notifyCopyState(FileCopyStateCopying, static_cast<int>(pending), copyed, total,
+                                static_cast<std::int64_t>(p.mCopySpeed), static_cast<int>(percent),
+                                static_cast<int>(p.mCopyRemainTime), "");
+                if (now >= p.mNextCopyLogTime) {
+                    p.mNextCopyLogTime = now + mTimings.logTick;
+                    logPrint(LOG_INFO, tag, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld, %1.f, %d",
+                             ll(copyed), ll(total), percent, ll(requested), ll(copiedFiles), p.mCopySpeed,
+                             static_cast<int>(p.mCopyRemainTime));
+                }
+            }
+            break;
+        }
+
+        case 3:
+        case 4: {
+            const bool report = state == 3;
+            CopyBlockInfo block;
+            journalchecks::CopyRequeue requeue;
+            requeue.clear = [&block] { block.clearCopyBlockInfo(); };
+            requeue.push = [&](const std::string& source, const std::string& dest, std::int64_t size,
+                               std::int64_t crc) { return pushCopyFileInfo(&block, source, dest, size, crc, 0); };
+            requeue.isDblDecomFile = mHost.isDblDecomFile;
+            Host::Verify result = Host::Verify::CheckFailed;
+            if (mHost.verifyCopiedFiles)
+                result = mHost.verifyCopiedFiles(run->mSourceDirPath, run->mDestDirPath, requeue, run->mOneBinary);
+            else
+                logPrint(LOG_ERROR, tag, "infFileDataList size is zero(%s -> %d)", run->mDestDirPath.c_str(), state);
+            if (result == Host::Verify::CheckFailed) {
+                logPrint(LOG_ERROR, tag, report ? "VerifyCopiedFlesReport %d fail" : "VerifyCopiedFlesNoReport %d fail",
+                         attempts);
+                // A copy that could not be checked is not finished: the
+                // user is told and may try again or stop.
+                if (++attempts > mTimings.verifyAttempts) {
+                    if (!failAndHold(FileCopyStateVerifyError))
+                        break;
+                    attempts = 1;
+                }
+                break;
+            }
+            if (block.empty()) {
+                setState(5);
+                break;
+            }
+            logPrint(LOG_ERROR, tag, "copy verify error: %d", static_cast<int>(block.size()));
+            if (cancelled(*run))
+                break;
+            if (report || ++silentRounds > mTimings.silentRequeueRounds) {
+                if (!failAndHold(FileCopyStateVerifyError))
+                    break;
+            }
+            run->mCopyedBytes.fetch_add(-block.blockTotalBytes);
+            auto* again = newCopyBlockInfo();
+            while (auto file = block.pop())
+                again->push(std::move(file));
+            requestCopyFiles(again, true);
+            setState(2);
+            break;
+        }
+
+        case 5: {
+            const std::string source = mHost.versionFilePath ? mHost.versionFilePath(run->mSourceDirPath) : "";
+            const std::int64_t size = source.empty() ? -1 : mOps.fileSize(source);
+            const auto dest = source.empty()
+                                  ? std::nullopt
+                                  : packagepath::joinInside(run->mDestDirPath, FileUtils::getFileName(source.c_str()));
+            auto* block = newCopyBlockInfo();
+            if (size < 0 || !dest || !pushCopyFileInfo(block, source, *dest, size, 0, -1)) {
+                delete block;
+                // Without its version file the update is not complete.
+                logPrint(LOG_ERROR, tag, "sourceVersionFilePath is empty: %s", source.c_str());
+                failAndHold(FileCopyStateSourceMissing);
+                break;
+            }
+            run->mCopyTotalBytes.fetch_add(size);
+            versionDest = *dest;
+            requestCopyFiles(block, true);
+            setState(6);
+            break;
+        }
+
+        case 6:
+        case 7:
+            if (!finishedAndIdle() || !mOps.exists(versionDest)) {
+                sleepFor(mTimings.poll);
+                break;
+            }
+            setState(7);
+            // Everything reaches the device before the copy is called done.
+            if (!mOps.driveMounted(run->drive)) {
+                logPrint(LOG_ERROR, tag, "removable drive %s is removed", run->drive.mountPoint.c_str());
+                failAndHold(FileCopyStateDriveRemoved);
+                break;
+            }
+            if (!mOps.syncDrive(run->mDestDirPath) || !mOps.driveMounted(run->drive)) {
+                logPrint(LOG_ERROR, tag, "sync of %s failed", run->mDestDirPath.c_str());
+                failAndHold(FileCopyStateCopyError);
+                break;
+            }
+            run->mCopyedBytes.fetch_add(10);
+            setState(8);
+            break;
+
+        case 8: {
+            const double percent = percentOf(copyed, total);
+            notifyCopyState(FileCopyStateCopying, 0, copyed, total, 0, static_cast<int>(percent), 0, "");
+            notifyCopyState(FileCopyStateFinish, 0, 0, 0, 0, 0, 0, "");
+            logPrint(LOG_INFO, tag, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld", ll(copyed),
+                     ll(total), percent, ll(run->numRequestCopy.load()), ll(run->numCopiedFiles.load()));
+            setState(9);
+            break;
+        }
+
+        case 9:
+            logPrint(LOG_INFO, tag, "copy is completed");
+            resetRun(run);
+            setState(1);
+            break;
+
+        default:
+            logPrint(LOG_ERROR, tag, "unexpected state: %d", state);
+            setState(1);
+            break;
+        }
+    }
+}

@@ -1,0 +1,107 @@
+#include "platform/copy/CopyFileOps.h"
+
+#include <zlib.h>
+
+#include <vector>
+
+#include "foundation/fileutils/FileUtils.h"
+#include "os/FileSync.h"
+#include "os/Files.h"
+#include "os/drives/MountTable.h"
+
+namespace {
+
+struct ProgressData {
+    const CopyFileOps::Progress* progress;
+};
+
+uint32_t progressRoutine(int64_t, int64_t transferred, int64_t, int64_t, uint32_t, uint32_t, void*, void*, void* data)
+{
+    const auto* p = static_cast<ProgressData*>(data);
+    return (*p->progress)(transferred) ? FileUtils::PROGRESS_CONTINUE : FileUtils::PROGRESS_CANCEL;
+}
+
+bool crcOf(const std::string& path, std::uint32_t& crc, bool fromDevice)
+{
+    uLong value = crc32(0L, Z_NULL, 0);
+    const auto consume = [&](const void* data, std::size_t size) {
+        value = crc32_z(value, static_cast<const Bytef*>(data), size);
+        return true;
+    };
+    if (fromDevice) {
+        if (os::readFromDevice(path, consume) != 0)
+            return false;
+    } else {
+        os::FileReader reader;
+        if (reader.open(path) != 0)
+            return false;
+        std::vector<char> buffer(1024 * 1024);
+        for (;;) {
+            const long n = reader.read(buffer.data(), buffer.size());
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            consume(buffer.data(), static_cast<std::size_t>(n));
+        }
+    }
+    crc = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+bool mountOf(const std::string& folder, CopyDriveId& id)
+{
+    std::vector<os::drives::MountEntry> mounts;
+    int error = 0;
+    if (folder.empty() || folder[0] != '/' || !os::drives::readMountTable(mounts, error))
+        return false;
+    std::vector<std::string> points;
+    points.reserve(mounts.size());
+    for (const auto& m : mounts)
+        points.push_back(m.mountPoint);
+    const std::string point = os::drives::mountPointOfPath(folder, points);
+    if (point.empty())
+        return false;
+    // The last mount at a place is the one seen there.
+    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
+        if (it->mountPoint == point) {
+            id.mountPoint = point;
+            id.deviceNumber = (static_cast<std::uint64_t>(it->major) << 32) | it->minor;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+CopyFileOps CopyFileOps::real()
+{
+    CopyFileOps ops;
+    ops.exists = [](const std::string& path) { return FileUtils::exists(path.c_str()); };
+    ops.fileSize = [](const std::string& path) -> std::int64_t {
+        uint64_t size = 0;
+        return os::fileSize(path, size) == 0 ? static_cast<std::int64_t>(size) : -1;
+    };
+    ops.makeFolder = [](const std::string& folder) {
+        FileUtils::mkpath(folder.c_str());
+        return os::isDirectory(folder, true);
+    };
+    ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress) {
+        if (!progress)
+            return !FileUtils::copyFile(src.c_str(), dst.c_str());
+        ProgressData data{&progress};
+        return !FileUtils::copyFileEx(src.c_str(), dst.c_str(), progressRoutine, &data, nullptr, 0);
+    };
+    ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };
+    ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, true); };
+    ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, false); };
+    ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };
+    ops.identifyDrive = mountOf;
+    ops.driveMounted = [](const CopyDriveId& id) {
+        CopyDriveId now;
+        return id.known() && mountOf(id.mountPoint, now) && now.mountPoint == id.mountPoint
+               && now.deviceNumber == id.deviceNumber;
+    };
+    return ops;
+}

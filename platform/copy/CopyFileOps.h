@@ -1,0 +1,65 @@
+#pragma once
+// The file and drive operations of the copy service, and its timings. The
+// service only calls these, so tests can put faults and short delays in.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Who the drive of a copy is: the mount that held its folder when the
+// copy began.
+struct CopyDriveId {
+    std::string mountPoint;
+    std::uint64_t deviceNumber = 0; // (major << 32) | minor of the mounted file system
+    bool known() const { return !mountPoint.empty(); }
+};
+
+struct CopyFileOps {
+    // Answers false to cancel a copy; gets the bytes written so far.
+    using Progress = std::function<bool(std::int64_t copied)>;
+
+    std::function<bool(const std::string& path)> exists;
+    // -1 when the file cannot be measured.
+    std::function<std::int64_t(const std::string& path)> fileSize;
+    // Makes the folder and its parents; true when it exists afterwards.
+    std::function<bool(const std::string& folder)> makeFolder;
+    // Copies src onto dst (replacing it), flushed to the device; calls
+    // progress after each piece when it is given. True on success.
+    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress)> copy;
+    std::function<void(const std::string& path)> remove;
+    // CRC-32 of the file as the device holds it (cached pages dropped
+    // first); false when it cannot be read.
+    std::function<bool(const std::string& path, std::uint32_t& crc)> deviceCrc;
+    // CRC-32 of a file as it is read normally (the source).
+    std::function<bool(const std::string& path, std::uint32_t& crc)> fileCrc;
+    // Flushes the whole file system holding the path; true on success.
+    std::function<bool(const std::string& path)> syncDrive;
+    // The mount that holds the folder now.
+    std::function<bool(const std::string& folder, CopyDriveId& id)> identifyDrive;
+    // True while the drive is still mounted where it was, with the same
+    // device behind it.
+    std::function<bool(const CopyDriveId& id)> driveMounted;
+
+    // The operations on the real file systems.
+    static CopyFileOps real();
+};
+
+struct CopyTimings {
+    using ms = std::chrono::milliseconds;
+    ms poll{10};          // polls of the dispatcher, the pauses and the waits
+    ms sourcePoll{1};     // re-check of a missing source file
+    ms sourceWait{60000}; // one attempt's wait for a missing source file
+    ms retryDelay{10};    // before the next attempt of a file
+    ms afterCopy{3};      // after each copy
+    ms progressTick{200}; // progress events
+    ms logTick{3000};     // progress log lines
+    ms speedSample{30000};
+    ms speedAfterPause{1000};
+    ms stopPeriod{60000}; // a stop re-signals the workers after each period
+    int stopPeriods = 5;
+    int maxAttempts = 5;          // of one file before the service pauses
+    int verifyAttempts = 5;       // of the journal check before the copy fails
+    int silentRequeueRounds = 5;  // quiet re-copies before the user is told
+    int workers = 5;
+    std::int64_t largeFileBytes = 104857600; // larger files report progress while copied
+};

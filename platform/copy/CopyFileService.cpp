@@ -1,0 +1,365 @@
+// The per-file steps of one copy worker.
+#include "platform/copy/CopyFileService.h"
+
+#include <thread>
+
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "os/Thread.h"
+#include "platform/HDownloadState.h"
+#include "platform/copy/CopyService.h"
+#include "server/errorlog/ErrorLogRecord.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long ll(std::int64_t v) { return static_cast<long long>(v); }
+
+std::string folderOf(const std::string& path)
+{
+    std::string folder = FileUtils::getDirPath(path.c_str());
+    FileUtils::removeTrailingSlash(folder);
+    return folder;
+}
+
+} // namespace
+
+CopyFileService::CopyFileService(CopyService* owner) : mOwner(owner) {}
+
+CopyFileService::~CopyFileService()
+{
+    if (mThread.joinable() && mThread.get_id() != std::this_thread::get_id())
+        endCopyFileService();
+    else if (mThread.joinable())
+        mThread.detach();
+}
+
+void CopyFileService::runCopyFileService()
+{
+    mThread = std::thread([this] { loop(); });
+}
+
+bool CopyFileService::changeCopyFileConditionVar(std::unique_ptr<CopyFileInfo>& file,
+                                                 const std::shared_ptr<CopyRun>& run)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mBusy.load() || mEndCopyFileService)
+            return false;
+        mpCopyFileInfo = std::move(file);
+        mRun = run;
+        mBusy.store(true);
+    }
+    mCopyFileServiceCondVar.notify_one();
+    return true;
+}
+
+void CopyFileService::signalEnd()
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEndCopyFileService = true;
+    }
+    mCopyFileServiceCondVar.notify_one();
+}
+
+void CopyFileService::endCopyFileService()
+{
+    signalEnd();
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void CopyFileService::initCopyFileService()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mpCopyFileInfo.reset();
+    mRun.reset();
+    mCopiedBytes = 0;
+    mActiveRun = nullptr;
+    mBusy.store(false);
+}
+
+void CopyFileService::loop()
+{
+    mCopyFileThreadId = static_cast<int>(os::currentThreadId());
+    for (;;) {
+        CopyFileInfo* file = nullptr;
+        std::shared_ptr<CopyRun> run;
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mCopyFileServiceCondVar.wait(lock, [this] { return mEndCopyFileService || mpCopyFileInfo; });
+            if (mEndCopyFileService) {
+                lock.unlock();
+                logPrint(LOG_INFO, "CopyFileService::runCopyFileService", "end CopyFileService(%d)",
+                         mCopyFileThreadId);
+                initCopyFileService();
+                return;
+            }
+            file = mpCopyFileInfo.get();
+            run = mRun;
+        }
+        copyFile(*file, *run);
+        initCopyFileService();
+    }
+}
+
+void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
+{
+    const char* tag = "CopyFileService::runCopyFileService";
+    const CopyTimings& t = mOwner->mTimings;
+    int attempt = 1;
+    bool wroteDest = false;
+    mSourceDeadline = Clock::now() + t.sourceWait;
+    mCopiedBytes = 0;
+    Step step = Step::Source;
+    for (;;) {
+        if (mOwner->mEndCopyService.load()) {
+            logPrint(LOG_INFO, tag, "end CopyFileService(%d)", mCopyFileThreadId);
+            return;
+        }
+        if (mOwner->cancelled(run)) {
+            logPrint(LOG_INFO, tag, "%s is stopped: %d, %lld / %lld", file.destPath.c_str(), mCopyFileThreadId,
+                     ll(mCopiedBytes), ll(file.fileTotalBytes));
+            return;
+        }
+        switch (step) {
+        case Step::Source:
+            step = checkSource(file, run, attempt);
+            break;
+        case Step::Folder:
+            step = makeFolder(file, run, attempt);
+            break;
+        case Step::Copy:
+            step = copyStep(file, run, attempt, wroteDest);
+            break;
+        case Step::Verify:
+            step = verifyStep(file, run, attempt);
+            break;
+        case Step::Done:
+            logPrint(LOG_INFO, tag, "%s is copied: %d, %lld / %lld", file.destPath.c_str(), mCopyFileThreadId,
+                     ll(mCopiedBytes), ll(file.fileTotalBytes));
+            run.numCopiedFiles.fetch_add(1);
+            return;
+        case Step::Retry:
+            undoAttempt(file, run, wroteDest);
+            wroteDest = false;
+            if (attempt < t.maxAttempts) {
+                ++attempt;
+            } else {
+                // The last attempt failed: the whole copy waits for the user.
+                mOwner->pauseCopyService();
+                logPrint(LOG_INFO, tag, "wait for ui event of pause / stop");
+                if (!mOwner->holdWhilePaused(run))
+                    break; // the checks at the top end the file
+                attempt = 1;
+            }
+            mOwner->sleepFor(t.retryDelay);
+            step = Step::Source;
+            break;
+        case Step::Finish:
+            return;
+        }
+    }
+}
+
+CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, CopyRun& run, int attempt)
+{
+    if (mOwner->mOps.exists(file.sourcePath))
+        return Step::Folder;
+    const CopyTimings& t = mOwner->mTimings;
+    if (Clock::now() >= mSourceDeadline) {
+        mSourceDeadline = Clock::now() + t.sourceWait;
+        logPrint(LOG_ERROR, "CopyFileService::runCopyFileService", "check source file(%s) %d fail",
+                 file.sourcePath.c_str(), attempt);
+        if (attempt >= t.maxAttempts)
+            mOwner->reportFailure(run, FileCopyStateSourceMissing, file.fileIndex, file.destPath);
+        return Step::Retry;
+    }
+    mOwner->sleepFor(t.sourcePoll);
+    return Step::Source;
+}
+
+CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& run, int& attempt)
+{
+    const char* tag = "CopyFileService::runCopyFileService";
+    const CopyTimings& t = mOwner->mTimings;
+    const CopyFileOps& ops = mOwner->mOps;
+    const auto driveGone = [&] {
+        logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
+        attempt = t.maxAttempts;
+        mOwner->reportFailure(run, FileCopyStateDriveRemoved, file.fileIndex, file.destPath);
+        return Step::Retry;
+    };
+    // Never a folder in the empty mount point of a pulled drive.
+    if (!ops.driveMounted(run.drive))
+        return driveGone();
+    const std::string folder = folderOf(file.destPath);
+    if (ops.exists(folder) || ops.makeFolder(folder))
+        return Step::Copy;
+    logPrint(LOG_ERROR, tag, "mkpath(%s) %d fail", folder.c_str(), attempt);
+    if (!ops.driveMounted(run.drive))
+        return driveGone();
+    if (attempt >= t.maxAttempts)
+        mOwner->reportFailure(run, FileCopyStateDriveRemoved, file.fileIndex, file.destPath);
+    return Step::Retry;
+}
+
+CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run, int& attempt, bool& wroteDest)
+{
+    const char* tag = "CopyFileService::runCopyFileService";
+    const CopyTimings& t = mOwner->mTimings;
+    const CopyFileOps& ops = mOwner->mOps;
+    if (!mOwner->holdWhilePaused(run))
+        return Step::Finish;
+
+    // A file already on the drive is kept only when it is proven the same:
+    // its size and the CRC it must have, read from the device.
+    if (ops.exists(file.destPath)) {
+        const std::int64_t size = ops.fileSize(file.destPath);
+        logPrint(LOG_INFO, tag, "%s is exist already: %lld", file.destPath.c_str(), ll(size));
+        std::uint32_t crc = 0;
+        if (size == file.fileTotalBytes && file.fileCrc != 0 && ops.deviceCrc(file.destPath, crc)
+            && crc == static_cast<std::uint32_t>(file.fileCrc)) {
+            run.mCopyedBytes.fetch_add(size);
+            mCopiedBytes = size;
+            return Step::Done;
+        }
+    }
+
+    bool copied = false;
+    bool driveThere = true;
+    for (;;) {
+        std::unique_lock<std::mutex> lock(mOwner->mCopyMutex);
+        // A pause that came while this worker waited for its turn holds.
+        if (mOwner->mPauseCopyService.load()) {
+            lock.unlock();
+            if (!mOwner->holdWhilePaused(run))
+                return Step::Finish;
+            continue;
+        }
+        driveThere = ops.driveMounted(run.drive);
+        if (driveThere) {
+            mActiveRun = &run;
+            CopyFileOps::Progress progress;
+            if (file.fileTotalBytes > t.largeFileBytes)
+                progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
+            wroteDest = true;
+            copied = ops.copy(file.sourcePath, file.destPath, progress);
+            mActiveRun = nullptr;
+        }
+        break;
+    }
+    if (driveThere) {
+        mOwner->sleepFor(t.afterCopy);
+        // The drive may have gone while the file was written: what the path
+        // names now is not on it.
+        driveThere = ops.driveMounted(run.drive);
+    }
+    if (!driveThere) {
+        logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
+        attempt = t.maxAttempts;
+        mOwner->reportFailure(run, FileCopyStateDriveRemoved, file.fileIndex, file.destPath);
+        return Step::Retry;
+    }
+    if (!copied) {
+        logPrint(LOG_ERROR, tag, "copyFileEx(%s) %d fail: exception error", file.sourcePath.c_str(), attempt);
+        if (attempt >= t.maxAttempts && !mOwner->cancelled(run))
+            mOwner->reportFailure(run, FileCopyStateCopyError, file.fileIndex, file.destPath);
+        return Step::Retry;
+    }
+    if (!ops.exists(file.destPath)) {
+        logPrint(LOG_ERROR, tag, "copyFileEx() %d fail: %s is not exist", attempt, file.destPath.c_str());
+        if (attempt >= t.maxAttempts)
+            mOwner->reportFailure(run, FileCopyStateCopyError, file.fileIndex, file.destPath);
+        return Step::Retry;
+    }
+    const std::int64_t size = std::max<std::int64_t>(ops.fileSize(file.destPath), 0);
+    if (size != mCopiedBytes) {
+        if (file.fileTotalBytes > t.largeFileBytes)
+            logPrint(LOG_ERROR, tag, "copy file callback copied bytes error: %lld, %lld", ll(size), ll(mCopiedBytes));
+        else
+            logPrint(LOG_DEBUG, tag, "copy file no callback: %lld, %lld", ll(size), ll(mCopiedBytes));
+        run.mCopyedBytes.fetch_add(size - mCopiedBytes);
+        mCopiedBytes = size;
+    }
+    return Step::Verify;
+}
+
+CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& run, int attempt)
+{
+    const char* tag = "CopyFileService::runCopyFileService";
+    const CopyTimings& t = mOwner->mTimings;
+    const CopyFileOps& ops = mOwner->mOps;
+    const std::int64_t size = ops.fileSize(file.destPath);
+    if (size != file.fileTotalBytes) {
+        logPrint(LOG_ERROR, tag, "verify %s size %d fail", file.destPath.c_str(), attempt);
+        logPrint(LOG_ERROR, tag, "  verify source size: %lld, dest size: %lld", ll(file.fileTotalBytes), ll(size));
+        addErrorLogSize(file, size);
+        if (attempt >= t.maxAttempts)
+            mOwner->reportFailure(run, FileCopyStateSizeError, file.fileIndex, file.destPath);
+        return Step::Retry;
+    }
+    // The content, as the device holds it, against the CRC it must have
+    // (the source's own when none was given).
+    std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
+    const bool haveExpected = file.fileCrc != 0 || ops.fileCrc(file.sourcePath, expected);
+    std::uint32_t actual = 0;
+    const bool haveActual = haveExpected && ops.deviceCrc(file.destPath, actual);
+    if (haveActual && actual == expected)
+        return Step::Done;
+    logPrint(LOG_ERROR, tag, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,
+             haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
+    if (attempt >= t.maxAttempts)
+        mOwner->reportFailure(run, FileCopyStateCopyError, file.fileIndex, file.destPath);
+    return Step::Retry;
+}
+
+void CopyFileService::addErrorLogSize(const CopyFileInfo& file, std::int64_t size)
+{
+    if (!mOwner->mHost.addErrorLog)
+        return;
+    ErrorLogRecord record(1, 11);
+    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail("FILE_SIZE"),
+                        errorlog::_InfInformation(std::to_string(file.fileTotalBytes)),
+                        errorlog::_LocalFileInformation(std::to_string(size)),
+                        errorlog::_VolumnName(file.destPath));
+    mOwner->mHost.addErrorLog(record);
+}
+
+void CopyFileService::undoAttempt(CopyFileInfo& file, CopyRun& run, bool wroteDest)
+{
+    // Only what this attempt wrote goes: a good file on the drive stays when
+    // the attempt failed before copying (a missing source, say).
+    if (!wroteDest)
+        return;
+    if (mOwner->mOps.exists(file.destPath))
+        mOwner->mOps.remove(file.destPath);
+    run.mCopyedBytes.fetch_add(-mCopiedBytes);
+    mCopiedBytes = 0;
+}
+
+bool CopyFileService::copyFileExProgressCallback(std::int64_t transferred)
+{
+    CopyRun* run = mActiveRun;
+    if (!run) {
+        logPrint(LOG_ERROR, "CopyFileService::copyFileExProgressCallback", "lpData is nullptr");
+        return false;
+    }
+    run->mCopyedBytes.fetch_add(transferred - mCopiedBytes);
+    mCopiedBytes = transferred;
+    if (mOwner->mPauseCopyService.load() && !mOwner->cancelled(*run)) {
+        logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is paused",
+                 mCopyFileThreadId);
+        mOwner->holdWhilePaused(*run);
+        logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is resumed",
+                 mCopyFileThreadId);
+    }
+    if (mOwner->cancelled(*run)) {
+        logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is stopped",
+                 mCopyFileThreadId);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One copy worker of the CopyService: takes one file at a time from the
+// dispatcher and runs the per-file steps (source, folder, copy, read-back,
+// retry).
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/copy/CopyFileInfo.h"
+#include "platform/copy/CopyRun.h"
+
+class CopyService;
+
+class CopyFileService {
+public:
+    explicit CopyFileService(CopyService* owner);
+    ~CopyFileService();
+    CopyFileService(const CopyFileService&) = delete;
+    CopyFileService& operator=(const CopyFileService&) = delete;
+
+    // Starts the worker thread.
+    void runCopyFileService();
+    std::thread::id threadId() const { return mThread.get_id(); }
+
+    // Gives the idle worker a file of `run`; false when it is busy.
+    bool changeCopyFileConditionVar(std::unique_ptr<CopyFileInfo>& file, const std::shared_ptr<CopyRun>& run);
+    bool isIdle() const { return !mBusy.load(); }
+    // Tells the worker to end (it drops its file) without waiting.
+    void signalEnd();
+    // Tells it to end and joins it; not from the worker's own thread.
+    void endCopyFileService();
+
+    // Progress of a large copy: counts the bytes, holds while paused; false
+    // to cancel.
+    bool copyFileExProgressCallback(std::int64_t transferred);
+
+private:
+    enum class Step { Source, Folder, Copy, Verify, Done, Retry, Finish };
+
+    void loop();
+    void initCopyFileService();
+    void copyFile(CopyFileInfo& file, CopyRun& run);
+    Step checkSource(CopyFileInfo& file, CopyRun& run, int attempt);
+    Step makeFolder(CopyFileInfo& file, CopyRun& run, int& attempt);
+    Step copyStep(CopyFileInfo& file, CopyRun& run, int& attempt, bool& wroteDest);
+    Step verifyStep(CopyFileInfo& file, CopyRun& run, int attempt);
+    void addErrorLogSize(const CopyFileInfo& file, std::int64_t size);
+    // Takes back the bytes of a failed attempt and removes what it wrote.
+    void undoAttempt(CopyFileInfo& file, CopyRun& run, bool wroteDest);
+
+    CopyService* mOwner;
+    std::int64_t mCopiedBytes = 0; // bytes of the current file counted into the copy
+    std::thread mThread;
+    int mCopyFileThreadId = 0;
+    std::mutex mMutex;
+    std::condition_variable mCopyFileServiceCondVar;
+    std::chrono::steady_clock::time_point mSourceDeadline;
+    std::unique_ptr<CopyFileInfo> mpCopyFileInfo;
+    std::shared_ptr<CopyRun> mRun;
+    bool mEndCopyFileService = false;
+    std::atomic<bool> mBusy{false};
+    CopyRun* mActiveRun = nullptr; // the run of the file being copied (worker thread only)
+};

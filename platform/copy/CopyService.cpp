@@ -1,0 +1,401 @@
+// The copy service: its copies, its queue, the dispatcher and the control
+// operations. The per-file steps are in CopyFileService.cpp, the progress
+// and verification thread in CopyCheckProcess.cpp.
+#include "platform/copy/CopyService.h"
+
+#include <algorithm>
+
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "os/Thread.h"
+#include "platform/copy/CopyFileService.h"
+#include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+long long ll(std::int64_t v) { return static_cast<long long>(v); }
+
+} // namespace
+
+CopyService::CopyService(IHPlatformListener* listener) : CopyService(listener, Host(), CopyFileOps::real()) {}
+
+CopyService::CopyService(IHPlatformListener* listener, Host host, CopyFileOps ops, CopyTimings timings)
+    : mListener(listener)
+    , mHost(std::move(host))
+    , mOps(std::move(ops))
+    , mTimings(timings)
+    , mRun(std::make_shared<CopyRun>())
+{
+    mTimings.workers = std::max(1, mTimings.workers);
+    mTimings.maxAttempts = std::max(1, mTimings.maxAttempts);
+    mTimings.verifyAttempts = std::max(1, mTimings.verifyAttempts);
+}
+
+CopyService::~CopyService() { endCopyService(); }
+
+// --- copies ---------------------------------------------------------------------
+
+void CopyService::initCopyService(const std::string& sourceDir, std::string destDir, std::int64_t totalBytes,
+                                  bool oneBinary)
+{
+    const char* tag = "CopyService::initCopyService";
+    if (!mEndCopyService.load() && !mThreadsStarted.load()) {
+        std::lock_guard<std::mutex> lock(mLifecycleMutex);
+        if (!mEndCopyService.load() && !mThreadsStarted.load()) {
+            createCopyFileServices();
+            runCopyService();
+            mThreadsStarted.store(true);
+        }
+    }
+
+    FileUtils::removeTrailingSlash(destDir);
+    auto run = std::make_shared<CopyRun>();
+    run->mSourceDirPath = sourceDir;
+    run->mDestDirPath = destDir;
+    run->mOneBinary = oneBinary;
+    run->mCopyTotalBytes.store(totalBytes);
+    if (!destDir.empty() && !mOps.identifyDrive(destDir, run->drive))
+        logPrint(LOG_ERROR, tag, "no mounted drive holds %s", destDir.c_str());
+
+    std::deque<QueuedBlock> dropped;
+    std::size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        run->generation = ++mGeneration;
+        dropped.swap(mCopyBlockInfoQueue);
+        queued = dropped.size();
+        mRun = run;
+        mPauseCopyService.store(false);
+        mResumeCopyService.store(false);
+    }
+    mCopyServiceCondVar.notify_all();
+    logPrint(LOG_INFO, tag,
+             "mSourceDirPath: %s, mDestDirPath: %s, mCopyTotalBytes: %lld, mCopyBlockInfoQueue size: %d, "
+             "mOneBinary: %s",
+             sourceDir.c_str(), destDir.c_str(), ll(totalBytes), static_cast<int>(queued),
+             oneBinary ? "true" : "false");
+}
+
+void CopyService::resetRun(const std::shared_ptr<CopyRun>& run)
+{
+    run->mStopCopyService.store(true);
+    std::deque<QueuedBlock> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        if (mRun != run)
+            return; // a newer copy has begun: it is not ours to reset
+        dropped.swap(mCopyBlockInfoQueue);
+        mRun = std::make_shared<CopyRun>();
+        mPauseCopyService.store(false);
+        mResumeCopyService.store(false);
+    }
+    mCopyServiceCondVar.notify_all();
+}
+
+std::shared_ptr<CopyRun> CopyService::currentRun() const
+{
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    return mRun;
+}
+
+bool CopyService::isCurrent(const CopyRun& run) const
+{
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    return mRun.get() == &run;
+}
+
+bool CopyService::cancelled(const CopyRun& run) const
+{
+    return mEndCopyService.load() || run.mStopCopyService.load() || !isCurrent(run);
+}
+
+bool CopyService::insideDrive(const CopyRun& run, const std::string& dest) const
+{
+    const std::string& root = run.mDestDirPath;
+    if (root.empty() || dest.size() <= root.size() + 1 || dest.compare(0, root.size(), root) != 0
+        || dest[root.size()] != '/')
+        return false;
+    const auto relative = packagepath::checkedRelativePath(dest.substr(root.size() + 1));
+    return relative && !relative->empty();
+}
+
+// --- queueing ---------------------------------------------------------------------
+
+CopyBlockInfo* CopyService::newCopyBlockInfo() { return new CopyBlockInfo(); }
+
+bool CopyService::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+                                   const INFFileData& inf, int index)
+{
+    return pushCopyFileInfo(block, source, dest, inf.getAgFileSize(index), inf.getAgFileCrc(index), index);
+}
+
+bool CopyService::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+                                   std::int64_t totalBytes, std::int64_t crc, int index)
+{
+    const char* tag = "CopyService::pushCopyFileInfo";
+    if (!block) {
+        logPrint(LOG_ERROR, tag, "copyBlockInfo is nullptr");
+        return false;
+    }
+    if (totalBytes < 0) {
+        logPrint(LOG_ERROR, tag, "invalid fileTotalBytes: %lld", ll(totalBytes));
+        return false;
+    }
+    const auto run = currentRun();
+    if (!insideDrive(*run, dest)) {
+        logPrint(LOG_ERROR, tag, "destination outside the drive folder %s: %s", run->mDestDirPath.c_str(),
+                 dest.c_str());
+        return false;
+    }
+    auto file = std::make_unique<CopyFileInfo>();
+    if (!file->setCopyFileInfo(source, dest, totalBytes, crc, index))
+        return false;
+    block->push(std::move(file));
+    return true;
+}
+
+bool CopyService::requestCopyFiles(CopyBlockInfo* block, bool notify)
+{
+    if (!block) {
+        logPrint(LOG_ERROR, "CopyService::requestCopyFiles", "copyBlockInfo is nullptr");
+        return false;
+    }
+    if (block->empty()) {
+        delete block;
+        return true;
+    }
+    changeCopyConditionVar(block, notify);
+    return true;
+}
+
+void CopyService::changeCopyConditionVar(CopyBlockInfo* block, bool notify)
+{
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mRun->mSizeRequestCopy.fetch_add(block->blockTotalBytes);
+        mRun->numRequestCopy.fetch_add(static_cast<std::int64_t>(block->size()));
+        mCopyBlockInfoQueue.push_back(QueuedBlock{std::unique_ptr<CopyBlockInfo>(block), mRun});
+    }
+    if (notify)
+        mCopyServiceCondVar.notify_all();
+}
+
+// --- threads -------------------------------------------------------------------------
+
+void CopyService::createCopyFileServices()
+{
+    for (int i = 0; i < mTimings.workers; ++i) {
+        auto worker = std::make_unique<CopyFileService>(this);
+        worker->runCopyFileService();
+        {
+            std::lock_guard<std::mutex> lock(mThreadIdsMutex);
+            mOwnThreadIds.push_back(worker->threadId());
+        }
+        mCopyFileServiceVector.push_back(std::move(worker));
+    }
+}
+
+void CopyService::runCopyService()
+{
+    mCheckThread = std::thread([this] { checkCopyProcess(); });
+    mDispatcher = std::thread([this] { dispatch(); });
+    std::lock_guard<std::mutex> lock(mThreadIdsMutex);
+    mOwnThreadIds.push_back(mCheckThread.get_id());
+    mOwnThreadIds.push_back(mDispatcher.get_id());
+}
+
+bool CopyService::isOwnThread() const
+{
+    const auto self = std::this_thread::get_id();
+    std::lock_guard<std::mutex> lock(mThreadIdsMutex);
+    return std::find(mOwnThreadIds.begin(), mOwnThreadIds.end(), self) != mOwnThreadIds.end();
+}
+
+bool CopyService::allWorkersIdle() const
+{
+    return std::all_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
+                       [](const auto& w) { return w->isIdle(); });
+}
+
+void CopyService::sleepFor(std::chrono::milliseconds delay) const
+{
+    if (delay.count() > 0)
+        std::this_thread::sleep_for(delay);
+}
+
+void CopyService::dispatch()
+{
+    mCopyThreadId = static_cast<int>(os::currentThreadId());
+    for (;;) {
+        QueuedBlock queued;
+        {
+            std::unique_lock<std::mutex> lock(mQueueMutex);
+            mCopyServiceCondVar.wait(lock, [this] {
+                return mEndCopyService.load() || (!mCopyBlockInfoQueue.empty() && !mPauseCopyService.load());
+            });
+            if (mEndCopyService.load()) {
+                logPrint(LOG_INFO, "CopyService::runCopyService", "end CopyService(%d)", mCopyThreadId);
+                return;
+            }
+            queued = std::move(mCopyBlockInfoQueue.front());
+            mCopyBlockInfoQueue.pop_front();
+        }
+        if (!queued.block) {
+            logPrint(LOG_ERROR, "CopyService::runCopyService", "poped CopyBlockInfo is nullptr");
+            continue;
+        }
+        serveBlock(queued);
+    }
+}
+
+void CopyService::serveBlock(QueuedBlock& queued)
+{
+    CopyRun& run = *queued.run;
+    while (auto file = queued.block->pop()) {
+        for (;;) {
+            if (cancelled(run))
+                return; // the rest of the block goes with it
+            if (mPauseCopyService.load()) {
+                sleepFor(mTimings.poll); // no file starts while paused
+                continue;
+            }
+            if (run.mOneBinary && FileUtils::isNaviDataPath(file->destPath)) {
+                run.mCopyedBytes.fetch_add(file->fileTotalBytes);
+                run.numCopiedFiles.fetch_add(1);
+                break;
+            }
+            bool given = false;
+            for (auto& worker : mCopyFileServiceVector) {
+                if (worker->changeCopyFileConditionVar(file, queued.run)) {
+                    given = true;
+                    break;
+                }
+            }
+            if (given)
+                break;
+            sleepFor(mTimings.poll);
+        }
+    }
+}
+
+// --- control ---------------------------------------------------------------------
+
+void CopyService::pauseCopyService()
+{
+    if (!currentRun()->underWay())
+        return;
+    mResumeCopyService.store(false);
+    mPauseCopyService.store(true);
+    logPrint(LOG_INFO, "CopyService::pauseCopyService", "CopyService paused");
+}
+
+void CopyService::resumeCopyService()
+{
+    if (!mPauseCopyService.load())
+        return;
+    currentRun()->mCopyErrorReported.store(false);
+    mResumeCopyService.store(true);
+    mPauseCopyService.store(false);
+    mCopyServiceCondVar.notify_all();
+    logPrint(LOG_INFO, "CopyService::resumeCopyService", "CopyService resumed");
+}
+
+bool CopyService::statusCopyService() const { return !mPauseCopyService.load() && !mResumeCopyService.load(); }
+
+void CopyService::stopCopyService()
+{
+    const char* tag = "CopyService::stopCopyService";
+    const auto run = currentRun();
+    if (!run->underWay())
+        return;
+    resetRun(run);
+    if (isOwnThread()) {
+        // Called from inside one of our events: the calling thread ends its
+        // own work when the event returns.
+        logPrint(LOG_INFO, tag, "CopyService stopped");
+        return;
+    }
+    logPrint(LOG_INFO, tag, "wait all CopyFileService is stopped");
+    for (int period = 0; period < mTimings.stopPeriods; ++period) {
+        const auto deadline = std::chrono::steady_clock::now() + mTimings.stopPeriod;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (allWorkersIdle()) {
+                logPrint(LOG_INFO, tag, "CopyService stopped");
+                return;
+            }
+            sleepFor(mTimings.poll);
+        }
+    }
+    logPrint(LOG_ERROR, tag, "timeout(%d seconds) to wait all CopyFileService is stopped",
+             static_cast<int>(mTimings.stopPeriod.count() * mTimings.stopPeriods / 1000));
+    logPrint(LOG_INFO, tag, "CopyService stopped");
+}
+
+void CopyService::endCopyService()
+{
+    mEndCopyService.store(true);
+    mCopyServiceCondVar.notify_all();
+    for (auto& worker : mCopyFileServiceVector)
+        worker->signalEnd();
+    if (isOwnThread()) {
+        logPrint(LOG_INFO, "CopyService::endCopyService", "end signalled from a copy thread");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mLifecycleMutex);
+    if (mDispatcher.joinable())
+        mDispatcher.join();
+    if (mCheckThread.joinable())
+        mCheckThread.join();
+    releaseCopyFileServices();
+}
+
+void CopyService::releaseCopyFileServices()
+{
+    for (auto& worker : mCopyFileServiceVector)
+        worker->endCopyFileService();
+    mCopyFileServiceVector.clear();
+}
+
+// --- counters ---------------------------------------------------------------------
+
+void CopyService::addCopyTotalBytes(std::int64_t bytes) { currentRun()->mCopyTotalBytes.fetch_add(bytes); }
+
+void CopyService::addCopyedBytes(std::int64_t bytes) { currentRun()->mCopyedBytes.fetch_add(bytes); }
+
+std::int64_t CopyService::copyedBytes() const { return currentRun()->mCopyedBytes.load(); }
+std::int64_t CopyService::copyTotalBytes() const { return currentRun()->mCopyTotalBytes.load(); }
+std::int64_t CopyService::requestedFiles() const { return currentRun()->numRequestCopy.load(); }
+std::int64_t CopyService::copiedFiles() const { return currentRun()->numCopiedFiles.load(); }
+
+// --- events ---------------------------------------------------------------------------
+
+bool CopyService::reportFailure(CopyRun& run, int state, int index, const std::string& fileName)
+{
+    if (run.mCopyErrorReported.exchange(true))
+        return false;
+    // Paused before the event goes out, so that a resume or stop from
+    // inside the event holds.
+    pauseCopyService();
+    notifyCopyState(state, index, 0, 0, 0, 0, 0, FileUtils::getFileName(fileName.c_str()));
+    return true;
+}
+
+bool CopyService::holdWhilePaused(const CopyRun& run)
+{
+    while (mPauseCopyService.load() && !cancelled(run))
+        sleepFor(mTimings.poll);
+    return !cancelled(run);
+}
+
+void CopyService::notifyCopyState(int state, int index, std::int64_t copied, std::int64_t total, std::int64_t speed,
+                                  int progress, int remainTime, const std::string& fileName)
+{
+    if (!mListener)
+        return;
+    auto copiedBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(copied, 0));
+    auto totalBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(total, 0));
+    auto speedValue = static_cast<std::uint64_t>(std::max<std::int64_t>(speed, 0));
+    std::string name = fileName;
+    mListener->onFileCopyState(state, index, copiedBytes, totalBytes, speedValue, progress, remainTime, name);
+}

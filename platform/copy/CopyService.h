@@ -1,0 +1,164 @@
+#pragma once
+// Puts the unpacked update package onto the removable drive.
+//
+// Callers queue blocks of files (CopyBlockInfo); a dispatcher hands each
+// file to one of the workers (CopyFileService), which check the source, make
+// the folder, copy the file one at a time under one mutex, read the copy
+// back from the device and retry a failing file; after its last attempt the
+// whole copy pauses until the user resumes or stops it. The check thread
+// (checkCopyProcess) reports progress, verifies the copy against the
+// download journal, copies the software version file last, flushes the
+// drive and sends the final events.
+//
+// Events reach the listener on the service's own threads. A listener may
+// call every operation from inside an event: stopCopyService and
+// endCopyService called on one of the service's threads only signal and
+// never wait for (or join) the thread that is delivering the event.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/IHPlatformListener.h"
+#include "platform/copy/CopyBlockInfo.h"
+#include "platform/copy/CopyFileOps.h"
+#include "platform/copy/CopyRun.h"
+#include "server/inf/JournalChecks.h"
+
+class CopyFileService;
+class ErrorLogRecord;
+class HPlatformInterface;
+class INFFileData;
+
+class CopyService : public IHPlatformListener {
+public:
+    // What the service asks of the program around it. Empty functions make
+    // the matching step fail safely (no journal: the check fails; no version
+    // file: the copy cannot finish).
+    struct Host {
+        enum class Verify { Checked, CheckFailed };
+        // Compares the drive with the download journal and fills `requeue`
+        // with the files that must be copied again.
+        std::function<Verify(const std::string& source, const std::string& dest, journalchecks::CopyRequeue& requeue,
+                             bool oneBinary)>
+            verifyCopiedFiles;
+        // The software version file of the unpacked package ("" when none).
+        std::function<std::string(const std::string& sourceDir)> versionFilePath;
+        std::function<void(const ErrorLogRecord& record)> addErrorLog;
+        std::function<bool(const std::string& fileName)> isDblDecomFile;
+
+        // The program's own: the journal of the current download, the
+        // facade's version file, error log and double-compressed names.
+        static Host of(HPlatformInterface* facade);
+    };
+
+    explicit CopyService(IHPlatformListener* listener);
+    CopyService(IHPlatformListener* listener, Host host, CopyFileOps ops = CopyFileOps::real(),
+                CopyTimings timings = CopyTimings());
+    ~CopyService();
+    CopyService(const CopyService&) = delete;
+    CopyService& operator=(const CopyService&) = delete;
+
+    // Starts the threads on first use and begins a new copy: the queue is
+    // emptied and the counters, the pause and the total start afresh.
+    void initCopyService(const std::string& sourceDir, std::string destDir, std::int64_t totalBytes, bool oneBinary);
+
+    CopyBlockInfo* newCopyBlockInfo();
+    // Adds a file to the block; false for a null block, a negative size, or
+    // a destination outside the drive folder of the current copy.
+    bool pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+                          const INFFileData& inf, int index);
+    bool pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+                          std::int64_t totalBytes, std::int64_t crc, int index);
+    // Queues the block and takes it over (an empty one is freed at once);
+    // false only for a null block.
+    bool requestCopyFiles(CopyBlockInfo* block, bool notify);
+
+    void pauseCopyService();
+    void resumeCopyService();
+    void stopCopyService();
+    void endCopyService();
+    void closeCopyService() { endCopyService(); }
+    // True when the copy is neither paused nor resumed since a pause.
+    bool statusCopyService() const;
+
+    void addCopyTotalBytes(std::int64_t bytes);
+    void addCopyedBytes(std::int64_t bytes);
+
+    // Views of the current copy.
+    std::int64_t copyedBytes() const;
+    std::int64_t copyTotalBytes() const;
+    std::int64_t requestedFiles() const;
+    std::int64_t copiedFiles() const;
+    int checkState() const { return mCheckState.load(); }
+    bool isPaused() const { return mPauseCopyService.load(); }
+
+private:
+    friend class CopyFileService;
+
+    struct QueuedBlock {
+        std::unique_ptr<CopyBlockInfo> block;
+        std::shared_ptr<CopyRun> run;
+    };
+
+    std::shared_ptr<CopyRun> currentRun() const;
+    bool isCurrent(const CopyRun& run) const;
+    // True once the file's work must stop: the service ends, the copy was
+    // stopped, or another copy began.
+    bool cancelled(const CopyRun& run) const;
+    // Ends the copy `run` and returns the service to idle, unless another
+    // copy has already begun.
+    void resetRun(const std::shared_ptr<CopyRun>& run);
+    bool isOwnThread() const;
+    bool allWorkersIdle() const;
+    bool insideDrive(const CopyRun& run, const std::string& dest) const;
+    // Pauses and sends `state` once per start or resume. False when the
+    // event was sent already.
+    bool reportFailure(CopyRun& run, int state, int index, const std::string& fileName);
+    // Waits while paused; false when the copy was cancelled meanwhile.
+    bool holdWhilePaused(const CopyRun& run);
+    void sleepFor(std::chrono::milliseconds delay) const;
+
+    void createCopyFileServices();
+    void runCopyService();
+    void releaseCopyFileServices();
+    void changeCopyConditionVar(CopyBlockInfo* block, bool notify);
+    void dispatch();
+    void serveBlock(QueuedBlock& queued);
+    void checkCopyProcess();
+
+    void notifyCopyState(int state, int index, std::int64_t copied, std::int64_t total, std::int64_t speed,
+                         int progress, int remainTime, const std::string& fileName);
+
+    IHPlatformListener* mListener;
+    Host mHost;
+    CopyFileOps mOps;
+    CopyTimings mTimings;
+
+    mutable std::mutex mQueueMutex; // the queue, the current run, the generation
+    std::condition_variable mCopyServiceCondVar;
+    std::deque<QueuedBlock> mCopyBlockInfoQueue;
+    std::shared_ptr<CopyRun> mRun;
+    std::uint64_t mGeneration = 0;
+
+    std::atomic<bool> mEndCopyService{false};
+    std::atomic<bool> mPauseCopyService{false};
+    std::atomic<bool> mResumeCopyService{false};
+    std::atomic<int> mCheckState{1};
+    std::mutex mCopyMutex; // one copy step at a time
+
+    std::mutex mLifecycleMutex; // thread creation and joining
+    std::atomic<bool> mThreadsStarted{false};
+    mutable std::mutex mThreadIdsMutex;
+    std::vector<std::thread::id> mOwnThreadIds;
+    std::vector<std::unique_ptr<CopyFileService>> mCopyFileServiceVector;
+    std::thread mDispatcher;
+    std::thread mCheckThread;
+    int mCopyThreadId = 0;
+};

@@ -1,0 +1,415 @@
+// The copy service with in-memory files and short timings: the per-file
+// retries, the pause after the last attempt, the checks of the copy, the
+// version file last, and the control operations from inside events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "platform/HDownloadState.h"
+#include "platform/copy/CopyService.h"
+#include "server/errorlog/ErrorLogRecord.h"
+#include "support/CopyRecorder.h"
+#include "support/FakeFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kSource = "/src";
+const std::string kDrive = "/drive";
+const std::string kVersionSource = "/src/swversion/swversion.info";
+const std::string kVersionDest = "/drive/swversion.info";
+
+CopyTimings fastTimings()
+{
+    CopyTimings t;
+    t.poll = 1ms;
+    t.sourcePoll = 1ms;
+    t.sourceWait = 5ms;
+    t.retryDelay = 1ms;
+    t.afterCopy = 0ms;
+    t.progressTick = 2ms;
+    t.speedSample = 20ms;
+    t.speedAfterPause = 5ms;
+    t.stopPeriod = 2000ms;
+    return t;
+}
+
+class CopyServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mHost.versionFilePath = [](const std::string&) { return kVersionSource; };
+        mHost.verifyCopiedFiles = [this](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,
+                                          bool) { return verify(requeue); };
+        mHost.addErrorLog = [this](const ErrorLogRecord& r) {
+            std::lock_guard<std::mutex> lock(mLogMutex);
+            mErrorCodes.push_back(r.code);
+        };
+        mFiles.put(kVersionSource, "ver 1.0");
+    }
+
+    // The journal check: nothing bad unless the test says otherwise.
+    std::function<CopyService::Host::Verify(journalchecks::CopyRequeue&)> verify =
+        [](journalchecks::CopyRequeue&) { return CopyService::Host::Verify::Checked; };
+
+    std::unique_ptr<CopyService> start()
+    {
+        auto service = std::make_unique<CopyService>(&mRecorder, mHost, mFiles.ops(), fastTimings());
+        return service;
+    }
+
+    // Queues the named files (already put below kSource) for a copy.
+    void copy(CopyService& service, const std::vector<std::string>& names, std::int64_t crcFor = -1)
+    {
+        std::int64_t total = 0;
+        for (const auto& n : names)
+            total += static_cast<std::int64_t>(mFiles.get(kSource + "/" + n).size());
+        service.initCopyService(kSource, kDrive, total, false);
+        CopyBlockInfo* block = service.newCopyBlockInfo();
+        for (const auto& n : names) {
+            const std::string src = kSource + "/" + n;
+            const std::int64_t crc = crcFor >= 0 ? static_cast<std::int64_t>(crcOfText(mFiles.get(src))) : 0;
+            ASSERT_TRUE(service.pushCopyFileInfo(block, src, kDrive + "/" + n,
+                                                 static_cast<std::int64_t>(mFiles.get(src).size()), crc, 0));
+        }
+        ASSERT_TRUE(service.requestCopyFiles(block, true));
+    }
+
+    std::vector<int> failureEvents() const
+    {
+        std::vector<int> out;
+        for (const auto& e : mRecorder.events())
+            if (e.state >= 47 && e.state <= 52)
+                out.push_back(e.state);
+        return out;
+    }
+
+    CopyRecorder mRecorder;
+    FakeFiles mFiles;
+    CopyService::Host mHost;
+    std::mutex mLogMutex;
+    std::vector<int> mErrorCodes;
+};
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(CopyServiceTest, CopiesEveryFileAndTheVersionFileLastThenReportsDone)
+{
+    mFiles.put("/src/a.bin", std::string(3000, 'a'));
+    mFiles.put("/src/VELDRIX/map.dat", std::string(5000, 'm'));
+    mFiles.put("/src/b.bin", "bb");
+    auto service = start();
+    copy(*service, {"a.bin", "VELDRIX/map.dat", "b.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+
+    EXPECT_EQ(mFiles.get("/drive/VELDRIX/map.dat"), std::string(5000, 'm'));
+    EXPECT_EQ(mFiles.get("/drive/b.bin"), "bb");
+    EXPECT_EQ(mFiles.get(kVersionDest), "ver 1.0");
+    const auto copies = mFiles.copies();
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(copies.back(), kVersionDest);
+
+    // The final progress is exactly 100 % of all bytes, the version file's
+    // included, and comes just before the end.
+    const auto events = mRecorder.events();
+    ASSERT_GE(events.size(), 2u);
+    const CopyEvent& last = events[events.size() - 2];
+    EXPECT_EQ(last.state, FileCopyStateCopying);
+    EXPECT_EQ(last.progress, 100);
+    EXPECT_EQ(last.copied, 3000u + 5000u + 2u + 7u);
+    EXPECT_EQ(last.copied, last.total);
+    EXPECT_EQ(events.back().state, FileCopyStateFinish);
+    EXPECT_TRUE(failureEvents().empty());
+    // Earlier progress never showed 100 %.
+    for (size_t i = 0; i + 2 < events.size(); ++i)
+        EXPECT_LT(events[i].progress, 100);
+    // The copy is reset for the next one.
+    EXPECT_TRUE(waitUntil([&] { return service->copyTotalBytes() == 0 && service->checkState() == 1; }));
+}
+
+TEST_F(CopyServiceTest, OneBinaryLeavesNavigationDataOut)
+{
+    mFiles.put("/src/VELDRIX/map.dat", std::string(100, 'm'));
+    mFiles.put("/src/app.bin", "app");
+    auto service = start();
+    service->initCopyService(kSource, kDrive, 103, true);
+    CopyBlockInfo* block = service->newCopyBlockInfo();
+    ASSERT_TRUE(service->pushCopyFileInfo(block, "/src/VELDRIX/map.dat", "/drive/VELDRIX/map.dat", 100, 0, 0));
+    ASSERT_TRUE(service->pushCopyFileInfo(block, "/src/app.bin", "/drive/app.bin", 3, 0, 0));
+    ASSERT_TRUE(service->requestCopyFiles(block, true));
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_FALSE(mFiles.has("/drive/VELDRIX/map.dat"));
+    EXPECT_TRUE(mFiles.has("/drive/app.bin"));
+}
+
+TEST_F(CopyServiceTest, FourFailuresThenSuccessSendNoEvent)
+{
+    mFiles.put("/src/a.bin", "aaaa");
+    mFiles.failCopies("/src/a.bin", 4);
+    auto service = start();
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 5);
+    EXPECT_TRUE(failureEvents().empty());
+    EXPECT_TRUE(service->statusCopyService());
+}
+
+TEST_F(CopyServiceTest, FiveFailuresSendOneEventAndPauseAndResumeGivesFiveMore)
+{
+    mFiles.put("/src/a.bin", "aaaa");
+    mFiles.put("/src/b.bin", "bbbb");
+    mFiles.failCopies("/src/a.bin", 7);
+    auto service = start();
+    copy(*service, {"a.bin", "b.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
+    EXPECT_FALSE(service->statusCopyService());
+    EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 5);
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 8); // two more failures, then the copy
+    EXPECT_EQ(mFiles.get("/drive/a.bin"), "aaaa");
+    EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
+}
+
+TEST_F(CopyServiceTest, TwoFailingFilesSendOneEventBetweenResumes)
+{
+    mFiles.put("/src/a.bin", "aaaa");
+    mFiles.put("/src/b.bin", "bbbb");
+    mFiles.failCopies("/src/a.bin", 100);
+    mFiles.failCopies("/src/b.bin", 100);
+    auto service = start();
+    copy(*service, {"a.bin", "b.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(failureEvents().size(), 1u);
+    mFiles.failCopies("/src/a.bin", 0);
+    mFiles.failCopies("/src/b.bin", 0);
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+}
+
+TEST_F(CopyServiceTest, ShortCopiesAreSizeErrorsWithAnErrorLogRecordEach)
+{
+    mFiles.put("/src/a.bin", std::string(1000, 'a'));
+    mFiles.truncateCopies("/src/a.bin", 6);
+    auto service = start();
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateSizeError));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    {
+        std::lock_guard<std::mutex> lock(mLogMutex);
+        EXPECT_EQ(mErrorCodes, std::vector<int>(5, 11));
+    }
+    // A short file never counts as copied.
+    EXPECT_LT(service->copyedBytes() + 10, 1000);
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.get("/drive/a.bin").size(), 1000u);
+}
+
+TEST_F(CopyServiceTest, MissingSourceKeepsTheFileOnTheDriveAndReportsOnce)
+{
+    mFiles.put("/drive/a.bin", "old good copy");
+    auto service = start();
+    service->initCopyService(kSource, kDrive, 13, false);
+    CopyBlockInfo* block = service->newCopyBlockInfo();
+    ASSERT_TRUE(service->pushCopyFileInfo(block, "/src/a.bin", "/drive/a.bin", 13, 0, 0));
+    ASSERT_TRUE(service->requestCopyFiles(block, true));
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateSourceMissing));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    EXPECT_EQ(mFiles.get("/drive/a.bin"), "old good copy");
+    EXPECT_EQ(mRecorder.count(FileCopyStateSourceMissing), 1);
+
+    // The source arrives; after the resume the file is copied.
+    mFiles.put("/src/a.bin", "new copy 1234");
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.get("/drive/a.bin"), "new copy 1234");
+}
+
+TEST_F(CopyServiceTest, AFileOnTheDriveIsKeptOnlyWhenProvenTheSame)
+{
+    mFiles.put("/src/same.bin", "same");
+    mFiles.put("/src/stale.bin", "new!");
+    mFiles.put("/drive/same.bin", "same");
+    mFiles.put("/drive/stale.bin", "old!"); // equal size, other content
+    mFiles.put(kVersionDest, "ver 0.9");    // the version file, equal size too
+    auto service = start();
+    copy(*service, {"same.bin", "stale.bin"}, /*with CRC*/ 1);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.copiesOf("/drive/same.bin"), 0);
+    EXPECT_EQ(mFiles.get("/drive/stale.bin"), "new!");
+    EXPECT_EQ(mFiles.get(kVersionDest), "ver 1.0");
+}
+
+TEST_F(CopyServiceTest, BadFilesFoundByTheCheckAreReportedOnceAndCopiedAgainAfterResume)
+{
+    mFiles.put("/src/a.bin", "aaaa");
+    int rounds = 0;
+    verify = [&](journalchecks::CopyRequeue& requeue) {
+        requeue.clear();
+        if (rounds++ == 0)
+            EXPECT_TRUE(requeue.push("/src/a.bin", "/drive/a.bin", 4, 0));
+        return CopyService::Host::Verify::Checked;
+    };
+    auto service = start();
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateVerifyError));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(mRecorder.count(FileCopyStateVerifyError), 1);
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 1);
+    // No progress while paused.
+    const size_t seen = mRecorder.events().size();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(mRecorder.events().size(), seen);
+
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 2);
+    EXPECT_EQ(rounds, 2);
+    const auto events = mRecorder.events();
+    EXPECT_EQ(events[events.size() - 2].progress, 100);
+}
+
+TEST_F(CopyServiceTest, ACopyThatCannotBeCheckedOrLacksItsVersionFileNeverFinishes)
+{
+    struct Case {
+        const char* name;
+        bool checkFails;
+        bool versionMissing;
+        int event;
+    };
+    for (const Case& c : {Case{"check fails", true, false, FileCopyStateVerifyError},
+                          Case{"no version file", false, true, FileCopyStateSourceMissing}}) {
+        SCOPED_TRACE(c.name);
+        mRecorder.clear();
+        mFiles.put("/src/a.bin", "aaaa");
+        if (c.checkFails)
+            verify = [](journalchecks::CopyRequeue&) { return CopyService::Host::Verify::CheckFailed; };
+        if (c.versionMissing)
+            mFiles.erase(kVersionSource);
+        auto service = start();
+        copy(*service, {"a.bin"});
+        ASSERT_TRUE(mRecorder.waitFor(c.event));
+        ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+        service->stopCopyService();
+        EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+        EXPECT_FALSE(service->isPaused());
+        mFiles.put(kVersionSource, "ver 1.0");
+        verify = [](journalchecks::CopyRequeue&) { return CopyService::Host::Verify::Checked; };
+    }
+}
+
+TEST_F(CopyServiceTest, PauseHoldsUntilResumeAndNoFileStartsMeanwhile)
+{
+    for (int i = 0; i < 6; ++i)
+        mFiles.put("/src/f" + std::to_string(i), std::string(10, 'x'));
+    mFiles.copyDelayMs = 20;
+    auto service = start();
+    copy(*service, {"f0", "f1", "f2", "f3", "f4", "f5"});
+    ASSERT_TRUE(waitUntil([&] { return !mFiles.copies().empty(); }));
+    service->pauseCopyService();
+    EXPECT_FALSE(service->statusCopyService());
+    std::this_thread::sleep_for(60ms); // the copy under way ends
+    const size_t started = mFiles.copies().size();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(mFiles.copies().size(), started);
+    EXPECT_TRUE(service->isPaused());
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.copies().size(), 7u);
+}
+
+TEST_F(CopyServiceTest, StopFromInsideAnEventReturnsAndANewCopySurvivesTheOldReset)
+{
+    mFiles.put("/src/a.bin", "aaaa");
+    mFiles.put("/src/b.bin", "bbbb");
+    mFiles.failCopies("/src/a.bin", 5);
+    auto service = start();
+    std::atomic<int> stops{0};
+    mRecorder.onEvent = [&](const CopyEvent& e) {
+        if (e.state == FileCopyStateCopyError) {
+            service->stopCopyService(); // on the worker's own thread
+            service->stopCopyService(); // a second stop does nothing
+            ++stops;
+        }
+    };
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
+    ASSERT_TRUE(waitUntil([&] { return stops.load() == 1 && service->copyTotalBytes() == 0; }));
+    mRecorder.onEvent = nullptr;
+
+    // A new copy right after: nothing of the old one touches it.
+    copy(*service, {"b.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    EXPECT_EQ(mFiles.get("/drive/b.bin"), "bbbb");
+    EXPECT_FALSE(mFiles.has("/drive/a.bin"));
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 1);
+}
+
+TEST_F(CopyServiceTest, APulledDriveGivesTheRemovedEventAtOnce)
+{
+    mFiles.put("/src/a.bin", "aaaa");
+    mFiles.driveThere = false;
+    auto service = start();
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateDriveRemoved));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 0);
+    EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateDriveRemoved});
+}
+
+TEST_F(CopyServiceTest, QueueingRefusesWhatItCannotCopySafely)
+{
+    auto service = start();
+    service->initCopyService(kSource, kDrive, 10, false);
+    CopyBlockInfo* block = service->newCopyBlockInfo();
+    EXPECT_FALSE(service->pushCopyFileInfo(nullptr, "/src/a", "/drive/a", 1, 0, 0));
+    EXPECT_FALSE(service->pushCopyFileInfo(block, "/src/a", "/drive/a", -1, 0, 0));
+    for (const char* outside : {"/drive/../etc/passwd", "/drivex/a", "/elsewhere/a", "/drive", "/drive/"})
+        EXPECT_FALSE(service->pushCopyFileInfo(block, "/src/a", outside, 1, 0, 0)) << outside;
+    EXPECT_TRUE(block->empty());
+    EXPECT_FALSE(service->requestCopyFiles(nullptr, true));
+    EXPECT_TRUE(service->requestCopyFiles(block, true)); // empty: taken and freed
+    EXPECT_EQ(service->requestedFiles(), 0);
+}
+
+TEST_F(CopyServiceTest, ControlOperationsDoNothingWithoutACopy)
+{
+    auto service = start();
+    service->pauseCopyService();
+    service->stopCopyService();
+    EXPECT_TRUE(service->statusCopyService());
+    service->initCopyService(kSource, kDrive, 0, false);
+    service->pauseCopyService();
+    EXPECT_FALSE(service->isPaused()); // a total of 0 is no copy
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(service->checkState(), 1);
+    service->endCopyService();
+    service->endCopyService();
+}
