@@ -1,0 +1,205 @@
+// The copy service with the real file operations onto an ext4 volume on a
+// loop device: the whole copy, pause and resume, stop and a new copy, and a
+// drive that goes away in the middle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "os/drives/ProgramRun.h"
+#include "os/drives/support/LoopDrive.h"
+#include "platform/HDownloadState.h"
+#include "platform/copy/CopyService.h"
+#include "support/CopyRecorder.h"
+#include "testsupport/TestFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+struct Tree {
+    std::string source;
+    std::vector<std::pair<std::string, std::string>> files; // relative name, bytes
+    std::int64_t total = 0;
+};
+
+Tree makeTree(int count, std::size_t size)
+{
+    Tree t;
+    t.source = testsupport::makeTempDir("pkg");
+    for (int i = 0; i < count; ++i) {
+        std::string bytes(size + static_cast<std::size_t>(i), static_cast<char>('a' + i % 26));
+        bytes[0] = static_cast<char>(i);
+        const std::string name = (i % 2 ? "VELDRIX/map" : "app/bin") + std::to_string(i) + ".dat";
+        fs::create_directories(fs::path(t.source + "/" + name).parent_path());
+        testsupport::writeFile(t.source + "/" + name, bytes);
+        t.files.emplace_back(name, bytes);
+        t.total += static_cast<std::int64_t>(bytes.size());
+    }
+    fs::create_directories(t.source + "/swversion");
+    testsupport::writeFile(t.source + "/swversion/swversion.info", "SWVersion=2.0\n");
+    return t;
+}
+
+class CopyLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        mDrive = testsupport::LoopDrive::create(64, reason);
+        if (!mDrive)
+            GTEST_SKIP() << "no loop device: " << reason;
+        ASSERT_TRUE(mDrive->makeExt4());
+        ASSERT_TRUE(mDrive->mount());
+        fs::remove_all(mDrive->mountPoint() + "/lost+found");
+
+        mOps = CopyFileOps::real();
+        const auto realCopy = mOps.copy;
+        mOps.copy = [this, realCopy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p) {
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                mCopied.push_back(d);
+            }
+            if (beforeCopy)
+                beforeCopy(mCopied.size());
+            return realCopy(s, d, p);
+        };
+        mHost.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
+        mHost.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,
+                                     bool) {
+            requeue.clear();
+            return CopyService::Host::Verify::Checked;
+        };
+        mTimings.poll = 2ms;
+        mTimings.progressTick = 10ms;
+        mTimings.retryDelay = 2ms;
+        mTimings.sourceWait = 20ms;
+        mTimings.largeFileBytes = 64 * 1024; // the progress path as well
+    }
+
+    std::unique_ptr<CopyService> service()
+    {
+        return std::make_unique<CopyService>(&mRecorder, mHost, mOps, mTimings);
+    }
+
+    void queue(CopyService& s, const Tree& t)
+    {
+        s.initCopyService(t.source, mDrive->mountPoint(), t.total, false);
+        CopyBlockInfo* block = s.newCopyBlockInfo();
+        for (const auto& f : t.files)
+            ASSERT_TRUE(s.pushCopyFileInfo(block, t.source + "/" + f.first, mDrive->mountPoint() + "/" + f.first,
+                                           static_cast<std::int64_t>(f.second.size()), 0, 0));
+        ASSERT_TRUE(s.requestCopyFiles(block, true));
+    }
+
+    void expectOnDrive(const Tree& t)
+    {
+        for (const auto& f : t.files)
+            EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/" + f.first), f.second) << f.first;
+        EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/swversion.info"), "SWVersion=2.0\n");
+    }
+
+    std::size_t copiesStarted()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCopied.size();
+    }
+
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+    CopyRecorder mRecorder;
+    CopyFileOps mOps;
+    CopyService::Host mHost;
+    CopyTimings mTimings;
+    std::function<void(std::size_t n)> beforeCopy;
+    std::mutex mMutex;
+    std::vector<std::string> mCopied;
+};
+
+} // namespace
+
+TEST_F(CopyLoop, TheWholeCopyEndsAtOneHundredPercentWithTheVersionFileLast)
+{
+    const Tree tree = makeTree(12, 200 * 1024);
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    expectOnDrive(tree);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ASSERT_EQ(mCopied.size(), tree.files.size() + 1);
+        EXPECT_EQ(mCopied.back(), mDrive->mountPoint() + "/swversion.info");
+    }
+    const auto events = mRecorder.events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2].state, FileCopyStateCopying);
+    EXPECT_EQ(events[events.size() - 2].progress, 100);
+    EXPECT_EQ(events[events.size() - 2].copied, events[events.size() - 2].total);
+    EXPECT_EQ(events.back().state, FileCopyStateFinish);
+}
+
+TEST_F(CopyLoop, PauseHoldsTheCopyAndResumeFinishesIt)
+{
+    const Tree tree = makeTree(10, 100 * 1024);
+    beforeCopy = [](std::size_t) { std::this_thread::sleep_for(15ms); };
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopying));
+    s->pauseCopyService();
+    std::this_thread::sleep_for(50ms);
+    const std::size_t started = copiesStarted();
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(copiesStarted(), started);
+    EXPECT_LT(started, tree.files.size());
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    s->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    expectOnDrive(tree);
+}
+
+TEST_F(CopyLoop, StopThenANewCopyCopiesEverything)
+{
+    const Tree tree = makeTree(10, 100 * 1024);
+    beforeCopy = [](std::size_t) { std::this_thread::sleep_for(10ms); };
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopying));
+    s->stopCopyService();
+    EXPECT_EQ(s->copyTotalBytes(), 0);
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+
+    beforeCopy = nullptr;
+    mRecorder.clear();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    expectOnDrive(tree);
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 1);
+}
+
+TEST_F(CopyLoop, ADetachedDriveGivesTheRemovedEventAndNothingLandsOnTheSystemDisk)
+{
+    const Tree tree = makeTree(10, 100 * 1024);
+    const std::string mountPoint = mDrive->mountPoint();
+    std::once_flag detached;
+    beforeCopy = [&](std::size_t n) {
+        if (n == 3)
+            std::call_once(detached, [&] {
+                const auto r = os::drives::runProgram("/usr/bin/umount", {"-l", mountPoint}, 30000);
+                EXPECT_TRUE(r.exited && r.exitStatus == 0) << r.output;
+            });
+    };
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateDriveRemoved));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(s->isPaused());
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    // The mount point is a plain folder of the system disk again: empty.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(mountPoint))
+        left.push_back(entry.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    s->stopCopyService();
+    s->endCopyService();
+}
