@@ -1,0 +1,80 @@
+#include "app/SingleInstance.h"
+
+#include "foundation/Log.h"
+
+#include <QLocalSocket>
+
+namespace {
+// A message is one short line; anything longer is cut off.
+constexpr qint64 kMaxMessageBytes = 1024;
+}
+
+SingleInstance::SingleInstance(const QString& folder, const QString& name, QObject* parent)
+    : QObject(parent)
+    , mFolder(folder)
+    , mName(name)
+{
+    connect(&mServer, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+}
+
+SingleInstance::~SingleInstance()
+{
+    mServer.close();
+}
+
+bool SingleInstance::acquire()
+{
+    const char* tag = "SingleInstance::acquire";
+    if (mFolder.isEmpty()) {
+        logPrint(LOG_ERROR, tag, "no private folder: the instance check is skipped");
+        return true;
+    }
+    mLock = std::make_unique<QLockFile>(mFolder + "/" + mName + ".lock");
+    // Only the owner's death frees the lock, never its age.
+    mLock->setStaleLockTime(0);
+    if (!mLock->tryLock(0)) {
+        if (mLock->error() == QLockFile::LockFailedError) {
+            logPrint(LOG_INFO, tag, "another instance is running");
+            return false;
+        }
+        logPrint(LOG_ERROR, tag, "lock file error %d: the instance check is skipped", static_cast<int>(mLock->error()));
+        return true;
+    }
+    // A socket file left by a dead instance would block the listener.
+    QLocalServer::removeServer(socketPath());
+    mServer.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!mServer.listen(socketPath()))
+        logPrint(LOG_ERROR, tag, "cannot listen on %s: %s", qUtf8Printable(socketPath()),
+                 qUtf8Printable(mServer.errorString()));
+    return true;
+}
+
+bool SingleInstance::sendMessage(const QString& message, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(message.toUtf8().left(kMaxMessageBytes - 1) + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (QLocalSocket* socket = mServer.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= kMaxMessageBytes)
+                    socket->abort();
+                return;
+            }
+            const QString message = QString::fromUtf8(socket->readLine(kMaxMessageBytes)).trimmed();
+            socket->disconnectFromServer();
+            emit messageReceived(message);
+        });
+    }
+}

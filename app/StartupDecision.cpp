@@ -1,0 +1,74 @@
+#include "app/StartupDecision.h"
+
+#include <algorithm>
+#include <cctype>
+
+LaunchMode launchModeFromArguments(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() < 2)
+        return LaunchMode::Normal;
+    if (arguments[1] == "Vantrel")
+        return LaunchMode::Vantrel;
+    if (arguments[1] == "Installer")
+        return LaunchMode::Installer;
+    return LaunchMode::Normal;
+}
+
+ProcessCensus takeProcessCensus(const std::vector<RunningProcess>& processes, const std::string& applicationName,
+                                LaunchMode mode)
+{
+    std::string installer = applicationName;
+    installer.erase(std::remove_if(installer.begin(), installer.end(),
+                                   [](unsigned char c) { return std::isspace(c) != 0; }),
+                    installer.end());
+    installer += "Installer";
+    const std::string uninstaller = "Uninstall " + applicationName;
+
+    ProcessCensus census;
+    for (const RunningProcess& process : processes) {
+        const bool isUninstaller = process.fileName.find(uninstaller) != std::string::npos;
+        const bool isInstaller = process.fileName.find(installer) != std::string::npos;
+        if (isUninstaller || (isInstaller && mode != LaunchMode::Installer))
+            census.forceQuit = true;
+        // The installer and the uninstaller carry the name but are no copies.
+        if (!isUninstaller && !isInstaller && process.fileName.find(applicationName) != std::string::npos)
+            ++census.count;
+    }
+    return census;
+}
+
+StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunning, LaunchMode mode,
+                            const std::function<int()>& checkNewVersion)
+{
+    if (census.count >= 3 || census.forceQuit)
+        return StartupAction::Quit;
+    if (otherInstanceRunning || census.count >= 2)
+        return StartupAction::ShowDuplicate;
+    if (mode == LaunchMode::Vantrel || !checkNewVersion)
+        return StartupAction::RunMain;
+    switch (checkNewVersion()) {
+    case 1:
+        return StartupAction::QuitForUpdate;
+    case -1:
+        return StartupAction::ShowNoNetwork;
+    default:
+        return StartupAction::RunMain;
+    }
+}
+
+const char* startupActionName(StartupAction action)
+{
+    switch (action) {
+    case StartupAction::Quit:
+        return "Quit";
+    case StartupAction::ShowDuplicate:
+        return "ShowDuplicate";
+    case StartupAction::QuitForUpdate:
+        return "QuitForUpdate";
+    case StartupAction::ShowNoNetwork:
+        return "ShowNoNetwork";
+    case StartupAction::RunMain:
+        return "RunMain";
+    }
+    return "?";
+}

@@ -1,0 +1,113 @@
+// Orvando's entry point: application set-up, the instance and version
+// checks, the managers in their fixed order, the main window, the event
+// loop and the shutdown.
+#include "app/AppEngine.h"
+#include "app/AppVersion.h"
+#include "app/DerivedQtSingleApplication.h"
+#include "app/InstallerCleanup.h"
+#include "app/RunningProcesses.h"
+#include "app/SingleInstance.h"
+#include "app/StartupDecision.h"
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "managers/AutoTestManager.h"
+#include "managers/LiveUpdateManager.h"
+#include "managers/LoginManager.h"
+#include "managers/SettingManager.h"
+#include "managers/UpdateManager.h"
+#include "managers/VehicleManager.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/UpdateSceneController.h"
+
+#include <QIcon>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kMainWindow = "qrc:/qml/QebHome.qml";
+const char* kDuplicateWindow = "qrc:/qml/notification/DuplicatedExecute.qml";
+const char* kNoNetworkWindow = "qrc:/qml/notification/Noti_NoNetworkConnection.qml";
+
+// Shows one stand-alone window and runs the loop; nothing of the normal
+// shutdown follows.
+int runStandAlone(AppEngine* engine, const char* url)
+{
+    engine->createSceneMain(QString::fromLatin1(url));
+    return engine->exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kAppVersion));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
+
+    const LaunchMode mode = launchModeFromArguments(std::vector<std::string>(argv, argv + argc));
+
+    DerivedQtSingleApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/Resource/image/QeB_icon.png")));
+
+    AppEngine* engine = AppEngine::getInstance();
+    engine->initialize(&application);
+
+    logPrint(LOG_INFO, "main", "Orvando main start");
+    logPrint(LOG_INFO, "main", "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
+    logPrint(LOG_INFO, "main", "working directory path: %s", FileUtils::currentDirectory().c_str());
+    logPrint(LOG_INFO, "main", "applicationName: %s", qUtf8Printable(QCoreApplication::applicationName()));
+
+    const std::string applicationName = QCoreApplication::applicationName().toStdString();
+    const ProcessCensus census = takeProcessCensus(collectRunningProcesses(), applicationName, mode);
+    logPrint(LOG_INFO, "main", "execute process count: %d, force quit: %d", census.count, census.forceQuit ? 1 : 0);
+
+    SingleInstance instance(QString::fromStdString(FileUtils::tempPath()), QString::fromStdString(applicationName));
+    const bool otherInstance = !instance.acquire();
+    if (otherInstance)
+        instance.sendMessage(QStringLiteral("start"));
+    QObject::connect(&instance, &SingleInstance::messageReceived, [](const QString& message) {
+        logPrint(LOG_INFO, "main", "another start was turned away: %s", qUtf8Printable(message));
+    });
+
+    const StartupAction action = decideStartup(census, otherInstance, mode, [] {
+        return LiveUpdateManager::getInstance()->checkNewVersion(kAppVersion);
+    });
+    switch (action) {
+    case StartupAction::Quit:
+        logPrint(LOG_INFO, "main", "Already Duplicated Popup execute!!");
+        return 0;
+    case StartupAction::ShowDuplicate:
+        return runStandAlone(engine, kDuplicateWindow);
+    case StartupAction::QuitForUpdate:
+        logPrint(LOG_INFO, "main", "Found New Version. Exit Orvando");
+        return 0;
+    case StartupAction::ShowNoNetwork:
+        return runStandAlone(engine, kNoNetworkWindow);
+    case StartupAction::RunMain:
+        break;
+    }
+
+    LoginManager::getInstance();
+    engine->createSceneMain(QString::fromLatin1(kMainWindow));
+
+    // The order of creation is the order of subscription.
+    AutoTestManager::getInstance();
+    LiveUpdateManager::getInstance();
+    SettingManager::getInstance();
+    UpdateSceneController::getInstance();
+    VehicleManager::getInstance();
+    UpdateManager::getInstance();
+
+    applyDeveloperSwitch();
+    removeInstallerTempFiles();
+    engine->exec();
+
+    HPlatformInterface* platform = HPlatformInterface::getInstance();
+    platform->sendErrorLog();
+    platform->release();
+    logPrint(LOG_INFO, "main", "Orvando main end");
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "managers/AutoTestManager.h"
+
+AutoTestManager* AutoTestManager::getInstance()
+{
+    static AutoTestManager instance;
+    return &instance;
+}

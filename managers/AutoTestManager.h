@@ -1,0 +1,11 @@
+#pragma once
+// The scene listener of the automatic tests; it keeps the logging defaults.
+#include "platform/IHSceneListener.h"
+
+class AutoTestManager : public IHSceneListener {
+public:
+    static AutoTestManager* getInstance();
+
+private:
+    AutoTestManager() = default;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The start-up check for a newer version of the program.
+#include "platform/IHPlatformListener.h"
+#include "platform/IHSceneListener.h"
+
+#include <string>
+
+class LiveUpdateManager : public IHPlatformListener, public IHSceneListener {
+public:
+    static LiveUpdateManager* getInstance();
+
+    // Asks the update server for the package description and decides:
+    // 1 a newer version exists and Vantrel has been started (quit now),
+    // -1 the server could not be reached (show the no-network window),
+    // 0 start normally. `currentVersion` is the built-in version; the
+    // configuration file's SoftwareVersion replaces it when set.
+    int checkNewVersion(const std::string& currentVersion);
+
+    LiveUpdateManager(const LiveUpdateManager&) = delete;
+    LiveUpdateManager& operator=(const LiveUpdateManager&) = delete;
+
+private:
+    LiveUpdateManager();
+};

@@ -1,0 +1,32 @@
+#include "managers/SettingManager.h"
+
+#include "foundation/CodeTables.h"
+#include "platform/HPlatformInterface.h"
+#include "platform/PlatformFilter.h"
+#include "scene/SceneController.h"
+
+SettingManager* SettingManager::getInstance()
+{
+    static SettingManager instance;
+    return &instance;
+}
+
+SettingManager::SettingManager()
+{
+    HPlatformInterface* platform = HPlatformInterface::getInstance();
+    platform->setEventListener(this);
+    platform->subscribeEvent(kSettingManagerFilter, this);
+    SceneController* scene = SceneController::getInstance();
+    scene->addSceneListener(this);
+    scene->subscribeEvent(SETTINGM, this);
+}
+
+int SettingManager::sendRegionToInt(const std::string& regionCode)
+{
+    return ::sendRegionToInt(regionCode);
+}
+
+int SettingManager::sendBrendToInt(const std::string& brandCode)
+{
+    return ::sendBrendToInt(brandCode);
+}

@@ -1,0 +1,7 @@
+#include "scene/DefLanguages.h"
+
+DefLanguages* DefLanguages::getInstance()
+{
+    static DefLanguages* instance = new DefLanguages();
+    return instance;
+}

@@ -1,0 +1,6 @@
+#include "scene/LoginConstants.h"
+
+LoginConstants::LoginConstants(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "scene/TopIconStateModel.h"
+
+TopIconStateModel::TopIconStateModel(QObject* parent)
+    : QObject(parent)
+{
+}
