@@ -8,6 +8,9 @@
 #include "foundation/Region.h"
 #include "foundation/settings/IniKey.h"
 #include "foundation/settings/SystemService.h"
+#include "platform/archive/ArchiveService.h"
+#include "server/api/AuthenticationService.h"
+#include "server/api/InternetService.h"
 #include "server/api/ServerResponses.h"
 #include "server/errorlog/ErrorLogRepository.h"
 #include "server/selfupdate/LiveUpdateService.h"
@@ -41,6 +44,10 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
 {
     Services services;
     services.configScript = [] { return std::make_unique<ConfigScript>(); };
+    services.archive = [](HPlatformInterface* facade) { return std::make_unique<ArchiveService>(facade); };
+    services.authentication = [](HPlatformInterface* facade) {
+        return std::make_unique<AuthenticationService>(facade);
+    };
     services.liveUpdate = [](HPlatformInterface* facade) {
         return std::make_unique<LiveUpdateService>(facade, facade->getConfigScript());
     };
@@ -59,6 +66,8 @@ HPlatformInterface* HPlatformInterface::getInstance()
 HPlatformInterface::HPlatformInterface(const Services& services)
     : mSubscribers(std::make_shared<const SubscriberTable>())
     , mConfigScript(services.configScript ? services.configScript() : nullptr)
+    , mArchiveService(services.archive ? services.archive(this) : nullptr)
+    , mAuthenticationService(services.authentication ? services.authentication(this) : nullptr)
     , mLiveUpdateService(services.liveUpdate ? services.liveUpdate(this) : nullptr)
     , mStorageService(services.storage ? services.storage(this) : nullptr)
     , mSystemService(services.system ? services.system(this) : nullptr)
@@ -76,7 +85,14 @@ HPlatformInterface::~HPlatformInterface()
     std::atomic_store(&mSubscribers, std::make_shared<const SubscriberTable>());
 }
 
-void HPlatformInterface::release() { logPrint(LOG_INFO, "HPlatformInterface::release", "..."); }
+void HPlatformInterface::release()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::release", "...");
+    // Each reset waits for the calls inside the service, then destroys it,
+    // which stops and joins its threads.
+    mAuthenticationService.reset();
+    mArchiveService.reset();
+}
 
 // --- subscribers ---------------------------------------------------------------
 
@@ -218,6 +234,115 @@ bool HPlatformInterface::parseInfoXml(const std::string& path)
     return mConfigScript ? mConfigScript->parseInfoXml(path) : false;
 }
 
+// --- server requests -----------------------------------------------------------------
+
+int HPlatformInterface::requestGuid()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestGuid", "...");
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestGuid() : -1;
+}
+
+int HPlatformInterface::requestLogin(const LoginContext& context)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestLogin", "...");
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestLogin(context) : -1;
+}
+
+int HPlatformInterface::requestVehicleList(int brand)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestVehicleList", "...");
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestVehicleList(brand) : -1;
+}
+
+int HPlatformInterface::requestDownloadCheck(const DownloadCheckInfo& info)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestDownloadCheck", "...");
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestDownloadCheck(info) : -1;
+}
+
+int HPlatformInterface::requestLanguageList()
+{
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestLanguageList() : -1;
+}
+
+int HPlatformInterface::requestNotice(int brand, const std::string& language)
+{
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestNotice(brand, language) : -1;
+}
+
+int HPlatformInterface::requestToSendConsentOfUser()
+{
+    auto service = mAuthenticationService.lease();
+    return service ? service->requestToSendConsentOfUser() : -1;
+}
+
+void HPlatformInterface::requestToSendVCRM(const std::string& path, const std::string& name)
+{
+    if (auto service = mAuthenticationService.lease())
+        service->requestToSendVCRM(path, name);
+}
+
+std::string HPlatformInterface::getCurrentRegionSync()
+{
+    auto service = mAuthenticationService.lease();
+    return service ? service->getCurrentRegionSync() : std::string();
+}
+
+void HPlatformInterface::getLoginVehicleInfoList(std::vector<VehicleInfo>& list)
+{
+    if (auto service = mAuthenticationService.lease())
+        service->getLoginVehicleInfoList(list);
+}
+
+bool HPlatformInterface::requestNetworkState()
+{
+    const bool connected = InternetService::getInstance().requestInternetConnectedStateCheck();
+    logPrint(LOG_INFO, "HPlatformInterface::requestNetworkState", " Result : [%d]", connected ? 1 : 0);
+    return connected;
+}
+
+// --- unpacking ---------------------------------------------------------------------------
+
+void HPlatformInterface::requestUnZipArChivedFile(
+    const std::string& source, const std::string& dest, INFFileData inf, int index)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArChivedFile", "...");
+    if (auto service = mArchiveService.lease())
+        service->unZipArChivedFile(source, dest, std::move(inf), index);
+}
+
+void HPlatformInterface::requestUnZipArchivedFinish()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArchivedFinish", "...");
+    if (auto service = mArchiveService.lease())
+        service->unZipArChivedFinish();
+}
+
+bool HPlatformInterface::isDblDecomFile(const std::string& path)
+{
+    auto service = mArchiveService.lease();
+    return service ? service->isDblDecomFile(path) : false;
+}
+
+std::string HPlatformInterface::getDblDecomFolderName(const std::string& path)
+{
+    auto service = mArchiveService.lease();
+    return service ? service->getDblDecomFolderName(path) : std::string();
+}
+
+bool HPlatformInterface::makeDblDecomCopyFileInfo(const std::string& archivePath, const std::string& sourcePath,
+    const std::string& destPath, std::vector<DblDecomCopyFileInfo>& list)
+{
+    auto service = mArchiveService.lease();
+    return service ? service->makeDblDecomCopyFileInfo(archivePath, sourcePath, destPath, list) : false;
+}
+
 // --- removable drives -------------------------------------------------------------------
 
 void HPlatformInterface::getRemovableDriveInfo(StorageDeviceList& drives)
@@ -334,6 +459,12 @@ void HPlatformInterface::initSystem()
 std::string HPlatformInterface::getVersionFilePath(const std::string& folder)
 {
     return mSystemService ? mSystemService->getVersionFilePath(folder) : std::string();
+}
+
+void HPlatformInterface::getVehicleImagePath(std::string& path)
+{
+    if (mSystemService)
+        mSystemService->getVehicleImagesPath(path);
 }
 
 bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,

@@ -8,6 +8,7 @@
 // Qt objects queues that work to the GUI thread itself.
 #include "platform/IHPlatformListener.h"
 #include "platform/ServiceSlot.h"
+#include "platform/copy/CopyFileInfo.h"
 #include "server/inf/INFFileData.h"
 
 #include <functional>
@@ -17,13 +18,18 @@
 #include <string>
 #include <vector>
 
+class ArchiveService;
+class AuthenticationService;
 class ConfigScript;
+struct DownloadCheckInfo;
 class ErrorLogRecord;
 class ErrorLogRepository;
 class IVersionFileReader;
 class LiveUpdateService;
+struct LoginContext;
 class StorageService;
 class SystemService;
+struct VehicleInfo;
 
 class HPlatformInterface : public IHPlatformListener {
 public:
@@ -33,6 +39,8 @@ public:
     // answer their fallback. getInstance uses real(); tests build their own.
     struct Services {
         std::function<std::unique_ptr<ConfigScript>()> configScript;
+        std::function<std::unique_ptr<ArchiveService>(HPlatformInterface*)> archive;
+        std::function<std::unique_ptr<AuthenticationService>(HPlatformInterface*)> authentication;
         std::function<std::unique_ptr<LiveUpdateService>(HPlatformInterface*)> liveUpdate;
         std::function<std::unique_ptr<StorageService>(HPlatformInterface*)> storage;
         std::function<std::unique_ptr<SystemService>(HPlatformInterface*)> system;
@@ -54,8 +62,9 @@ public:
     HPlatformInterface& operator=(const HPlatformInterface&) = delete;
 
     // Shutdown: stops and destroys the authentication, archive and download
-    // services, in this order. Their forwarders answer their fallback from
-    // the moment each one is taken away. Calling it again does nothing.
+    // services, in this order, each after the calls already inside it have
+    // returned. Their forwarders answer their fallback from the moment each
+    // one is taken away, from any thread. Calling it again does nothing.
     void release();
 
     // --- subscribers -----------------------------------------------------------
@@ -91,6 +100,37 @@ public:
     ConfigScript* getConfigScript();
     bool parseInfoXml(const std::string& path);
 
+    // --- server requests (authentication service) -------------------------------
+    // Each queues one request and returns its id; -1 without the service.
+    int requestGuid();
+    int requestLogin(const LoginContext& context);
+    int requestVehicleList(int brand);
+    int requestDownloadCheck(const DownloadCheckInfo& info);
+    int requestLanguageList();
+    int requestNotice(int brand, const std::string& language);
+    int requestToSendConsentOfUser();
+    // The vehicle-data upload; nothing happens without the service.
+    void requestToSendVCRM(const std::string& path, const std::string& name);
+    // Asks the server on the caller's thread; "" without the service.
+    std::string getCurrentRegionSync();
+    // The vehicles of the last login; the list is left as it was without
+    // the service.
+    void getLoginVehicleInfoList(std::vector<VehicleInfo>& list);
+    // Whether the computer has a network connection.
+    bool requestNetworkState();
+
+    // --- unpacking (archive service) ---------------------------------------------
+    // Queues the unpacking of one package; dropped without the service.
+    void requestUnZipArChivedFile(const std::string& source, const std::string& dest, INFFileData inf, int index);
+    // Stops the running unpacking and drops the queued ones.
+    void requestUnZipArchivedFinish();
+    // The double-compressed package files; false and "" without the service.
+    bool isDblDecomFile(const std::string& path);
+    std::string getDblDecomFolderName(const std::string& path);
+    // The files of an inner archive as copy records; false without the service.
+    bool makeDblDecomCopyFileInfo(const std::string& archivePath, const std::string& sourcePath,
+                                  const std::string& destPath, std::vector<DblDecomCopyFileInfo>& list);
+
     // --- removable drives ----------------------------------------------------------
     void getRemovableDriveInfo(StorageDeviceList& drives);
     bool getRemovableDriveInfo(std::string drive, StorageDeviceInfo* info);
@@ -114,6 +154,9 @@ public:
     void setQebINIRegion(int keyId, const std::string& value, int sectionId);
     void initSystem();
     std::string getVersionFilePath(const std::string& folder);
+    // The folder of the downloaded vehicle pictures; left alone without the
+    // settings service.
+    void getVehicleImagePath(std::string& path);
     bool getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const std::string& drivePath);
     bool getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const StorageDeviceList& drives);
 
@@ -169,7 +212,12 @@ private:
     mutable std::mutex mSubscriberMutex;
     std::shared_ptr<const SubscriberTable> mSubscribers;
 
+    // Declared in creation order; the services that release takes away sit
+    // in slots, so a call racing release either reaches its service or
+    // answers its fallback.
     std::unique_ptr<ConfigScript> mConfigScript;
+    ServiceSlot<ArchiveService> mArchiveService;
+    ServiceSlot<AuthenticationService> mAuthenticationService;
     std::unique_ptr<LiveUpdateService> mLiveUpdateService;
     std::unique_ptr<StorageService> mStorageService;
     std::unique_ptr<SystemService> mSystemService;

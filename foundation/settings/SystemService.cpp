@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "foundation/Region.h"
 #include "foundation/TextConv.h"
+#include "foundation/fileutils/FileUtils.h"
 
 namespace {
 
@@ -236,6 +237,8 @@ std::string SystemService::getVersionFilePath(const std::string& folder)
     logPrint(LOG_INFO, "SystemService::getVersionFilePath", "versionFilePath: %s", path.c_str());
     return path;
 }
+
+void SystemService::getVehicleImagesPath(std::string& path) { path = FileUtils::vehicleImagesPath(); }
 
 bool SystemService::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const std::string& drivePath)
 {

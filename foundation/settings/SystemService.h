@@ -36,6 +36,8 @@ public:
     static bool checkVerFile(const std::string& fileName);
     // folder + "/" + the first entry that passes checkVerFile; "" when none.
     std::string getVersionFilePath(const std::string& folder);
+    // The folder of the downloaded vehicle pictures, created, ending in "/".
+    void getVehicleImagesPath(std::string& path);
 
     // Looks for "swversion/swversion.info", then a ".ver" file, on one drive
     // (its mount point), and leaves what was read in `info`.
