@@ -3,6 +3,7 @@
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "platform/PlatformFilter.h"
+#include "platform/copy/CopyService.h"
 #include "platform/storage/StorageService.h"
 
 #include "foundation/Region.h"
@@ -48,6 +49,9 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
     services.authentication = [](HPlatformInterface* facade) {
         return std::make_unique<AuthenticationService>(facade);
     };
+    services.copy = [](HPlatformInterface* facade) {
+        return std::make_unique<CopyService>(facade, CopyService::Host::of(facade));
+    };
     services.liveUpdate = [](HPlatformInterface* facade) {
         return std::make_unique<LiveUpdateService>(facade, facade->getConfigScript());
     };
@@ -68,6 +72,7 @@ HPlatformInterface::HPlatformInterface(const Services& services)
     , mConfigScript(services.configScript ? services.configScript() : nullptr)
     , mArchiveService(services.archive ? services.archive(this) : nullptr)
     , mAuthenticationService(services.authentication ? services.authentication(this) : nullptr)
+    , mCopyService(services.copy ? services.copy(this) : nullptr)
     , mLiveUpdateService(services.liveUpdate ? services.liveUpdate(this) : nullptr)
     , mStorageService(services.storage ? services.storage(this) : nullptr)
     , mSystemService(services.system ? services.system(this) : nullptr)
@@ -78,6 +83,10 @@ HPlatformInterface::HPlatformInterface(const Services& services)
 
 HPlatformInterface::~HPlatformInterface()
 {
+    // The copy threads ask the other services for their parts: they end,
+    // joined, before any service goes.
+    if (mCopyService)
+        mCopyService->endCopyService();
     // The subscribers are gone by now (they are built after the facade and
     // die before it). Services stopped below may still report while they
     // wind down: those events reach nobody.
@@ -341,6 +350,82 @@ bool HPlatformInterface::makeDblDecomCopyFileInfo(const std::string& archivePath
 {
     auto service = mArchiveService.lease();
     return service ? service->makeDblDecomCopyFileInfo(archivePath, sourcePath, destPath, list) : false;
+}
+
+// --- copy to the removable drive ----------------------------------------------------------
+
+void HPlatformInterface::initCopyService(
+    const std::string& sourceDir, const std::string& destDir, std::int64_t totalBytes, bool oneBinary)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::initCopyService", "%s -> %s, %lld", sourceDir.c_str(), destDir.c_str(),
+        static_cast<long long>(totalBytes));
+    if (mCopyService)
+        mCopyService->initCopyService(sourceDir, destDir, totalBytes, oneBinary);
+}
+
+CopyBlockInfo* HPlatformInterface::newCopyBlockInfo()
+{
+    return mCopyService ? mCopyService->newCopyBlockInfo() : nullptr;
+}
+
+bool HPlatformInterface::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+    const INFFileData& inf, int index)
+{
+    return mCopyService ? mCopyService->pushCopyFileInfo(block, source, dest, inf, index) : false;
+}
+
+bool HPlatformInterface::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+    std::int64_t totalBytes, std::int64_t crc, int index)
+{
+    return mCopyService ? mCopyService->pushCopyFileInfo(block, source, dest, totalBytes, crc, index) : false;
+}
+
+bool HPlatformInterface::requestFileCopy(CopyBlockInfo* block)
+{
+    return mCopyService ? mCopyService->requestCopyFiles(block, true) : false;
+}
+
+void HPlatformInterface::requestPauseFileCopy()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestPauseFileCopy", "...");
+    if (mCopyService)
+        mCopyService->pauseCopyService();
+}
+
+void HPlatformInterface::requestResumeFileCopy()
+{
+    if (mCopyService)
+        mCopyService->resumeCopyService();
+}
+
+void HPlatformInterface::requestAbortFileCopy()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestAbortFileCopy", "...");
+    if (mCopyService)
+        mCopyService->stopCopyService();
+}
+
+void HPlatformInterface::closeCopyService()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::closeCopyService", "...");
+    if (mCopyService)
+        mCopyService->closeCopyService();
+}
+
+bool HPlatformInterface::statusCopyService()
+{
+    if (!mCopyService)
+        return false;
+    logPrint(LOG_INFO, "HPlatformInterface::statusCopyService", "status: %s",
+        mCopyService->statusCopyService() ? "true" : "false");
+    return mCopyService->statusCopyService();
+}
+
+void HPlatformInterface::addCopyTotalBytes(std::int64_t bytes)
+{
+    logPrint(LOG_DEBUG, "HPlatformInterface::addCopyTotalBytes", "%lld", static_cast<long long>(bytes));
+    if (mCopyService)
+        mCopyService->addCopyTotalBytes(bytes);
 }
 
 // --- removable drives -------------------------------------------------------------------

@@ -21,6 +21,8 @@
 class ArchiveService;
 class AuthenticationService;
 class ConfigScript;
+class CopyBlockInfo;
+class CopyService;
 struct DownloadCheckInfo;
 class ErrorLogRecord;
 class ErrorLogRepository;
@@ -41,6 +43,7 @@ public:
         std::function<std::unique_ptr<ConfigScript>()> configScript;
         std::function<std::unique_ptr<ArchiveService>(HPlatformInterface*)> archive;
         std::function<std::unique_ptr<AuthenticationService>(HPlatformInterface*)> authentication;
+        std::function<std::unique_ptr<CopyService>(HPlatformInterface*)> copy;
         std::function<std::unique_ptr<LiveUpdateService>(HPlatformInterface*)> liveUpdate;
         std::function<std::unique_ptr<StorageService>(HPlatformInterface*)> storage;
         std::function<std::unique_ptr<SystemService>(HPlatformInterface*)> system;
@@ -131,6 +134,25 @@ public:
     bool makeDblDecomCopyFileInfo(const std::string& archivePath, const std::string& sourcePath,
                                   const std::string& destPath, std::vector<DblDecomCopyFileInfo>& list);
 
+    // --- copy to the removable drive (copy service) ----------------------------------
+    void initCopyService(const std::string& sourceDir, const std::string& destDir, std::int64_t totalBytes,
+                         bool oneBinary);
+    // Null without the copy service.
+    CopyBlockInfo* newCopyBlockInfo();
+    bool pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+                          const INFFileData& inf, int index);
+    bool pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+                          std::int64_t totalBytes, std::int64_t crc, int index);
+    // The service takes the block over.
+    bool requestFileCopy(CopyBlockInfo* block);
+    void requestPauseFileCopy();
+    void requestResumeFileCopy();
+    void requestAbortFileCopy();
+    // Stops the copy threads and joins them.
+    void closeCopyService();
+    bool statusCopyService();
+    void addCopyTotalBytes(std::int64_t bytes);
+
     // --- removable drives ----------------------------------------------------------
     void getRemovableDriveInfo(StorageDeviceList& drives);
     bool getRemovableDriveInfo(std::string drive, StorageDeviceInfo* info);
@@ -218,6 +240,7 @@ private:
     std::unique_ptr<ConfigScript> mConfigScript;
     ServiceSlot<ArchiveService> mArchiveService;
     ServiceSlot<AuthenticationService> mAuthenticationService;
+    std::unique_ptr<CopyService> mCopyService;
     std::unique_ptr<LiveUpdateService> mLiveUpdateService;
     std::unique_ptr<StorageService> mStorageService;
     std::unique_ptr<SystemService> mSystemService;
