@@ -9,6 +9,7 @@
 #include "foundation/settings/SystemService.h"
 #include "platform/PlatformFilter.h"
 #include "platform/archive/ArchiveService.h"
+#include "platform/copy/CopyService.h"
 #include "platform/storage/StorageService.h"
 #include "server/api/AuthenticationService.h"
 #include "server/api/InternetService.h"
@@ -79,6 +80,11 @@ TEST(FacadeRelease, ServicesAreCreatedInTheirOrderEachWithTheFacade)
         owners.push_back(facade);
         return nullptr;
     };
+    services.copy = [&](HPlatformInterface* facade) {
+        order.push_back("copy");
+        owners.push_back(facade);
+        return nullptr;
+    };
     services.liveUpdate = [&](HPlatformInterface* facade) {
         order.push_back("self-update");
         owners.push_back(facade);
@@ -99,8 +105,8 @@ TEST(FacadeRelease, ServicesAreCreatedInTheirOrderEachWithTheFacade)
         return nullptr;
     };
     HPlatformInterface facade(services);
-    const std::vector<std::string> expected = {"configuration", "archive", "authentication", "self-update",
-                                               "storage", "system", "error log"};
+    const std::vector<std::string> expected = {"configuration", "archive", "authentication", "copy",
+                                               "self-update", "storage", "system", "error log"};
     EXPECT_EQ(order, expected);
     for (HPlatformInterface* owner : owners)
         EXPECT_EQ(owner, &facade);
@@ -112,6 +118,7 @@ TEST(FacadeRelease, TheRealServicesFillEverySlot)
     EXPECT_TRUE(real.configScript);
     EXPECT_TRUE(real.archive);
     EXPECT_TRUE(real.authentication);
+    EXPECT_TRUE(real.copy);
     EXPECT_TRUE(real.liveUpdate);
     EXPECT_TRUE(real.storage);
     EXPECT_TRUE(real.system);
