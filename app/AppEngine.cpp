@@ -293,12 +293,14 @@ void AppEngine::loadUserProfileConfig()
     mSceneController->setCurrentLanguage(current);
     mSceneController->setLayoutMirroringEnabled(current == QLatin1String("ar_ME"));
 
-    const auto regionSwitch = [&](eKeyOfINI key, const char* format, void (SceneController::*setter)(bool)) {
+    SceneController* scene = mSceneController;
+    const auto regionSwitch = [platform, scene, tag](eKeyOfINI key, const char* format,
+                                                     void (SceneController::*setter)(bool)) {
         std::string text;
         platform->getQebINIRegion(toInt(key), text, IniSection::COMMON);
         const int value = storedInt(text);
         logPrint(LOG_INFO, tag, format, value);
-        (mSceneController->*setter)(value != 0);
+        (scene->*setter)(value != 0);
     };
     regionSwitch(eKeyOfINI::AutoLogin, " AutoLogin [ %d ]", &SceneController::setAutoLogin);
     regionSwitch(eKeyOfINI::TermsAgreeCheck, " TermsAgreeCheck [ %d ]", &SceneController::setTermsAgreeCheck);
