@@ -68,6 +68,8 @@ public:
     // services, in this order, each after the calls already inside it have
     // returned. Their forwarders answer their fallback from the moment each
     // one is taken away, from any thread. Calling it again does nothing.
+    // Called on the main thread after the event loop, never from a thread
+    // of one of those services (it joins them).
     void release();
 
     // --- subscribers -----------------------------------------------------------
