@@ -94,6 +94,7 @@ CopyFileOps CopyFileOps::real()
         return !FileUtils::copyFileEx(src.c_str(), dst.c_str(), progressRoutine, &data, nullptr, 0);
     };
     ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };
+    ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };
     ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, true); };
     ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, false); };
     ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };

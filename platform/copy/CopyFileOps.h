@@ -27,6 +27,8 @@ struct CopyFileOps {
     // progress after each piece when it is given. True on success.
     std::function<bool(const std::string& src, const std::string& dst, const Progress& progress)> copy;
     std::function<void(const std::string& path)> remove;
+    // Removes a folder only when it is empty.
+    std::function<void(const std::string& folder)> removeEmptyFolder;
     // CRC-32 of the file as the device holds it (cached pages dropped
     // first); false when it cannot be read.
     std::function<bool(const std::string& path, std::uint32_t& crc)> deviceCrc;

@@ -2,6 +2,7 @@
 #include "platform/copy/CopyFileService.h"
 
 #include <thread>
+#include <vector>
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
@@ -113,6 +114,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
     bool wroteDest = false;
     mSourceDeadline = Clock::now() + t.sourceWait;
     mCopiedBytes = 0;
+    mPendingEvent = 0;
     Step step = Step::Source;
     for (;;) {
         if (mOwner->mEndCopyService.load()) {
@@ -148,8 +150,13 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
             if (attempt < t.maxAttempts) {
                 ++attempt;
             } else {
-                // The last attempt failed: the whole copy waits for the user.
+                // The last attempt failed: the whole copy waits for the user,
+                // paused before the event goes out so that a resume or stop
+                // from inside the event (or right after it) holds.
                 mOwner->pauseCopyService();
+                if (mPendingEvent != 0)
+                    mOwner->reportFailure(run, mPendingEvent, file.fileIndex, file.destPath);
+                mPendingEvent = 0;
                 logPrint(LOG_INFO, tag, "wait for ui event of pause / stop");
                 if (!mOwner->holdWhilePaused(run))
                     break; // the checks at the top end the file
@@ -174,7 +181,7 @@ CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, CopyRun& 
         logPrint(LOG_ERROR, "CopyFileService::runCopyFileService", "check source file(%s) %d fail",
                  file.sourcePath.c_str(), attempt);
         if (attempt >= t.maxAttempts)
-            mOwner->reportFailure(run, FileCopyStateSourceMissing, file.fileIndex, file.destPath);
+            mPendingEvent = FileCopyStateSourceMissing;
         return Step::Retry;
     }
     mOwner->sleepFor(t.sourcePoll);
@@ -189,20 +196,33 @@ CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& r
     const auto driveGone = [&] {
         logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
         attempt = t.maxAttempts;
-        mOwner->reportFailure(run, FileCopyStateDriveRemoved, file.fileIndex, file.destPath);
+        mPendingEvent = FileCopyStateDriveRemoved;
         return Step::Retry;
     };
     // Never a folder in the empty mount point of a pulled drive.
     if (!ops.driveMounted(run.drive))
         return driveGone();
     const std::string folder = folderOf(file.destPath);
-    if (ops.exists(folder) || ops.makeFolder(folder))
+    if (ops.exists(folder))
         return Step::Copy;
+    // The folders this step makes, deepest first, below the drive folder.
+    std::vector<std::string> made;
+    for (std::string f = folder; f.size() > run.mDestDirPath.size() && !ops.exists(f); f = folderOf(f))
+        made.push_back(f);
+    if (ops.makeFolder(folder)) {
+        if (ops.driveMounted(run.drive))
+            return Step::Copy;
+        // The drive went while they were made: they are not on it.
+        for (const auto& f : made)
+            if (ops.removeEmptyFolder)
+                ops.removeEmptyFolder(f);
+        return driveGone();
+    }
     logPrint(LOG_ERROR, tag, "mkpath(%s) %d fail", folder.c_str(), attempt);
     if (!ops.driveMounted(run.drive))
         return driveGone();
     if (attempt >= t.maxAttempts)
-        mOwner->reportFailure(run, FileCopyStateDriveRemoved, file.fileIndex, file.destPath);
+        mPendingEvent = FileCopyStateDriveRemoved;
     return Step::Retry;
 }
 
@@ -260,19 +280,19 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     if (!driveThere) {
         logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
         attempt = t.maxAttempts;
-        mOwner->reportFailure(run, FileCopyStateDriveRemoved, file.fileIndex, file.destPath);
+        mPendingEvent = FileCopyStateDriveRemoved;
         return Step::Retry;
     }
     if (!copied) {
         logPrint(LOG_ERROR, tag, "copyFileEx(%s) %d fail: exception error", file.sourcePath.c_str(), attempt);
         if (attempt >= t.maxAttempts && !mOwner->cancelled(run))
-            mOwner->reportFailure(run, FileCopyStateCopyError, file.fileIndex, file.destPath);
+            mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;
     }
     if (!ops.exists(file.destPath)) {
         logPrint(LOG_ERROR, tag, "copyFileEx() %d fail: %s is not exist", attempt, file.destPath.c_str());
         if (attempt >= t.maxAttempts)
-            mOwner->reportFailure(run, FileCopyStateCopyError, file.fileIndex, file.destPath);
+            mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;
     }
     const std::int64_t size = std::max<std::int64_t>(ops.fileSize(file.destPath), 0);
@@ -298,7 +318,7 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
         logPrint(LOG_ERROR, tag, "  verify source size: %lld, dest size: %lld", ll(file.fileTotalBytes), ll(size));
         addErrorLogSize(file, size);
         if (attempt >= t.maxAttempts)
-            mOwner->reportFailure(run, FileCopyStateSizeError, file.fileIndex, file.destPath);
+            mPendingEvent = FileCopyStateSizeError;
         return Step::Retry;
     }
     // The content, as the device holds it, against the CRC it must have
@@ -312,7 +332,7 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
     logPrint(LOG_ERROR, tag, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,
              haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
     if (attempt >= t.maxAttempts)
-        mOwner->reportFailure(run, FileCopyStateCopyError, file.fileIndex, file.destPath);
+        mPendingEvent = FileCopyStateCopyError;
     return Step::Retry;
 }
 

@@ -63,5 +63,6 @@ private:
     std::shared_ptr<CopyRun> mRun;
     bool mEndCopyFileService = false;
     std::atomic<bool> mBusy{false};
+    int mPendingEvent = 0; // failure event of the last attempt, sent when the copy pauses
     CopyRun* mActiveRun = nullptr; // the run of the file being copied (worker thread only)
 };

@@ -374,9 +374,6 @@ bool CopyService::reportFailure(CopyRun& run, int state, int index, const std::s
 {
     if (run.mCopyErrorReported.exchange(true))
         return false;
-    // Paused before the event goes out, so that a resume or stop from
-    // inside the event holds.
-    pauseCopyService();
     notifyCopyState(state, index, 0, 0, 0, 0, 0, FileUtils::getFileName(fileName.c_str()));
     return true;
 }

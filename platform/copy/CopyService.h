@@ -118,8 +118,8 @@ private:
     bool isOwnThread() const;
     bool allWorkersIdle() const;
     bool insideDrive(const CopyRun& run, const std::string& dest) const;
-    // Pauses and sends `state` once per start or resume. False when the
-    // event was sent already.
+    // Sends `state` once per start or resume (the caller has paused the
+    // copy). False when the event was sent already.
     bool reportFailure(CopyRun& run, int state, int index, const std::string& fileName);
     // Waits while paused; false when the copy was cancelled meanwhile.
     bool holdWhilePaused(const CopyRun& run);

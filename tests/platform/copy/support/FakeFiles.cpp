@@ -110,6 +110,10 @@ CopyFileOps FakeFiles::ops()
         return copy(s, d, pr);
     };
     o.remove = [this](const std::string& p) { erase(p); };
+    o.removeEmptyFolder = [this](const std::string& p) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFolders.erase(p);
+    };
     const auto crc = [this](const std::string& p, std::uint32_t& out) {
         std::lock_guard<std::mutex> lock(mMutex);
         auto it = mFiles.find(p);
