@@ -1,0 +1,110 @@
+// The start-up version check through the real facade, against the local
+// update server over verified TLS.
+#include "managers/LiveUpdateManager.h"
+
+#include "foundation/Deployment.h"
+#include "tools/update-server/harness/LocalUpdateServer.h"
+
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const char* kInfoPath = "/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform/packageinfo.xml";
+
+std::string description(const std::string& version)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<packageInfo><release><version>" + version
+        + "</version><date>2025-06-01</date></release><packages/><install/></packageInfo>\n";
+}
+
+} // namespace
+
+class CheckNewVersion : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string dir = testsupport::makeTempDir("server");
+        sDataDir = dir + "/data";
+        QDir().mkpath(QString::fromStdString(sDataDir + "/files"));
+        QFile::copy(QString::fromStdString(updateserver::sampleDataDir() + "/server.json"),
+                    QString::fromStdString(sDataDir + "/server.json"));
+        updateserver::LocalServerSetup setup;
+        setup.dataDir = sDataDir;
+        std::string error;
+        ASSERT_TRUE(updateserver::makeTestCertificates(dir + "/ca", setup.certificates, error)) << error;
+        sServer = new updateserver::LocalUpdateServer;
+        ASSERT_TRUE(sServer->start(setup, dir + "/work", error)) << error;
+        sCaFile = setup.certificates.caFile;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sServer;
+        sServer = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(sServer, nullptr);
+        deployment::setValue("CaFile", sCaFile);
+        deployment::setValue("LiveUpdateOrigin", sServer->origin());
+        QFile::remove(QString::fromStdString(sDataDir + "/files" + kInfoPath));
+    }
+    static void serve(const std::string& body)
+    {
+        testsupport::writeFile(sDataDir + "/files" + kInfoPath, body);
+    }
+
+    static std::string sDataDir;
+    static std::string sCaFile;
+    static updateserver::LocalUpdateServer* sServer;
+};
+
+std::string CheckNewVersion::sDataDir;
+std::string CheckNewVersion::sCaFile;
+updateserver::LocalUpdateServer* CheckNewVersion::sServer = nullptr;
+
+TEST_F(CheckNewVersion, Results)
+{
+    const struct {
+        const char* what;
+        const char* served; // null: nothing served (404)
+        int expected;
+    } cases[] = {
+        {"newer version", "1.0.2025.0700", 1},
+        {"newer by number, not by text", "1.0.2025.10000", 1},
+        {"same version", "1.0.2025.0601", 0},
+        {"older version", "1.0.2024.0601", 0},
+        {"no version named", "", 0},
+        {"no description on the server", nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QString::fromStdString(sDataDir + "/files" + kInfoPath));
+        if (c.served)
+            serve(description(c.served));
+        EXPECT_EQ(c.expected, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    }
+}
+
+TEST_F(CheckNewVersion, AnUnreadableDescriptionLetsTheProgramStart)
+{
+    serve("this is not xml <");
+    EXPECT_EQ(0, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+}
+
+TEST_F(CheckNewVersion, UnreachableServerMeansNoNetwork)
+{
+    deployment::setValue("LiveUpdateOrigin", "https://127.0.0.1:1");
+    EXPECT_EQ(-1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+}
+
+TEST_F(CheckNewVersion, AnUntrustedServerIsNoAnswer)
+{
+    serve(description("9.9.9.9"));
+    deployment::setValue("CaFile", "");
+    EXPECT_EQ(-1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+}
