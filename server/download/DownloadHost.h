@@ -1,0 +1,67 @@
+#pragma once
+// What the download service needs from the layers above it (the scene
+// controller, the settings store, the storage, archive and copy services),
+// reached through callables the owner sets. Every callable left empty has
+// a safe default: the package stays on the computer, nothing is copied.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class INFFileData;
+
+// One finished file handed to the copy service.
+struct CopyHandOverItem {
+    std::string source;      // in the download folder
+    std::string destination; // on the removable drive
+    const INFFileData* inf = nullptr;
+    int index = -1;          // INF entry, -1 for an unpacked file of a double-compressed package
+    std::int64_t size = 0;
+    std::int64_t crc = 0;
+};
+
+struct DownloadHost {
+    // The selected target: 0 the package stays on the computer, above 0 a
+    // removable drive (files are handed to the copy service as they finish).
+    std::function<int()> selectedDiskIndex;
+    // Path of the selected removable drive ("" when none).
+    std::function<std::string()> selectedDrivePath;
+    // True when the drive can be written to now.
+    std::function<bool(const std::string& drive)> removableDriveValid;
+    // Asks the user interface for a scene (56: too little disk space).
+    std::function<void(int sceneId)> showScene;
+    // The settings' storage folder; default: the download folder.
+    std::function<std::string()> storageFolder;
+    // Total and free size in GB of the disk holding `path`; default: the
+    // file system's own figures.
+    std::function<void(const std::string& path, double& totalGb, double& freeGb)> freeSpace;
+    // Disk type of the download folder (0: one that prefers few threads).
+    std::function<int()> selectedDiskType;
+    // True when the file name is a double-compressed package.
+    std::function<bool(const std::string& fileName)> isDblDecomFile;
+    // Tells the archive service that the download restarts.
+    std::function<void()> unzipFinished;
+    // Hands one finished file to the copy service; false when it was not taken.
+    std::function<bool(const CopyHandOverItem& item)> copyHandOver;
+};
+
+// Delays and limits; the defaults are those of the product, tests shorten them.
+struct DownloadTimings {
+    unsigned tickMs = 1000;          // state loop period
+    unsigned unzipCheckMs = 1000;    // volume-set check period
+    unsigned driveRetryMs = 500;     // removable drive check, 5 tries
+    long headTimeoutMs = 10000;
+    long connectTimeoutMs = 10000;
+    long lowSpeedBytes = 100000;     // abort a transfer slower than this ...
+    long lowSpeedSeconds = 5;        // ... for this long
+    std::size_t writeBufferBytes = 4u << 20;
+    unsigned retryBaseMs = 500;      // first back-off of a requeued job, doubled per failure
+    unsigned retryMaxMs = 30000;
+    int maxFailedAttempts = 8;       // attempts in a row without progress before giving up
+    int maxRestarts = 3;             // rebuilds of the job list for missing bytes per start
+    long estimateFirstMs = 5000;     // remaining-time estimate period: first ...
+    long estimateStepMs = 1000;      // ... growth per estimate ...
+    long estimateMaxMs = 30000;      // ... and limit
+    long infTimeoutMs = 10000;
+    long infConnectTimeoutMs = 5000;
+    long urlTimeoutMs = 10000;
+};

@@ -1,0 +1,167 @@
+// The INF download, the INF parsers' entry points, the two network checks
+// and the text helpers of the INF parser.
+#include "server/download/DownloadService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "server/api/InternetService.h"
+#include "server/api/ServerFileName.h"
+#include "server/api/VehicleInfo.h"
+#include "server/http/HttpClient.h"
+#include "server/inf/INFFileData.h"
+
+std::string DownloadService::infDownloadFolder()
+{
+    const std::string temp = FileUtils::tempPath();
+    return temp.empty() ? std::string() : temp + "Orvando/";
+}
+
+bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
+{
+    const char* tag = "DownloadService::requestINFFileDownload";
+    const std::string folder = infDownloadFolder();
+    if (folder.empty() || !acceptServerFileName(vehicle.commonInfoName, "INF file name"))
+        return false;
+    FileUtils::mkpath(folder.c_str());
+    const std::string path = folder + vehicle.commonInfoName;
+    if (FileUtils::exists(path.c_str()))
+        FileUtils::removeFile(path.c_str());
+
+    logPrint(LOG_INFO, tag, "INF URL: %s", vehicle.infUrl.c_str());
+    http::Session session;
+    session.setUrl(vehicle.infUrl);
+    http::Response answer;
+    constexpr int kRepeats = 3;
+    for (int retry = 0;; ++retry) {
+        // The last repetition waits as long as the server needs.
+        const bool last = retry == kRepeats;
+        session.setTimeoutMs(last ? 0 : mTimings.infTimeoutMs);
+        session.setConnectTimeoutMs(last ? 0 : mTimings.infConnectTimeoutMs);
+        answer = session.get();
+        logPrint(LOG_INFO, tag, "download error: %d, status_code: %d, retryCount: %d", static_cast<int>(answer.error),
+                 static_cast<int>(answer.status), retry);
+        if (answer.error != http::ErrorCode::OPERATION_TIMEDOUT || last)
+            break;
+    }
+    if (answer.error != http::ErrorCode::OK || !answer.isSuccess()) {
+        // Neither a failed transfer nor an error page is an INF description.
+        logPrint(LOG_ERROR, tag, "download error: %s (status %d)", answer.errorMessage.c_str(),
+                 static_cast<int>(answer.status));
+        return false;
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(answer.body.data(), static_cast<qint64>(answer.body.size()))
+            != static_cast<qint64>(answer.body.size())
+        || !file.flush()) {
+        logPrint(LOG_ERROR, tag, "cannot write %s", path.c_str());
+        file.close();
+        FileUtils::removeFile(path.c_str());
+        return false;
+    }
+    file.close();
+    logPrint(LOG_INFO, tag, "download success: %s", path.c_str());
+    const std::string text = FileUtils::readFile(INFFileData::utf8ToAnsi(path).c_str());
+    if (!requestINFFileParser(text, vehicle)) {
+        logPrint(LOG_ERROR, tag, "INF file cannot be parsed: %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DownloadService::requestINFFileParser(const std::string& text, const VehicleInfo& vehicle)
+{
+    logPrint(LOG_DEBUG, "DownloadService::requestINFFileParser", ":ParsingData[%s]", text.c_str());
+    mINFFileDataList.clear();
+    INFFileData& inf = INFFileData::getInstance();
+    inf.clearINFData();
+    if (text.empty() || !inf.parseINFText(text, vehicle))
+        return false;
+    inf.setDownloadSavePath(getDownloadSavePath());
+    mINFFileDataList.push_back(&inf);
+    return true;
+}
+
+bool DownloadService::reqeustDealerINFFileParser(const std::string& path, const VehicleInfo* vehicle,
+                                                 std::int64_t& total)
+{
+    (void)vehicle;
+    if (!FileUtils::exists(path.c_str())) {
+        total = 0;
+        return false;
+    }
+    const std::string text = FileUtils::readFile(INFFileData::utf8ToAnsi(path).c_str());
+    mINFFileDataList.clear();
+    INFFileData& inf = INFFileData::getInstance();
+    inf.clearINFData();
+    if (text.empty())
+        return false;
+    return inf.parseDealerINFText(text, total);
+}
+
+bool DownloadService::requestNetworkState()
+{
+    const bool result = InternetService::getInstance().requestInternetConnectedStateCheck();
+    logPrint(LOG_INFO, "DownloadService::requestNetworkState", " Result : [%d]", result ? 1 : 0);
+    return result;
+}
+
+bool DownloadService::requestUrlResposeStatus(std::string url)
+{
+    http::Session session;
+    session.setMaxRedirects(10);
+    session.setUrl(url);
+    session.setTimeoutMs(mTimings.urlTimeoutMs);
+    const http::Response answer = session.head();
+    if (answer.isSuccess())
+        return true;
+    logPrint(LOG_ERROR, "DownloadService::requestUrlResposeStatus", "header error: %d, status_code: %d, url: %s",
+             static_cast<int>(answer.error), static_cast<int>(answer.status), url.c_str());
+    return false;
+}
+
+bool DownloadService::nextToken(std::string& token, const std::string& text, long long& position,
+                                const std::string& delimiter)
+{
+    if (position < 0 || position > static_cast<long long>(text.size()))
+        return false;
+    const std::size_t start = static_cast<std::size_t>(position);
+    const std::size_t found = delimiter.empty() ? std::string::npos : text.find(delimiter, start);
+    if (found == std::string::npos) {
+        token = text.substr(start);
+        position = -1;
+    } else {
+        token = text.substr(start, found - start);
+        position = static_cast<long long>(found + delimiter.size());
+    }
+    return true;
+}
+
+bool DownloadService::splitString(const std::string& text, const std::string& delimiter,
+                                  const TokenCallback& callback)
+{
+    if (text.empty())
+        return callback(0, std::string());
+    bool result = true;
+    long long position = 0;
+    std::string token;
+    for (int index = 0; nextToken(token, text, position, delimiter); ++index) {
+        result = callback(index, token);
+        if (!result)
+            break;
+    }
+    return result;
+}
+
+std::string DownloadService::trimToken(const std::string& token)
+{
+    const char* blanks = " \n\r\t";
+    const std::size_t first = token.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = token.find_last_not_of(blanks);
+    return token.substr(first, last - first + 1);
+}

@@ -1,0 +1,618 @@
+// The work between a start request and the last byte on disk: the
+// preparation of an update, one attempt of one download job, the requeue of
+// failed jobs, the check that a split package is complete, and the hand-over
+// of finished plain files to the copy service.
+#include "server/download/DownloadService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <thread>
+
+#include "foundation/Handler.h"
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "platform/HDownloadState.h"
+#include "server/api/InternetService.h"
+#include "server/http/HttpClient.h"
+#include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+// The digits (and "-") of a header value as a number; false when there are
+// none, or the value is negative or does not fit.
+bool readLength(const std::string& value, std::int64_t& out)
+{
+    std::string digits;
+    for (char c : value)
+        if ((c >= '0' && c <= '9') || c == '-')
+            digits += c;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return !digits.empty() && result.ec == std::errc() && result.ptr == digits.data() + digits.size() && out >= 0;
+}
+
+// "bytes FIRST-LAST/TOTAL" names the part that starts at `first` of a file of `total` bytes.
+bool contentRangeMatches(const std::string& value, std::int64_t first, std::int64_t total)
+{
+    const std::string expected = "bytes " + std::to_string(first) + "-" + std::to_string(total - 1) + "/"
+        + std::to_string(total);
+    return value == expected;
+}
+
+// A path below a base folder, written with or without a leading "/".
+std::string belowBase(std::string path)
+{
+    while (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    return path;
+}
+
+void removeQuietly(const std::string& path)
+{
+    if (QFileInfo(QString::fromStdString(path)).isFile())
+        QFile::remove(QString::fromStdString(path));
+}
+
+// One GET into the partial file. The body is collected in memory and written
+// in pieces of the buffer size, and only once the answer is known to be the
+// part asked for: a 206 whose length is the missing rest, or (the server
+// ignored the Range) the whole file, which then replaces the partial one.
+struct Attempt {
+    QFile& file;
+    std::int64_t expected = 0;
+    std::int64_t have = 0;  // bytes kept from before; 0 once the whole file restarts
+    std::int64_t lastProgress = 0;
+    std::int64_t announced = -1;  // the answer's length, once known
+    bool firstProgress = true;
+    bool restart = false;       // the answer is the whole file
+    bool truncated = false;     // the old part was dropped for it
+    bool refused = false;       // the answer is not the part asked for
+    bool writeFailed = false;
+    QFileDevice::FileError writeError = QFileDevice::NoError;
+    std::string buffer;
+
+    explicit Attempt(QFile& f) : file(f) {}
+
+    std::int64_t limit() const { return restart ? expected : expected - have; }
+
+    bool answerFits() const
+    {
+        if (announced < 0)
+            return false;
+        return announced == limit();
+    }
+
+    // Writes the buffer; never beyond the expected length.
+    bool flush()
+    {
+        if (buffer.empty())
+            return true;
+        if (!answerFits()) {
+            refused = true;
+            return false;
+        }
+        if (restart && !truncated) {
+            if (!file.resize(0)) {
+                writeFailed = true;
+                writeError = file.error();
+                return false;
+            }
+            truncated = true;
+        }
+        const std::int64_t room = expected - file.size();
+        const std::int64_t count = std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer.size()));
+        if (count > 0 && file.write(buffer.data(), count) != count) {
+            writeFailed = true;
+            writeError = file.error();
+            return false;
+        }
+        buffer.clear();
+        return true;
+    }
+};
+
+} // namespace
+
+bool DownloadService::requestDownloadDataInitial()
+{
+    const char* tag = "DownloadService::requestDownloadDataInitial";
+    logPrint(LOG_INFO, tag, "mINFFileDataList size: %d", static_cast<int>(mINFFileDataList.size()));
+    if (mINFFileDataList.empty()) {
+        logPrint(LOG_ERROR, tag, "requestDownloadDataInitial Fail!!");
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mPoolMutex);
+        logPrint(LOG_INFO, tag, "DownloadJobs clear start");
+        DownloadJobs.clear();
+        logPrint(LOG_INFO, tag, "DownloadJobs clear done");
+    }
+    const std::string savePath = getDownloadSavePath();
+    if (savePath.empty()) {
+        logPrint(LOG_DEBUG, tag, "mDownloadSavePath Empty!");
+        return false;
+    }
+    const int diskIndex = selectedDiskIndex();
+    const std::string drive = diskIndex > 0 ? selectedDrivePath() : std::string();
+    if (diskIndex > 0) {
+        bool valid = false;
+        for (int i = 0; i < 5 && !valid; ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(mTimings.driveRetryMs));
+            valid = mHost.removableDriveValid && mHost.removableDriveValid(drive);
+        }
+        if (!valid) {
+            logPrint(LOG_ERROR, tag, "removable drive %s is not valid", drive.c_str());
+            notifyCopyState(FileCopyStateDriveInvalid);
+            return false;
+        }
+    }
+
+    joinWorkers();
+    mbDownloadFinished = false;
+    mbArchiveFinished = false;
+    receivedBytes = 0;
+    mIntervalBytes = 0;
+    expectedBytes = 0;
+    ArchiveBytes = 0;
+    ArchiveTotalBytes = 0;
+    mbCalculating = true;
+    mDownloadStart = mArchiveStart = mCopyStart = 0;
+    mDownloadEnd = mArchiveEnd = mCopyEnd = 0;
+    mNeededSpace = 0;
+    mNextEstimate = 0;
+    mEstimatePeriodMs = mTimings.estimateFirstMs;
+    mLastSampleBytes = 0;
+    mLastSampleTime = 0;
+    mTransferRate = 0;
+    mRemainTime = 0;
+    mNetworkFailures = 0;
+    mDownloadFileList.clear();
+    mDownloadSpeedSamples.clear();
+    mCopyRemainSamples.clear();
+    mCopyIntervalBytes = 0;
+    mCopyFileIndex = 0;
+    mCopyRemainTime = 0;
+    mPendingRequeues = 0;
+
+    std::int64_t downloadTotal = 0;
+    std::int64_t archiveTotal = 0;
+    std::int64_t copyTotal = 0;
+    for (INFFileData* inf : mINFFileDataList) {
+        if (!inf)
+            continue;
+        removeOldDownladedData(*inf, savePath);
+        const std::string vehicle = inf->getVehicleName();
+        if (!packagepath::isPlainName(vehicle)) {
+            logPrint(LOG_ERROR, tag, "vehicle name \"%s\" is not a plain name", vehicle.c_str());
+            return false;
+        }
+        FileUtils::mkpath((savePath + "/" + vehicle + "/").c_str());
+        inf->createVerFile(savePath);
+        std::int64_t download = 0;
+        std::int64_t archive = 0;
+        std::int64_t copy = 0;
+        double needed = 0;
+        bool copyInitialized = false;
+        if (!checkDownloadArchiveStatus(*inf, download, archive, copy, needed, copyInitialized))
+            return false;
+        downloadTotal += download;
+        archiveTotal += archive;
+        copyTotal += copy;
+        mNeededSpace = mNeededSpace.load() + needed;
+        logPrint(LOG_INFO, tag,
+                 "checkDownloadArchiveStatus nDownloadTotalBytes -> %lld, nArchiveTotalBytes  -> %lld , "
+                 "nCopyTotalBytes ->%lld",
+                 static_cast<long long>(download), static_cast<long long>(archive), static_cast<long long>(copy));
+        logPrint(LOG_INFO, tag, "checkDownloadArchiveStatus mNeededSpace -> %f GBytes, copyServiceInitialized -> %s",
+                 mNeededSpace.load(), copyInitialized ? "true" : "false");
+    }
+    expectedBytes = downloadTotal;
+    ArchiveTotalBytes = archiveTotal;
+    if (diskIndex > 0) {
+        copyTotalBytes = copyTotal;
+    } else {
+        copiedBytes = 0;
+        copyTotalBytes = 0;
+    }
+    return true;
+}
+
+void DownloadService::failOnce(const DownloadErrorInfo& error)
+{
+    if (mFatalReported.exchange(true))
+        return;
+    stopDownloadThreadFunction();
+    notifyDownloadError(error);
+}
+
+void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
+{
+    const char* tag = "DownloadService::requeueJob";
+    if (mbStopped.load())
+        return;
+    job.failedAttempts = madeProgress ? 0 : job.failedAttempts + 1;
+    if (job.failedAttempts > mTimings.maxFailedAttempts) {
+        logPrint(LOG_ERROR, tag, "giving up after %d attempts: %s", job.failedAttempts, job.strRemoteUrl.c_str());
+        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("RETRY"));
+        return;
+    }
+    unsigned delay = 0;
+    if (job.failedAttempts > 0) {
+        const int shift = std::min(job.failedAttempts - 1, 16);
+        delay = std::min<unsigned long long>(static_cast<unsigned long long>(mTimings.retryBaseMs) << shift,
+                                             mTimings.retryMaxMs);
+    }
+    logPrint(LOG_INFO, tag, "retry %d in %u ms: %s", job.failedAttempts, delay, job.fileName.c_str());
+    ++mPendingRequeues;
+    const bool posted = postInner(
+        [this, job] {
+            --mPendingRequeues;
+            enqueueDownloadJob(false, job);
+        },
+        delay);
+    if (!posted)
+        --mPendingRequeues;
+}
+
+bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
+{
+    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
+    http::Session session;
+    session.setUrl(job.strRemoteUrl);
+    session.setMaxRedirects(10);
+    session.setTimeoutMs(mTimings.headTimeoutMs);
+    session.setProgressCallback([this](int64_t, int64_t, int64_t, int64_t) { return !mbStopped.load(); });
+    const http::Response head = session.head();
+    if (mbStopped.load())
+        return false;
+
+    // 1, 2: the announced length, from a 2xx answer only.
+    const std::string lengthText = head.header("content-length");
+    const bool sizesZero = job.entry.agZipSize == 0 && job.entry.agFileSize == 0;
+    std::int64_t expected = 0;
+    const bool headOk = head.isSuccess();
+    const bool lengthOk = readLength(lengthText, expected);
+    if (!headOk || (!lengthOk && !sizesZero)) {
+        logPrint(LOG_ERROR, tag, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
+                 static_cast<int>(head.status), job.strRemoteUrl.c_str());
+        if (head.status == 404) {
+            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
+            return false;
+        }
+        setWorkerStalled(true);
+        requeueJob(job, false);
+        return false;
+    }
+    if (!lengthOk)
+        expected = 0;
+
+    // 3, 4: the partial file.
+    session.setLowSpeedLimit(mTimings.lowSpeedBytes, mTimings.lowSpeedSeconds);
+    session.setTimeoutMs(0);
+    session.setConnectTimeoutMs(mTimings.connectTimeoutMs);
+    logPrint(LOG_INFO, tag, " file_name: %s", job.fileName.c_str());
+    const QString path = QString::fromStdString(job.fileName);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        logPrint(LOG_ERROR, tag, "file open fail %s", job.fileName.c_str());
+        logPrint(LOG_ERROR, tag, "open fail url: %s, file: %s", job.strRemoteUrl.c_str(), job.fileName.c_str());
+        removeQuietly(job.fileName);
+        requeueJob(job, false);
+        return false;
+    }
+
+    // 5, 6: resume where the file ends.
+    const std::int64_t have = file.size();
+    if (have > 0) {
+        logPrint(LOG_INFO, tag,
+                 "continue to download, name: %s, url: %s, bytes: %llu, receivedBytes: %llu, remainingBytes: %llu",
+                 job.fileName.c_str(), job.strRemoteUrl.c_str(), static_cast<unsigned long long>(expected),
+                 static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected - have));
+        receivedBytes += have;
+    }
+    session.addHeader("Range", "bytes=" + std::to_string(have) + "-");
+    if (have > expected) {
+        logPrint(LOG_ERROR, tag, "Exceed the expected: fileLength: %llu, expected: %llu, url: %s, name: %s",
+                 static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected),
+                 job.strRemoteUrl.c_str(), job.fileName.c_str());
+        receivedBytes -= have;
+        file.close();
+        removeQuietly(job.fileName);
+        requeueJob(job, false);
+        return false;
+    }
+
+    if (have < expected) {
+        // 7: the transfer.
+        mbCalculating = false;
+        Attempt attempt(file);
+        attempt.expected = expected;
+        attempt.have = have;
+        attempt.buffer.reserve(mTimings.writeBufferBytes + (64u << 10));
+        session.setProgressCallback([&](int64_t total, int64_t now, int64_t, int64_t) {
+            if (attempt.announced < 0 && total > 0) {
+                attempt.announced = total;
+                if (attempt.have > 0 && total == expected) {
+                    // The server sends the whole file: it replaces the partial one.
+                    logPrint(LOG_WARN, tag, "Range ignored, the download restarts: %s", job.fileName.c_str());
+                    receivedBytes -= attempt.have;
+                    attempt.restart = true;
+                }
+            }
+            if (now > attempt.lastProgress) {
+                if (attempt.firstProgress) {
+                    attempt.firstProgress = false;
+                    setWorkerStalled(false);
+                }
+                const std::int64_t delta = now - attempt.lastProgress;
+                if (delta < 100)
+                    logPrint(LOG_DEBUG, tag, " low download speed = %lld", static_cast<long long>(delta));
+                mIntervalBytes += delta;
+                receivedBytes += delta;
+                attempt.lastProgress = now;
+            }
+            if (now > attempt.limit()) {
+                logPrint(LOG_ERROR, tag, "OverDownload: downloaded: %llu, expected: %llu, url: %s, name: %s",
+                         static_cast<unsigned long long>(now), static_cast<unsigned long long>(expected),
+                         job.strRemoteUrl.c_str(), job.fileName.c_str());
+                return false;
+            }
+            return !mbStopped.load();
+        });
+        const std::size_t bufferLimit = mTimings.writeBufferBytes;
+        session.setWriteCallback([&](const char* data, size_t size) {
+            attempt.buffer.append(data, size);
+            if (attempt.buffer.size() >= bufferLimit)
+                return attempt.flush();
+            return true;
+        });
+        const http::Response answer = session.get();
+
+        // The answer must be the part asked for, else nothing of it stays.
+        const std::string range = answer.header("content-range");
+        const bool partOk = answer.status == 206 && contentRangeMatches(range, attempt.restart ? 0 : have, expected);
+        const bool wholeOk = answer.status == 200 && (have == 0 || attempt.restart);
+        const bool answerOk = partOk || wholeOk;
+        const std::int64_t base = attempt.restart ? 0 : have;
+        if (answerOk && !attempt.writeFailed) {
+            if (attempt.announced < 0)
+                attempt.announced = attempt.limit(); // an answer without a length
+            attempt.flush();
+        } else {
+            attempt.buffer.clear();
+            if (!answerOk && file.size() > base)
+                file.resize(base);
+        }
+        const std::int64_t calculated = base + attempt.lastProgress;
+
+        if (attempt.writeFailed) {
+            receivedBytes -= calculated;
+            logPrint(LOG_ERROR, tag, "file write fail %s: %s", job.fileName.c_str(),
+                     file.errorString().toUtf8().constData());
+            if (attempt.writeError == QFileDevice::ResourceError) {
+                // A full disk does not get better by deleting and retrying.
+                file.close();
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("DISK_FULL"));
+                return false;
+            }
+            file.close();
+            removeQuietly(job.fileName);
+            requeueJob(job, false);
+            return false;
+        }
+        if (!answerOk && answer.status != 0) {
+            receivedBytes -= calculated;
+            logPrint(LOG_ERROR, tag, "unexpected answer: status %d, content-range \"%s\", url: %s",
+                     static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
+            file.close();
+            if (answer.status == 404) {
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
+                return false;
+            }
+            setWorkerStalled(true);
+            requeueJob(job, false);
+            return false;
+        }
+        if (answer.error != http::ErrorCode::OK) {
+            // 8: keep what arrived; count only what is on disk.
+            const std::int64_t onDisk = file.size();
+            receivedBytes -= calculated;
+            logPrint(LOG_DEBUG, tag, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
+                     static_cast<unsigned long long>(attempt.lastProgress), static_cast<unsigned long long>(onDisk),
+                     static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
+                     static_cast<unsigned long long>(onDisk - have));
+            file.close();
+            if (answer.error == http::ErrorCode::REQUEST_CANCELLED && !attempt.refused)
+                return false;
+            logPrint(LOG_ERROR, tag, "Download Error = %d", static_cast<int>(answer.error));
+            logPrint(LOG_ERROR, tag, "error downloadFile = %s", job.fileName.c_str());
+            logPrint(LOG_ERROR, tag, "error download url = %s, name = %s", job.strRemoteUrl.c_str(),
+                     job.fileName.c_str());
+            logPrint(LOG_ERROR, tag, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
+                     static_cast<int>(answer.redirectCount));
+            if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
+                return false;
+            }
+            setWorkerStalled(true);
+            requeueJob(job, onDisk > have);
+            return false;
+        }
+    }
+
+    // 9: the file must have exactly the announced length.
+    const std::int64_t real = file.size();
+    const bool good = file.error() == QFileDevice::NoError;
+    if (!good || real != expected) {
+        logPrint(LOG_ERROR, tag,
+                 "Download File Size Error: good: %d, calculated: %llu, real: %llu, expected: %llu, strRemoteUrl = "
+                 "%s, name = %s",
+                 good ? 1 : 0, static_cast<unsigned long long>(real), static_cast<unsigned long long>(real),
+                 static_cast<unsigned long long>(expected), job.strRemoteUrl.c_str(), job.fileName.c_str());
+        receivedBytes -= real;
+        file.close();
+        if (!good || real > expected)
+            removeQuietly(job.fileName);
+        requeueJob(job, real > have);
+        return false;
+    }
+    logPrint(LOG_INFO, tag, "size_mb: %lf, Downloaded File = [%s]", static_cast<double>(expected) / 1048576.0,
+             job.fileName.c_str());
+    file.close();
+
+    // 10: accepted; what follows depends on the kind of file.
+    if (job.entry.agNumSpan > 0) {
+        if (job.partNumber == job.entry.agNumSpan) {
+            logPrint(LOG_INFO, tag, " Find .ZIP File [%s]", job.fileName.c_str());
+            const std::string zip = job.fileName;
+            postInner([this, zip] { requestDownloadUnzipCheck(zip, false); });
+        }
+        return true;
+    }
+    if (job.entry.agNumSpan < 0) {
+        logPrint(LOG_ERROR, tag, "numSpan < 0, strRemoteUrl: %s file_name: %s", job.strRemoteUrl.c_str(),
+                 job.fileName.c_str());
+        removeQuietly(job.fileName);
+        failOnce(DownloadErrorInfo(UpdateStateDownloadNumSpanError));
+        return false;
+    }
+    if (!job.checkCRC()) {
+        logPrint(LOG_ERROR, tag, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
+                 job.strRemoteUrl.c_str(), job.fileName.c_str());
+        removeQuietly(job.fileName);
+        receivedBytes -= real;
+        failOnce(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail("FILE_SIZE"));
+        return false;
+    }
+    const std::string savePath = getDownloadSavePath();
+    for (INFFileData* inf : mINFFileDataList) {
+        if (!inf || job.entry.index >= inf->getEntryCount())
+            continue;
+        if (inf->getAgFileName(job.entry.index) != job.entry.agFileName)
+            continue;
+        inf->setVerFileVectorFlag(savePath, inf->getVerFileDestination(job.entry.index), job.entry.agFileName, '1');
+        break;
+    }
+    if (selectedDiskIndex() >= 1)
+        requestCopyFile(job.fileName);
+    return true;
+}
+
+void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry)
+{
+    const char* tag = "DownloadService::requestDownloadUnzipCheck";
+    const std::string savePath = getDownloadSavePath();
+    const QString wanted = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
+    bool matched = false;
+    for (INFFileData* inf : mINFFileDataList) {
+        if (!inf || matched)
+            continue;
+        for (int k = 0; k < inf->getEntryCount() && !matched; ++k) {
+            const std::string zipName = inf->getAgZipName(k);
+            const int count = inf->getAgNumSpan(k);
+            if (zipName.empty() || count < 1)
+                continue;
+            const std::string folderPath = entryFolder(*inf, k, savePath);
+            if (folderPath.empty())
+                continue;
+            const std::optional<std::string> folder = folderPath;
+            const auto zip = packagepath::joinInside(*folder, zipName);
+            if (!zip || QFileInfo(QString::fromStdString(*zip)).absoluteFilePath() != wanted)
+                continue;
+            matched = true;
+            int found = 0;
+            std::int64_t sum = 0;
+            for (int i = 0; i < count; ++i) {
+                const std::string volume = InternetService::makeZipVolumeName(zipName, i, count);
+                const auto volumePath = packagepath::joinInside(*folder, volume);
+                if (volume.empty() || !volumePath)
+                    continue;
+                const QFileInfo info(QString::fromStdString(*volumePath));
+                if (info.isFile()) {
+                    ++found;
+                    sum += info.size();
+                }
+            }
+            logPrint(LOG_INFO, tag, "%s: %d / %d", fileName.c_str(), found, count);
+            if (found == count && sum == inf->getAgZipSize(k)) {
+                notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), 0, 0, 0, 0);
+                return;
+            }
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(mPoolMutex);
+        if (jobsPendingLocked()) {
+            if (retry) {
+                logPrint(LOG_INFO, tag, "Download tasks are replenished??");
+                retry = false;
+            }
+        } else {
+            logPrint(LOG_DEBUG, tag, "DownloadJobs empty");
+            if (!anyWorkerBusyLocked()) {
+                if (retry) {
+                    logPrint(LOG_ERROR, tag, "Files to unzip were not formed but downloads has been done");
+                    {
+                        std::lock_guard<std::mutex> innerLock(mInnerMutex);
+                        if (InnerHandler)
+                            InnerHandler->removeAll();
+                    }
+                    failOnce(DownloadErrorInfo(UpdateStateDownloadRenameError).setDetail("ZIP_RENAME"));
+                    return;
+                }
+                logPrint(LOG_ERROR, tag, "Checking files to unzip will be performed once again");
+                retry = true;
+            }
+        }
+    }
+    postInner([this, fileName, retry] { requestDownloadUnzipCheck(fileName, retry); }, mTimings.unzipCheckMs);
+}
+
+bool DownloadService::requestCopyFile(std::string downloadedFile)
+{
+    const char* tag = "DownloadService::requestCopyFile";
+    logPrint(LOG_DEBUG, tag, "requestCopyFile: %s", downloadedFile.c_str());
+    if (mbStopped.load())
+        return false;
+    bool result = true;
+    const std::string storage = mHost.storageFolder ? mHost.storageFolder() : getDownloadSavePath();
+    const std::string drive = selectedDrivePath();
+    const QString wanted = QFileInfo(QString::fromStdString(downloadedFile)).absoluteFilePath();
+    for (std::size_t n = 0; n < mINFFileDataList.size(); ++n) {
+        INFFileData* inf = mINFFileDataList[n];
+        if (!inf)
+            continue;
+        bool found = false;
+        const std::string vehicle = inf->getVehicleName();
+        for (int i = 0; i < inf->getEntryCount(); ++i) {
+            const std::string relative = vehicle + "/" + inf->getDestPath(i) + "/" + inf->getAgFileName(i);
+            const auto source = packagepath::joinInside(storage, relative);
+            if (!source || QFileInfo(QString::fromStdString(*source)).absoluteFilePath() != wanted)
+                continue;
+            found = true;
+            const auto destination = packagepath::joinInside(drive, belowBase(inf->getDestPath(i) + "/" + inf->getAgFileName(i)));
+            CopyHandOverItem item;
+            item.source = *source;
+            item.destination = destination ? *destination : std::string();
+            item.inf = inf;
+            item.index = i;
+            item.size = inf->getAgFileSize(i);
+            item.crc = inf->getAgFileCrc(i);
+            if (drive.empty() || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item)) {
+                logPrint(LOG_ERROR, tag, "pushCopyFileInfo() fail: %s", downloadedFile.c_str());
+                result = false;
+            } else {
+                logPrint(LOG_INFO, tag, "requestFileCopy: %s", downloadedFile.c_str());
+            }
+        }
+        if (!found)
+            logPrint(LOG_ERROR, tag, "%s not found on mINFFileDataList[%d]", downloadedFile.c_str(),
+                     static_cast<int>(n));
+    }
+    return result;
+}

@@ -1,0 +1,400 @@
+// The frame of the download service: queues, the pool of download threads,
+// start and stop, the save path, counters and the listener events.
+#include "server/download/DownloadService.h"
+
+#include <QStorageInfo>
+#include <QString>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/Handler.h"
+#include "foundation/Log.h"
+#include "platform/HDownloadState.h"
+#include "platform/IHPlatformListener.h"
+#include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
+
+namespace {
+
+// Task ids of the control queue.
+constexpr int kStartTask = 0;
+constexpr int kStopTask = 1;
+
+} // namespace
+
+DownloadService::DownloadService(IHPlatformListener* listener, DownloadHost host, DownloadTimings timings)
+    : mListener(listener)
+    , mHost(std::move(host))
+    , mTimings(timings)
+    , mControlHandler(std::make_unique<Handler>())
+    , mEventHandler(std::make_unique<Handler>())
+{
+    mEstimatePeriodMs = mTimings.estimateFirstMs;
+    logPrint(LOG_DEBUG, "DownloadService::DownloadService", "Constructor");
+}
+
+DownloadService::~DownloadService()
+{
+    logPrint(LOG_INFO, "DownloadService::~DownloadService", "Destructor");
+    // The stop runs on the control queue and joins every worker; only when
+    // it has ended are the queues the workers post to taken down.
+    stopDownloadThreadFunction();
+    std::promise<void> drained;
+    std::future<void> done = drained.get_future();
+    mControlHandler->post([&drained] { drained.set_value(); }, -1);
+    done.wait();
+    mControlHandler.reset();
+    clearInner();
+    std::unique_ptr<Handler> events;
+    {
+        std::lock_guard<std::mutex> lock(mEventMutex);
+        events = std::move(mEventHandler);
+    }
+    if (events)
+        events->removeAll();
+    events.reset();
+}
+
+DownloadService::SteadyNs DownloadService::nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string DownloadService::entryFolder(const INFFileData& inf, int index, const std::string& base)
+{
+    // DEST_PATH expands to "/Vehicle/sub/": relative to the download folder.
+    std::string expanded = inf.expandPathVariables(inf.getDestPathRaw(index));
+    if (!expanded.empty() && expanded.front() == '/')
+        expanded.erase(0, 1);
+    const auto folder = packagepath::joinInside(base, expanded);
+    return folder ? *folder : std::string();
+}
+
+// --- host defaults -------------------------------------------------------------
+
+int DownloadService::selectedDiskIndex() const { return mHost.selectedDiskIndex ? mHost.selectedDiskIndex() : 0; }
+
+std::string DownloadService::selectedDrivePath() const
+{
+    return mHost.selectedDrivePath ? mHost.selectedDrivePath() : std::string();
+}
+
+bool DownloadService::isDblDecomFile(const std::string& name) const
+{
+    return mHost.isDblDecomFile ? mHost.isDblDecomFile(name) : false;
+}
+
+// --- start and stop ------------------------------------------------------------------
+
+void DownloadService::startDownloadThreadFunction(int& selectedDiskType)
+{
+    const int type = selectedDiskType;
+    mRestarts = 0;
+    mControlHandler->removeTasks(kStartTask);
+    mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type); }, kStartTask);
+}
+
+void DownloadService::stopDownloadThreadFunction()
+{
+    if (mControlHandler) {
+        mControlHandler->removeTasks(kStopTask);
+        mControlHandler->post([this] { stopDownloadThreadFunctionInternal(); }, kStopTask);
+    }
+    notifyDownloadState(UpdateStateDownloadStopped, 0, 0, 0, 0, 0);
+}
+
+void DownloadService::restartDownload()
+{
+    stopDownloadThreadFunction();
+    if (mHost.unzipFinished)
+        mHost.unzipFinished();
+    const int type = mHost.selectedDiskType ? mHost.selectedDiskType() : 0;
+    mControlHandler->removeTasks(kStartTask);
+    mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type); }, kStartTask);
+}
+
+void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType)
+{
+    const char* tag = "DownloadService::startDownloadThreadFunctionInternal";
+    std::lock_guard<std::mutex> lock(mServiceMutex);
+    if (!mbStopped.load()) {
+        logPrint(LOG_INFO, tag, "Download thread has already started");
+        return;
+    }
+    mDownloadSpeedSamples.clear();
+    mCopyRemainSamples.clear();
+    mIntervalBytes = 0;
+    mCopyIntervalBytes = 0;
+    clearInner();
+    {
+        std::lock_guard<std::mutex> innerLock(mInnerMutex);
+        InnerHandler = std::make_unique<Handler>();
+    }
+
+    const std::string folder = mHost.storageFolder ? mHost.storageFolder() : getDownloadSavePath();
+    double totalGb = 0;
+    double freeGb = 0;
+    if (mHost.freeSpace) {
+        mHost.freeSpace(folder, totalGb, freeGb);
+    } else {
+        const QStorageInfo info(QString::fromStdString(folder));
+        if (info.isValid()) {
+            totalGb = static_cast<double>(info.bytesTotal()) / 1073741824.0;
+            freeGb = static_cast<double>(info.bytesAvailable()) / 1073741824.0;
+        }
+    }
+    logPrint(LOG_INFO, tag, "totalsize: %f, freesize: %f", totalGb, freeGb);
+    logPrint(LOG_INFO, tag, "useProxy: %d", ApplicationContext::getInstance().getUseProxy() ? 1 : 0);
+
+    if (!requestDownloadDataInitial()) {
+        logPrint(LOG_ERROR, tag, "requestDownloadDataInitial fail");
+        clearInner();
+        return;
+    }
+    if (mNeededSpace.load() > freeGb) {
+        logPrint(LOG_INFO, tag, "Disk place small Fail!: %f, %f", mNeededSpace.load(), freeGb);
+        clearInner();
+        if (mHost.showScene)
+            mHost.showScene(56);
+        return;
+    }
+
+    // Only a download that really begins is announced.
+    notifyDownloadState(UpdateStateDownloadStart, 0, static_cast<std::uint64_t>(expectedBytes.load()) >> 20, 0, 0, 0);
+    mbStopped.exchange(false);
+    mFatalReported = false;
+    int threads = mThreadCount;
+    if (selectedDiskType != 0)
+        threads = std::max(mThreadCount, static_cast<int>(std::thread::hardware_concurrency()));
+    logPrint(LOG_INFO, tag, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
+    {
+        std::lock_guard<std::mutex> poolLock(mPoolMutex);
+        logPrint(LOG_INFO, tag, "hardware_concurrency()= [%d], download threads: [%d]",
+                 static_cast<int>(std::thread::hardware_concurrency()), threads);
+        for (int i = 0; i < threads; ++i)
+            mDownloadThreads.push_back(std::async(std::launch::async, [this] { downloadWorkThread(); }));
+    }
+    for (const DownloadFile& job : mDownloadFileList)
+        postInner([this, job] { enqueueDownloadJob(true, job); });
+    postInner([this] { loopForCheckingState(); });
+}
+
+void DownloadService::downloadWorkThread()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(mPoolMutex);
+    mWorkerStates[self] = WorkerState{true, false};
+    for (;;) {
+        mWorkerStates[self].busy = false;
+        mPoolCondition.wait(lock, [this] { return mbStopped.load() || !DownloadJobs.empty(); });
+        if (mbStopped.load())
+            break;
+        auto task = std::move(DownloadJobs.front());
+        DownloadJobs.pop_front();
+        mWorkerStates[self].busy = true;
+        lock.unlock();
+        (*task)();
+        lock.lock();
+    }
+    logPrint(LOG_INFO, "DownloadService::downloadWorkThread", "download thread break");
+}
+
+void DownloadService::joinWorkers()
+{
+    {
+        std::lock_guard<std::mutex> lock(mPoolMutex);
+        mPoolCondition.notify_all();
+    }
+    for (auto& worker : mDownloadThreads)
+        if (worker.valid())
+            worker.wait();
+    logPrint(LOG_INFO, "DownloadService::joinWorkers", "mDownloadThreads size: %d",
+             static_cast<int>(mDownloadThreads.size()));
+    mDownloadThreads.clear();
+    std::lock_guard<std::mutex> lock(mPoolMutex);
+    mWorkerStates.clear();
+}
+
+void DownloadService::stopDownloadThreadFunctionInternal()
+{
+    const char* tag = "DownloadService::stopDownloadThreadFunctionInternal";
+    std::lock_guard<std::mutex> lock(mServiceMutex);
+    if (mbStopped.load()) {
+        logPrint(LOG_INFO, tag, "Download thread has already stopped");
+        return;
+    }
+    mbStopped.exchange(true);
+    // Workers first: running transfers see the flag in their progress
+    // callback and end; only then is the queue they post to taken down.
+    logPrint(LOG_INFO, tag, "mDownloadThreads clear");
+    joinWorkers();
+    logPrint(LOG_INFO, tag, "InnerHandler clear");
+    clearInner();
+    logPrint(LOG_INFO, tag, "InnerHandler clear-list");
+    {
+        std::lock_guard<std::mutex> poolLock(mPoolMutex);
+        logPrint(LOG_INFO, tag, "DownloadJobs clear start");
+        DownloadJobs.clear();
+        logPrint(LOG_INFO, tag, "DownloadJobs clear done");
+    }
+    mPendingRequeues = 0;
+    mDownloadSpeedSamples.clear();
+    mIntervalBytes = 0;
+}
+
+// --- queues --------------------------------------------------------------------------
+
+bool DownloadService::postInner(Task task, unsigned delayMs)
+{
+    std::lock_guard<std::mutex> lock(mInnerMutex);
+    if (!InnerHandler)
+        return false;
+    if (delayMs > 0)
+        InnerHandler->postDelayed(std::move(task), delayMs, -1);
+    else
+        InnerHandler->post(std::move(task), -1);
+    return true;
+}
+
+void DownloadService::clearInner()
+{
+    std::unique_ptr<Handler> doomed;
+    {
+        std::lock_guard<std::mutex> lock(mInnerMutex);
+        doomed = std::move(InnerHandler);
+    }
+    if (doomed)
+        doomed->removeAll();
+    // Waits for a running tick or requeue task; that task finds no queue to
+    // post to any more.
+    doomed.reset();
+}
+
+std::future<void> DownloadService::enqueueJob(bool toBack, Task task)
+{
+    if (mbStopped.load())
+        throw std::runtime_error("ThreadPool Stop");
+    auto packaged = std::make_shared<std::packaged_task<void()>>(std::move(task));
+    std::future<void> result = packaged->get_future();
+    {
+        std::lock_guard<std::mutex> lock(mPoolMutex);
+        if (toBack)
+            DownloadJobs.push_back(std::move(packaged));
+        else
+            DownloadJobs.push_front(std::move(packaged));
+    }
+    mPoolCondition.notify_one();
+    return result;
+}
+
+void DownloadService::enqueueDownloadJob(bool toBack, const DownloadFile& job)
+{
+    enqueueJob(toBack, [this, job] { requestDownloadAndSaveMapDatas(job); });
+}
+
+void DownloadService::setWorkerStalled(bool stalled)
+{
+    std::lock_guard<std::mutex> lock(mPoolMutex);
+    auto found = mWorkerStates.find(std::this_thread::get_id());
+    if (found != mWorkerStates.end())
+        found->second.stalled = stalled;
+}
+
+bool DownloadService::anyWorkerBusyLocked() const
+{
+    for (const auto& entry : mWorkerStates)
+        if (entry.second.busy)
+            return true;
+    return false;
+}
+
+// --- events ----------------------------------------------------------------------------
+
+void DownloadService::notifyDownloadState(int state, std::uint64_t received, std::uint64_t total, float speed,
+                                          int progress, int remain)
+{
+    std::lock_guard<std::mutex> lock(mEventMutex);
+    if (!mEventHandler || !mListener)
+        return;
+    IHPlatformListener* listener = mListener;
+    mEventHandler->post(
+        [listener, state, received, total, speed, progress, remain] {
+            int value = state;
+            listener->onDownloadState(value, received, total, speed, progress, remain);
+        },
+        -1);
+}
+
+void DownloadService::notifyDownloadError(const DownloadErrorInfo& error)
+{
+    std::lock_guard<std::mutex> lock(mEventMutex);
+    if (!mEventHandler || !mListener)
+        return;
+    IHPlatformListener* listener = mListener;
+    mEventHandler->post(
+        [listener, error] {
+            DownloadErrorInfo copy = error;
+            listener->onDownloadError(copy);
+        },
+        -1);
+}
+
+void DownloadService::notifyCopyState(int state)
+{
+    std::lock_guard<std::mutex> lock(mEventMutex);
+    if (!mEventHandler || !mListener)
+        return;
+    IHPlatformListener* listener = mListener;
+    mEventHandler->post(
+        [listener, state] {
+            int value = state;
+            int index = 0;
+            std::uint64_t copied = 0;
+            std::uint64_t total = 0;
+            std::uint64_t speed = 0;
+            int progress = 0;
+            int remain = 0;
+            std::string name;
+            listener->onFileCopyState(value, index, copied, total, speed, progress, remain, name);
+        },
+        -1);
+}
+
+// --- save path and counters ------------------------------------------------------------
+
+void DownloadService::setDownloadSavePath(std::string path)
+{
+    logPrint(LOG_INFO, "DownloadService::setDownloadSavePath", ":Save Path[%s]", path.c_str());
+    {
+        std::lock_guard<std::mutex> lock(mPathMutex);
+        mDownloadSavePath = path;
+    }
+    for (INFFileData* inf : mINFFileDataList)
+        if (inf)
+            inf->setDownloadSavePath(path);
+}
+
+std::string DownloadService::getDownloadSavePath() const
+{
+    std::lock_guard<std::mutex> lock(mPathMutex);
+    return mDownloadSavePath;
+}
+
+void DownloadService::setArchiveBytes(std::int64_t delta)
+{
+    ArchiveBytes += delta;
+    logPrint(LOG_INFO, "DownloadService::setArchiveBytes", "%f / %f",
+             static_cast<double>(ArchiveBytes.load()) / 1000000000.0,
+             static_cast<double>(ArchiveTotalBytes.load()) / 1000000000.0);
+}
+
+bool DownloadService::getINFFileDataList(int index, INFFileData& out)
+{
+    if (index < 0 || index >= static_cast<int>(mINFFileDataList.size()) || !mINFFileDataList[index])
+        return false;
+    out = *mINFFileDataList[index];
+    return true;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The download service: fetches the package of the selected vehicle into the
+// download folder with a pool of download threads, resumes from the
+// download journal, checks every file's size and CRC, keeps the byte
+// counters of the whole update (download, unzip, copy) and reports progress
+// and errors to its listener.
+//
+// Threads: a control queue (start, stop), an inner queue (enqueueing,
+// requeues, volume-set checks, the state loop; recreated at every start), an
+// event queue (every listener call, in order) and the pool workers. The
+// service mutex (start, stop, destruction) is taken before the pool mutex.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/download/DownloadErrorInfo.h"
+#include "server/download/DownloadFile.h"
+#include "server/download/DownloadHost.h"
+
+class Handler;
+class IHPlatformListener;
+class INFFileData;
+struct VehicleInfo;
+
+class DownloadService {
+public:
+    explicit DownloadService(IHPlatformListener* listener, DownloadHost host = {}, DownloadTimings timings = {});
+    ~DownloadService();
+
+    DownloadService(const DownloadService&) = delete;
+    DownloadService& operator=(const DownloadService&) = delete;
+
+    // --- frame ---------------------------------------------------------------
+    void startDownloadThreadFunction(int& selectedDiskType);
+    // Reports 63 (download stopped) at once; the stop itself runs queued.
+    void stopDownloadThreadFunction();
+    void restartDownload();
+    void setDownloadSavePath(std::string path);
+    std::string getDownloadSavePath() const;
+    void setDownloadOneBinary(bool oneBinary) { mbOneBinary = oneBinary; }
+    bool getDownloadOneBinary() const { return mbOneBinary; }
+    void setExternalStorageState(std::uint8_t state) { mExternalStorageState = state; }
+    bool isDownloadArchiveFinished() const { return mbDownloadFinished && mbArchiveFinished; }
+    bool isRunning() const { return !mbStopped.load(); }
+
+    // --- counters (also written by the facade's callers) -----------------------
+    void setArchiveBytes(std::int64_t delta);
+    void addReceivedBytes(std::int64_t delta) { receivedBytes += delta; }
+    std::int64_t getArchiveTotalBytes() const { return ArchiveTotalBytes.load(); }
+    void setArchiveTotalBytes(std::int64_t bytes) { ArchiveTotalBytes = bytes; }
+    std::int64_t getArchiveBytes() const { return ArchiveBytes.load(); }
+    void addCopyTotalBytes(std::int64_t bytes) { copyTotalBytes = copyTotalBytes.load() + bytes; }
+    std::int64_t getCopyTotalBytes() const { return copyTotalBytes.load(); }
+    void informCopyedBytes(std::int64_t bytes) { copiedBytes = bytes; }
+    void setCopySpeed(std::int64_t bytes) { mCopyIntervalBytes += bytes; }
+    void setCopyFileIndex(std::int64_t index) { mCopyFileIndex = index; }
+    void setCopyRemainTime(std::int64_t seconds) { mCopyRemainTime = seconds; }
+    std::int64_t getCopyRemainTime() const { return mCopyRemainTime.load(); }
+    double getNeededSpace() const { return mNeededSpace.load(); }
+    std::int64_t getExpectedBytes() const { return expectedBytes.load(); }
+    std::int64_t getReceivedBytes() const { return receivedBytes.load(); }
+    std::int64_t getRemainTime() const { return mRemainTime.load(); }
+
+    // --- INF data ---------------------------------------------------------------
+    // Parses the text into the process-wide INF description and makes it the
+    // one description of the update.
+    bool requestINFFileParser(const std::string& text, const VehicleInfo& vehicle);
+    bool reqeustDealerINFFileParser(const std::string& path, const VehicleInfo* vehicle, std::int64_t& total);
+    std::vector<INFFileData*>& getINFFileDataList() { return mINFFileDataList; }
+    // Copies description `index` into `out`; false when there is none.
+    bool getINFFileDataList(int index, INFFileData& out);
+
+    // --- INF download and network checks ------------------------------------------
+    bool requestINFFileDownload(const VehicleInfo& vehicle);
+    bool requestNetworkState();
+    // True when the address answers a HEAD with a 2xx status.
+    bool requestUrlResposeStatus(std::string url);
+
+    // --- resume ---------------------------------------------------------------------
+    bool checkDownloadArchiveStatus(INFFileData& inf, std::int64_t& downloadTotal, std::int64_t& archiveTotal,
+                                    std::int64_t& copyTotal, double& neededSpace, bool& copyServiceInitialized);
+    bool checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath);
+    void removeOldDownladedData(INFFileData& inf, const std::string& folder);
+
+    // --- text helpers of the INF parser ----------------------------------------------
+    using TokenCallback = std::function<bool(int index, const std::string& token)>;
+    static bool splitString(const std::string& text, const std::string& delimiter, const TokenCallback& callback);
+    static bool nextToken(std::string& token, const std::string& text, long long& position,
+                          const std::string& delimiter);
+    // " \n\r\t" stripped from both ends.
+    static std::string trimToken(const std::string& token);
+
+    // The folder the INF files are downloaded to (the private temporary
+    // folder + "Orvando/").
+    static std::string infDownloadFolder();
+
+private:
+    struct WorkerState {
+        bool busy = false;
+        bool stalled = false;
+    };
+    using Task = std::function<void()>;
+    using SteadyNs = std::int64_t;
+
+    // frame
+    void startDownloadThreadFunctionInternal(int selectedDiskType);
+    void stopDownloadThreadFunctionInternal();
+    void downloadWorkThread();
+    void joinWorkers();
+    std::future<void> enqueueJob(bool toBack, Task task);
+    void notifyDownloadState(int state, std::uint64_t received, std::uint64_t total, float speed, int progress,
+                             int remain);
+    void notifyDownloadError(const DownloadErrorInfo& error);
+    void notifyCopyState(int state);
+    // Posts to the inner queue when it exists; false when it does not.
+    bool postInner(Task task, unsigned delayMs = 0);
+    void clearInner();
+    void setWorkerStalled(bool stalled);
+    bool anyWorkerBusyLocked() const;
+    bool jobsPendingLocked() const { return !DownloadJobs.empty() || mPendingRequeues.load() > 0; }
+    static SteadyNs nowNs();
+    // The folder of INF entry `index` below `base` ("" when it would leave it).
+    static std::string entryFolder(const INFFileData& inf, int index, const std::string& base);
+
+    // host defaults
+    int selectedDiskIndex() const;
+    std::string selectedDrivePath() const;
+    bool isDblDecomFile(const std::string& name) const;
+
+    // jobs
+    bool requestDownloadDataInitial();
+    bool requestDownloadAndSaveMapDatas(DownloadFile job);
+    void requestDownloadUnzipCheck(std::string fileName, bool retry);
+    bool requestCopyFile(std::string downloadedFile);
+    void enqueueDownloadJob(bool toBack, const DownloadFile& job);
+    // Puts a failed job back: at once after progress, else after a growing
+    // delay; gives up with error 8 after too many failures in a row.
+    void requeueJob(DownloadFile job, bool madeProgress);
+    void failOnce(const DownloadErrorInfo& error);
+
+    // state loop
+    void loopForCheckingState();
+    bool checkDownloadPhase(SteadyNs now, bool& leave);
+    bool checkArchivePhase(SteadyNs now);
+    void reportProgress(SteadyNs now);
+    void updateRemainTime(SteadyNs now, double weight);
+    void writeElapsedTimeReport(bool afterCopy);
+    void scheduleNextTick();
+
+    // resume
+    bool readDblDecomSection(std::istream& journal, const std::string& vehicleFolder, const std::string& drive,
+                             std::int64_t& copyTotal);
+
+    std::vector<INFFileData*> mINFFileDataList;
+    int mThreadCount = 3;
+    std::vector<std::future<void>> mDownloadThreads;
+    std::map<std::thread::id, WorkerState> mWorkerStates;
+    std::deque<std::shared_ptr<std::packaged_task<void()>>> DownloadJobs;
+    std::condition_variable mPoolCondition;
+    mutable std::mutex mPoolMutex;
+    std::mutex mServiceMutex;
+    std::atomic<bool> mbStopped{true};
+    std::atomic<bool> mbCalculating{true};
+    std::atomic<bool> mbDownloadFinished{false};
+    std::atomic<bool> mbArchiveFinished{false};
+    std::vector<DownloadFile> mDownloadFileList;
+    mutable std::mutex mPathMutex;
+    std::string mDownloadSavePath;
+    std::uint8_t mExternalStorageState = 0;
+
+    SteadyNs mDownloadStart = 0, mArchiveStart = 0, mCopyStart = 0;
+    SteadyNs mDownloadEnd = 0, mArchiveEnd = 0, mCopyEnd = 0;
+    SteadyNs mNextEstimate = 0;
+    long mEstimatePeriodMs = 0;
+    std::int64_t mLastSampleBytes = 0;
+    SteadyNs mLastSampleTime = 0;
+    double mTransferRate = 0;
+    std::atomic<std::int64_t> mRemainTime{0};
+    std::vector<int> mDownloadSpeedSamples;
+    std::vector<int> mCopyRemainSamples;
+    int mNetworkFailures = 0;
+
+    std::atomic<std::int64_t> expectedBytes{0};
+    std::atomic<std::int64_t> receivedBytes{0};
+    std::atomic<std::int64_t> mIntervalBytes{0};
+    std::atomic<std::int64_t> ArchiveTotalBytes{0};
+    std::atomic<std::int64_t> ArchiveBytes{0};
+    std::atomic<std::int64_t> copyTotalBytes{0};
+    std::atomic<std::int64_t> copiedBytes{0};
+    std::atomic<std::int64_t> mCopyIntervalBytes{0};
+    std::atomic<std::int64_t> mCopyFileIndex{0};
+    std::atomic<std::int64_t> mCopyRemainTime{0};
+    std::atomic<double> mNeededSpace{0};
+    std::atomic<bool> mbOneBinary{false};
+    std::atomic<int> mPendingRequeues{0};
+    std::atomic<bool> mFatalReported{false};
+    std::atomic<int> mRestarts{0};
+
+    IHPlatformListener* mListener;
+    DownloadHost mHost;
+    const DownloadTimings mTimings;
+
+    std::unique_ptr<Handler> mControlHandler;
+    std::mutex mInnerMutex; // guards the pointer, never held across a task
+    std::unique_ptr<Handler> InnerHandler;
+    std::mutex mEventMutex;
+    std::unique_ptr<Handler> mEventHandler;
+};

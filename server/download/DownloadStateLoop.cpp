@@ -1,0 +1,284 @@
+// The heartbeat of an update: once per tick it notes phase starts and ends,
+// detects the end of the download and of the unzip phase, watches the
+// network, and reports one overall progress, the speed and the remaining time.
+#include "server/download/DownloadService.h"
+
+#include "foundation/Handler.h"
+#include "foundation/Log.h"
+#include "platform/HDownloadState.h"
+#include "server/inf/INFFileData.h"
+#include "server/inf/JournalChecks.h"
+
+namespace {
+
+constexpr std::int64_t kMiB = 1048576;
+
+std::uint64_t toMiB(std::int64_t bytes) { return bytes > 0 ? static_cast<std::uint64_t>(bytes / kMiB) : 0; }
+
+double seconds(std::int64_t ns) { return static_cast<double>(ns / 1000000) / 1000.0; }
+
+} // namespace
+
+void DownloadService::loopForCheckingState()
+{
+    const SteadyNs now = nowNs();
+    // 1: phase starts.
+    if (mDownloadStart == 0 && receivedBytes.load() > 0) {
+        mDownloadStart = now;
+        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "download started");
+    }
+    if (mArchiveStart == 0 && ArchiveBytes.load() > 0) {
+        mArchiveStart = now;
+        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "archive started");
+    }
+    if (mCopyStart == 0 && copiedBytes.load() > 0) {
+        mCopyStart = now;
+        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy started");
+    }
+    bool leave = false;
+    if (!mbDownloadFinished && !checkDownloadPhase(now, leave))
+        return;
+    if (leave)
+        return scheduleNextTick();
+    if (!mbArchiveFinished && !checkArchivePhase(now))
+        return;
+    if (mbArchiveFinished && copyTotalBytes.load() > 0 && copiedBytes.load() >= copyTotalBytes.load()
+        && mCopyEnd == 0) {
+        mCopyEnd = now;
+        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy ended");
+        notifyDownloadState(FileCopyStateFinish, 0, 0, 0, 0, 0);
+        stopDownloadThreadFunction();
+        writeElapsedTimeReport(true);
+    }
+    reportProgress(now);
+    scheduleNextTick();
+}
+
+// Step 2. False when the loop ends here (a stop or restart was asked for).
+bool DownloadService::checkDownloadPhase(SteadyNs now, bool& leave)
+{
+    const char* tag = "DownloadService::loopForCheckingState";
+    {
+        std::unique_lock<std::mutex> lock(mPoolMutex);
+        bool allStalled = !mWorkerStates.empty();
+        for (const auto& entry : mWorkerStates)
+            allStalled = allStalled && entry.second.stalled;
+        if (allStalled) {
+            lock.unlock();
+            const bool online = requestNetworkState();
+            lock.lock();
+            if (!online) {
+                lock.unlock();
+                notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail("1000"));
+                stopDownloadThreadFunction();
+                return false;
+            }
+        }
+        if (!jobsPendingLocked()) {
+            logPrint(LOG_DEBUG, tag, "DownloadJobs empty");
+            mbCalculating = false;
+            if (!anyWorkerBusyLocked()) {
+                const auto received = static_cast<unsigned long long>(receivedBytes.load());
+                const auto expected = static_cast<unsigned long long>(expectedBytes.load());
+                logPrint(LOG_INFO, tag, "Download done, receivedBytes: %llu, expectedBytes: %llu", received, expected);
+                if (received != expected) {
+                    logPrint(LOG_INFO, tag, "There are missing files. Re-examine files to download");
+                    lock.unlock();
+                    {
+                        std::lock_guard<std::mutex> innerLock(mInnerMutex);
+                        if (InnerHandler)
+                            InnerHandler->removeAll();
+                    }
+                    if (++mRestarts > mTimings.maxRestarts) {
+                        logPrint(LOG_ERROR, tag, "bytes still missing after %d restarts", mTimings.maxRestarts);
+                        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setDetail("RETRY"));
+                    } else {
+                        restartDownload();
+                    }
+                    return false;
+                }
+                if (mDownloadEnd == 0) {
+                    mDownloadEnd = now;
+                    logPrint(LOG_INFO, tag, "download ended");
+                }
+                notifyDownloadState(UpdateStateAllDownloadComplete, 0, 0, 0, 0, 0);
+                mbDownloadFinished = true;
+                mNextEstimate = 0;
+                mLastSampleTime = 0;
+            }
+        }
+    }
+    if (mbDownloadFinished) {
+        mNetworkFailures = 0;
+        return true;
+    }
+    if (requestNetworkState()) {
+        mNetworkFailures = 0;
+        return true;
+    }
+    logPrint(LOG_INFO, tag, "Network Error from DownloadService::requestNetworkState: %d", mNetworkFailures);
+    if (mNetworkFailures++ >= 2) {
+        notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail("1000"));
+        stopDownloadThreadFunction();
+        mNetworkFailures = 0;
+        return false;
+    }
+    (void)leave;
+    return true;
+}
+
+// Step 3. False when the loop ends here.
+bool DownloadService::checkArchivePhase(SteadyNs now)
+{
+    const char* tag = "DownloadService::loopForCheckingState";
+    logPrint(LOG_INFO, tag, "mbDownloadFinished: %d, ArchiveBytes: %lld, ArchiveTotalBytes: %lld",
+             mbDownloadFinished ? 1 : 0, static_cast<long long>(ArchiveBytes.load()),
+             static_cast<long long>(ArchiveTotalBytes.load()));
+    if (!mbDownloadFinished || ArchiveBytes.load() < ArchiveTotalBytes.load())
+        return true;
+    const std::string savePath = getDownloadSavePath();
+    for (INFFileData* inf : mINFFileDataList) {
+        if (inf && !journalchecks::verifyVerfile(*inf, savePath, [this](const std::string& name) {
+                return isDblDecomFile(name);
+            })) {
+            logPrint(LOG_ERROR, tag, "The contents of the verFile not matched");
+            stopDownloadThreadFunction();
+            notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setDetail("FILE_SIZE"));
+            return false;
+        }
+    }
+    if (mArchiveEnd == 0) {
+        mArchiveEnd = now;
+        logPrint(LOG_INFO, tag, "archive ended");
+    }
+    mbArchiveFinished = true;
+    mNextEstimate = 0;
+    mLastSampleTime = 0;
+    const int diskIndex = selectedDiskIndex();
+    if (diskIndex <= 0)
+        notifyDownloadState(ArchiveStateProgress, toMiB(ArchiveBytes.load()), toMiB(ArchiveTotalBytes.load()), 0, 100,
+                            0);
+    if (!mINFFileDataList.empty() && mINFFileDataList.front()) {
+        INFFileData& first = *mINFFileDataList.front();
+        if (first.getVerFileHeaderFlag(savePath) != '1' && first.checkVerFileVectorFlagStatus(first.getVerFilePath(savePath)) == 0)
+            first.setVerFileHeaderFlag(savePath, '1');
+    }
+    if (diskIndex != 0) {
+        notifyDownloadState(FileCopyStateStarted, 0, toMiB(copyTotalBytes.load()), 0, 0, 0);
+        return true;
+    }
+    stopDownloadThreadFunction();
+    notifyDownloadState(UpdateStateAllUnZipComplete, 0, 0, 0, 0, 0);
+    notifyDownloadState(FileCopyStateFinish, 0, 0, 0, 0, 0);
+    writeElapsedTimeReport(false);
+    return true;
+}
+
+// Steps 5 and 6.
+void DownloadService::reportProgress(SteadyNs now)
+{
+    const char* tag = "DownloadService::loopForCheckingState";
+    if (mbCalculating) {
+        notifyDownloadState(UpdateStateDownloadCalcDatas, 0, 0, 0, 0, 0);
+        mIntervalBytes = 0;
+        mCopyIntervalBytes = 0;
+        return;
+    }
+    const std::int64_t total = expectedBytes.load() + ArchiveTotalBytes.load() + copyTotalBytes.load();
+    const std::int64_t done = receivedBytes.load() + ArchiveBytes.load() + copiedBytes.load();
+    const int progress = total > 0 ? static_cast<int>(static_cast<float>(done) / (static_cast<float>(total) / 100))
+                                   : 0;
+    const int remain = static_cast<int>(mRemainTime.load());
+    double weight = 1.5;
+    if (mbDownloadFinished && mbArchiveFinished) {
+        weight = 1.0;
+        if (mCopyIntervalBytes.load() < 2)
+            logPrint(LOG_DEBUG, tag, "low copy speed");
+        if (total == 0)
+            logPrint(LOG_ERROR, tag, "Please Check Ver file !!!");
+        else if (copyTotalBytes.load() > 0 && copiedBytes.load() < copyTotalBytes.load())
+            notifyDownloadState(FileCopyStateProgress, toMiB(copiedBytes.load()), 0,
+                                static_cast<float>(mCopyIntervalBytes.load()) / kMiB, progress, remain);
+    } else if (mbDownloadFinished) {
+        weight = 1.2;
+        if (total != 0)
+            notifyDownloadState(ArchiveStateProgress, toMiB(ArchiveBytes.load()), toMiB(ArchiveTotalBytes.load()),
+                                static_cast<float>(ArchiveBytes.load()) / kMiB, progress, remain);
+    } else {
+        mDownloadSpeedSamples.push_back(static_cast<int>(mIntervalBytes.load() / kMiB));
+        const std::size_t count = std::min<std::size_t>(mDownloadSpeedSamples.size(), 20);
+        long long sum = 0;
+        for (std::size_t i = mDownloadSpeedSamples.size() - count; i < mDownloadSpeedSamples.size(); ++i)
+            sum += mDownloadSpeedSamples[i];
+        const long long average = sum / static_cast<long long>(count);
+        if (average != 0 && total != 0)
+            notifyDownloadState(UpdateStateDownloading, toMiB(receivedBytes.load()), 0, static_cast<float>(average),
+                                progress, remain);
+    }
+    updateRemainTime(now, weight);
+    mIntervalBytes = 0;
+    mCopyIntervalBytes = 0;
+}
+
+void DownloadService::updateRemainTime(SteadyNs now, double weight)
+{
+    if (now < mNextEstimate)
+        return;
+    mNextEstimate = now + static_cast<SteadyNs>(mEstimatePeriodMs) * 1000000;
+    mEstimatePeriodMs = std::min(mEstimatePeriodMs + mTimings.estimateStepMs, mTimings.estimateMaxMs);
+    const std::int64_t total = expectedBytes.load() + ArchiveTotalBytes.load() + copyTotalBytes.load();
+    const std::int64_t done = receivedBytes.load() + ArchiveBytes.load() + copiedBytes.load();
+    if (mLastSampleTime != 0) {
+        const double elapsed = static_cast<double>((now - mLastSampleTime) / 1000000) / 1000.0;
+        if (elapsed > 0)
+            mTransferRate = static_cast<double>(done - mLastSampleBytes) / elapsed * weight;
+    }
+    mLastSampleBytes = done;
+    mLastSampleTime = now;
+    if (mTransferRate > 0)
+        mRemainTime = static_cast<std::int64_t>(static_cast<double>(total - done) / mTransferRate
+                                                + 0.15 * static_cast<double>(mCopyFileIndex.load()) + 0.5);
+}
+
+void DownloadService::scheduleNextTick()
+{
+    postInner([this] { loopForCheckingState(); }, mTimings.tickMs);
+}
+
+void DownloadService::writeElapsedTimeReport(bool afterCopy)
+{
+    const char* tag = "DownloadService::writeElapsedTimeReport";
+    const SteadyNs origin = mDownloadStart != 0 ? mDownloadStart : (mCopyStart != 0 ? mCopyStart : nowNs());
+    auto phase = [&](const char* name, SteadyNs start, SteadyNs end, std::int64_t bytes) {
+        const double elapsed = seconds(end - start);
+        const double size = static_cast<double>(bytes) / kMiB;
+        logPrint(LOG_INFO, tag,
+                 ">>> %s-> start: %.3f seconds, end: %.3f seconds, elapsed: %.3f seconds(%d min %.3f sec), size: %.3f "
+                 "Mbytes, speed: %.3f Mbytes/sec",
+                 name, seconds(start - origin), seconds(end - origin), elapsed, static_cast<int>(elapsed / 60),
+                 elapsed - 60 * static_cast<int>(elapsed / 60), size, elapsed > 0 ? size / elapsed : 0.0);
+    };
+    logPrint(LOG_INFO, tag, ">>>>>>>>>> Elapsed Time Report <<<<<<<<<<");
+    const SteadyNs end = afterCopy ? mCopyEnd : mArchiveEnd;
+    const bool full = mDownloadStart != 0 && (mArchiveStart == 0 || mArchiveStart - mDownloadStart >= 10000000);
+    SteadyNs totalStart = origin;
+    if (full) {
+        phase("Download ", mDownloadStart, mDownloadEnd, expectedBytes.load());
+        phase("Archive  ", mArchiveStart != 0 ? mArchiveStart : mDownloadEnd, mArchiveEnd, ArchiveTotalBytes.load());
+    } else {
+        totalStart = mCopyStart != 0 ? mCopyStart : origin;
+    }
+    if (afterCopy)
+        phase("Copy     ", mCopyStart, mCopyEnd, copyTotalBytes.load());
+    const double elapsed = seconds(end - totalStart);
+    if (afterCopy) {
+        const double size = static_cast<double>(copyTotalBytes.load()) / kMiB;
+        logPrint(LOG_INFO, tag, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec), size: %.3f Mbytes, speed: %.3f Mbytes/sec",
+                 elapsed, static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60), size,
+                 elapsed > 0 ? size / elapsed : 0.0);
+    } else {
+        logPrint(LOG_INFO, tag, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec)", elapsed,
+                 static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60));
+    }
+    logPrint(LOG_INFO, tag, ">>>");
+}

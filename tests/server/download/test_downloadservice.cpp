@@ -1,0 +1,322 @@
+// The download service against the local update server: a fresh run, resume,
+// and the faults a real network and server produce.
+#include "server/download/support/DownloadFixture.h"
+
+#include "platform/HDownloadState.h"
+#include "server/api/InternetService.h"
+#include "server/inf/INFFileData.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+const std::string kPlainUrl = "/pkg/SAMPLE/INFO/readme.txt";
+std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v) + ".zip"; }
+
+bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+// The INF text with one value of one entry replaced.
+std::string withValue(std::string inf, const std::string& key, const std::string& oldValue, const std::string& value)
+{
+    const std::string from = key + "=" + oldValue + "\r\n";
+    const size_t at = inf.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        inf.replace(at, from.size(), key + "=" + value + "\r\n");
+    return inf;
+}
+
+} // namespace
+
+using DownloadServiceTest = DownloadServerTest;
+
+TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinishesOnTheComputer)
+{
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+
+    const std::vector<int> states = mListener.stateNumbers();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front(), UpdateStateDownloadStart);
+    const auto complete = std::find(states.begin(), states.end(), UpdateStateDownloadComplete);
+    const auto all = std::find(states.begin(), states.end(), UpdateStateAllDownloadComplete);
+    ASSERT_NE(complete, states.end());
+    EXPECT_LT(complete - states.begin(), all - states.begin());
+    int lastProgress = 0;
+    for (const StateEvent& e : mListener.states()) {
+        if (e.state == UpdateStateDownloadComplete)
+            EXPECT_EQ(e.received, 1u); // the entry index of the split package
+        if (e.state == UpdateStateDownloading) {
+            EXPECT_GE(e.progress, lastProgress);
+            EXPECT_LE(e.progress, 100);
+            EXPECT_GT(e.speed, 0);
+            EXPECT_GE(e.remain, 0);
+            lastProgress = e.progress;
+        }
+    }
+
+    EXPECT_EQ(testsupport::readFile(plainPath()), servedFile(kPlainUrl));
+    for (int v = 1; v <= 4; ++v)
+        EXPECT_EQ(testsupport::readFile(volumePath(v)), servedFile(volumeUrl(v))) << v;
+    EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+    const std::string journal = testsupport::readFile(journalPath());
+    EXPECT_NE(journal.find("readme.txt|1|"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("readme.txt|1|" + package()["plain"]["crc"].dump() + "|960|0"), std::string::npos);
+
+    // The archive service unpacks the split package: the update ends on the computer.
+    mListener.clear();
+    service->setArchiveBytes(service->getArchiveTotalBytes());
+    ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
+    const std::vector<int> tail = mListener.stateNumbers();
+    std::vector<int> significant;
+    for (int s : tail)
+        if (s != UpdateStateDownloadCalcDatas && s != ArchiveStateProgress)
+            significant.push_back(s);
+    ASSERT_EQ(tail.front(), ArchiveStateProgress);
+    EXPECT_EQ(mListener.states().front().progress, 100);
+    EXPECT_EQ(significant, (std::vector<int>{UpdateStateDownloadStopped, UpdateStateAllUnZipComplete,
+                                             FileCopyStateFinish}));
+    EXPECT_TRUE(service->isDownloadArchiveFinished());
+}
+
+TEST_F(DownloadServiceTest, ResumeAsksForTheMissingRestAndCountsFromTheJournal)
+{
+    const std::string plain = servedFile(kPlainUrl);
+    const std::string second = servedFile(volumeUrl(2));
+    // A finished plain file, a complete first volume and half of the second.
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/MAP"));
+    testsupport::writeFile(plainPath(), plain);
+    testsupport::writeFile(volumePath(1), servedFile(volumeUrl(1)));
+    testsupport::writeFile(volumePath(2), second.substr(0, second.size() / 2));
+
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty());
+
+    // Complete files are only HEADed; partial ones continue where they end.
+    EXPECT_EQ(countOf("GET", kPlainUrl), 0u);
+    EXPECT_EQ(countOf("HEAD", volumeUrl(1)), 1u);
+    EXPECT_EQ(countOf("GET", volumeUrl(1)), 0u);
+    EXPECT_EQ(rangesOf(volumeUrl(2)), std::vector<std::string>{"bytes=" + std::to_string(second.size() / 2) + "-"});
+    EXPECT_EQ(rangesOf(volumeUrl(3)), std::vector<std::string>{"bytes=0-"});
+    EXPECT_EQ(testsupport::readFile(volumePath(2)), second);
+    EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+}
+
+TEST_F(DownloadServiceTest, EntriesTheJournalFindsFinishedStartTheCountersAndGetNoJob)
+{
+    // The split package was downloaded and unpacked in an earlier run.
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/MAP"));
+    testsupport::writeFile(mSavePath + "/LM_ASTER_NAV/MAP/map.bin", std::string(200000, 'm'));
+    const std::int64_t zipSize = package()["split"]["zipSize"].get<std::int64_t>();
+
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStart));
+    EXPECT_GE(service->getReceivedBytes(), zipSize);
+    EXPECT_EQ(service->getArchiveBytes(), 200000);
+    EXPECT_EQ(service->getExpectedBytes(), zipSize + 960);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+    for (int v = 1; v <= 4; ++v)
+        EXPECT_TRUE(server().requestsTo(volumeUrl(v)).empty()) << v;
+    EXPECT_EQ(rangesOf(kPlainUrl), std::vector<std::string>{"bytes=0-"});
+}
+
+TEST_F(DownloadServiceTest, RangeIgnoredRestartsTheFileInsteadOfAppending)
+{
+    const std::string plain = servedFile(kPlainUrl);
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+    testsupport::writeFile(plainPath(), plain.substr(0, 300));
+    server().setFault({{"path", kPlainUrl}, {"ignoreRange", true}});
+
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_EQ(rangesOf(kPlainUrl), std::vector<std::string>{"bytes=300-"});
+    EXPECT_EQ(testsupport::readFile(plainPath()), plain);
+    EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+}
+
+TEST_F(DownloadServiceTest, DroppedConnectionNeverLeavesForeignBytesAndIsRetried)
+{
+    server().setFault({{"path", kPlainUrl}, {"drop", true}, {"count", 2}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty());
+    EXPECT_EQ(testsupport::readFile(plainPath()), servedFile(kPlainUrl));
+    EXPECT_GE(countOf("GET", kPlainUrl), 2u);
+}
+
+TEST_F(DownloadServiceTest, ErrorAnswersNeverBecomeFileContent)
+{
+    // Two 500 answers to the GET (HEAD passes): retried with back-off.
+    server().setFault({{"path", volumeUrl(3)}, {"status", 500}, {"count", 3}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty());
+    EXPECT_EQ(testsupport::readFile(volumePath(3)), servedFile(volumeUrl(3)));
+}
+
+TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
+{
+    struct Case {
+        const char* name;
+        std::string inf;
+        nlohmann::json fault;
+        int state;
+        std::string detail;
+        std::string file; // "" when the record names none
+    };
+    const std::string crc = package()["plain"]["crc"].dump();
+    const std::vector<Case> cases = {
+        {"CRC mismatch", withValue(infText(), "AG_FILECRC", crc, "12345"), nullptr, UpdateStateDownloadFileSizeError,
+         "FILE_SIZE", "readme.txt"},
+        {"HEAD 404", "", {{"path", kPlainUrl}, {"status", 404}}, UpdateStateDownloadError, "404", "readme.txt"},
+        {"missing volume", "", {{"path", volumeUrl(2)}, {"status", 404}}, UpdateStateDownloadError, "404", "map.z02"},
+        // An empty 200 answer is no file of 960 bytes.
+        {"empty answer", "", {{"path", kPlainUrl}, {"empty", true}}, UpdateStateDownloadFileSizeError, "FILE_SIZE",
+         "readme.txt"},
+        {"server keeps failing", "", {{"path", kPlainUrl}, {"status", 503}}, UpdateStateDownloadError, "RETRY",
+         "readme.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mListener.clear();
+        mSavePath = testsupport::makeTempDir("save");
+        server().clearFault();
+        if (!c.fault.is_null())
+            server().setFault(c.fault);
+        auto service = makeService(c.inf);
+        start(*service);
+        ASSERT_TRUE(mListener.waitForError());
+        ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+        service.reset(); // joins every thread
+        const auto errors = mListener.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].getState(), c.state);
+        EXPECT_EQ(errors[0].getDetail(), c.detail);
+        EXPECT_NE(errors[0].getFileName().find(c.file), std::string::npos) << errors[0].getFileName();
+        EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+        if (c.state == UpdateStateDownloadFileSizeError)
+            EXPECT_FALSE(testsupport::fileExists(plainPath()));
+        if (c.detail == "404")
+            EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateDownloadComplete));
+    }
+}
+
+TEST_F(DownloadServiceTest, VolumesFinishingOutOfOrderAreCheckedUntilTheSetIsComplete)
+{
+    // The second volume's HEAD fails twice: the last volume finishes first.
+    server().setFault({{"path", volumeUrl(2)}, {"status", 500}, {"count", 2}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty());
+    const auto states = mListener.stateNumbers();
+    EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateDownloadComplete), 1);
+    const auto requests = server().requests();
+    size_t lastVolumeDone = 0;
+    size_t secondDone = 0;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i].value("method", "") != "GET")
+            continue;
+        if (requests[i].value("path", "") == volumeUrl(4))
+            lastVolumeDone = i;
+        if (requests[i].value("path", "") == volumeUrl(2))
+            secondDone = i;
+    }
+    EXPECT_LT(lastVolumeDone, secondDone);
+}
+
+TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
+{
+    // The server holds every answer: the download stays running.
+    server().setFault({{"path", "/pkg/"}, {"delayMs", 1500}});
+    InternetService::getInstance().setProbe([] { return false; });
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError());
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateNetworkError);
+    EXPECT_EQ(errors[0].getDetail(), "1000");
+}
+
+TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
+{
+    server().setFault({{"path", "/pkg/"}, {"delayMs", 800}});
+    auto service = makeService();
+    start(*service);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    service->stopDownloadThreadFunction();
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+    service.reset();
+    EXPECT_TRUE(mListener.errors().empty());
+    EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+}
+
+TEST_F(DownloadServiceTest, TooLittleDiskSpaceAsksForThePopupAndDoesNotStart)
+{
+    int scene = -1;
+    DownloadHost host;
+    host.freeSpace = [](const std::string&, double& total, double& free) { total = free = 2.5; };
+    host.showScene = [&](int id) { scene = id; };
+    auto service = makeService("", host);
+    start(*service);
+    service.reset();
+    EXPECT_EQ(scene, 56);
+    EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateDownloadStart));
+    EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(DownloadServiceTest, FinishedPlainFilesAreHandedToTheCopyService)
+{
+    std::vector<CopyHandOverItem> handed;
+    std::mutex mutex;
+    const std::string drive = testsupport::makeTempDir("drive");
+    DownloadHost host;
+    host.selectedDiskIndex = [] { return 1; };
+    host.selectedDrivePath = [drive] { return drive; };
+    host.removableDriveValid = [](const std::string&) { return true; };
+    host.copyHandOver = [&](const CopyHandOverItem& item) {
+        std::lock_guard<std::mutex> lock(mutex);
+        handed.push_back(item);
+        return true;
+    };
+    auto service = makeService("", host);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    service.reset();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].source, plainPath());
+    EXPECT_EQ(handed[0].destination, drive + "/INFO/readme.txt");
+    EXPECT_EQ(handed[0].index, 0);
+}
+
+TEST_F(DownloadServiceTest, AnInvalidRemovableDriveIsReportedAndNothingStarts)
+{
+    DownloadHost host;
+    host.selectedDiskIndex = [] { return 1; };
+    host.selectedDrivePath = [] { return std::string("/nonexistent-drive"); };
+    host.removableDriveValid = [](const std::string&) { return false; };
+    auto service = makeService("", host);
+    start(*service);
+    service.reset();
+    EXPECT_EQ(mListener.copyStates(), std::vector<int>{FileCopyStateDriveInvalid});
+    EXPECT_TRUE(server().requests().empty());
+}
