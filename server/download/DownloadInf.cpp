@@ -22,6 +22,8 @@ std::string DownloadService::infDownloadFolder()
 bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
 {
     const char* tag = "DownloadService::requestINFFileDownload";
+    // The description of the coming update is the one fetched now, or none.
+    mINFFileDataList.clear();
     const std::string folder = infDownloadFolder();
     if (folder.empty() || !acceptServerFileName(vehicle.commonInfoName, "INF file name"))
         return false;

@@ -1,0 +1,99 @@
+// The INF download with its retries, the URL check, and the text helpers of
+// the INF parser.
+#include "server/download/support/DownloadFixture.h"
+
+#include "foundation/fileutils/FileUtils.h"
+#include "server/inf/INFFileData.h"
+#include "testsupport/TestFiles.h"
+
+using InfDownloadTest = DownloadServerTest;
+
+TEST_F(InfDownloadTest, DownloadsAndParsesTheInf)
+{
+    auto service = makeService();
+    service->getINFFileDataList().clear();
+    ASSERT_TRUE(service->requestINFFileDownload(vehicle()));
+    ASSERT_EQ(service->getINFFileDataList().size(), 1u);
+    EXPECT_EQ(service->getINFFileDataList()[0]->getEntryCount(), 2);
+    EXPECT_EQ(service->getINFFileDataList()[0]->getVehicleName(), "LM_ASTER_NAV");
+    EXPECT_EQ(testsupport::readFile(DownloadService::infDownloadFolder() + "LM_ASTER_NAV.inf"), infText());
+}
+
+TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndTheLastAttemptWaits)
+{
+    DownloadTimings timings = shortTimings();
+    timings.infTimeoutMs = 150;
+    timings.infConnectTimeoutMs = 150;
+    // Three slow answers, then one that is slow too: the fourth attempt has no time limit.
+    server().setFault({{"path", "/inf/"}, {"delayMs", 400}, {"count", 4}});
+    auto service = makeService("", {}, timings);
+    ASSERT_TRUE(service->requestINFFileDownload(vehicle()));
+    EXPECT_EQ(service->getINFFileDataList().size(), 1u);
+    EXPECT_EQ(server().waitForRequests("/inf/LM_ASTER_NAV.inf", 4).size(), 4u);
+}
+
+TEST_F(InfDownloadTest, ErrorAnswersAndUnsafeNamesAreFailuresWithoutParse)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+        std::string commonInfoName;
+    };
+    const std::vector<Case> cases = {
+        {"404", {{"path", "/inf/"}, {"status", 404}}, "LM_ASTER_NAV.inf"},
+        {"500", {{"path", "/inf/"}, {"status", 500}}, "LM_ASTER_NAV.inf"},
+        {"not an INF", {{"path", "/inf/"}, {"empty", true}}, "LM_ASTER_NAV.inf"},
+        {"name leaving the folder", nullptr, "../LM_ASTER_NAV.inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearFault();
+        if (!c.fault.is_null())
+            server().setFault(c.fault);
+        auto service = makeService();
+        VehicleInfo v = vehicle();
+        v.commonInfoName = c.commonInfoName;
+        EXPECT_FALSE(service->requestINFFileDownload(v));
+        EXPECT_TRUE(service->getINFFileDataList().empty());
+        EXPECT_FALSE(testsupport::fileExists(FileUtils::tempPath() + "LM_ASTER_NAV.inf"));
+    }
+}
+
+TEST_F(InfDownloadTest, UrlCheckIsTrueOnlyForAReachablePage)
+{
+    auto service = makeService();
+    EXPECT_TRUE(service->requestUrlResposeStatus(server().origin() + "/pkg/SAMPLE/INFO/readme.txt"));
+    EXPECT_FALSE(service->requestUrlResposeStatus(server().origin() + "/pkg/SAMPLE/INFO/nothing.txt"));
+    server().setFault({{"path", "/pkg/"}, {"status", 500}});
+    EXPECT_FALSE(service->requestUrlResposeStatus(server().origin() + "/pkg/SAMPLE/INFO/readme.txt"));
+    // Nobody listens on port 1.
+    EXPECT_FALSE(service->requestUrlResposeStatus("https://127.0.0.1:1/x"));
+}
+
+TEST(InfTextTest, SplitStringGivesEveryTokenAndStopsWhenAsked)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> tokens;
+    };
+    const std::vector<Case> cases = {
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"", {""}},
+        {"key=value=more", {"key=value=more"}},
+        {"a\r\n", {"a", ""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> tokens;
+        EXPECT_TRUE(DownloadService::splitString(c.text, "\r\n", [&](int index, const std::string& token) {
+            EXPECT_EQ(index, static_cast<int>(tokens.size()));
+            tokens.push_back(token);
+            return true;
+        }));
+        EXPECT_EQ(tokens, c.tokens) << c.text;
+    }
+    int calls = 0;
+    EXPECT_FALSE(DownloadService::splitString("a=b=c", "=", [&](int, const std::string&) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(DownloadService::trimToken("  value \t"), "value");
+    EXPECT_EQ(DownloadService::trimToken(" \r\n"), "");
+}
