@@ -34,8 +34,9 @@ TEST(ManagerSubscriptions, PlatformMasks)
 
 TEST(ManagerSubscriptions, UpdateManagerListensToTheUpdatePages)
 {
-    EXPECT_EQ(static_cast<IHSceneListener*>(UpdateManager::getInstance()),
-              UpdateSceneController::getInstance()->eventListener());
+    // Created first: the two sides of a comparison run in no fixed order.
+    IHSceneListener* manager = UpdateManager::getInstance();
+    EXPECT_EQ(manager, UpdateSceneController::getInstance()->eventListener());
 }
 
 TEST(SettingManager, CodesPassThrough)
