@@ -156,6 +156,7 @@ bool DownloadService::requestDownloadDataInitial()
     mbArchiveFinished = false;
     receivedBytes = 0;
     mIntervalBytes = 0;
+    mTransferredBytes = 0;
     expectedBytes = 0;
     ArchiveBytes = 0;
     ArchiveTotalBytes = 0;
@@ -353,6 +354,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
                 if (delta < 100)
                     logPrint(LOG_DEBUG, tag, " low download speed = %lld", static_cast<long long>(delta));
                 mIntervalBytes += delta;
+                mTransferredBytes += delta;
                 receivedBytes += delta;
                 attempt.lastProgress = now;
             }

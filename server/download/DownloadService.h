@@ -193,6 +193,7 @@ private:
     std::atomic<std::int64_t> expectedBytes{0};
     std::atomic<std::int64_t> receivedBytes{0};
     std::atomic<std::int64_t> mIntervalBytes{0};
+    std::atomic<std::int64_t> mTransferredBytes{0}; // received in this run, for the rate
     std::atomic<std::int64_t> ArchiveTotalBytes{0};
     std::atomic<std::int64_t> ArchiveBytes{0};
     std::atomic<std::int64_t> copyTotalBytes{0};

@@ -228,12 +228,15 @@ void DownloadService::updateRemainTime(SteadyNs now, double weight)
     mEstimatePeriodMs = std::min(mEstimatePeriodMs + mTimings.estimateStepMs, mTimings.estimateMaxMs);
     const std::int64_t total = expectedBytes.load() + ArchiveTotalBytes.load() + copyTotalBytes.load();
     const std::int64_t done = receivedBytes.load() + ArchiveBytes.load() + copiedBytes.load();
+    // The rate counts bytes that moved in this run; bytes found on disk at a
+    // resume are done, but they say nothing about the speed.
+    const std::int64_t moved = mTransferredBytes.load() + ArchiveBytes.load() + copiedBytes.load();
     if (mLastSampleTime != 0) {
         const double elapsed = static_cast<double>((now - mLastSampleTime) / 1000000) / 1000.0;
         if (elapsed > 0)
-            mTransferRate = static_cast<double>(done - mLastSampleBytes) / elapsed * weight;
+            mTransferRate = static_cast<double>(moved - mLastSampleBytes) / elapsed * weight;
     }
-    mLastSampleBytes = done;
+    mLastSampleBytes = moved;
     mLastSampleTime = now;
     if (mTransferRate > 0)
         mRemainTime = static_cast<std::int64_t>(static_cast<double>(total - done) / mTransferRate

@@ -1,0 +1,141 @@
+#pragma once
+// Debian's nginx on a free loopback port, serving a folder over plain http
+// with a generated configuration in a private folder, for tests and the
+// download benchmark. Its access log records every request's method, path,
+// Range header, status and body bytes sent. Header-only so that the
+// benchmark can use it too.
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+
+class NginxServer {
+public:
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string range;  // "-" when none
+        int status = 0;
+        long long bytesSent = 0;
+    };
+
+    static const char* program() { return "/usr/sbin/nginx"; }
+    static bool available() { return QFileInfo(program()).isExecutable(); }
+
+    ~NginxServer() { stop(); }
+
+    // Serves `root` from `dir` (configuration, logs, temporary files).
+    // `slowRate` is the limit_rate of the location /slow/ (an alias of root).
+    bool start(const std::string& dir, const std::string& root, const std::string& slowRate, std::string& error)
+    {
+        mDir = dir;
+        std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            mPort = 20000 + static_cast<int>(random() % 40000);
+            writeConfig(root, slowRate);
+            QFile::remove(QString::fromStdString(dir + "/nginx.pid"));
+            mProcess = std::make_unique<QProcess>();
+            mProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            mProcess->start(program(), {"-p", QString::fromStdString(dir), "-c", QString::fromStdString(dir + "/nginx.conf"),
+                                        "-g", QString::fromStdString("daemon off; pid " + dir + "/nginx.pid;")});
+            if (!mProcess->waitForStarted(5000)) {
+                error = "nginx does not start";
+                return false;
+            }
+            if (waitUntilServing())
+                return true;
+            stop();
+        }
+        error = "nginx found no free port";
+        return false;
+    }
+
+    void stop()
+    {
+        if (!mProcess)
+            return;
+        mProcess->terminate();
+        if (!mProcess->waitForFinished(5000)) {
+            mProcess->kill();
+            mProcess->waitForFinished(5000);
+        }
+        mProcess.reset();
+    }
+
+    int port() const { return mPort; }
+    std::string origin() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+
+    std::vector<Request> requests() const
+    {
+        std::vector<Request> list;
+        std::ifstream log(mDir + "/access.log");
+        std::string line;
+        while (std::getline(log, line)) {
+            std::istringstream fields(line);
+            Request r;
+            fields >> r.method >> r.path >> r.range >> r.status >> r.bytesSent;
+            if (!r.method.empty())
+                list.push_back(r);
+        }
+        return list;
+    }
+
+    void clearRequests() const { std::ofstream(mDir + "/access.log", std::ios::trunc); }
+
+private:
+    void writeConfig(const std::string& root, const std::string& slowRate)
+    {
+        std::ofstream conf(mDir + "/nginx.conf", std::ios::trunc);
+        // Workers keep the master's user (root in the test runs): the test folders are private.
+        conf << "user root;\nworker_processes 1;\n"
+             << "error_log " << mDir << "/error.log;\n"
+             << "events { worker_connections 256; }\n"
+             << "http {\n"
+             << "  log_format orvando '$request_method $uri $http_range $status $body_bytes_sent';\n"
+             << "  access_log " << mDir << "/access.log orvando;\n"
+             << "  client_body_temp_path " << mDir << "/body;\n"
+             << "  proxy_temp_path " << mDir << "/proxy;\n"
+             << "  fastcgi_temp_path " << mDir << "/fastcgi;\n"
+             << "  uwsgi_temp_path " << mDir << "/uwsgi;\n"
+             << "  scgi_temp_path " << mDir << "/scgi;\n"
+             << "  sendfile on;\n"
+             << "  default_type application/octet-stream;\n"
+             << "  server {\n"
+             << "    listen 127.0.0.1:" << mPort << ";\n"
+             << "    root " << root << ";\n"
+             << "    location /slow/ { alias " << root << "/; limit_rate " << slowRate << "; }\n"
+             << "  }\n"
+             << "}\n";
+    }
+
+    // nginx writes its pid file once its sockets are bound; it ends when
+    // the port is taken.
+    bool waitUntilServing()
+    {
+        const QString pidFile = QString::fromStdString(mDir + "/nginx.pid");
+        for (int i = 0; i < 200; ++i) {
+            if (mProcess->state() != QProcess::Running)
+                return false;
+            if (QFileInfo(pidFile).size() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return mProcess->state() == QProcess::Running;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    std::string mDir;
+    int mPort = 0;
+    std::unique_ptr<QProcess> mProcess;
+};
