@@ -40,15 +40,15 @@ TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinish
     auto service = makeService();
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    // The volume set is checked on its own schedule: 10 may follow 11.
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
 
     const std::vector<int> states = mListener.stateNumbers();
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.front(), UpdateStateDownloadStart);
-    const auto complete = std::find(states.begin(), states.end(), UpdateStateDownloadComplete);
-    const auto all = std::find(states.begin(), states.end(), UpdateStateAllDownloadComplete);
-    ASSERT_NE(complete, states.end());
-    EXPECT_LT(complete - states.begin(), all - states.begin());
+    EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateDownloadComplete), 1);
+    EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateAllDownloadComplete), 1);
     int lastProgress = 0;
     for (const StateEvent& e : mListener.states()) {
         if (e.state == UpdateStateDownloadComplete)
