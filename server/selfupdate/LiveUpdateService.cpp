@@ -5,10 +5,9 @@
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/fileutils/ProcessUtils.h"
-#include "server/http/HttpClient.h"
+#include "server/http/FileDownload.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <exception>
 #include <list>
@@ -102,38 +101,32 @@ std::string LiveUpdateService::packageInfoUrl() const
     return getDefaultHost() + getPackageInfoUrlPath();
 }
 
-bool LiveUpdateService::download(const std::string& url, const std::string& path)
+int LiveUpdateService::download(const std::string& url, const std::string& path)
 {
     const char* tag = "LiveUpdateService::requestNewQeBAppVersionInfo";
-    // Written beside the final name and renamed over it only when complete.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), file.errorString().toUtf8().constData());
-        return false;
-    }
     http::Session session;
     session.setUrl(url);
     session.setConnectTimeoutMs(kConnectTimeoutMs);
     session.setLowSpeedLimit(1, kStallSeconds);
-    session.setWriteCallback([&file](const char* data, size_t size) {
-        return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
-    });
-    const http::Response response = session.get();
-    if (response.error != http::ErrorCode::OK) {
+    // Renamed over the final name only when complete.
+    http::Response response;
+    std::string fileError;
+    switch (http::getToFile(session, path, response, fileError)) {
+    case http::FileResult::Saved:
+        return 0;
+    case http::FileResult::CannotWrite:
+        logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), fileError.c_str());
+        return 3;
+    case http::FileResult::TransferFailed:
         logPrint(LOG_ERROR, tag, "Error: %s", response.errorMessage.c_str());
-        file.cancelWriting();
-        return false;
-    }
-    if (!response.isSuccess()) {
+        return 3;
+    case http::FileResult::Refused:
+        // The server was reached but answered with something other than
+        // the description (an error page): not a network failure.
         logPrint(LOG_ERROR, tag, "Error: status %ld", response.status);
-        file.cancelWriting();
-        return false;
+        return 2;
     }
-    if (!file.commit()) {
-        logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), file.errorString().toUtf8().constData());
-        return false;
-    }
-    return true;
+    return 3;
 }
 
 void LiveUpdateService::requestNewQeBAppVersionInfo(int& state, std::string& version)
@@ -154,8 +147,11 @@ void LiveUpdateService::requestNewQeBAppVersionInfo(int& state, std::string& ver
     if (FileUtils::exists(path.c_str()))
         FileUtils::removeFile(path.c_str());
 
-    if (!download(url, path)) {
-        state = 3;
+    const int fetched = download(url, path);
+    if (fetched != 0) {
+        if (fetched == 2)
+            logPrint(LOG_ERROR, tag, "Unable to load script %s", path.c_str());
+        state = fetched;
         return;
     }
     state = 0;

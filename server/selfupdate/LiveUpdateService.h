@@ -22,9 +22,9 @@ public:
     LiveUpdateService& operator=(const LiveUpdateService&) = delete;
 
     // Synchronous. state: 0 the description was fetched and read (version =
-    // its release version, possibly empty); 2 it arrived but is not a
-    // readable description; 3 the transfer failed or the server did not
-    // answer 2xx. `version` is left alone unless the state is 0.
+    // its release version, possibly empty); 2 the server answered, but not
+    // with a readable description (an error status, not XML); 3 the
+    // transfer failed. `version` is left alone unless the state is 0.
     void requestNewQeBAppVersionInfo(int& state, std::string& version);
 
     // Starts Vantrel with "Orvando", `version` and the flag in decimal, as an
@@ -54,8 +54,10 @@ public:
 private:
     // The address of the description.
     std::string packageInfoUrl() const;
-    // Fetches `url` into `path` through a temporary file; true on a 2xx answer.
-    bool download(const std::string& url, const std::string& path);
+    // Fetches `url` into `path` through a temporary file: 0 on a 2xx
+    // answer; 2 when the server answered otherwise (nothing is kept); 3
+    // when the transfer failed or the file could not be written.
+    int download(const std::string& url, const std::string& path);
 
     IHPlatformListener* mOwner;
     const ConfigScript* mConfig;

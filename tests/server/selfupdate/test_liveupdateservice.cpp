@@ -156,8 +156,10 @@ TEST_F(NewVersionCheckTest, StatesAndDecisions)
         {"html page", "<html><body>Service Unavailable<br></body>", 0, false, VERSION_INFO_FILE_ERROR, "-",
          NEW_VERSION_RUN},
         {"empty body", " ", 0, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
-        {"not found", "", 0, false, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
-        {"server error", description("9.0"), 503, false, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
+        // The server answered: an error page is no description, but the
+        // network is there, so the program starts.
+        {"not found", "", 0, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"server error", description("9.0"), 503, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
         {"unreachable", description("9.0"), 0, true, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
     };
     for (const Case& c : cases) {
@@ -178,8 +180,8 @@ TEST_F(NewVersionCheckTest, StatesAndDecisions)
         EXPECT_EQ(state, c.state);
         EXPECT_EQ(version, c.version);
         EXPECT_EQ(decideNewVersion(state, "1.0.9.0", version), c.action);
-        if (c.state == VERSION_INFO_NETWORK_ERROR)
-            EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier or partial description left
+        if (c.state == VERSION_INFO_NETWORK_ERROR || c.body.empty() || c.status != 0)
+            EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier, partial or error-page description left
         else
             EXPECT_EQ(testsupport::readFile(localPath()), c.body);
     }
