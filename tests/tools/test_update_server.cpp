@@ -64,6 +64,12 @@ TEST_F(UpdateServerTest, FaultCountRunsOut)
     server().setFault({{"status", 503}, {"path", "/inf/"}, {"count", 1}});
     EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 503);
     EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 200);
+
+    // The same counted fault set again, with no request in between, counts afresh.
+    server().clearFault();
+    server().setFault({{"status", 503}, {"path", "/inf/"}, {"count", 1}});
+    EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 503);
+    EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 200);
 }
 
 TEST_F(UpdateServerTest, JournalNeverHoldsThePassword)

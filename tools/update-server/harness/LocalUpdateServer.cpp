@@ -167,7 +167,11 @@ void LocalUpdateServer::clearRequests()
 
 void LocalUpdateServer::setFault(const nlohmann::json& fault)
 {
-    writeText(mControlDir + "/fault.json", fault.dump());
+    // The server reloads the file only when its text changes: a serial makes
+    // every setting new, so a counted fault set again is counted afresh.
+    nlohmann::json text = fault;
+    text["serial"] = ++mFaultSerial;
+    writeText(mControlDir + "/fault.json", text.dump());
 }
 
 void LocalUpdateServer::clearFault()

@@ -61,6 +61,7 @@ private:
     std::string mJournal;
     std::string mControlDir;
     int mPort = 0;
+    int mFaultSerial = 0;
 };
 
 } // namespace updateserver
