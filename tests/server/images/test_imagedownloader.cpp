@@ -113,13 +113,15 @@ TEST_F(ImageDownloaderTest, ServerErrorIsNotSavedOverTheImage)
 
 TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
 {
+    // Long enough for a TLS handshake and a small image on a loaded machine;
+    // the late answers below are far beyond it.
     ImageDownloadLimits limits;
-    limits.totalTimeoutMs = 300;
+    limits.totalTimeoutMs = 800;
     limits.maxRetries = 2;
     const std::string path = std::string("/img/device/") + kNames[0];
 
     // The first answer is late: the second attempt gets the image.
-    sServer->setFault({{"path", path}, {"delayMs", 1000}, {"count", 1}});
+    sServer->setFault({{"path", path}, {"delayMs", 1500}, {"count", 1}});
     {
         ImageDownloader downloader(mFolder, true, limits);
         downloader.add({url(kNames[0]), kNames[0], ""});
@@ -131,7 +133,7 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
 
     // Always late: one attempt and two retries, then it is given up.
     sServer->clearRequests();
-    sServer->setFault({{"path", path}, {"delayMs", 600}});
+    sServer->setFault({{"path", path}, {"delayMs", 1200}});
     const std::string other = testsupport::makeTempDir("late") + "/";
     {
         ImageDownloader downloader(other, true, limits);
@@ -139,7 +141,7 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
         downloader.wait();
     }
     EXPECT_FALSE(testsupport::fileExists(other + kNames[0]));
-    EXPECT_EQ(sServer->waitForRequests(path, 3).size(), 3u);
+    EXPECT_EQ(sServer->waitForRequests(path, 3, 5000).size(), 3u);
 }
 
 TEST_F(ImageDownloaderTest, StopCancelsRunningTransfers)
