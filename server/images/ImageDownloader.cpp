@@ -3,9 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "server/api/ServerFileName.h"
-#include "server/http/HttpClient.h"
-
-#include <QSaveFile>
+#include "server/http/FileDownload.h"
 
 ImageDownloader::ImageDownloader(std::string folder, bool overwrite, ImageDownloadLimits limits)
     : mFolder(std::move(folder)), mOverwrite(overwrite), mLimits(limits)
@@ -99,25 +97,24 @@ void ImageDownloader::run()
 
 bool ImageDownloader::fetch(const ImageDownloadTask& task, const std::string& path)
 {
-    // Written beside the final name; renamed over it only for a whole 2xx answer.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        logPrint(LOG_ERROR, "ImageDownloader::fetch", "cannot write %s: %s", path.c_str(),
-                 file.errorString().toUtf8().constData());
-        return false;
-    }
     http::Session session;
     session.setUrl(task.url);
     session.setConnectTimeoutMs(mLimits.connectTimeoutMs);
     session.setTimeoutMs(mLimits.totalTimeoutMs);
     session.setProgressCallback([this](int64_t, int64_t, int64_t, int64_t) { return !mStopped; });
-    session.setWriteCallback([&file](const char* data, size_t size) {
-        return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
-    });
-    const http::Response response = session.get();
-    if (response.isSuccess() && file.commit())
+    // Renamed over the final name only for a whole 2xx answer.
+    http::Response response;
+    std::string fileError;
+    switch (http::getToFile(session, path, response, fileError)) {
+    case http::FileResult::Saved:
         return true;
-    file.cancelWriting();
+    case http::FileResult::CannotWrite:
+        logPrint(LOG_ERROR, "ImageDownloader::fetch", "cannot write %s: %s", path.c_str(), fileError.c_str());
+        return false;
+    case http::FileResult::TransferFailed:
+    case http::FileResult::Refused:
+        break;
+    }
     handleFailure(task, static_cast<int>(response.error), response.status);
     return false;
 }

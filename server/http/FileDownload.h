@@ -1,0 +1,23 @@
+#pragma once
+// A GET whose body goes into a file. The body is written beside the final
+// name and renamed over it only when the whole answer arrived with a 2xx
+// status, so a failed or refused transfer never leaves a partial file or an
+// error page in the file's place (an earlier file stays as it was).
+#include "server/http/HttpClient.h"
+
+#include <string>
+
+namespace http {
+
+enum class FileResult {
+    Saved,           // a complete 2xx answer is in the file
+    CannotWrite,     // the file could not be written (`fileError` says why)
+    TransferFailed,  // no complete answer (`response.error` says why)
+    Refused,         // the server answered, but not with 2xx
+};
+
+// Runs `session` (its URL, time limits and progress callback as set; its
+// write callback is replaced) and stores the body at `path`.
+FileResult getToFile(Session& session, const std::string& path, Response& response, std::string& fileError);
+
+} // namespace http
