@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <charconv>
-
 #include "foundation/CodeTables.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
@@ -32,16 +30,6 @@ void INFFileData::deleteZippedFiles(int index)
 }
 
 namespace journalchecks {
-
-namespace {
-
-bool readInt64(const std::string& text, std::int64_t& out)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
-} // namespace
 
 bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const std::string& destination,
                        CopyRequeue& block, bool oneBinary)

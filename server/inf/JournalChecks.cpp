@@ -55,12 +55,6 @@ std::vector<JournalLine> readLines(QFile& file)
     return lines;
 }
 
-bool readInt64(const std::string& text, std::int64_t& out)
-{
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
-}
-
 bool readUnsigned(const std::string& text)
 {
     std::uint64_t value = 0;
@@ -84,6 +78,12 @@ std::string lastComponent(const std::string& path)
 }
 
 } // namespace
+
+bool readInt64(const std::string& text, std::int64_t& out)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
+}
 
 bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile)
 {

@@ -25,6 +25,10 @@ struct CopyRequeue {
     DblDecomTest isDblDecomFile;
 };
 
+// A whole journal field as a signed decimal 64-bit number; false when the
+// field is empty or holds anything else.
+bool readInt64(const std::string& text, std::int64_t& out);
+
 // True when every entry line of the journal at `path` names a file present
 // with its size in the journal's folder; rewrites entry flags to match.
 bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile);
