@@ -4,8 +4,12 @@
 #include "foundation/ApplicationContext.h"
 #include "tests/server/http/LocalServerFixture.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 using testing_local::LocalServerTest;
 
@@ -247,13 +251,30 @@ TEST_F(HttpClientTest, OtherSchemesAreRefused)
 
 TEST_F(HttpClientTest, ProxySwitchRoutesThroughTheLocalProxy)
 {
+    // A stand-in proxy on the local port: it reads the tunnel request and
+    // refuses it, so the transfer must fail without reaching the server.
+    QTcpServer proxy;
+    if (!proxy.listen(QHostAddress::LocalHost, 8866))
+        GTEST_SKIP() << "127.0.0.1:8866 is in use: " << proxy.errorString().toStdString();
     ApplicationContext::getInstance().setUseProxy(true);
-    http::Session session;
-    session.setUrl(url("/api/GetGUIDV2"));
-    session.setTimeoutMs(3000);
-    const http::Response r = session.get();
+    http::Response r;
+    std::thread client([&r] {
+        http::Session session;
+        session.setUrl(url("/api/GetGUIDV2"));
+        session.setTimeoutMs(10000);
+        r = session.get();
+    });
+    QByteArray request;
+    if (proxy.waitForNewConnection(10000)) {
+        QTcpSocket* socket = proxy.nextPendingConnection();
+        while (!request.contains("\r\n\r\n") && socket->waitForReadyRead(10000))
+            request += socket->readAll();
+        socket->close();
+    }
+    client.join();
     ApplicationContext::getInstance().setUseProxy(false);
-    // Nothing listens on 127.0.0.1:8866 here: the transfer never reaches the server.
+    EXPECT_TRUE(request.startsWith("CONNECT 127.0.0.1:" + QByteArray::number(server().port()) + " "))
+        << request.toStdString();
     EXPECT_NE(r.error, http::ErrorCode::OK);
     EXPECT_TRUE(server().requestsTo("/api/GetGUIDV2").empty());
 }
