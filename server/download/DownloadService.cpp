@@ -2,6 +2,7 @@
 // start and stop, the save path, counters and the listener events.
 #include "server/download/DownloadService.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <QString>
 
@@ -93,11 +94,18 @@ void DownloadService::startDownloadThreadFunction(int& selectedDiskType)
 {
     const int type = selectedDiskType;
     mRestarts = 0;
+    mStopRequested = false;
     mControlHandler->removeTasks(kStartTask);
     mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type); }, kStartTask);
 }
 
 void DownloadService::stopDownloadThreadFunction()
+{
+    mStopRequested = true;
+    postStop();
+}
+
+void DownloadService::postStop()
 {
     if (mControlHandler) {
         mControlHandler->removeTasks(kStopTask);
@@ -108,18 +116,28 @@ void DownloadService::stopDownloadThreadFunction()
 
 void DownloadService::restartDownload()
 {
-    stopDownloadThreadFunction();
+    // A stop asked for by the user, an error or the end of the update wins
+    // over a rebuild of the job list.
+    if (mStopRequested.load()) {
+        logPrint(LOG_INFO, "DownloadService::restartDownload", "stop requested, no restart");
+        return;
+    }
+    postStop();
     if (mHost.unzipFinished)
         mHost.unzipFinished();
     const int type = mHost.selectedDiskType ? mHost.selectedDiskType() : 0;
     mControlHandler->removeTasks(kStartTask);
-    mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type); }, kStartTask);
+    mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type, true); }, kStartTask);
 }
 
-void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType)
+void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, bool fromRestart)
 {
     const char* tag = "DownloadService::startDownloadThreadFunctionInternal";
     std::lock_guard<std::mutex> lock(mServiceMutex);
+    if (fromRestart && mStopRequested.load()) {
+        logPrint(LOG_INFO, tag, "stop requested, no restart");
+        return;
+    }
     if (!mbStopped.load()) {
         logPrint(LOG_INFO, tag, "Download thread has already started");
         return;
@@ -140,7 +158,12 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType)
     if (mHost.freeSpace) {
         mHost.freeSpace(folder, totalGb, freeGb);
     } else {
-        const QStorageInfo info(QString::fromStdString(folder));
+        // The folder itself may not exist yet: its nearest existing parent
+        // is on the same disk.
+        QString existing = QString::fromStdString(folder);
+        while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
+            existing = QFileInfo(existing).path();
+        const QStorageInfo info(existing);
         if (info.isValid()) {
             totalGb = static_cast<double>(info.bytesTotal()) / 1073741824.0;
             freeGb = static_cast<double>(info.bytesAvailable()) / 1073741824.0;

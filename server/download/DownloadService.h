@@ -113,7 +113,9 @@ private:
     using SteadyNs = std::int64_t;
 
     // frame
-    void startDownloadThreadFunctionInternal(int selectedDiskType);
+    // `fromRestart`: a rebuild of the job list, dropped once a stop was asked for.
+    void startDownloadThreadFunctionInternal(int selectedDiskType, bool fromRestart = false);
+    void postStop();
     void stopDownloadThreadFunctionInternal();
     void downloadWorkThread();
     void joinWorkers();
@@ -205,6 +207,7 @@ private:
     std::atomic<bool> mbOneBinary{false};
     std::atomic<int> mPendingRequeues{0};
     std::atomic<bool> mFatalReported{false};
+    std::atomic<bool> mStopRequested{false}; // a stop was asked for since the last start request
     std::atomic<int> mRestarts{0};
 
     IHPlatformListener* mListener;

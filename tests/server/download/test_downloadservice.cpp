@@ -74,15 +74,16 @@ TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinish
     mListener.clear();
     service->setArchiveBytes(service->getArchiveTotalBytes());
     ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
-    const std::vector<int> tail = mListener.stateNumbers();
-    std::vector<int> significant;
-    for (int s : tail)
-        if (s != UpdateStateDownloadCalcDatas && s != ArchiveStateProgress)
-            significant.push_back(s);
-    ASSERT_EQ(tail.front(), ArchiveStateProgress);
-    EXPECT_EQ(mListener.states().front().progress, 100);
-    EXPECT_EQ(significant, (std::vector<int>{UpdateStateDownloadStopped, UpdateStateAllUnZipComplete,
-                                             FileCopyStateFinish}));
+    // Unzip progress may come first; then 27 at 100 %, 63 (the stop), 12 and 53.
+    std::vector<int> tail;
+    bool finished = false;
+    for (const StateEvent& e : mListener.states()) {
+        finished = finished || (e.state == ArchiveStateProgress && e.progress == 100);
+        if (finished && e.state != UpdateStateDownloadCalcDatas)
+            tail.push_back(e.state);
+    }
+    EXPECT_EQ(tail, (std::vector<int>{ArchiveStateProgress, UpdateStateDownloadStopped, UpdateStateAllUnZipComplete,
+                                      FileCopyStateFinish}));
     EXPECT_TRUE(service->isDownloadArchiveFinished());
 }
 
