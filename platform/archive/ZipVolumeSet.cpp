@@ -173,7 +173,7 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error)
         const std::uint64_t disk = get32(l + 4);
         const std::uint64_t offset = get64(l + 8);
         std::vector<unsigned char> rec;
-        if (disk >= mVolumes.size() ||
+        if (disk >= mVolumes.size() || offset > static_cast<std::uint64_t>(mVolumes[disk].file.size()) ||
             !readRange(mVolumes[disk].start + static_cast<std::int64_t>(offset), kEnd64Size, rec) ||
             get32(rec.data()) != kEnd64Signature) {
             error = "damaged zip64 end record: " + path;
@@ -210,9 +210,12 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error)
         close();
         return false;
     }
-    const std::int64_t centralStart = mVolumes[end.centralDisk].start + static_cast<std::int64_t>(end.centralOffset);
-    if (end.centralOffset > static_cast<std::uint64_t>(mTailStart) ||
-        end.centralSize > static_cast<std::uint64_t>(mTailStart - centralStart)) {
+    // The directory starts inside the volumes and ends before their end.
+    const std::int64_t centralStart =
+        end.centralOffset > static_cast<std::uint64_t>(mTailStart)
+            ? mTailStart + 1
+            : mVolumes[end.centralDisk].start + static_cast<std::int64_t>(end.centralOffset);
+    if (centralStart > mTailStart || end.centralSize > static_cast<std::uint64_t>(mTailStart - centralStart)) {
         error = "central directory outside the archive: " + path;
         close();
         return false;

@@ -207,7 +207,12 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
     int n = 0;
     int writeRc = 0;
     std::uint64_t written = 0;
-    while (!mStopUnZip) {
+    bool stopped = false;
+    for (;;) {
+        if (mStopUnZip) {
+            stopped = true;
+            break;
+        }
         n = mUnzipFile.readEntry(buffer, static_cast<unsigned>(kBufferSize));
         if (n <= 0)
             break;
@@ -228,7 +233,7 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
         logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d", n);
         mLastError = n;
         ok = false;
-    } else if (n == 0 && written != info.uncompressedSize) {
+    } else if (!stopped && written != info.uncompressedSize) {
         // The stream ended before the size the archive records: damaged data
         // the library lets pass without a CRC check.
         logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d (%s: %llu of %llu bytes)", Z_DATA_ERROR,
@@ -237,7 +242,8 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
         mLastError = Z_DATA_ERROR;
         ok = false;
     }
-    const bool stoppedInside = mStopUnZip && ok && n > 0;
+    // A stop before the entry's end leaves it incomplete, but is no error.
+    const bool stoppedInside = stopped && ok;
     const int entryRc = mUnzipFile.closeEntry();
     if (ok && !stoppedInside && entryRc != 0) {
         logPrint(LOG_ERROR, tag, "unzCloseCurrentFile() fail");

@@ -165,6 +165,72 @@ TEST(ZipReader, RefusesFilesThatAreNoArchive)
     }
 }
 
+namespace {
+
+void put(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// The last volume of a two-volume spanned set holding only its end records:
+// a zip64 end record (at the locator's offset) naming the central
+// directory, its locator and the classic end record.
+std::string spannedEnd(std::uint64_t locatorOffset, std::uint64_t centralSize, std::uint64_t centralOffset)
+{
+    std::string v;
+    put(v, 0x06064b50, 4);
+    put(v, 44, 8);
+    put(v, 45, 2);
+    put(v, 45, 2);
+    put(v, 1, 4); // this disk
+    put(v, 1, 4); // disk of the central directory
+    put(v, 1, 8);
+    put(v, 1, 8);
+    put(v, centralSize, 8);
+    put(v, centralOffset, 8);
+    put(v, 0x07064b50, 4);
+    put(v, 1, 4);
+    put(v, locatorOffset, 8);
+    put(v, 2, 4);
+    put(v, 0x06054b50, 4);
+    put(v, 1, 2);
+    put(v, 1, 2);
+    put(v, 0xFFFF, 2);
+    put(v, 0xFFFF, 2);
+    put(v, 0xFFFFFFFF, 4);
+    put(v, 0xFFFFFFFF, 4);
+    put(v, 0, 2);
+    return v;
+}
+
+} // namespace
+
+TEST(ZipReader, RefusesEndRecordsPointingOutsideTheSet)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t locatorOffset, centralSize, centralOffset;
+    };
+    const Case cases[] = {
+        // Inside the set by its own offset, past its end from its volume.
+        {"directory after the end", 0, 1ull << 62, 150},
+        {"huge directory offset", 0, 10, 0xFFFFFFFFFFFFFF00ull},
+        {"zip64 record beyond its volume", 0x7FFFFFFFFFFFFFF0ull, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = testsupport::makeTempDir("z");
+        testsupport::writeFile(dir + "/pkg.z01", std::string(100, '\0'));
+        testsupport::writeFile(dir + "/pkg.zip", spannedEnd(c.locatorOffset, c.centralSize, c.centralOffset));
+        ZipReader reader;
+        std::string error;
+        EXPECT_FALSE(reader.open(dir + "/pkg.zip", error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(reader.isOpen());
+    }
+}
+
 TEST(ZipReader, VolumeNames)
 {
     EXPECT_EQ(ZipVolumeSet::volumePath("/d/pkg.zip", 1, 3), "/d/pkg.z01");

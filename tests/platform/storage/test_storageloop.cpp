@@ -59,8 +59,8 @@ TEST_F(LoopStorage, InsertAndRemovalReachTheListenerWithTheDrive)
         return;
     StorageService service(&mListener, loopOptions());
     ASSERT_TRUE(mDrive->mount());
-    ASSERT_TRUE(mListener.waitForDriveEvents(1));
-    auto events = mListener.driveEvents();
+    ASSERT_TRUE(mListener.waitForDriveEventsOf(mDrive->deviceNumber(), 1));
+    auto events = mListener.driveEventsOf(mDrive->deviceNumber());
     EXPECT_EQ(events[0].type, 1);
     ASSERT_EQ(events[0].drives.size(), 1u);
     EXPECT_EQ(events[0].drives[0].first, mDrive->mountPoint());
@@ -78,8 +78,8 @@ TEST_F(LoopStorage, InsertAndRemovalReachTheListenerWithTheDrive)
     EXPECT_FALSE(info.readOnly);
 
     ASSERT_TRUE(mDrive->unmount());
-    ASSERT_TRUE(mListener.waitForDriveEvents(2));
-    events = mListener.driveEvents();
+    ASSERT_TRUE(mListener.waitForDriveEventsOf(mDrive->deviceNumber(), 2));
+    events = mListener.driveEventsOf(mDrive->deviceNumber());
     EXPECT_EQ(events[1].type, 2);
     EXPECT_EQ(events[1].drives[0].first, mDrive->mountPoint());
     EXPECT_EQ(events.size(), 2u);
