@@ -11,6 +11,7 @@
 #include "foundation/settings/SystemService.h"
 #include "platform/archive/ArchiveService.h"
 #include "server/api/AuthenticationService.h"
+#include "server/download/DownloadService.h"
 #include "server/api/InternetService.h"
 #include "server/api/ServerResponses.h"
 #include "server/errorlog/ErrorLogRepository.h"
@@ -49,6 +50,9 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
     services.authentication = [](HPlatformInterface* facade) {
         return std::make_unique<AuthenticationService>(facade);
     };
+    services.download = [](HPlatformInterface* facade) {
+        return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
+    };
     services.copy = [](HPlatformInterface* facade) {
         return std::make_unique<CopyService>(facade, CopyService::Host::of(facade));
     };
@@ -72,6 +76,7 @@ HPlatformInterface::HPlatformInterface(const Services& services)
     , mConfigScript(services.configScript ? services.configScript() : nullptr)
     , mArchiveService(services.archive ? services.archive(this) : nullptr)
     , mAuthenticationService(services.authentication ? services.authentication(this) : nullptr)
+    , mDownloadService(services.download ? services.download(this) : nullptr)
     , mCopyService(services.copy ? services.copy(this) : nullptr)
     , mLiveUpdateService(services.liveUpdate ? services.liveUpdate(this) : nullptr)
     , mStorageService(services.storage ? services.storage(this) : nullptr)
@@ -101,6 +106,7 @@ void HPlatformInterface::release()
     // which stops and joins its threads.
     mAuthenticationService.reset();
     mArchiveService.reset();
+    mDownloadService.reset();
 }
 
 // --- subscribers ---------------------------------------------------------------
@@ -424,6 +430,8 @@ bool HPlatformInterface::statusCopyService()
 void HPlatformInterface::addCopyTotalBytes(std::int64_t bytes)
 {
     logPrint(LOG_DEBUG, "HPlatformInterface::addCopyTotalBytes", "%lld", static_cast<long long>(bytes));
+    if (auto download = mDownloadService.lease())
+        download->addCopyTotalBytes(bytes);
     if (mCopyService)
         mCopyService->addCopyTotalBytes(bytes);
 }

@@ -23,6 +23,8 @@ class AuthenticationService;
 class ConfigScript;
 class CopyBlockInfo;
 class CopyService;
+class DownloadService;
+struct DownloadHost;
 struct DownloadCheckInfo;
 class ErrorLogRecord;
 class ErrorLogRepository;
@@ -43,6 +45,7 @@ public:
         std::function<std::unique_ptr<ConfigScript>()> configScript;
         std::function<std::unique_ptr<ArchiveService>(HPlatformInterface*)> archive;
         std::function<std::unique_ptr<AuthenticationService>(HPlatformInterface*)> authentication;
+        std::function<std::unique_ptr<DownloadService>(HPlatformInterface*)> download;
         std::function<std::unique_ptr<CopyService>(HPlatformInterface*)> copy;
         std::function<std::unique_ptr<LiveUpdateService>(HPlatformInterface*)> liveUpdate;
         std::function<std::unique_ptr<StorageService>(HPlatformInterface*)> storage;
@@ -135,6 +138,34 @@ public:
     // The files of an inner archive as copy records; false without the service.
     bool makeDblDecomCopyFileInfo(const std::string& archivePath, const std::string& sourcePath,
                                   const std::string& destPath, std::vector<DblDecomCopyFileInfo>& list);
+
+    // --- downloads (download service; HPlatformInterfaceDownload.cpp) ----------------
+    // What the download service asks of the facade and the services behind it.
+    static DownloadHost downloadHostOf(HPlatformInterface* facade);
+    void startDownloadThreadFunction(int& selectedDiskType);
+    void stopDownloadThreadFunction();
+    void setDownloadSavePath(std::string path);
+    std::string getDownloadSavePath();
+    void setDownloadOneBinary(bool oneBinary);
+    bool requestINFFileDownload(VehicleInfo vehicle);
+    bool requestUrlResposeStatus(std::string url);
+    bool reqeustDealerINFFileParser(std::string path, INFFileData* inf, std::int64_t& total);
+    void removeOldDownladedData(INFFileData& inf, const std::string& folder);
+    bool checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath);
+    bool isArchiveFinished();
+    // Copies description `index` of the current update; false without one.
+    bool getINFFileDataList(int index, INFFileData& out);
+    // The descriptions of the current update; an empty list without the service.
+    std::vector<INFFileData*>& getINFFileDataList();
+    std::int64_t getArchiveTotalBytes();
+    void setArchiveTotalBytes(std::int64_t bytes);
+    void setArchiveBytes(std::int64_t delta);
+    void informCopyedBytes(std::int64_t bytes);
+    void setCopySpeed(std::int64_t bytes);
+    void setCopyFileIndex(std::int64_t index);
+    void setCopyRemainTime(std::int64_t seconds);
+    std::int64_t getCopyRemainTime();
+    double getNeededSpace();
 
     // --- copy to the removable drive (copy service) ----------------------------------
     void initCopyService(const std::string& sourceDir, const std::string& destDir, std::int64_t totalBytes,
@@ -242,6 +273,7 @@ private:
     std::unique_ptr<ConfigScript> mConfigScript;
     ServiceSlot<ArchiveService> mArchiveService;
     ServiceSlot<AuthenticationService> mAuthenticationService;
+    ServiceSlot<DownloadService> mDownloadService;
     std::unique_ptr<CopyService> mCopyService;
     std::unique_ptr<LiveUpdateService> mLiveUpdateService;
     std::unique_ptr<StorageService> mStorageService;

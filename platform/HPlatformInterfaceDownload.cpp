@@ -1,0 +1,192 @@
+// The facade's download forwarders, and what the download service asks of
+// the services behind the facade.
+#include "platform/HPlatformInterface.h"
+
+#include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "platform/copy/CopyService.h"
+#include "server/api/VehicleInfo.h"
+#include "server/download/DownloadService.h"
+
+DownloadHost HPlatformInterface::downloadHostOf(HPlatformInterface* facade)
+{
+    DownloadHost host;
+    // The selected target and its drive come from the scene controller,
+    // which the integration sets; until then the package stays on the computer.
+    host.removableDriveValid = [facade](const std::string& drive) {
+        StorageDeviceInfo info;
+        return facade->getRemovableDriveInfo(drive, &info);
+    };
+    host.storageFolder = [facade] {
+        std::string folder;
+        facade->getQebINI(static_cast<int>(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
+        return folder.empty() ? facade->getDownloadSavePath() : folder;
+    };
+    host.freeSpace = [facade](const std::string& path, double& totalGb, double& freeGb) {
+        facade->getFreeSpace(path, &totalGb, &freeGb);
+    };
+    host.selectedDiskType = [facade] { return facade->getSelectedDiskType(); };
+    host.isDblDecomFile = [facade](const std::string& name) { return facade->isDblDecomFile(name); };
+    host.unzipFinished = [facade] { facade->requestUnZipArchivedFinish(); };
+    host.copyHandOver = [facade](const CopyHandOverItem& item) {
+        CopyBlockInfo* block = facade->newCopyBlockInfo();
+        if (!block)
+            return false;
+        const bool pushed = item.inf && item.index >= 0
+            ? facade->pushCopyFileInfo(block, item.source, item.destination, *item.inf, item.index)
+            : facade->pushCopyFileInfo(block, item.source, item.destination, item.size, item.crc, 0);
+        // The copy service takes the block over (and frees an empty one).
+        const bool queued = facade->requestFileCopy(block);
+        return pushed && queued;
+    };
+    return host;
+}
+
+void HPlatformInterface::startDownloadThreadFunction(int& selectedDiskType)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::startDownloadThreadFunction", "%d", selectedDiskType);
+    if (auto service = mDownloadService.lease())
+        service->startDownloadThreadFunction(selectedDiskType);
+}
+
+void HPlatformInterface::stopDownloadThreadFunction()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::stopDownloadThreadFunction", "...");
+    if (auto service = mDownloadService.lease())
+        service->stopDownloadThreadFunction();
+}
+
+void HPlatformInterface::setDownloadSavePath(std::string path)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setDownloadSavePath", "%s", path.c_str());
+    if (auto service = mDownloadService.lease())
+        service->setDownloadSavePath(std::move(path));
+}
+
+std::string HPlatformInterface::getDownloadSavePath()
+{
+    auto service = mDownloadService.lease();
+    return service ? service->getDownloadSavePath() : std::string();
+}
+
+void HPlatformInterface::setDownloadOneBinary(bool oneBinary)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setDownloadOneBinary", "isOneBinary: %s", oneBinary ? "treu" : "false");
+    if (auto service = mDownloadService.lease())
+        service->setDownloadOneBinary(oneBinary);
+}
+
+bool HPlatformInterface::requestINFFileDownload(VehicleInfo vehicle)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestINFFileDownload", "...");
+    auto service = mDownloadService.lease();
+    return service ? service->requestINFFileDownload(vehicle) : false;
+}
+
+bool HPlatformInterface::requestUrlResposeStatus(std::string url)
+{
+    auto service = mDownloadService.lease();
+    return service ? service->requestUrlResposeStatus(std::move(url)) : false;
+}
+
+bool HPlatformInterface::reqeustDealerINFFileParser(std::string path, INFFileData* inf, std::int64_t& total)
+{
+    (void)inf;
+    auto service = mDownloadService.lease();
+    return service ? service->reqeustDealerINFFileParser(path, nullptr, total) : false;
+}
+
+void HPlatformInterface::removeOldDownladedData(INFFileData& inf, const std::string& folder)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::removeOldDownladedData", "...");
+    if (auto service = mDownloadService.lease())
+        service->removeOldDownladedData(inf, folder);
+}
+
+bool HPlatformInterface::checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::checkDownloadArchiveLast", "...");
+    auto service = mDownloadService.lease();
+    return service ? service->checkDownloadArchiveLast(inf, verFilePath) : false;
+}
+
+bool HPlatformInterface::isArchiveFinished()
+{
+    auto service = mDownloadService.lease();
+    return service ? service->isDownloadArchiveFinished() : false;
+}
+
+bool HPlatformInterface::getINFFileDataList(int index, INFFileData& out)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getINFFileDataList", "%d", index);
+    auto service = mDownloadService.lease();
+    return service ? service->getINFFileDataList(index, out) : false;
+}
+
+std::vector<INFFileData*>& HPlatformInterface::getINFFileDataList()
+{
+    // Callers use the list only while the service exists; afterwards they
+    // see an empty one.
+    static std::vector<INFFileData*> none;
+    auto service = mDownloadService.lease();
+    if (!service) {
+        none.clear();
+        return none;
+    }
+    return service->getINFFileDataList();
+}
+
+std::int64_t HPlatformInterface::getArchiveTotalBytes()
+{
+    auto service = mDownloadService.lease();
+    return service ? service->getArchiveTotalBytes() : -1;
+}
+
+void HPlatformInterface::setArchiveTotalBytes(std::int64_t bytes)
+{
+    if (auto service = mDownloadService.lease())
+        service->setArchiveTotalBytes(bytes);
+}
+
+void HPlatformInterface::setArchiveBytes(std::int64_t delta)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setArchiveBytes", "%lld", static_cast<long long>(delta));
+    if (auto service = mDownloadService.lease())
+        service->setArchiveBytes(delta);
+}
+
+void HPlatformInterface::informCopyedBytes(std::int64_t bytes)
+{
+    if (auto service = mDownloadService.lease())
+        service->informCopyedBytes(bytes);
+}
+
+void HPlatformInterface::setCopySpeed(std::int64_t bytes)
+{
+    if (auto service = mDownloadService.lease())
+        service->setCopySpeed(bytes);
+}
+
+void HPlatformInterface::setCopyFileIndex(std::int64_t index)
+{
+    if (auto service = mDownloadService.lease())
+        service->setCopyFileIndex(index);
+}
+
+void HPlatformInterface::setCopyRemainTime(std::int64_t seconds)
+{
+    if (auto service = mDownloadService.lease())
+        service->setCopyRemainTime(seconds);
+}
+
+std::int64_t HPlatformInterface::getCopyRemainTime()
+{
+    auto service = mDownloadService.lease();
+    return service ? service->getCopyRemainTime() : -1;
+}
+
+double HPlatformInterface::getNeededSpace()
+{
+    auto service = mDownloadService.lease();
+    return service ? service->getNeededSpace() : 0.0;
+}

@@ -1,0 +1,103 @@
+// The facade's download forwarders: calls reach the download service, its
+// events reach the download subscribers, and after release (or without the
+// service) every forwarder answers its fallback.
+#include "platform/HPlatformInterface.h"
+
+#include "platform/HDownloadState.h"
+#include "server/api/VehicleInfo.h"
+#include "server/download/DownloadService.h"
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+class StateListener : public IHPlatformListener {
+public:
+    void onDownloadState(int& state, std::uint64_t, std::uint64_t, float, int, int) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStates.push_back(state);
+        mChanged.notify_all();
+    }
+    bool waitFor(int state)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(5), [&] {
+            return std::find(mStates.begin(), mStates.end(), state) != mStates.end();
+        });
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<int> mStates;
+};
+
+HPlatformInterface::Services downloadOnly()
+{
+    HPlatformInterface::Services services;
+    services.download = [](HPlatformInterface* facade) {
+        return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
+    };
+    return services;
+}
+
+void expectFallbacks(HPlatformInterface& facade)
+{
+    INFFileData inf;
+    std::int64_t total = 5;
+    EXPECT_EQ(facade.getDownloadSavePath(), "");
+    EXPECT_EQ(facade.getArchiveTotalBytes(), -1);
+    EXPECT_EQ(facade.getCopyRemainTime(), -1);
+    EXPECT_FALSE(facade.isArchiveFinished());
+    EXPECT_FALSE(facade.requestINFFileDownload(VehicleInfo()));
+    EXPECT_FALSE(facade.requestUrlResposeStatus("https://127.0.0.1:1/"));
+    EXPECT_FALSE(facade.reqeustDealerINFFileParser("/nonexistent.inf", nullptr, total));
+    EXPECT_FALSE(facade.checkDownloadArchiveLast(inf, "/nonexistent.ver"));
+    EXPECT_FALSE(facade.getINFFileDataList(0, inf));
+    EXPECT_TRUE(facade.getINFFileDataList().empty());
+    int type = 0;
+    facade.startDownloadThreadFunction(type); // nothing happens
+    facade.stopDownloadThreadFunction();
+    facade.setArchiveBytes(10);
+}
+
+} // namespace
+
+TEST(DownloadForwarders, WithoutTheServiceEveryForwarderAnswersItsFallback)
+{
+    HPlatformInterface facade{HPlatformInterface::Services{}};
+    expectFallbacks(facade);
+}
+
+TEST(DownloadForwarders, CallsReachTheServiceUntilRelease)
+{
+    HPlatformInterface facade(downloadOnly());
+    StateListener listener;
+    facade.setEventListener(&listener);
+    facade.subscribeEvent(0x04, &listener);
+
+    const std::string folder = testsupport::makeTempDir("save");
+    facade.setDownloadSavePath(folder);
+    EXPECT_EQ(facade.getDownloadSavePath(), folder);
+    facade.setArchiveTotalBytes(100);
+    facade.setArchiveBytes(40);
+    EXPECT_EQ(facade.getArchiveTotalBytes(), 100);
+    facade.setCopyRemainTime(7);
+    EXPECT_EQ(facade.getCopyRemainTime(), 7);
+    EXPECT_EQ(facade.getNeededSpace(), 0.0);
+    EXPECT_FALSE(facade.isArchiveFinished());
+    // No INF parsed: a start prepares nothing and a stop is reported to the download subscribers.
+    int type = 0;
+    facade.startDownloadThreadFunction(type);
+    facade.stopDownloadThreadFunction();
+    EXPECT_TRUE(listener.waitFor(UpdateStateDownloadStopped));
+
+    facade.release();
+    expectFallbacks(facade);
+}
