@@ -126,7 +126,7 @@ int copyFile(const std::string& src, const std::string& dst, bool failIfExists, 
     const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return errno;
-    struct stat srcStat;
+    struct stat srcStat {};
     if (::fstat(in, &srcStat) != 0 || S_ISDIR(srcStat.st_mode)) {
         const int err = S_ISDIR(srcStat.st_mode) ? EISDIR : errno;
         ::close(in);

@@ -1,21 +1,21 @@
 #include "os/NetworkState.h"
 
+#include "os/Files.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include <fstream>
 #include <sstream>
 
 namespace osnet {
 
 namespace {
 
+// Empty when the file cannot be read: no route is known then.
 std::string readAll(const char* path)
 {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    return os::readWholeFile(path, text) == 0 ? text : std::string();
 }
 
 bool interfaceUp(const std::string& name)

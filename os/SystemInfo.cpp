@@ -1,7 +1,9 @@
 #include "os/SystemInfo.h"
 
+#include "os/Files.h"
+
 #include <cerrno>
-#include <fstream>
+#include <algorithm>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -11,10 +13,10 @@ namespace {
 
 std::string firstLine(const std::string& path)
 {
-    std::ifstream in(path);
     std::string line;
-    if (!in || !std::getline(in, line))
+    if (readWholeFile(path, line) != 0)
         return {};
+    line.erase(std::min(line.find('\n'), line.size()));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
         line.pop_back();
     return line;

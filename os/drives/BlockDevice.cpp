@@ -1,10 +1,11 @@
 #include "os/drives/BlockDevice.h"
 
+#include "os/Files.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace os::drives {
@@ -15,13 +16,7 @@ namespace {
 
 bool readSmallFile(const fs::path& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    return readWholeFile(path.string(), text) == 0;
 }
 
 bool readFlag(const fs::path& path, bool& value)

@@ -10,6 +10,7 @@
 #include <climits>
 #include <memory>
 
+#include "os/Files.h"
 #include "os/drives/MountTable.h"
 
 namespace os::drives {
@@ -78,8 +79,7 @@ bool isEffectiveRoot()
 
 bool isDirectory(const std::string& path)
 {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return os::isDirectory(path, true);
 }
 
 } // namespace os::drives

@@ -1,8 +1,9 @@
 #include "os/drives/MountTable.h"
 
+#include "os/Files.h"
+
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace os::drives {
@@ -121,19 +122,11 @@ std::vector<MountEntry> parseMountInfo(const std::string& text)
 
 bool readMountTable(std::vector<MountEntry>& out, int& error, const std::string& path)
 {
-    error = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = errno ? errno : ENOENT;
+    std::string text;
+    error = readWholeFile(path, text);
+    if (error != 0)
         return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = EIO;
-        return false;
-    }
-    out = parseMountInfo(text.str());
+    out = parseMountInfo(text);
     return true;
 }
 

@@ -3,6 +3,10 @@
 
 #include "os/drives/MountTable.h"
 
+#include "testsupport/TestFiles.h"
+
+#include <cerrno>
+
 using os::drives::MountEntry;
 
 namespace {
@@ -94,4 +98,16 @@ TEST(MountTable, ReadsTheRealTable)
     EXPECT_TRUE(root);
     EXPECT_FALSE(os::drives::readMountTable(e, error, "/nonexistent/mountinfo"));
     EXPECT_NE(error, 0);
+}
+
+TEST(MountTable, TableThatCannotBeReadIsAnError)
+{
+    // Opened but unreadable (a folder in the file's place): no table, not an
+    // empty one, so that no caller takes "nothing is mounted" for an answer.
+    const std::string folder = testsupport::makeTempDir("mountinfo");
+    std::vector<MountEntry> e(1);
+    int error = 0;
+    EXPECT_FALSE(os::drives::readMountTable(e, error, folder));
+    EXPECT_EQ(error, EISDIR);
+    EXPECT_EQ(e.size(), 1u);
 }

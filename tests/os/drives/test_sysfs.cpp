@@ -190,4 +190,9 @@ TEST(VolumeScan, ListsRemovableVolumesAndLeavesOutTheSystem)
 
     options.mountInfoPath = info + ".missing";
     EXPECT_FALSE(scanMountedVolumes(options, v, error));
+    // A table that opens but cannot be read tells nothing about the system's
+    // disks: every device counts as the system's own.
+    options.mountInfoPath = testsupport::makeTempDir("mi-folder");
+    EXPECT_FALSE(scanMountedVolumes(options, v, error));
+    EXPECT_TRUE(isSystemDevice(options, 8, 17));
 }
