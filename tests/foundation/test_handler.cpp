@@ -83,8 +83,10 @@ TEST(HandlerTest, DelayedTasksRunByDueTime)
 {
     Recorder r;
     Handler h;
-    h.postDelayed(r.mark("late"), 120);
-    h.postDelayed(r.mark("early"), 30);
+    // Far apart, so that a loaded machine pausing this thread between the two
+    // posts cannot turn the order round.
+    h.postDelayed(r.mark("late"), 400);
+    h.postDelayed(r.mark("early"), 20);
     EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"early", "late"}));
 }
 
