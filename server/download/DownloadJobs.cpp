@@ -104,10 +104,15 @@ struct Attempt {
         }
         const std::int64_t room = expected - file.size();
         const std::int64_t count = std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer.size()));
-        if (count > 0 && file.write(buffer.data(), count) != count) {
-            writeFailed = true;
-            writeError = file.error();
-            return false;
+        // A short write (a disk filling up) is followed by one that tells why.
+        for (std::int64_t at = 0; at < count;) {
+            const qint64 written = file.write(buffer.data() + at, count - at);
+            if (written <= 0) {
+                writeFailed = true;
+                writeError = file.error();
+                return false;
+            }
+            at += written;
         }
         buffer.clear();
         return true;

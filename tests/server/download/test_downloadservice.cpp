@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <thread>
@@ -320,4 +321,32 @@ TEST_F(DownloadServiceTest, AnInvalidRemovableDriveIsReportedAndNothingStarts)
     service.reset();
     EXPECT_EQ(mListener.copyStates(), std::vector<int>{FileCopyStateDriveInvalid});
     EXPECT_TRUE(server().requests().empty());
+}
+
+TEST_F(DownloadServiceTest, AFullDiskIsOneErrorAndNoDeleteAndRetryLoop)
+{
+    // A file system of 96 KiB: the package (about 200 KiB) does not fit.
+    QDir().mkpath(QString::fromStdString(mSavePath));
+    QProcess mount;
+    mount.start("mount", {"-t", "tmpfs", "-o", "size=96k", "tmpfs", QString::fromStdString(mSavePath)});
+    if (!mount.waitForFinished(5000) || mount.exitCode() != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { QProcess::execute("umount", {QString::fromStdString(path)}); }
+    } unmount{mSavePath};
+
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError());
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "DISK_FULL");
+    size_t gets = 0;
+    for (int v = 1; v <= 4; ++v)
+        gets += countOf("GET", volumeUrl(v));
+    EXPECT_LE(gets, 4u); // every volume asked for once at most
 }
