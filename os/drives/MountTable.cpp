@@ -157,4 +157,23 @@ std::string mountPointOfPath(const std::string& path, const std::vector<std::str
     return best;
 }
 
+bool mountHoldingPath(const std::vector<MountEntry>& mounts, const std::string& path, MountEntry& out)
+{
+    std::vector<std::string> points;
+    points.reserve(mounts.size());
+    for (const auto& m : mounts)
+        points.push_back(m.mountPoint);
+    const std::string point = mountPointOfPath(path, points);
+    if (point.empty())
+        return false;
+    // The last mount at a place is the one seen there.
+    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
+        if (normalise(it->mountPoint) == point) {
+            out = *it;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace os::drives

@@ -43,6 +43,10 @@ bool readMountTable(std::vector<MountEntry>& out, int& error,
 // Empty when none holds it.
 std::string mountPointOfPath(const std::string& path, const std::vector<std::string>& mountPoints);
 
+// The mount that holds `path` (see mountPointOfPath): the topmost of the
+// entries at that mount point. False when none holds it.
+bool mountHoldingPath(const std::vector<MountEntry>& mounts, const std::string& path, MountEntry& out);
+
 // True when `prefix` (a normalised absolute folder) is `path` or one of its
 // parent folders, by whole components.
 bool isPathUnder(const std::string& path, const std::string& prefix);

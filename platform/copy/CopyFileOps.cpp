@@ -52,25 +52,14 @@ bool crcOf(const std::string& path, std::uint32_t& crc, bool fromDevice)
 bool mountOf(const std::string& folder, CopyDriveId& id)
 {
     std::vector<os::drives::MountEntry> mounts;
+    os::drives::MountEntry mount;
     int error = 0;
-    if (folder.empty() || folder[0] != '/' || !os::drives::readMountTable(mounts, error))
+    if (folder.empty() || folder[0] != '/' || !os::drives::readMountTable(mounts, error)
+        || !os::drives::mountHoldingPath(mounts, folder, mount))
         return false;
-    std::vector<std::string> points;
-    points.reserve(mounts.size());
-    for (const auto& m : mounts)
-        points.push_back(m.mountPoint);
-    const std::string point = os::drives::mountPointOfPath(folder, points);
-    if (point.empty())
-        return false;
-    // The last mount at a place is the one seen there.
-    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
-        if (it->mountPoint == point) {
-            id.mountPoint = point;
-            id.deviceNumber = (static_cast<std::uint64_t>(it->major) << 32) | it->minor;
-            return true;
-        }
-    }
-    return false;
+    id.mountPoint = mount.mountPoint;
+    id.deviceNumber = (static_cast<std::uint64_t>(mount.major) << 32) | mount.minor;
+    return true;
 }
 
 } // namespace

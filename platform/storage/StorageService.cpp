@@ -219,14 +219,12 @@ bool StorageService::getRemovableDriveInfo(std::string drive, StorageDeviceInfo*
 std::string StorageService::driveOfPath(const std::string& path) const
 {
     std::vector<os::drives::MountEntry> mounts;
+    os::drives::MountEntry mount;
     int error = 0;
-    if (!os::drives::readMountTable(mounts, error, mOptions.scan.mountInfoPath))
+    if (!os::drives::readMountTable(mounts, error, mOptions.scan.mountInfoPath)
+        || !os::drives::mountHoldingPath(mounts, path, mount))
         return std::string();
-    std::vector<std::string> points;
-    points.reserve(mounts.size());
-    for (const auto& m : mounts)
-        points.push_back(m.mountPoint);
-    return os::drives::mountPointOfPath(path, points);
+    return mount.mountPoint;
 }
 
 void StorageService::getFreeSpace(const std::string& path, double* total, double* free)

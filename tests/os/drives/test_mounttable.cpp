@@ -87,6 +87,23 @@ TEST(MountTable, DriveOfPathIsLongestWholeComponentPrefix)
     EXPECT_EQ(os::drives::mountPointOfPath("/mnt/s/f", {"/mnt/s/"}), "/mnt/s");
 }
 
+TEST(MountTable, MountHoldingPathIsTheTopmostAtItsPlace)
+{
+    std::vector<MountEntry> e = os::drives::parseMountInfo(kMountInfo);
+    // A second file system mounted over the stick's mount point.
+    e.push_back(os::drives::parseMountInfo("99 81 7:3 / /media/ann/MY\\040STICK rw - ext4 /dev/loop3 rw\n").at(0));
+    MountEntry m;
+    ASSERT_TRUE(os::drives::mountHoldingPath(e, "/media/ann/MY STICK/maps/a.bin", m));
+    EXPECT_EQ(m.mountPoint, "/media/ann/MY STICK");
+    EXPECT_EQ(m.major, 7u);
+    EXPECT_EQ(m.minor, 3u);
+    ASSERT_TRUE(os::drives::mountHoldingPath(e, "/boot/grub", m));
+    EXPECT_EQ(m.minor, 1u);
+    EXPECT_EQ(m.major, 8u);
+    EXPECT_FALSE(os::drives::mountHoldingPath(e, "relative", m));
+    EXPECT_FALSE(os::drives::mountHoldingPath({}, "/media/x", m));
+}
+
 TEST(MountTable, ReadsTheRealTable)
 {
     std::vector<MountEntry> e;

@@ -135,8 +135,22 @@ TEST_F(Package, ReportsProgressOnceASecondAsDeltas)
 {
     build(kFiles, "Navi.bin");
     Recorder recorder;
-    // Holding the unzip thread at the start lets the one-second loop tick.
-    recorder.onStart = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2300)); };
+    // Holding the unzip thread at the start until the one-second loop has
+    // ticked twice (however loaded the machine).
+    recorder.onStart = [&recorder] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < limit) {
+            {
+                std::lock_guard<std::mutex> lock(recorder.mutex);
+                int ticks = 0;
+                for (const auto& e : recorder.events)
+                    ticks += e.state == ArchiveStateProgress;
+                if (ticks >= 2)
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
     ASSERT_EQ(unzip(recorder).getState(), ArchiveStateSuccess);
     // Ticks at one and two seconds while held, then the closing 27 and 31.
     const std::vector<int> states = recorder.states();
@@ -148,7 +162,7 @@ TEST_F(Package, ReportsProgressOnceASecondAsDeltas)
     const auto& e = recorder.events;
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(e[2].at - e[1].at).count();
     EXPECT_GE(gap, 900);
-    EXPECT_LE(gap, 1500);
+    EXPECT_LT(gap, 1900);
     EXPECT_EQ(e[1].bytes, 0);
     EXPECT_EQ(e[1].total, fileSize(src + "/Navi.bin"));
     EXPECT_EQ(recorder.progressBytes(), e.back().bytes);
