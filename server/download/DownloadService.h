@@ -152,7 +152,7 @@ private:
 
     // state loop
     void loopForCheckingState();
-    bool checkDownloadPhase(SteadyNs now, bool& leave);
+    bool checkDownloadPhase(SteadyNs now);
     bool checkArchivePhase(SteadyNs now);
     void reportProgress(SteadyNs now);
     void updateRemainTime(SteadyNs now, double weight);

@@ -35,11 +35,8 @@ void DownloadService::loopForCheckingState()
         mCopyStart = now;
         logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy started");
     }
-    bool leave = false;
-    if (!mbDownloadFinished && !checkDownloadPhase(now, leave))
+    if (!mbDownloadFinished && !checkDownloadPhase(now))
         return;
-    if (leave)
-        return scheduleNextTick();
     if (!mbArchiveFinished && !checkArchivePhase(now))
         return;
     if (mbArchiveFinished && copyTotalBytes.load() > 0 && copiedBytes.load() >= copyTotalBytes.load()
@@ -55,7 +52,7 @@ void DownloadService::loopForCheckingState()
 }
 
 // Step 2. False when the loop ends here (a stop or restart was asked for).
-bool DownloadService::checkDownloadPhase(SteadyNs now, bool& leave)
+bool DownloadService::checkDownloadPhase(SteadyNs now)
 {
     const char* tag = "DownloadService::loopForCheckingState";
     {
@@ -123,7 +120,6 @@ bool DownloadService::checkDownloadPhase(SteadyNs now, bool& leave)
         mNetworkFailures = 0;
         return false;
     }
-    (void)leave;
     return true;
 }
 

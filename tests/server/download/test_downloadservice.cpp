@@ -52,8 +52,9 @@ TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinish
     EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateAllDownloadComplete), 1);
     int lastProgress = 0;
     for (const StateEvent& e : mListener.states()) {
-        if (e.state == UpdateStateDownloadComplete)
+        if (e.state == UpdateStateDownloadComplete) {
             EXPECT_EQ(e.received, 1u); // the entry index of the split package
+        }
         if (e.state == UpdateStateDownloading) {
             EXPECT_GE(e.progress, lastProgress);
             EXPECT_LE(e.progress, 100);
@@ -212,10 +213,12 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
         EXPECT_EQ(errors[0].getDetail(), c.detail);
         EXPECT_NE(errors[0].getFileName().find(c.file), std::string::npos) << errors[0].getFileName();
         EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
-        if (c.state == UpdateStateDownloadFileSizeError)
+        if (c.state == UpdateStateDownloadFileSizeError) {
             EXPECT_FALSE(testsupport::fileExists(plainPath()));
-        if (c.detail == "404")
+        }
+        if (c.detail == "404") {
             EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateDownloadComplete));
+        }
     }
 }
 
