@@ -73,7 +73,8 @@ bool StorageService::getWriteAccess(std::string drive)
     if (mount.major != 0 && os::drives::readBlockAttributes(mOptions.scan.sysfs, mount.major, mount.minor, block))
         deviceReadOnly = block.readOnly;
     if (deviceReadOnly || mount.readOnly()) {
-        logPrint(LOG_INFO, tag, "%s is %s", drive.c_str(), deviceReadOnly ? "read-only" : "mounted read-only");
+        logPrint(LOG_INFO, tag, "IOCTL_DISK_IS_WRITABLE %s", "read-only");
+        logPrint(LOG_INFO, tag, "%s is %s", drive.c_str(), deviceReadOnly ? "write-protected" : "mounted read-only");
         return false;
     }
     return true;

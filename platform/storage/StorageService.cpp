@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -96,15 +97,19 @@ void StorageService::onMountTableChanged()
         changes = storage::diffDrives(mKnown, now);
         mKnown = now;
     }
+    const char* tag = "StorageService::detectInternalProc";
+    const unsigned watcher = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this));
     for (const auto& entry : changes.removed) {
-        logPrint(LOG_INFO, "StorageService::detectInternalProc", "USB REMOVE: %s", entry.first.c_str());
+        logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
+                 entry.first.c_str(), watcher, 0.0);
+        logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED USB REMOVE: %s", entry.first.c_str());
         report(entry.second, 2);
     }
     for (const auto& entry : changes.inserted) {
-        logPrint(LOG_INFO, "StorageService::detectInternalProc", "driveName: %s, totalSize: %f",
-                 entry.first.c_str(), entry.second.totalSize);
+        logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
+                 entry.first.c_str(), watcher, entry.second.totalSize);
         if (entry.second.totalSize > 0) {
-            logPrint(LOG_INFO, "StorageService::detectInternalProc", "USB INSERT: %s", entry.first.c_str());
+            logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED USB INSERT: %s", entry.first.c_str());
             report(entry.second, 1);
         }
     }
