@@ -79,6 +79,10 @@ void ImageDownloader::run()
         std::string path;
         {
             std::unique_lock<std::mutex> lock(mMutex);
+            // Read again under the lock that stop() takes before it wakes
+            // the workers, so a stop between the two checks is never missed.
+            if (mStopped)
+                return;
             if (mQueue.empty()) {
                 if (mFinishing)
                     return;
