@@ -55,13 +55,6 @@ std::vector<JournalLine> readLines(QFile& file)
     return lines;
 }
 
-bool readUnsigned(const std::string& text)
-{
-    std::uint64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr != text.data();
-}
-
 std::string backslashesToSlashes(std::string text)
 {
     for (char& c : text)
@@ -124,7 +117,9 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
         std::int64_t recorded = 0;
         if (!target) {
             logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, line.text.c_str());
-        } else if (!readUnsigned(fields[3]) || !readInt64(fields[4], recorded)) {
+        } else if (std::int64_t crc = 0; !readInt64(fields[3], crc) || !readInt64(fields[4], recorded)) {
+            // The CRC field holds the INF's AG_FILECRC, which may be written
+            // as a negative number when its top bit is set.
             logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
         } else if (!isFile(*target)) {
             logPrint(LOG_INFO, tag, "%d: %s not exist", lineNumber, target->c_str());

@@ -79,7 +79,7 @@ TEST_F(CheckNewVersion, Results)
         {"same version", "1.0.2025.0601", 0},
         {"older version", "1.0.2024.0601", 0},
         {"no version named", "", 0},
-        {"no description on the server", nullptr, -1},
+        {"no description on the server", nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -66,6 +66,7 @@ TEST_F(Checks, CheckStorageMapDataRewritesFlags)
                     "CAR\\sub|a.bin|1|1|3|0\n"  // present, flag 0 -> 1
                     "CAR|b.bin|1|2|4|1\n"       // present but short -> 0
                     "CAR|c.bin|1|3|5|0\n"       // missing, stays 0
+                    "CAR|d.bin|1|-1294014465|2|0\n" // negative CRC, present -> 1
                     "CAR|HTML.EXE|1|4|6|0\n"    // double-compressed: ignored
                     "CAR|five|fields|1|2\n"     // five fields: skipped
                     "\n"
@@ -73,12 +74,14 @@ TEST_F(Checks, CheckStorageMapDataRewritesFlags)
     writeFile(car + "/sub/a.bin", "abc");
     writeFile(car + "/b.bin", "bb");
     writeFile(car + "/HTML/index.htm", "hi");
+    writeFile(car + "/d.bin", "dd");
 
     EXPECT_FALSE(journalchecks::checkStorageMapData(path, isDblDecom));
     EXPECT_EQ(readFile(path), "+|2024.1|5.0||CAR|MC|0\n"
                               "CAR\\sub|a.bin|1|1|3|1\n"
                               "CAR|b.bin|1|2|4|0\n"
                               "CAR|c.bin|1|3|5|0\n"
+                              "CAR|d.bin|1|-1294014465|2|1\n"
                               "CAR|HTML.EXE|1|4|6|0\n"
                               "CAR|five|fields|1|2\n"
                               "\n"
