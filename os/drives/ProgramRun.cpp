@@ -117,6 +117,18 @@ ProgramResult runProgram(const std::string& path, const std::vector<std::string>
             poll(nullptr, 0, wait);
         }
     }
+    // What the program wrote before it ended may still wait in the pipe.
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (!pipeOpen || poll(&p, 1, 0) <= 0)
+            break;
+        char buf[1024];
+        const ssize_t n = read(pipeFds[0], buf, sizeof(buf));
+        if (n <= 0)
+            break;
+        if (r.output.size() < kMaxOutput)
+            r.output.append(buf, static_cast<size_t>(n));
+    }
     close(pipeFds[0]);
     if (r.output.size() > kMaxOutput)
         r.output.resize(kMaxOutput);

@@ -22,6 +22,19 @@ TEST(ProgramRun, ExitStatusAndOutput)
     EXPECT_EQ(fail.exitStatus, 1);
 }
 
+TEST(ProgramRun, OutputLeftInThePipeWhenTheProgramEndsIsKept)
+{
+    // More than one read's worth, written at once: the program has ended
+    // long before all of it was read.
+    const auto r = runProgram("/usr/bin/seq", {"1", "1500"}, 5000);
+    ASSERT_TRUE(r.exited);
+    std::string expected;
+    for (int i = 1; i <= 1500; ++i)
+        expected += std::to_string(i) + "\n";
+    ASSERT_LT(expected.size(), 8192u);
+    EXPECT_EQ(r.output, expected);
+}
+
 TEST(ProgramRun, ArgumentsAreNotInterpreted)
 {
     const std::string dir = testsupport::makeTempDir("args");
