@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 
 #include <cstring>
+#include <vector>
 
 #include "foundation/TextConv.h"
 
@@ -80,6 +81,27 @@ constexpr unsigned kHostUnix = 3;
 constexpr unsigned long kTypeMask = 0170000;
 constexpr unsigned long kTypeLink = 0120000;
 
+// True when the entry's directory record leaves a size or its offset to
+// the zip64 extra block and the library kept the 32-bit placeholder: the
+// zip library of this system does not apply zip64 values on 64-bit hosts.
+bool needsZip64Values(const unz_file_info64& raw, const std::vector<char>& extra)
+{
+    const auto* x = reinterpret_cast<const unsigned char*>(extra.data());
+    std::size_t pos = 0;
+    while (pos + 4 <= extra.size()) {
+        const unsigned id = x[pos] | (x[pos + 1] << 8);
+        const std::size_t size = x[pos + 2] | (x[pos + 3] << 8);
+        if (id == 0x0001) {
+            const std::size_t sizeValues =
+                8 * ((raw.uncompressed_size == 0xFFFFFFFFu) + (raw.compressed_size == 0xFFFFFFFFu));
+            // Sizes still at the placeholder, or an offset (or disk) beyond them.
+            return sizeValues > 0 || size >= 8;
+        }
+        pos += 4 + size;
+    }
+    return false;
+}
+
 } // namespace
 
 ZipReader::ZipReader() : mNameBuffer(new char[kMaxNameLength + 1]) {}
@@ -142,9 +164,13 @@ int ZipReader::entryInfo(ZipEntryInfo& info)
         return rc;
     if (raw.size_filename > kMaxNameLength)
         return kNameTooLong;
-    rc = unzGetCurrentFileInfo64(mHandle, &raw, mNameBuffer.get(), kMaxNameLength + 1, nullptr, 0, nullptr, 0);
+    std::vector<char> extra(raw.size_file_extra);
+    rc = unzGetCurrentFileInfo64(mHandle, &raw, mNameBuffer.get(), kMaxNameLength + 1, extra.data(),
+                                 static_cast<uLong>(extra.size()), nullptr, 0);
     if (rc != UNZ_OK)
         return rc;
+    if (needsZip64Values(raw, extra))
+        return kZip64Unsupported;
     const std::size_t length = raw.size_filename;
     mNameBuffer[length] = '\0';
     // A NUL inside the name would cut it short.

@@ -27,6 +27,9 @@ public:
     static constexpr int kCrcError = -105;
     static constexpr int kNameTooLong = -1001;
     static constexpr int kBadName = -1002;
+    // The entry needs its zip64 sizes or offset (over 4 GiB), which the zip
+    // library of this system does not read: it would cut the data short.
+    static constexpr int kZip64Unsupported = -1003;
     // Longest entry name accepted; a longer one is an error, never cut.
     static constexpr std::size_t kMaxNameLength = 4096;
 

@@ -149,6 +149,8 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
         if (infoRc != 0) {
             if (infoRc == ZipReader::kNameTooLong)
                 logPrint(LOG_ERROR, tag, "entry name longer than %zu bytes", ZipReader::kMaxNameLength);
+            else if (infoRc == ZipReader::kZip64Unsupported)
+                logPrint(LOG_ERROR, tag, "entry beyond 4 GiB (zip64) cannot be read by this zip library");
             logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo() fail");
             mLastError = infoRc;
             return false;

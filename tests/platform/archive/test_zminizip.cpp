@@ -410,3 +410,73 @@ TEST_F(Package, DoubleCompressedPackageInTwoPasses)
     EXPECT_EQ(lister.getUncompressedSize(folder + "missing.zip"), -1);
     EXPECT_FALSE(lister.makeDblDecomCopyFileInfo(folder + "missing.zip", "/from", "/to", list));
 }
+
+namespace {
+
+void putLe(std::string& out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A directory of `sizes.size()` zip64 entries claiming those uncompressed
+// sizes (no data: only the directory is read for the sum).
+std::string directoryClaiming(const std::vector<std::uint64_t>& sizes)
+{
+    std::string central;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const std::string name = "f" + std::to_string(i);
+        putLe(central, 0x02014b50, 4);
+        putLe(central, 45, 2);
+        putLe(central, 45, 2);
+        putLe(central, 0, 2); // flags
+        putLe(central, 0, 2); // stored
+        putLe(central, 0, 4); // time, date
+        putLe(central, 0, 4); // crc
+        putLe(central, 0xFFFFFFFF, 4);
+        putLe(central, 0xFFFFFFFF, 4);
+        putLe(central, name.size(), 2);
+        putLe(central, 20, 2); // extra
+        putLe(central, 0, 2);
+        putLe(central, 0, 2);
+        putLe(central, 0, 2);
+        putLe(central, 0, 4);
+        putLe(central, 0, 4); // local header offset
+        central += name;
+        putLe(central, 0x0001, 2);
+        putLe(central, 16, 2);
+        putLe(central, sizes[i], 8);
+        putLe(central, 0, 8);
+    }
+    std::string zip = central;
+    putLe(zip, 0x06054b50, 4);
+    putLe(zip, 0, 2);
+    putLe(zip, 0, 2);
+    putLe(zip, sizes.size(), 2);
+    putLe(zip, sizes.size(), 2);
+    putLe(zip, central.size(), 4);
+    putLe(zip, 0, 4);
+    putLe(zip, 0, 2);
+    return zip;
+}
+
+} // namespace
+
+TEST(Zip64, EntriesNeedingZip64ValuesAreRefusedNotCutShort)
+{
+    // The zip library here keeps 0xFFFFFFFF for zip64 sizes and offsets: an
+    // entry over 4 GiB would read as 4 GiB - 1 and then fail its CRC, and the
+    // download would be thrown away and fetched again, forever.
+    const std::string dir = testsupport::makeTempDir("zip64");
+    testsupport::writeFile(dir + "/big.zip", directoryClaiming({5ull << 30}));
+    ZipReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(dir + "/big.zip", error)) << error;
+    ASSERT_EQ(reader.goToFirstEntry(), 0);
+    ZipEntryInfo info;
+    EXPECT_EQ(reader.entryInfo(info), ZipReader::kZip64Unsupported);
+    Zminizip z;
+    EXPECT_EQ(z.getUncompressedSize(dir + "/big.zip"), -1);
+    std::vector<DblDecomCopyFileInfo> list;
+    EXPECT_FALSE(z.makeDblDecomCopyFileInfo(dir + "/big.zip", "/from", "/to", list));
+}
