@@ -12,6 +12,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/AutoImageProvider.h"
 #include "scene/DefLanguages.h"
+#include "scene/DownloadSceneHooks.h"
 #include "scene/LoginConstants.h"
 #include "scene/QmlNetworkResponse.h"
 #include "scene/SceneController.h"
@@ -125,6 +126,9 @@ void AppEngine::initialize(QGuiApplication* application)
     }
     initResources();
     readConfiguration();
+    // The facade exists now: its download service reaches the scene side
+    // through these.
+    HPlatformInterface::getInstance()->setDownloadSceneHooks(downloadSceneHooksOf(mSceneController));
 
     mApplication = application;
     mEngine = new QQmlEngine(this);

@@ -21,6 +21,7 @@
 
 #include <QIcon>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ namespace {
 const char* kMainWindow = "qrc:/qml/QebHome.qml";
 const char* kDuplicateWindow = "qrc:/qml/notification/DuplicatedExecute.qml";
 const char* kNoNetworkWindow = "qrc:/qml/notification/Noti_NoNetworkConnection.qml";
+
+// The longest the shutdown waits for the error-log upload.
+constexpr std::chrono::seconds kErrorLogLimit(15);
 
 // Shows one stand-alone window and runs the loop; nothing of the normal
 // shutdown follows.
@@ -105,9 +109,11 @@ int main(int argc, char** argv)
     removeInstallerTempFiles();
     engine->exec();
 
+    // The upload runs while the services stop; its end is waited for
+    // within the limit, so the program always ends.
     HPlatformInterface* platform = HPlatformInterface::getInstance();
     platform->sendErrorLog();
-    platform->release();
+    platform->shutdown(kErrorLogLimit);
     logPrint(LOG_INFO, "main", "Orvando main end");
     return 0;
 }

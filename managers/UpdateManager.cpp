@@ -39,11 +39,21 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
 void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
                                     std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
 {
+    // The download state loop folds the copy into the overall progress.
+    if (state == HDownloadState::FileCopyStateCopying) {
+        HPlatformInterface* platform = HPlatformInterface::getInstance();
+        platform->setCopyFileIndex(index);
+        platform->setCopyRemainTime(remainTime);
+        platform->setCopySpeed(static_cast<std::int64_t>(speed));
+    }
     IHPlatformListener::onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
 }
 
 void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
 {
+    // A progress event carries the bytes unpacked since the one before.
+    if (state == HDownloadState::ArchiveStateProgress)
+        HPlatformInterface::getInstance()->setArchiveBytes(static_cast<std::int64_t>(unzippedBytes));
     IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
 }
 

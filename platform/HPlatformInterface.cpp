@@ -18,6 +18,8 @@
 #include "server/selfupdate/LiveUpdateService.h"
 
 #include <atomic>
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -46,7 +48,13 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
 {
     Services services;
     services.configScript = [] { return std::make_unique<ConfigScript>(); };
-    services.archive = [](HPlatformInterface* facade) { return std::make_unique<ArchiveService>(facade); };
+    services.archive = [](HPlatformInterface* facade) {
+        // The inner archives of a double-compressed package add to the unzip
+        // total as the first pass finds them.
+        return std::make_unique<ArchiveService>(facade, [facade](std::int64_t bytes) {
+            facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
+        });
+    };
     services.authentication = [](HPlatformInterface* facade) {
         return std::make_unique<AuthenticationService>(facade);
     };
@@ -73,6 +81,7 @@ HPlatformInterface* HPlatformInterface::getInstance()
 
 HPlatformInterface::HPlatformInterface(const Services& services)
     : mSubscribers(std::make_shared<const SubscriberTable>())
+    , mDownloadSceneHooks(std::make_shared<const DownloadSceneHooks>())
     , mConfigScript(services.configScript ? services.configScript() : nullptr)
     , mArchiveService(services.archive ? services.archive(this) : nullptr)
     , mAuthenticationService(services.authentication ? services.authentication(this) : nullptr)
@@ -107,6 +116,45 @@ void HPlatformInterface::release()
     mAuthenticationService.reset();
     mArchiveService.reset();
     mDownloadService.reset();
+}
+
+bool HPlatformInterface::shutdown(std::chrono::milliseconds errorLogLimit)
+{
+    const char* tag = "HPlatformInterface::shutdown";
+    if (mShutDown.exchange(true))
+        return true;
+    logPrint(LOG_INFO, tag, "...");
+    release();
+    // The copy threads ask the other services for their parts and may
+    // report to the managers: they end, joined, while everything exists.
+    if (mCopyService)
+        mCopyService->endCopyService();
+    {
+        std::lock_guard<std::mutex> lock(mSubscriberMutex);
+        std::atomic_store(&mSubscribers, std::make_shared<const SubscriberTable>());
+    }
+    mCopyService.reset();
+    mLiveUpdateService.reset();
+    mStorageService.reset(); // joins the mount watcher
+    mSystemService.reset();
+
+    // The repository's end waits for its queued lines and the upload; it
+    // runs on a helper so that the wait has a limit.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    std::thread helper([this, finished] {
+        mErrorLogRepository.reset();
+        finished->set_value();
+    });
+    if (done.wait_for(errorLogLimit) == std::future_status::ready) {
+        helper.join();
+        logPrint(LOG_INFO, tag, "done");
+        return true;
+    }
+    helper.detach();
+    logPrint(LOG_WARN, tag, "error log still busy after %lld ms, left to the end of the process",
+             static_cast<long long>(errorLogLimit.count()));
+    return false;
 }
 
 // --- subscribers ---------------------------------------------------------------
@@ -656,12 +704,12 @@ void HPlatformInterface::executeVantrelApp(const std::string& version, int flag)
 
 void HPlatformInterface::addErrorLog(const ErrorLogRecord& record)
 {
-    if (mErrorLogRepository)
-        mErrorLogRepository->add(record);
+    if (auto repository = mErrorLogRepository.lease())
+        repository->add(record);
 }
 
 void HPlatformInterface::sendErrorLog()
 {
-    if (mErrorLogRepository)
-        mErrorLogRepository->send();
+    if (auto repository = mErrorLogRepository.lease())
+        repository->send();
 }

@@ -11,6 +11,8 @@
 #include "platform/copy/CopyFileInfo.h"
 #include "server/inf/INFFileData.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +60,17 @@ public:
 
     using SubscriberTable = std::map<IHPlatformListener*, int>;
 
+    // What the download service asks of the scene side, which this library
+    // cannot see: the program hands these in once the scene controller
+    // exists. They are called on the download service's threads. Until they
+    // are set (or for one left empty) the package stays on the computer
+    // (index 0, no drive) and a scene request is only logged.
+    struct DownloadSceneHooks {
+        std::function<int()> selectedDiskIndex;
+        std::function<std::string()> selectedDrivePath;
+        std::function<void(int sceneId)> showScene;
+    };
+
     // The process-wide facade with every real service, built on first use.
     static HPlatformInterface* getInstance();
 
@@ -74,6 +87,16 @@ public:
     // Called on the main thread after the event loop, never from a thread
     // of one of those services (it joins them).
     void release();
+
+    // The whole shutdown, after the event loop and after sendErrorLog: first
+    // release, then the copy service's threads are joined, the subscribers
+    // are dropped (later events reach nobody) and the copy, self-update,
+    // storage and system services are destroyed, in this order; last the
+    // error-log repository finishes its queued lines and upload, for at most
+    // `errorLogLimit` (false when that ran out: the upload is then left to
+    // the end of the process). On the main thread, with no other thread
+    // calling the facade but the services' own; calling it again does nothing.
+    bool shutdown(std::chrono::milliseconds errorLogLimit);
 
     // --- subscribers -----------------------------------------------------------
     // Registers a listener with mask 0; a registered listener keeps its entry.
@@ -142,6 +165,8 @@ public:
     // --- downloads (download service; HPlatformInterfaceDownload.cpp) ----------------
     // What the download service asks of the facade and the services behind it.
     static DownloadHost downloadHostOf(HPlatformInterface* facade);
+    // Any thread; replaces the hooks set before.
+    void setDownloadSceneHooks(DownloadSceneHooks hooks);
     void startDownloadThreadFunction(int& selectedDiskType);
     void stopDownloadThreadFunction();
     void setDownloadSavePath(std::string path);
@@ -247,6 +272,9 @@ private:
     // The write itself, through the settings service.
     bool writeGuid(const std::string& region, const std::string& guid);
 
+    // The hooks as they stand; never null.
+    std::shared_ptr<const DownloadSceneHooks> downloadSceneHooks() const;
+
     // The snapshot that one delivery walks.
     std::shared_ptr<const SubscriberTable> subscriberSnapshot() const;
 
@@ -267,6 +295,10 @@ private:
     mutable std::mutex mSubscriberMutex;
     std::shared_ptr<const SubscriberTable> mSubscribers;
 
+    // Replaced whole, read as a snapshot from the download threads.
+    std::shared_ptr<const DownloadSceneHooks> mDownloadSceneHooks;
+    std::atomic<bool> mShutDown{false};
+
     // Declared in creation order; the services that release takes away sit
     // in slots, so a call racing release either reaches its service or
     // answers its fallback.
@@ -278,5 +310,7 @@ private:
     std::unique_ptr<LiveUpdateService> mLiveUpdateService;
     std::unique_ptr<StorageService> mStorageService;
     std::unique_ptr<SystemService> mSystemService;
-    std::unique_ptr<ErrorLogRepository> mErrorLogRepository;
+    // In a slot: shutdown takes it away on a thread of its own while the
+    // copy threads and others may still add records.
+    ServiceSlot<ErrorLogRepository> mErrorLogRepository;
 };

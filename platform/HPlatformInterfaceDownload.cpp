@@ -11,8 +11,23 @@
 DownloadHost HPlatformInterface::downloadHostOf(HPlatformInterface* facade)
 {
     DownloadHost host;
-    // The selected target and its drive come from the scene controller,
-    // which the integration sets; until then the package stays on the computer.
+    // The selected target, its drive and the scene requests come from the
+    // scene side through the hooks the program sets at start-up.
+    host.selectedDiskIndex = [facade] {
+        const auto hooks = facade->downloadSceneHooks();
+        return hooks->selectedDiskIndex ? hooks->selectedDiskIndex() : 0;
+    };
+    host.selectedDrivePath = [facade] {
+        const auto hooks = facade->downloadSceneHooks();
+        return hooks->selectedDrivePath ? hooks->selectedDrivePath() : std::string();
+    };
+    host.showScene = [facade](int sceneId) {
+        const auto hooks = facade->downloadSceneHooks();
+        if (hooks->showScene)
+            hooks->showScene(sceneId);
+        else
+            logPrint(LOG_WARN, "HPlatformInterface::showScene", "no scene side for scene %d", sceneId);
+    };
     host.removableDriveValid = [facade](const std::string& drive) {
         StorageDeviceInfo info;
         return facade->getRemovableDriveInfo(drive, &info);
@@ -40,6 +55,17 @@ DownloadHost HPlatformInterface::downloadHostOf(HPlatformInterface* facade)
         return pushed && queued;
     };
     return host;
+}
+
+void HPlatformInterface::setDownloadSceneHooks(DownloadSceneHooks hooks)
+{
+    auto next = std::make_shared<const DownloadSceneHooks>(std::move(hooks));
+    std::atomic_store(&mDownloadSceneHooks, std::move(next));
+}
+
+std::shared_ptr<const HPlatformInterface::DownloadSceneHooks> HPlatformInterface::downloadSceneHooks() const
+{
+    return std::atomic_load(&mDownloadSceneHooks);
 }
 
 void HPlatformInterface::startDownloadThreadFunction(int& selectedDiskType)

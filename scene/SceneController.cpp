@@ -43,12 +43,28 @@ void SceneController::initialize()
 void SceneController::getSelectDrivePath(std::string& path) const
 {
     path.clear();
-    if (mSelectedDrivePaths.isEmpty())
-        return;
-    QString first = mSelectedDrivePaths.first();
+    QString first;
+    {
+        std::lock_guard<std::mutex> lock(mDrivePathMutex);
+        if (mSelectedDrivePaths.isEmpty())
+            return;
+        first = mSelectedDrivePaths.first();
+    }
     if (first.startsWith(QLatin1String("file://")))
         first.remove(0, 7);
     path = first.toStdString();
+}
+
+void SceneController::setSelectedDrivePaths(const QStringList& paths)
+{
+    std::lock_guard<std::mutex> lock(mDrivePathMutex);
+    mSelectedDrivePaths = paths;
+}
+
+void SceneController::setSelectedDiskIndex(int index)
+{
+    if (nSelectedDiskIndex.exchange(index) != index)
+        emit selectedDiskIndexChanged();
 }
 
 void SceneController::sendCurrentViewMode(int sceneId)

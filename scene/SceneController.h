@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,7 @@ class SceneController : public QObject, public IHSceneListener {
     Q_PROPERTY(QString nFontInfo MEMBER nFontInfo NOTIFY fontInfoChanged)
     Q_PROPERTY(QString nBrandColor MEMBER nBrandColor NOTIFY brandColorChanged)
     Q_PROPERTY(QString nStorageFolder MEMBER nStorageFolder NOTIFY storageFolderChanged)
-    Q_PROPERTY(int nSelectedDiskIndex MEMBER nSelectedDiskIndex NOTIFY selectedDiskIndexChanged)
+    Q_PROPERTY(int nSelectedDiskIndex READ getSelectedDiskIndex WRITE setSelectedDiskIndex NOTIFY selectedDiskIndexChanged)
     Q_PROPERTY(QString nLicenseCUrl MEMBER nLicenseCUrl NOTIFY settingDocChanged)
     Q_PROPERTY(QString nLicenseDUrl MEMBER nLicenseDUrl NOTIFY settingDocChanged)
 public:
@@ -47,8 +49,12 @@ public:
     QString getBrandColor() const { return nBrandColor; }
     // The address of the system-information page; empty until one is known.
     QString getSystemInfoUrl() const { return mSystemInfoUrl; }
+    void setSystemInfoUrl(const QString& url) { mSystemInfoUrl = url; }
     // The first selected removable drive without "file://"; empty when none.
+    // Any thread.
     void getSelectDrivePath(std::string& path) const;
+    // The removable drives the user picked, as the pages give them.
+    void setSelectedDrivePaths(const QStringList& paths);
 
     // Switches the user interface to a scene (99: close-program confirmation).
     Q_INVOKABLE void sendCurrentViewMode(int sceneId);
@@ -86,7 +92,10 @@ public:
     int getSceneId() const { return nSceneID; }
     int getBrandType() const { return nBrandType; }
     int getRegionType() const { return nRegionType; }
-    int getSelectedDiskIndex() const { return nSelectedDiskIndex; }
+    // The target of the download: 0 this computer, above 0 a removable
+    // drive. Read from any thread; written on the GUI thread.
+    int getSelectedDiskIndex() const { return nSelectedDiskIndex.load(); }
+    void setSelectedDiskIndex(int index);
     bool getLayoutMirroringEnabled() const { return nLayoutMirroringEnabled; }
     QString getStorageFolder() const { return nStorageFolder; }
     QString getLocation() const { return nLocation; }
@@ -149,12 +158,14 @@ private:
     QString nFontInfo;
     QString nBrandColor;
     QString nStorageFolder;
-    int nSelectedDiskIndex = 0;
+    std::atomic<int> nSelectedDiskIndex{0};
     QString nLicenseCUrl;
     QString nLicenseDUrl;
 
     QString mSystemInfoUrl;
     QString mLoginGuideUrl;
+    // Read by the download threads.
+    mutable std::mutex mDrivePathMutex;
     QStringList mSelectedDrivePaths;
 
     // Written while the managers are built at start, read on every scene event.

@@ -1,6 +1,8 @@
 #include "scene/UpdateSceneController.h"
 
 #include "foundation/Log.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/SceneController.h"
 
 UpdateSceneController* UpdateSceneController::getInstance()
 {
@@ -23,4 +25,10 @@ void UpdateSceneController::onUpdateSceneState(int state, int type)
         mEventListener->onUpdateSceneState(state, type);
     else
         logPrint(LOG_WARN, "UpdateSceneController::onUpdateSceneState", "no listener: state[%d] type[%d]", state, type);
+}
+
+bool UpdateSceneController::requestUrlResposeStatus()
+{
+    const std::string url = SceneController::getInstance()->getSystemInfoUrl().toStdString();
+    return HPlatformInterface::getInstance()->requestUrlResposeStatus(url);
 }

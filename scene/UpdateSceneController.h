@@ -18,6 +18,12 @@ public:
     Q_INVOKABLE void onUpdatePageSceneState(int page, int action);
     Q_INVOKABLE void onUpdateSceneState(int state, int type);
 
+public slots:
+    // The download service's HEAD check of the system-information page
+    // (SceneController::getSystemInfoUrl), answered unchanged; the pages show
+    // their failure picture on false. Waits for the answer (up to 10 s).
+    bool requestUrlResposeStatus();
+
 private:
     UpdateSceneController() = default;
 

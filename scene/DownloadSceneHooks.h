@@ -1,0 +1,9 @@
+#pragma once
+// The scene controller as the download service sees it: the selected
+// target and drive, read from the download threads, and scene requests,
+// which are queued to the GUI thread the controller lives on.
+#include "platform/HPlatformInterface.h"
+
+class SceneController;
+
+HPlatformInterface::DownloadSceneHooks downloadSceneHooksOf(SceneController* scene);
