@@ -98,11 +98,13 @@ TEST_F(ShutdownTest, AQueuedRecordIsWrittenAndItsUploadTriedBeforeItReturns)
         const auto uploads = server().waitForRequests(kUploadPath, 1);
         ASSERT_EQ(1u, uploads.size());
         // A refusing server answers before it reads the body.
-        if (!c.status)
+        if (!c.status) {
             EXPECT_NE(std::string::npos, uploads[0]["body"].value("ErrorLog", "").find(",PS:3]"));
+        }
         EXPECT_EQ(c.fileKept, testsupport::fileExists(mLogPath));
-        if (c.fileKept)
+        if (c.fileKept) {
             EXPECT_NE(std::string::npos, testsupport::readFile(mLogPath).find(",PS:3]\r\n"));
+        }
     }
 }
 
