@@ -8,6 +8,7 @@
 #include "app/RunningProcesses.h"
 #include "app/SingleInstance.h"
 #include "app/StartupDecision.h"
+#include "app/TerminationSignal.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "managers/AutoTestManager.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
 
     applyDeveloperSwitch();
     removeInstallerTempFiles();
+    quitOnTerminationSignal(&application);
     engine->exec();
 
     // The upload runs while the services stop; its end is waited for
