@@ -4,6 +4,7 @@
 
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
+#include "server/download/DownloadHost.h"
 #include "scene/DefLanguages.h"
 #include "scene/SceneController.h"
 
@@ -147,4 +148,18 @@ TEST(AppEngine, WindowsLoadFrameless)
         window->close();
     }
     EXPECT_EQ(nullptr, engine()->createSceneMain("qrc:/qml/Missing.qml"));
+}
+
+TEST(AppEngine, TheDownloadServiceSeesTheTargetThePagesSet)
+{
+    engine();
+    const DownloadHost host = HPlatformInterface::downloadHostOf(HPlatformInterface::getInstance());
+    // Written as a QML binding writes it.
+    ASSERT_TRUE(scene()->setProperty("nSelectedDiskIndex", 1));
+    scene()->setSelectedDrivePaths({QStringLiteral("file:///media/user/SD")});
+    EXPECT_EQ(1, host.selectedDiskIndex());
+    EXPECT_EQ("/media/user/SD", host.selectedDrivePath());
+    scene()->setProperty("nSelectedDiskIndex", 0);
+    scene()->setSelectedDrivePaths({});
+    EXPECT_EQ(0, host.selectedDiskIndex());
 }
