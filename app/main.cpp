@@ -23,6 +23,7 @@
 #include <QIcon>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,12 @@ int main(int argc, char** argv)
     // within the limit, so the program always ends.
     HPlatformInterface* platform = HPlatformInterface::getInstance();
     platform->sendErrorLog();
-    platform->shutdown(kErrorLogLimit);
+    if (!platform->shutdown(kErrorLogLimit)) {
+        // The error log's worker still runs: end without tearing down the
+        // objects it uses. Its file keeps every record not yet taken.
+        logPrint(LOG_WARN, "main", "Orvando main end, error log upload unfinished");
+        std::quick_exit(0);
+    }
     logPrint(LOG_INFO, "main", "Orvando main end");
     return 0;
 }
