@@ -36,9 +36,8 @@ protected:
         updateserver::LocalServerSetup setup;
         setup.dataDir = sDataDir;
         std::string error;
-        ASSERT_TRUE(updateserver::makeTestCertificates(dir + "/ca", setup.certificates, error)) << error;
-        sServer = new updateserver::LocalUpdateServer;
-        ASSERT_TRUE(sServer->start(setup, dir + "/work", error)) << error;
+        sServer = updateserver::startWithTestCa(dir, setup, error).release();
+        ASSERT_NE(sServer, nullptr) << error;
         sCaFile = setup.certificates.caFile;
     }
     static void TearDownTestSuite()

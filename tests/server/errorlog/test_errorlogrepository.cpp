@@ -136,11 +136,10 @@ protected:
         const std::string dir = testsupport::makeTempDir("server");
         updateserver::LocalServerSetup setup;
         std::string error;
-        ASSERT_TRUE(updateserver::makeTestCertificates(dir + "/ca", setup.certificates, error)) << error;
         setup.requestKey = kKey;
         setup.requestIv = kIv;
-        sServer = new updateserver::LocalUpdateServer;
-        ASSERT_TRUE(sServer->start(setup, dir + "/work", error)) << error;
+        sServer = updateserver::startWithTestCa(dir, setup, error).release();
+        ASSERT_NE(sServer, nullptr) << error;
         sCaFile = setup.certificates.caFile;
     }
     static void TearDownTestSuite()

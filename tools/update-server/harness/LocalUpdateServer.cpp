@@ -179,4 +179,15 @@ void LocalUpdateServer::clearFault()
     writeText(mControlDir + "/fault.json", "");
 }
 
+std::unique_ptr<LocalUpdateServer> startWithTestCa(const std::string& folder, LocalServerSetup& setup,
+                                                   std::string& error)
+{
+    if (!makeTestCertificates(folder + "/ca", setup.certificates, error))
+        return nullptr;
+    auto server = std::make_unique<LocalUpdateServer>();
+    if (!server->start(setup, folder + "/work", error))
+        return nullptr;
+    return server;
+}
+
 } // namespace updateserver

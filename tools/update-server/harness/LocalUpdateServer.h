@@ -64,4 +64,10 @@ private:
     int mFaultSerial = 0;
 };
 
+// Starts a server whose files go below `folder`, with a fresh test CA
+// (folder/ca) filled into `setup.certificates`. Null, with `error` set,
+// when either fails.
+std::unique_ptr<LocalUpdateServer> startWithTestCa(const std::string& folder, LocalServerSetup& setup,
+                                                   std::string& error);
+
 } // namespace updateserver

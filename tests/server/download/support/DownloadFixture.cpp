@@ -12,9 +12,8 @@ void DownloadServerTest::SetUpTestSuite()
     const std::string dir = testsupport::makeTempDir("server");
     updateserver::LocalServerSetup setup;
     std::string error;
-    ASSERT_TRUE(updateserver::makeTestCertificates(dir + "/ca", setup.certificates, error)) << error;
-    sServer = std::make_unique<updateserver::LocalUpdateServer>();
-    ASSERT_TRUE(sServer->start(setup, dir + "/work", error)) << error;
+    sServer = updateserver::startWithTestCa(dir, setup, error);
+    ASSERT_NE(sServer, nullptr) << error;
     sCaFile = setup.certificates.caFile;
 }
 
