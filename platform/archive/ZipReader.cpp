@@ -1,110 +1,111 @@
 #include "platform/archive/ZipReader.h"
 
-#include <minizip/unzip.h>
+#include <zip.h>
 
 #include <cstring>
-#include <vector>
 
 #include "foundation/TextConv.h"
 
-namespace {
-
-// The cursor minizip moves over the single archive a volume set presents.
-struct Stream {
+struct ZipReader::Cursor {
     const ZipVolumeSet* set = nullptr;
     std::int64_t position = 0;
-    int error = 0;
+    zip_error_t error {};
 };
 
-voidpf ZCALLBACK openStream(voidpf opaque, const void*, int mode)
-{
-    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
-        return nullptr;
-    auto* stream = new Stream;
-    stream->set = static_cast<const ZipVolumeSet*>(opaque);
-    return stream;
-}
+namespace {
 
-uLong ZCALLBACK readStream(voidpf, voidpf handle, void* buffer, uLong size)
+constexpr int kReadError = -1;
+constexpr int kDataError = -3; // zlib's Z_DATA_ERROR
+constexpr int kParamError = -102;
+constexpr int kBadArchive = -103;
+constexpr int kInternalError = -104;
+
+// The library reads the single archive a volume set presents through this
+// read-only, seekable source.
+zip_int64_t readSource(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
-    auto* stream = static_cast<Stream*>(handle);
-    const std::int64_t n = stream->set->readAt(stream->position, buffer, size);
-    if (n < 0) {
-        stream->error = static_cast<int>(-n);
+    auto* cursor = static_cast<ZipReader::Cursor*>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        cursor->position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const std::int64_t n = cursor->set->readAt(cursor->position, data, static_cast<std::size_t>(length));
+        if (n < 0) {
+            zip_error_set(&cursor->error, ZIP_ER_READ, static_cast<int>(-n));
+            return -1;
+        }
+        cursor->position += n;
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &cursor->error);
+        if (st == nullptr)
+            return -1;
+        zip_stat_init(st);
+        st->size = static_cast<zip_uint64_t>(cursor->set->size());
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&cursor->error, data, length);
+    case ZIP_SOURCE_SEEK: {
+        const zip_int64_t target = zip_source_seek_compute_offset(
+            static_cast<zip_uint64_t>(cursor->position), static_cast<zip_uint64_t>(cursor->set->size()), data,
+            length, &cursor->error);
+        if (target < 0)
+            return -1;
+        cursor->position = target;
         return 0;
     }
-    stream->position += n;
-    return static_cast<uLong>(n);
-}
-
-uLong ZCALLBACK writeStream(voidpf, voidpf, const void*, uLong)
-{
-    return 0;
-}
-
-ZPOS64_T ZCALLBACK tellStream(voidpf, voidpf handle)
-{
-    return static_cast<ZPOS64_T>(static_cast<Stream*>(handle)->position);
-}
-
-long ZCALLBACK seekStream(voidpf, voidpf handle, ZPOS64_T offset, int origin)
-{
-    auto* stream = static_cast<Stream*>(handle);
-    std::int64_t base = 0;
-    switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = stream->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = stream->set->size(); break;
-    default: return -1;
-    }
-    const std::int64_t target = base + static_cast<std::int64_t>(offset);
-    if (target < 0 || target > stream->set->size())
+    case ZIP_SOURCE_TELL:
+        return cursor->position;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+    default:
+        zip_error_set(&cursor->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
-    stream->position = target;
-    return 0;
+    }
 }
 
-int ZCALLBACK closeStream(voidpf, voidpf handle)
+// The library's error as one of this reader's results.
+int resultOf(zip_error_t* error)
 {
-    delete static_cast<Stream*>(handle);
-    return 0;
-}
-
-int ZCALLBACK errorStream(voidpf, voidpf handle)
-{
-    return static_cast<Stream*>(handle)->error;
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_CRC:
+        return ZipReader::kCrcError;
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+        return kDataError;
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_OPEN:
+        return kReadError;
+    case ZIP_ER_MEMORY:
+    case ZIP_ER_INTERNAL:
+        return kInternalError;
+    default:
+        return kBadArchive;
+    }
 }
 
 // Unix file type bits in the upper half of the external attributes, for
 // archives made on a Unix host.
-constexpr unsigned kHostUnix = 3;
-constexpr unsigned long kTypeMask = 0170000;
-constexpr unsigned long kTypeLink = 0120000;
-
-// True when the entry's directory record leaves a size or its offset to
-// the zip64 extra block and the library kept the 32-bit placeholder: the
-// zip library of this system does not apply zip64 values on 64-bit hosts.
-bool needsZip64Values(const unz_file_info64& raw, const std::vector<char>& extra)
-{
-    const auto* x = reinterpret_cast<const unsigned char*>(extra.data());
-    std::size_t pos = 0;
-    while (pos + 4 <= extra.size()) {
-        const unsigned id = x[pos] | (x[pos + 1] << 8);
-        const std::size_t size = x[pos + 2] | (x[pos + 3] << 8);
-        if (id == 0x0001) {
-            const std::size_t sizeValues =
-                8 * ((raw.uncompressed_size == 0xFFFFFFFFu) + (raw.compressed_size == 0xFFFFFFFFu));
-            // Sizes still at the placeholder, or an offset (or disk) beyond them.
-            return sizeValues > 0 || size >= 8;
-        }
-        pos += 4 + size;
-    }
-    return false;
-}
+constexpr zip_uint32_t kTypeMask = 0170000;
+constexpr zip_uint32_t kTypeLink = 0120000;
+// The method number of WinZip AES entries; the library reports the method
+// inside instead.
+constexpr int kMethodAes = 99;
 
 } // namespace
 
-ZipReader::ZipReader() : mNameBuffer(new char[kMaxNameLength + 1]) {}
+ZipReader::ZipReader() : mCursor(new Cursor) {}
 
 ZipReader::~ZipReader()
 {
@@ -116,90 +117,143 @@ bool ZipReader::open(const std::string& path, std::string& error)
     close();
     if (!mVolumes.open(path, error))
         return false;
-    zlib_filefunc64_def functions {};
-    functions.zopen64_file = openStream;
-    functions.zread_file = readStream;
-    functions.zwrite_file = writeStream;
-    functions.ztell64_file = tellStream;
-    functions.zseek64_file = seekStream;
-    functions.zclose_file = closeStream;
-    functions.zerror_file = errorStream;
-    functions.opaque = &mVolumes;
-    mHandle = unzOpen2_64(path.c_str(), &functions);
-    if (mHandle == nullptr) {
-        error = "not a readable zip archive: " + path;
+    *mCursor = Cursor {};
+    mCursor->set = &mVolumes;
+    zip_error_init(&mCursor->error);
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t* source = zip_source_function_create(readSource, mCursor.get(), &openError);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &openError) : nullptr;
+    if (archive == nullptr) {
+        error = "not a readable zip archive: " + path + " (" + zip_error_strerror(&openError) + ")";
+        zip_error_fini(&openError);
+        if (source)
+            zip_source_free(source);
         mVolumes.close();
         return false;
     }
+    zip_error_fini(&openError);
+    mArchive = archive;
+    const zip_int64_t count = zip_get_num_entries(mArchive, 0);
+    mEntryCount = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    mIndex = 0;
     return true;
 }
 
 bool ZipReader::close()
 {
-    if (mHandle == nullptr)
+    if (mArchive == nullptr)
         return false;
-    const int rc = unzClose(mHandle);
-    mHandle = nullptr;
+    closeOpenEntry();
+    // Nothing was changed: the archive is let go without writing.
+    zip_discard(mArchive);
+    mArchive = nullptr;
+    mEntryCount = 0;
+    mIndex = 0;
     mVolumes.close();
-    return rc == UNZ_OK;
+    zip_error_fini(&mCursor->error);
+    return true;
+}
+
+void ZipReader::closeOpenEntry()
+{
+    if (mEntry != nullptr) {
+        zip_fclose(mEntry);
+        mEntry = nullptr;
+    }
+    mEntryCrcFailed = false;
 }
 
 int ZipReader::goToFirstEntry()
 {
-    return mHandle ? unzGoToFirstFile(mHandle) : UNZ_PARAMERROR;
+    if (mArchive == nullptr)
+        return kParamError;
+    closeOpenEntry();
+    mIndex = 0;
+    return mEntryCount > 0 ? 0 : kEndOfList;
 }
 
 int ZipReader::goToNextEntry()
 {
-    return mHandle ? unzGoToNextFile(mHandle) : UNZ_PARAMERROR;
+    if (mArchive == nullptr)
+        return kParamError;
+    closeOpenEntry();
+    if (mIndex + 1 >= mEntryCount)
+        return kEndOfList;
+    ++mIndex;
+    return 0;
 }
 
 int ZipReader::entryInfo(ZipEntryInfo& info)
 {
-    if (mHandle == nullptr)
-        return UNZ_PARAMERROR;
-    unz_file_info64 raw {};
-    int rc = unzGetCurrentFileInfo64(mHandle, &raw, nullptr, 0, nullptr, 0, nullptr, 0);
-    if (rc != UNZ_OK)
-        return rc;
-    if (raw.size_filename > kMaxNameLength)
+    if (mArchive == nullptr || mIndex >= mEntryCount)
+        return kParamError;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    // The name as stored: its encoding is decided below.
+    if (zip_stat_index(mArchive, mIndex, ZIP_FL_ENC_RAW, &st) != 0)
+        return resultOf(zip_get_error(mArchive));
+    const zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
+                                ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    if ((st.valid & needed) != needed || st.name == nullptr)
+        return kBadArchive;
+    const std::size_t length = std::strlen(st.name);
+    if (length > kMaxNameLength)
         return kNameTooLong;
-    std::vector<char> extra(raw.size_file_extra);
-    rc = unzGetCurrentFileInfo64(mHandle, &raw, mNameBuffer.get(), kMaxNameLength + 1, extra.data(),
-                                 static_cast<uLong>(extra.size()), nullptr, 0);
-    if (rc != UNZ_OK)
-        return rc;
-    if (needsZip64Values(raw, extra))
-        return kZip64Unsupported;
-    const std::size_t length = raw.size_filename;
-    mNameBuffer[length] = '\0';
-    // A NUL inside the name would cut it short.
-    if (std::strlen(mNameBuffer.get()) != length)
-        return kBadName;
-    const std::string stored(mNameBuffer.get(), length);
-    // Bit 11 marks UTF-8 names; others are in the local code page.
-    info.name = (raw.flag & 0x800) || textconv::isValidUtf8(stored) ? stored : textconv::ansiToUtf8(stored);
-    info.compressedSize = raw.compressed_size;
-    info.uncompressedSize = raw.uncompressed_size;
-    info.crc = static_cast<std::uint32_t>(raw.crc);
-    info.method = static_cast<int>(raw.compression_method);
-    info.encrypted = (raw.flag & 0x1) != 0 || raw.compression_method == 99;
-    info.symlink = (raw.version >> 8) == kHostUnix && ((raw.external_fa >> 16) & kTypeMask) == kTypeLink;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(mArchive, mIndex, 0, &system, &attributes) != 0)
+        return resultOf(zip_get_error(mArchive));
+
+    const std::string stored(st.name, length);
+    // The library refuses names marked UTF-8 that are not; other names are
+    // UTF-8 when they read as such, else in the local code page.
+    info.name = textconv::isValidUtf8(stored) ? stored : textconv::ansiToUtf8(stored);
+    info.compressedSize = st.comp_size;
+    info.uncompressedSize = st.size;
+    info.crc = st.crc;
+    const bool aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192 ||
+                     st.encryption_method == ZIP_EM_AES_256;
+    info.method = aes ? kMethodAes : static_cast<int>(st.comp_method);
+    info.encrypted = st.encryption_method != ZIP_EM_NONE;
+    info.symlink = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kTypeMask) == kTypeLink;
     info.directory = !info.name.empty() && (info.name.back() == '/' || info.name.back() == '\\');
-    return UNZ_OK;
+    return 0;
 }
 
 int ZipReader::openEntry()
 {
-    return mHandle ? unzOpenCurrentFile(mHandle) : UNZ_PARAMERROR;
+    if (mArchive == nullptr || mIndex >= mEntryCount)
+        return kParamError;
+    closeOpenEntry();
+    mEntry = zip_fopen_index(mArchive, mIndex, 0);
+    return mEntry ? 0 : resultOf(zip_get_error(mArchive));
 }
 
 int ZipReader::readEntry(void* buffer, unsigned int length)
 {
-    return mHandle ? unzReadCurrentFile(mHandle, buffer, length) : UNZ_PARAMERROR;
+    if (mEntry == nullptr)
+        return kParamError;
+    if (mEntryCrcFailed)
+        return 0;
+    const zip_int64_t n = zip_fread(mEntry, buffer, length);
+    if (n >= 0)
+        return static_cast<int>(n);
+    const int rc = resultOf(zip_file_get_error(mEntry));
+    // The library checks the CRC when it reaches the end of the data: all
+    // of it was read, and closing the entry tells the mismatch.
+    if (rc == kCrcError) {
+        mEntryCrcFailed = true;
+        return 0;
+    }
+    return rc;
 }
 
 int ZipReader::closeEntry()
 {
-    return mHandle ? unzCloseCurrentFile(mHandle) : UNZ_PARAMERROR;
+    if (mEntry == nullptr)
+        return kParamError;
+    const bool crcFailed = mEntryCrcFailed;
+    closeOpenEntry();
+    return crcFailed ? kCrcError : 0;
 }

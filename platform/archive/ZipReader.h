@@ -1,5 +1,6 @@
 #pragma once
-// Reading zip archives, split sets included (ZipVolumeSet), entry by entry.
+// Reading zip archives, split sets included (ZipVolumeSet), entry by entry,
+// entries and archives beyond 4 GiB (zip64) included.
 // The only place that speaks to the zip library.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include <string>
 
 #include "platform/archive/ZipVolumeSet.h"
+
+struct zip;
+struct zip_file;
 
 struct ZipEntryInfo {
     std::string name;            // as stored, converted to UTF-8
@@ -21,14 +25,17 @@ struct ZipEntryInfo {
 
 class ZipReader {
 public:
-    // Results besides the library's own (0 ok, negative errors, -3 a data
-    // error of the inflate stream, -105 a CRC mismatch).
+    // Results: 0 ok, or a negative error: -1 a read error of the volumes,
+    // -3 damaged entry data (the inflate stream, or a size it does not
+    // match), -102 nothing open, -103 a damaged archive or an entry that
+    // cannot be read (method, encryption), -104 out of memory, -105 a CRC
+    // mismatch, and the ones below.
     static constexpr int kEndOfList = -100;
     static constexpr int kCrcError = -105;
     static constexpr int kNameTooLong = -1001;
     static constexpr int kBadName = -1002;
-    // The entry needs its zip64 sizes or offset (over 4 GiB), which the zip
-    // library of this system does not read: it would cut the data short.
+    // Once given for entries needing zip64 values; these are read now and
+    // the number stays reserved.
     static constexpr int kZip64Unsupported = -1003;
     // Longest entry name accepted; a longer one is an error, never cut.
     static constexpr std::size_t kMaxNameLength = 4096;
@@ -43,7 +50,7 @@ public:
     bool open(const std::string& path, std::string& error);
     // False when nothing was open or the library reported an error.
     bool close();
-    bool isOpen() const { return mHandle != nullptr; }
+    bool isOpen() const { return mArchive != nullptr; }
     int volumeCount() const { return mVolumes.volumeCount(); }
 
     int goToFirstEntry();
@@ -59,8 +66,19 @@ public:
     // does not match.
     int closeEntry();
 
+    // The position of the library's reads in the volume set, and the error
+    // of the last one that failed.
+    struct Cursor;
+
 private:
+    void closeOpenEntry();
+
     ZipVolumeSet mVolumes;
-    void* mHandle = nullptr;
-    std::unique_ptr<char[]> mNameBuffer;
+    std::unique_ptr<Cursor> mCursor;
+    zip* mArchive = nullptr;
+    std::uint64_t mEntryCount = 0;
+    std::uint64_t mIndex = 0;
+    zip_file* mEntry = nullptr;
+    // The whole open entry was read and did not match its CRC.
+    bool mEntryCrcFailed = false;
 };

@@ -335,14 +335,18 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
 TEST_F(Package, EncryptedEntriesFailToOpenWithoutCrash)
 {
     build(kFiles, "Navi.bin");
-    // Traditional zip encryption, and an entry marked as WinZip AES.
+    // Traditional zip encryption, and an entry marked as WinZip AES (with
+    // its AES block, or without it: a damaged archive).
     const std::string classic = folder + "classic.zip";
     ASSERT_EQ(run("/usr/bin/zip", {"-q", "-P", "secret", classic, "Navi.bin"}, src), 0);
     static const char* aes = R"(
 import sys, zipfile, struct
-out = sys.argv[1]
+out, with_block = sys.argv[1], sys.argv[2] == '1'
+info = zipfile.ZipInfo('Navi.bin')
+if with_block:
+    info.extra = struct.pack('<HHH2sBH', 0x9901, 7, 2, b'AE', 3, 0)
 with zipfile.ZipFile(out, 'w', zipfile.ZIP_STORED) as z:
-    z.writestr('Navi.bin', b'y' * 100)
+    z.writestr(info, b'y' * 100)
 data = bytearray(open(out, 'rb').read())
 for sig, flag_at, method_at in ((b'PK\x03\x04', 6, 8), (b'PK\x01\x02', 8, 10)):
     i = data.find(sig)
@@ -351,14 +355,20 @@ for sig, flag_at, method_at in ((b'PK\x03\x04', 6, 8), (b'PK\x01\x02', 8, 10)):
 open(out, 'wb').write(data)
 )";
     const std::string aesZip = folder + "aes.zip";
-    ASSERT_EQ(python(aes, {aesZip}), 0);
-    for (const std::string& zip : {classic, aesZip}) {
-        SCOPED_TRACE(zip);
+    const std::string noBlockZip = folder + "aes-noblock.zip";
+    ASSERT_EQ(python(aes, {aesZip, "1"}), 0);
+    ASSERT_EQ(python(aes, {noBlockZip, "0"}), 0);
+    struct Case {
+        std::string zip;
+        const char* detail; // "" when the archive itself is refused
+    };
+    for (const Case& c : {Case {classic, "ZIP_MODULE"}, Case {aesZip, "ZIP_MODULE"}, Case {noBlockZip, ""}}) {
+        SCOPED_TRACE(c.zip);
         Zminizip wrapper;
         Recorder recorder;
-        const DownloadErrorInfo result = wrapper.startUnZip(zip, folder, recorder.callback(), 0, inf);
+        const DownloadErrorInfo result = wrapper.startUnZip(c.zip, folder, recorder.callback(), 0, inf);
         EXPECT_EQ(result.getState(), ArchiveStateOpenError);
-        EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
+        EXPECT_EQ(result.getDetail(), c.detail);
     }
 }
 
@@ -462,21 +472,24 @@ std::string directoryClaiming(const std::vector<std::uint64_t>& sizes)
 
 } // namespace
 
-TEST(Zip64, EntriesNeedingZip64ValuesAreRefusedNotCutShort)
+TEST(Zip64, SizesFromTheZip64BlockAreReported)
 {
-    // The zip library here keeps 0xFFFFFFFF for zip64 sizes and offsets: an
-    // entry over 4 GiB would read as 4 GiB - 1 and then fail its CRC, and the
-    // download would be thrown away and fetched again, forever.
+    // The directory keeps 0xFFFFFFFF for these sizes; the real ones are in
+    // the zip64 block, and read as 4 GiB - 1 they would cut the entries short.
     const std::string dir = testsupport::makeTempDir("zip64");
-    testsupport::writeFile(dir + "/big.zip", directoryClaiming({5ull << 30}));
+    testsupport::writeFile(dir + "/big.zip", directoryClaiming({5ull << 30, (4ull << 30) + 3}));
     ZipReader reader;
     std::string error;
     ASSERT_TRUE(reader.open(dir + "/big.zip", error)) << error;
     ASSERT_EQ(reader.goToFirstEntry(), 0);
     ZipEntryInfo info;
-    EXPECT_EQ(reader.entryInfo(info), ZipReader::kZip64Unsupported);
+    ASSERT_EQ(reader.entryInfo(info), 0);
+    EXPECT_EQ(info.uncompressedSize, 5ull << 30);
     Zminizip z;
-    EXPECT_EQ(z.getUncompressedSize(dir + "/big.zip"), -1);
+    EXPECT_EQ(z.getUncompressedSize(dir + "/big.zip"), static_cast<std::int64_t>((9ull << 30) + 3));
     std::vector<DblDecomCopyFileInfo> list;
-    EXPECT_FALSE(z.makeDblDecomCopyFileInfo(dir + "/big.zip", "/from", "/to", list));
+    ASSERT_TRUE(z.makeDblDecomCopyFileInfo(dir + "/big.zip", "/from", "/to", list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].fileTotalBytes, static_cast<std::int64_t>(5ull << 30));
+    EXPECT_EQ(list[1].fileTotalBytes, static_cast<std::int64_t>((4ull << 30) + 3));
 }
