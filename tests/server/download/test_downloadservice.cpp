@@ -321,6 +321,7 @@ TEST_F(DownloadServiceTest, AnInvalidRemovableDriveIsReportedAndNothingStarts)
     host.removableDriveValid = [](const std::string&) { return false; };
     auto service = makeService("", host);
     start(*service);
+    ASSERT_TRUE(mListener.waitForCopyState(FileCopyStateDriveInvalid));
     service.reset();
     EXPECT_EQ(mListener.copyStates(), std::vector<int>{FileCopyStateDriveInvalid});
     EXPECT_TRUE(server().requests().empty());

@@ -40,6 +40,14 @@ bool RecordingListener::waitForError(int timeoutMs)
     return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !mErrors.empty(); });
 }
 
+bool RecordingListener::waitForCopyState(int state, int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return std::find(mCopyStates.begin(), mCopyStates.end(), state) != mCopyStates.end();
+    });
+}
+
 std::vector<StateEvent> RecordingListener::states() const
 {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -31,6 +31,7 @@ public:
     // Waits until a state event `state` (or an error, when `orError`) arrived.
     bool waitForState(int state, int timeoutMs = 15000, bool orError = true);
     bool waitForError(int timeoutMs = 15000);
+    bool waitForCopyState(int state, int timeoutMs = 15000);
     std::vector<StateEvent> states() const;
     std::vector<int> stateNumbers() const;
     std::vector<DownloadErrorInfo> errors() const;
