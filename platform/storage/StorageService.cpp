@@ -83,17 +83,22 @@ bool StorageService::detectMediaStart()
         return false;
     }
     logPrint(LOG_INFO, tag, "watching %s", mOptions.scan.mountInfoPath.c_str());
+    // A drive mounted between the first scan and the start of the watcher
+    // raised no event: compare once more now that the watcher runs.
+    onMountTableChanged();
     return true;
 }
 
 void StorageService::onMountTableChanged()
 {
-    StorageDeviceList now;
-    if (!scanRemovable(now, false))
-        return;
     storage::DriveChanges changes;
     {
+        // Scan and compare as one step, so an older scan never replaces a
+        // newer one when the watcher and the start-up compare at once.
         std::lock_guard<std::mutex> lock(mKnownMutex);
+        StorageDeviceList now;
+        if (!scanRemovable(now, false))
+            return;
         changes = storage::diffDrives(mKnown, now);
         mKnown = now;
     }
