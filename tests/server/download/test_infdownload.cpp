@@ -22,10 +22,12 @@ TEST_F(InfDownloadTest, DownloadsAndParsesTheInf)
 TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndTheLastAttemptWaits)
 {
     DownloadTimings timings = shortTimings();
-    timings.infTimeoutMs = 150;
-    timings.infConnectTimeoutMs = 150;
+    // Wide enough that a loaded machine still gets each request to the
+    // server before its time runs out.
+    timings.infTimeoutMs = 500;
+    timings.infConnectTimeoutMs = 500;
     // Three slow answers, then one that is slow too: the fourth attempt has no time limit.
-    server().setFault({{"path", "/inf/"}, {"delayMs", 400}, {"count", 4}});
+    server().setFault({{"path", "/inf/"}, {"delayMs", 2000}, {"count", 4}});
     auto service = makeService("", {}, timings);
     ASSERT_TRUE(service->requestINFFileDownload(vehicle()));
     EXPECT_EQ(service->getINFFileDataList().size(), 1u);
