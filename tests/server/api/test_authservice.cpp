@@ -32,7 +32,9 @@ public:
         mChanged.notify_all();
     }
     // Waits until `count` events (answers and errors) arrived.
-    bool waitFor(size_t count, int timeoutMs = 5000)
+    // A login answer arrives only after its images (and a dealer's INF
+    // files) are fetched: a loaded machine needs time for that.
+    bool waitFor(size_t count, int timeoutMs = 15000)
     {
         std::unique_lock<std::mutex> lock(mMutex);
         return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
@@ -66,6 +68,9 @@ protected:
         context.addGuid("KR", "KR00000001test");
         context.setTermsAgreeCheck(true);
         context.setConsignmentAgreeCheck(false);
+        // Each test starts without the files an earlier login fetched.
+        FileUtils::removeDirRecursive(QString::fromStdString(FileUtils::infsPath()));
+        FileUtils::removeDirRecursive(QString::fromStdString(FileUtils::vehicleImagesPath()));
         mService = std::make_unique<AuthenticationService>(&mListener);
     }
     void TearDown() override

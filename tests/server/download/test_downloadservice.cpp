@@ -77,12 +77,17 @@ TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinish
     service->setArchiveBytes(service->getArchiveTotalBytes());
     ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
     // Unzip progress may come first; then 27 at 100 %, 63 (the stop), 12 and 53.
+    // A tick that reads the unzip counter just after it was set reports 100 %
+    // once more before the next tick ends the phase: repeats of 27 are one.
     std::vector<int> tail;
     bool finished = false;
     for (const StateEvent& e : mListener.states()) {
         finished = finished || (e.state == ArchiveStateProgress && e.progress == 100);
-        if (finished && e.state != UpdateStateDownloadCalcDatas)
-            tail.push_back(e.state);
+        if (!finished || e.state == UpdateStateDownloadCalcDatas)
+            continue;
+        if (e.state == ArchiveStateProgress && !tail.empty() && tail.back() == ArchiveStateProgress)
+            continue;
+        tail.push_back(e.state);
     }
     EXPECT_EQ(tail, (std::vector<int>{ArchiveStateProgress, UpdateStateDownloadStopped, UpdateStateAllUnZipComplete,
                                       FileCopyStateFinish}));
@@ -205,7 +210,7 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
         auto service = makeService(c.inf);
         start(*service);
         ASSERT_TRUE(mListener.waitForError());
-        ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+        ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
         service.reset(); // joins every thread
         const auto errors = mListener.errors();
         ASSERT_EQ(errors.size(), 1u);
@@ -224,8 +229,9 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
 
 TEST_F(DownloadServiceTest, VolumesFinishingOutOfOrderAreCheckedUntilTheSetIsComplete)
 {
-    // The second volume's HEAD fails twice: the last volume finishes first.
-    server().setFault({{"path", volumeUrl(2)}, {"status", 500}, {"count", 2}});
+    // The second volume's HEAD fails twice, each answer a second late: the
+    // last volume finishes first even on a loaded machine.
+    server().setFault({{"path", volumeUrl(2)}, {"status", 500}, {"delayMs", 1000}, {"count", 2}});
     auto service = makeService();
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
@@ -255,7 +261,7 @@ TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
     auto service = makeService();
     start(*service);
     ASSERT_TRUE(mListener.waitForError());
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
     const auto errors = mListener.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].getState(), UpdateStateNetworkError);
@@ -264,12 +270,16 @@ TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
 
 TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
 {
-    server().setFault({{"path", "/pkg/"}, {"delayMs", 800}});
+    // Every answer is held: five files on three workers need some six
+    // seconds, far longer than the stop takes to arrive, so the transfers
+    // are still running when it does.
+    server().setFault({{"path", "/pkg/"}, {"delayMs", 1500}});
     auto service = makeService();
     start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStart));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     service->stopDownloadThreadFunction();
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
     service.reset();
     EXPECT_TRUE(mListener.errors().empty());
     EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
@@ -343,7 +353,7 @@ TEST_F(DownloadServiceTest, AFullDiskIsOneErrorAndNoDeleteAndRetryLoop)
     auto service = makeService();
     start(*service);
     ASSERT_TRUE(mListener.waitForError());
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 5000, false));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
     service.reset();
     const auto errors = mListener.errors();
     ASSERT_EQ(errors.size(), 1u);

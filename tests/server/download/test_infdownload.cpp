@@ -23,12 +23,16 @@ TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndTheLastAttemptWaits)
 {
     DownloadTimings timings = shortTimings();
     // Wide enough that a loaded machine still gets each request to the
-    // server before its time runs out.
-    timings.infTimeoutMs = 500;
-    timings.infConnectTimeoutMs = 500;
-    // Three slow answers, then one that is slow too: the fourth attempt has no time limit.
-    server().setFault({{"path", "/inf/"}, {"delayMs", 2000}, {"count", 4}});
+    // server before its time runs out; the server holds every answer longer.
+    timings.infTimeoutMs = 1000;
+    timings.infConnectTimeoutMs = 1000;
     auto service = makeService("", {}, timings);
+    // The first TLS connection of a program also loads the TLS library and
+    // the CA file, which on a loaded ASan build alone can take longer than
+    // an attempt may: that cost is paid here, before the timed attempts.
+    ASSERT_TRUE(service->requestUrlResposeStatus(server().origin() + "/pkg/SAMPLE/INFO/readme.txt"));
+    // Three slow answers, then one that is slow too: the fourth attempt has no time limit.
+    server().setFault({{"path", "/inf/"}, {"delayMs", 1600}, {"count", 4}});
     ASSERT_TRUE(service->requestINFFileDownload(vehicle()));
     EXPECT_EQ(service->getINFFileDataList().size(), 1u);
     EXPECT_EQ(server().waitForRequests("/inf/LM_ASTER_NAV.inf", 4).size(), 4u);

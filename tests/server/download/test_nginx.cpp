@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -94,13 +95,22 @@ protected:
     std::string localPath(const std::string& name) const { return mSavePath + "/CAR/DATA/" + name; }
     static std::string served(const std::string& name) { return testsupport::readFile(sRoot + "/DATA/" + name); }
 
-    static std::vector<NginxServer::Request> gets(const std::string& path)
+    static std::vector<NginxServer::Request> getsIn(const std::vector<NginxServer::Request>& all,
+                                                     const std::string& path)
     {
         std::vector<NginxServer::Request> list;
-        for (const auto& r : sServer->requests())
+        for (const auto& r : all)
             if (r.method == "GET" && r.path == path)
                 list.push_back(r);
         return list;
+    }
+    // The GETs to `path` once at least `count` of them are in nginx's log,
+    // which it writes after the answer has left.
+    static std::vector<NginxServer::Request> gets(const std::string& path, size_t count = 1)
+    {
+        return getsIn(sServer->waitForRequests([&](const std::vector<NginxServer::Request>& all) {
+            return getsIn(all, path).size() >= count;
+        }), path);
     }
 
     RecordingListener mListener;
@@ -195,10 +205,23 @@ TEST_F(NginxDownloadTest, TooSlowTransferIsAbandonedAndContinuedWhereItStopped)
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 30000));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
     EXPECT_EQ(testsupport::readFile(localPath("large.bin")), served("large.bin"));
-    const auto list = gets("/slow/DATA/large.bin");
+    // Every abandoned attempt is logged when nginx notices the client went
+    // away, which may be after a later attempt's line: wait for the attempt
+    // that ended the file and for one more, and do not rely on their order.
+    const std::string path = "/slow/DATA/large.bin";
+    auto endsTheFile = [&](const NginxServer::Request& r) {
+        return r.status == 206 && r.range == "bytes=" + std::to_string(large.size - r.bytesSent) + "-";
+    };
+    auto fromTheStart = [](const NginxServer::Request& r) { return r.range == "bytes=0-"; };
+    const auto list = getsIn(sServer->waitForRequests([&](const std::vector<NginxServer::Request>& all) {
+        const auto attempts = getsIn(all, path);
+        return std::any_of(attempts.begin(), attempts.end(), endsTheFile)
+            && std::any_of(attempts.begin(), attempts.end(), fromTheStart);
+    }), path);
     ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list[0].range, "bytes=0-");
-    EXPECT_NE(list[1].range, "bytes=0-");
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), endsTheFile));
+    // Only the first attempt starts at the beginning; the others continue.
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), fromTheStart), 1);
     long long sent = 0;
     for (const auto& r : list)
         sent += r.bytesSent;

@@ -173,6 +173,11 @@ TEST_F(HttpClientTest, SlowAnswerTimesOut)
     const http::Response r = session.post();
     EXPECT_EQ(r.error, http::ErrorCode::OPERATION_TIMEDOUT);
     EXPECT_EQ(r.status, 0);
+    // The server still answers (and records) the request after the client
+    // gave up: let it, so no later test of this program finds it in the
+    // journal. (On a loaded machine the request may not have reached the
+    // server in time at all.)
+    server().waitForRequests("/api/GetGUIDV2", 1, 3000);
 }
 
 TEST_F(HttpClientTest, DroppedConnectionIsAReceiveError)

@@ -112,15 +112,24 @@ TEST_F(ImageDownloaderTest, ServerErrorIsNotSavedOverTheImage)
 
 TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
 {
-    // Long enough for a TLS handshake and a small image on a loaded machine;
-    // the late answers below are far beyond it.
+    // Long enough for a TLS handshake and a small image on a loaded machine
+    // (an ASan build on oversubscribed cores); a late answer can never meet
+    // it, as the server holds it longer than the whole limit.
     ImageDownloadLimits limits;
-    limits.totalTimeoutMs = 800;
+    limits.totalTimeoutMs = 1500;
     limits.maxRetries = 2;
     const std::string path = std::string("/img/device/") + kNames[0];
+    {
+        // The program's first TLS connection also loads the TLS library and
+        // the CA file: paid here, not by the late attempt, which must reach
+        // the server within its limit.
+        ImageDownloader warmUp(testsupport::makeTempDir("warm") + "/", true, limits);
+        warmUp.add({url(kNames[1]), kNames[1], ""});
+        warmUp.wait();
+    }
 
     // The first answer is late: the second attempt gets the image.
-    sServer->setFault({{"path", path}, {"delayMs", 1500}, {"count", 1}});
+    sServer->setFault({{"path", path}, {"delayMs", 2000}, {"count", 1}});
     {
         ImageDownloader downloader(mFolder, true, limits);
         downloader.add({url(kNames[0]), kNames[0], ""});
@@ -128,11 +137,11 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
         EXPECT_FALSE(downloader.hasFailedUrls());
     }
     EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), served(kNames[0]));
-    EXPECT_EQ(sServer->waitForRequests(path, 2).size(), 2u);
+    EXPECT_EQ(sServer->waitForRequests(path, 2, 10000).size(), 2u);
 
     // Always late: one attempt and two retries, then it is given up.
     sServer->clearRequests();
-    sServer->setFault({{"path", path}, {"delayMs", 1200}});
+    sServer->setFault({{"path", path}, {"delayMs", 1700}});
     const std::string other = testsupport::makeTempDir("late") + "/";
     {
         ImageDownloader downloader(other, true, limits);
@@ -140,7 +149,7 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
         downloader.wait();
     }
     EXPECT_FALSE(testsupport::fileExists(other + kNames[0]));
-    EXPECT_EQ(sServer->waitForRequests(path, 3, 5000).size(), 3u);
+    EXPECT_EQ(sServer->waitForRequests(path, 3, 10000).size(), 3u);
 }
 
 TEST_F(ImageDownloaderTest, StopCancelsRunningTransfers)

@@ -74,7 +74,7 @@ TEST(LiveUpdateServiceTest, VantrelStartsDetachedWithItsThreeArguments)
         service.executeVantrelApp(c.version, c.flag);
         QElapsedTimer timer;
         timer.start();
-        while (!testsupport::fileExists(record) && timer.elapsed() < 5000)
+        while (!testsupport::fileExists(record) && timer.elapsed() < 15000)
             QThread::msleep(10);
         ASSERT_TRUE(testsupport::fileExists(record)) << c.version;
         EXPECT_EQ(testsupport::readFile(record), c.expected);

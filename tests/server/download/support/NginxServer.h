@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,7 +42,9 @@ public:
         mDir = dir;
         std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
         for (int attempt = 0; attempt < 8; ++attempt) {
-            mPort = 20000 + static_cast<int>(random() % 40000);
+            // Below Linux's ephemeral range (32768 and up), where port-0
+            // servers and outgoing connections of parallel tests take theirs.
+            mPort = 20000 + static_cast<int>(random() % 12000);
             writeConfig(root, slowRate);
             QFile::remove(QString::fromStdString(dir + "/nginx.pid"));
             mProcess = std::make_unique<QProcess>();
@@ -86,6 +89,22 @@ public:
             fields >> r.method >> r.path >> r.range >> r.status >> r.bytesSent;
             if (!r.method.empty())
                 list.push_back(r);
+        }
+        return list;
+    }
+
+    // nginx writes a request's log line only after the last byte went out
+    // (or, for a client that went away, once it notices): a client that has
+    // its answer may read the log too early. Waits up to `timeoutMs` until
+    // `done` holds for the logged requests and returns them.
+    std::vector<Request> waitForRequests(const std::function<bool(const std::vector<Request>&)>& done,
+                                         int timeoutMs = 10000) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::vector<Request> list = requests();
+        while (!done(list) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            list = requests();
         }
         return list;
     }
