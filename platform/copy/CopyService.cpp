@@ -295,8 +295,13 @@ void CopyService::resumeCopyService()
     if (!mPauseCopyService.load())
         return;
     currentRun()->mCopyErrorReported.store(false);
-    mResumeCopyService.store(true);
-    mPauseCopyService.store(false);
+    {
+        // Under the queue lock, so the dispatcher cannot miss the wake-up
+        // between testing the pause and starting to wait.
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mResumeCopyService.store(true);
+        mPauseCopyService.store(false);
+    }
     mCopyServiceCondVar.notify_all();
     logPrint(LOG_INFO, "CopyService::resumeCopyService", "CopyService resumed");
 }
@@ -334,7 +339,12 @@ void CopyService::stopCopyService()
 
 void CopyService::endCopyService()
 {
-    mEndCopyService.store(true);
+    {
+        // Under the queue lock, so the dispatcher cannot miss the wake-up
+        // between testing the end and starting to wait.
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mEndCopyService.store(true);
+    }
     mCopyServiceCondVar.notify_all();
     for (auto& worker : mCopyFileServiceVector)
         worker->signalEnd();
