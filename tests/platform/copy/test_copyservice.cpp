@@ -105,6 +105,27 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
+// Waits until value() has stayed the same for `quiet` (copies handed to a
+// worker just before a pause still end); its value then.
+template <class F>
+auto waitUntilSteady(F value, std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    auto last = value();
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(5ms);
+        const auto now = value();
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since >= quiet) {
+            break;
+        }
+    }
+    return last;
+}
+
 } // namespace
 
 TEST_F(CopyServiceTest, CopiesEveryFileAndTheVersionFileLastThenReportsDone)
@@ -334,8 +355,9 @@ TEST_F(CopyServiceTest, PauseHoldsUntilResumeAndNoFileStartsMeanwhile)
     ASSERT_TRUE(waitUntil([&] { return !mFiles.copies().empty(); }));
     service->pauseCopyService();
     EXPECT_FALSE(service->statusCopyService());
-    std::this_thread::sleep_for(60ms); // the copy under way ends
-    const size_t started = mFiles.copies().size();
+    // The copies already handed to workers end; after that none starts.
+    const size_t started = waitUntilSteady([&] { return mFiles.copies().size(); });
+    EXPECT_LT(started, 7u);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(mFiles.copies().size(), started);
     EXPECT_TRUE(service->isPaused());
