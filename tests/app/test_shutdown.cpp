@@ -66,7 +66,9 @@ TEST_F(ShutdownTest, NoServiceThreadOutlivesIt)
     addRecord(*facade);
     facade->sendErrorLog();
     EXPECT_TRUE(facade->shutdown(std::chrono::seconds(15)));
-    EXPECT_EQ(before, threadCount());
+    // A joined thread may still be listed for a moment while the kernel
+    // takes it down.
+    EXPECT_EQ(before, waitForThreads(before, 2000));
 
     // What is left answers its fallback.
     EXPECT_EQ(-1, facade->requestGuid());
@@ -74,7 +76,7 @@ TEST_F(ShutdownTest, NoServiceThreadOutlivesIt)
     addRecord(*facade);
     EXPECT_TRUE(facade->shutdown(std::chrono::seconds(15))); // once only
     facade.reset();
-    EXPECT_EQ(before, threadCount());
+    EXPECT_EQ(before, waitForThreads(before, 2000));
 }
 
 TEST_F(ShutdownTest, AQueuedRecordIsWrittenAndItsUploadTriedBeforeItReturns)
