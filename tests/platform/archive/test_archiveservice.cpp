@@ -3,6 +3,7 @@
 // the double-compression table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -62,6 +63,17 @@ struct Listener : IHPlatformListener {
             out.emplace_back(e.index, e.state);
         return out;
     }
+    // The sequence with repeated progress of one job shown once: besides
+    // the final one, a progress event goes out each second a job runs,
+    // which a loaded machine may reach.
+    std::vector<std::pair<int, int>> steps()
+    {
+        auto out = sequence();
+        out.erase(std::unique(out.begin(), out.end(),
+                              [](const auto& a, const auto& b) { return a == b && a.second == ArchiveStateProgress; }),
+                  out.end());
+        return out;
+    }
 };
 
 // Three packages of one INF, each in the same download folder.
@@ -97,7 +109,7 @@ TEST_F(Service, RunsJobsInRequestOrderAndReportsOnItsEventThread)
     for (int i = 0; i < 3; ++i)
         service.unZipArChivedFile(folder + "pkg" + std::to_string(i) + ".zip", folder, inf, i);
     ASSERT_TRUE(listener.waitFor(ArchiveStateFinish, 2));
-    const auto seq = listener.sequence();
+    const auto seq = listener.steps();
     const std::vector<std::pair<int, int>> expected = {{0, 23}, {0, 27}, {0, 31}, {1, 23}, {1, 27},
                                                        {1, 31}, {2, 23}, {2, 27}, {2, 31}};
     EXPECT_EQ(seq, expected);
