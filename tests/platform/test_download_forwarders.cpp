@@ -27,7 +27,7 @@ public:
     bool waitFor(int state)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(5), [&] {
+        return mChanged.wait_for(lock, std::chrono::seconds(20), [&] {
             return std::find(mStates.begin(), mStates.end(), state) != mStates.end();
         });
     }

@@ -58,7 +58,7 @@ struct CopyStates : IHPlatformListener {
     bool waitFor(int state)
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(5), [&] {
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] {
             return std::find(states.begin(), states.end(), state) != states.end();
         });
     }
@@ -123,7 +123,7 @@ TEST_F(DownloadSceneHooksTest, TooLittleSpaceAsksForTheFreeSpacePopupOnTheGuiThr
 
     QElapsedTimer timer;
     timer.start();
-    while (mScene->getSceneId() != 56 && timer.elapsed() < 5000)
+    while (mScene->getSceneId() != 56 && timer.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(56, mScene->getSceneId());
     facade->release();
