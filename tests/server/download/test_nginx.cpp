@@ -207,7 +207,8 @@ TEST_F(NginxDownloadTest, TooSlowTransferIsAbandonedAndContinuedWhereItStopped)
     EXPECT_EQ(testsupport::readFile(localPath("large.bin")), served("large.bin"));
     // Every abandoned attempt is logged when nginx notices the client went
     // away, which may be after a later attempt's line: wait for the attempt
-    // that ended the file and for one more, and do not rely on their order.
+    // that began the file and the one that ended it, and do not rely on the
+    // order of the lines.
     const std::string path = "/slow/DATA/large.bin";
     auto endsTheFile = [&](const NginxServer::Request& r) {
         return r.status == 206 && r.range == "bytes=" + std::to_string(large.size - r.bytesSent) + "-";

@@ -118,7 +118,12 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
     ImageDownloadLimits limits;
     limits.totalTimeoutMs = 1500;
     limits.maxRetries = 2;
-    const std::string path = std::string("/img/device/") + kNames[0];
+    // An image no other test here fetches: the answers another test's
+    // stopped transfers still get from the server are not counted here.
+    const std::string name = "gen5w.png";
+    const std::string path = "/img/platform/" + name;
+    const std::string address = sServer->origin() + path;
+    const std::string image = testsupport::readFile(updateserver::sampleDataDir() + "/files" + path);
     {
         // The program's first TLS connection also loads the TLS library and
         // the CA file: paid here, not by the late attempt, which must reach
@@ -132,11 +137,11 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
     sServer->setFault({{"path", path}, {"delayMs", 2000}, {"count", 1}});
     {
         ImageDownloader downloader(mFolder, true, limits);
-        downloader.add({url(kNames[0]), kNames[0], ""});
+        downloader.add({address, name, ""});
         downloader.wait();
         EXPECT_FALSE(downloader.hasFailedUrls());
     }
-    EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), served(kNames[0]));
+    EXPECT_EQ(testsupport::readFile(mFolder + name), image);
     EXPECT_EQ(sServer->waitForRequests(path, 2, 10000).size(), 2u);
 
     // Always late: one attempt and two retries, then it is given up.
@@ -145,10 +150,10 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
     const std::string other = testsupport::makeTempDir("late") + "/";
     {
         ImageDownloader downloader(other, true, limits);
-        downloader.add({url(kNames[0]), kNames[0], ""});
+        downloader.add({address, name, ""});
         downloader.wait();
     }
-    EXPECT_FALSE(testsupport::fileExists(other + kNames[0]));
+    EXPECT_FALSE(testsupport::fileExists(other + name));
     EXPECT_EQ(sServer->waitForRequests(path, 3, 10000).size(), 3u);
 }
 
