@@ -9,19 +9,29 @@
 // "listening https://127.0.0.1:PORT" once it accepts connections.
 #include "UpdateServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+
+#include <pthread.h>
 #include <string>
 
 namespace {
 
-updateserver::UpdateServer* gServer = nullptr;
-
-void onSignal(int)
+// Waits for SIGTERM or SIGINT and stops the server. A signal that comes
+// before the server entered its accept loop would find nothing to stop, so
+// the stop is repeated until the loop has ended.
+void stopOnSignal(const sigset_t& signals, updateserver::UpdateServer& server, const std::atomic<bool>& ended)
 {
-    if (gServer)
-        gServer->stop();
+    int received = 0;
+    sigwait(&signals, &received);
+    while (!ended.load()) {
+        server.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 int usage(const char* message)
@@ -62,15 +72,24 @@ int main(int argc, char** argv)
     if (options.dataDir.empty() || options.certFile.empty() || options.keyFile.empty())
         return usage("--data, --cert and --key are required");
 
+    // Blocked before any thread starts, so only the stopping thread takes them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
     updateserver::UpdateServer server;
     std::string error;
     if (!server.setUp(options, error))
         return usage(error.c_str());
-    gServer = &server;
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
+    std::atomic<bool> ended{false};
+    std::thread stopper(stopOnSignal, std::cref(signals), std::ref(server), std::cref(ended));
     std::printf("listening https://127.0.0.1:%d\n", server.port());
     std::fflush(stdout);
     server.run();
+    ended.store(true);
+    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes it when no signal came
+    stopper.join();
     return 0;
 }
