@@ -82,7 +82,7 @@ void CopyService::checkCopyProcess()
             continue;
         }
         const std::int64_t total = run->mCopyTotalBytes.load();
-        const std::int64_t copyed = run->mCopyedBytes.load();
+        std::int64_t copyed = run->mCopyedBytes.load();
         switch (state) {
         case 1:
             if (run->generation != 0 && total > 0) {
@@ -96,8 +96,10 @@ void CopyService::checkCopyProcess()
         case 2: {
             const std::int64_t copiedFiles = run->numCopiedFiles.load();
             const std::int64_t requested = run->numRequestCopy.load();
-            const double percent = percentOf(copyed, total);
             const bool settled = finishedAndIdle();
+            if (settled)
+                copyed = run->mCopyedBytes.load();  // the last file's bytes, added before it went idle
+            const double percent = percentOf(copyed, total);
             const char* summary = "%snumCopiedFiles: %d, numRequestCopy: %d, copyedBytes: %lld, mSizeRequestCopy: "
                                   "%lld, mCopyTotalBytes: %lld";
             if (settled && copyed + 10 >= total) {
