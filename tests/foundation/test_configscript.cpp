@@ -1,11 +1,11 @@
 #include "foundation/ConfigScript.h"
-#include "foundation/Clock.h"
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
 #include "foundation/XmlUtils.h"
 
 #include "testsupport/TestFiles.h"
 
+#include <QDir>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -48,7 +48,16 @@ protected:
         testsupport::writeFile(path, bytes);
         return path;
     }
-    std::string logText() const { return testsupport::readFile(mDir + "/log/" + logFileName(Clock::now()).toStdString()); }
+    // Every log file of the run: the test may cross the hour at which the
+    // log moves to a new file.
+    std::string logText() const
+    {
+        std::string text;
+        const QDir folder(QString::fromStdString(mDir + "/log"));
+        for (const QString& name : folder.entryList({"*.log"}, QDir::Files, QDir::Name))
+            text += testsupport::readFile(folder.filePath(name).toStdString());
+        return text;
+    }
 
     std::string mDir;
 };
