@@ -170,6 +170,8 @@ bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std:
         mOptions.formatTimeoutMs, mountPoint, error);
     if (!ok) {
         logPrint(LOG_ERROR, tag, "%s: %s", drive.deviceNode.c_str(), error.c_str());
+        if (!mountPoint.empty())
+            logPrint(LOG_INFO, tag, "%s mounted again at %s", drive.deviceNode.c_str(), mountPoint.c_str());
         return false;
     }
     if (mountPoint.empty())

@@ -102,6 +102,13 @@ bool UDisksClient::formatAndMount(const std::string& deviceNode, std::uint64_t k
                                            {QString::fromStdString(type), options}, timeoutMs);
     if (format.type() != QDBusMessage::ReplyMessage) {
         error = "Format: " + describe(format);
+        // Give the user the drive back with whatever it still holds; when
+        // nothing mountable is left, the failed mount is only noted.
+        const QDBusMessage remount = callMethod(mBus, path, kFilesystem, "Mount", {QVariantMap()}, timeoutMs);
+        if (remount.type() == QDBusMessage::ReplyMessage && !remount.arguments().isEmpty())
+            mountPoint = remount.arguments().first().toString().toStdString();
+        else
+            error += "; Mount: " + describe(remount);
         return false;
     }
 

@@ -24,7 +24,9 @@ public:
     // at UDisks2, so that another device behind the same name is never
     // formatted. True once the format succeeded; `mountPoint` then holds the
     // new mount point, or is empty (with `error` set) when mounting failed. Each call
-    // is bounded by `timeoutMs`. On failure `error` says why.
+    // is bounded by `timeoutMs`. On failure `error` says why; a drive that
+    // was unmounted for a format that then failed is mounted again, and
+    // `mountPoint` says where (empty when that failed too).
     bool formatAndMount(const std::string& deviceNode, std::uint64_t kernelDeviceNumber, const std::string& type,
                         const std::string& label, int timeoutMs, std::string& mountPoint, std::string& error);
 

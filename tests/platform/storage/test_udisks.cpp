@@ -208,7 +208,7 @@ TEST_F(UDisks, AnotherDeviceBehindTheNameIsNotFormatted)
     EXPECT_TRUE(mock.calls().empty());
 }
 
-TEST_F(UDisks, AFailedFormatIsNotMounted)
+TEST_F(UDisks, AFailedFormatMountsTheDriveAgain)
 {
     MockUDisks mock("/dev/sdz9");
     ASSERT_TRUE(mock.ready());
@@ -219,7 +219,8 @@ TEST_F(UDisks, AFailedFormatIsNotMounted)
     std::string mountPoint, error;
     EXPECT_FALSE(client.formatAndMount("/dev/sdz9", number, "vfat", "", 5000, mountPoint, error));
     EXPECT_NE(error.find("DeviceBusy"), std::string::npos) << error;
-    EXPECT_EQ(names(mock.calls()), (std::vector<QString>{"Unmount", "Format"}));
+    EXPECT_EQ(names(mock.calls()), (std::vector<QString>{"Unmount", "Format", "Mount"}));
+    EXPECT_FALSE(mountPoint.empty());
 }
 
 TEST_F(UDisks, NoServiceIsNotAvailable)
