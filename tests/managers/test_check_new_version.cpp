@@ -29,10 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string dir = testsupport::makeTempDir("server");
-        sDataDir = dir + "/data";
-        QDir().mkpath(QString::fromStdString(sDataDir + "/files"));
-        QFile::copy(QString::fromStdString(updateserver::sampleDataDir() + "/server.json"),
-                    QString::fromStdString(sDataDir + "/server.json"));
+        sDataDir = updateserver::makeOwnDataDir(dir);
         updateserver::LocalServerSetup setup;
         setup.dataDir = sDataDir;
         std::string error;

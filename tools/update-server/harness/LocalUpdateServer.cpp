@@ -54,6 +54,14 @@ std::string sampleDataDir()
     return ORVANDO_UPDATE_SERVER_SAMPLE;
 }
 
+std::string makeOwnDataDir(const std::string& folder, const std::string& filesSubfolder)
+{
+    const std::string data = folder + "/data";
+    QDir().mkpath(QString::fromStdString(data + "/files/" + filesSubfolder));
+    QFile::copy(QString::fromStdString(sampleDataDir() + "/server.json"), QString::fromStdString(data + "/server.json"));
+    return data;
+}
+
 LocalUpdateServer::LocalUpdateServer() = default;
 
 LocalUpdateServer::~LocalUpdateServer()

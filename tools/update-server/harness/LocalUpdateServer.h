@@ -24,6 +24,11 @@ bool makeTestCertificates(const std::string& folder, TestCertificates& out, std:
 // The generated sample data folder (server.json, files/, package.json).
 std::string sampleDataDir();
 
+// Makes `folder`/data with the sample's server.json and an empty files/
+// folder (plus `filesSubfolder` inside it, when given), for tests that
+// serve files of their own. Returns the data folder.
+std::string makeOwnDataDir(const std::string& folder, const std::string& filesSubfolder = "");
+
 struct LocalServerSetup {
     std::string dataDir;  // empty: the sample data
     TestCertificates certificates;
