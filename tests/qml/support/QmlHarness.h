@@ -1,0 +1,36 @@
+#pragma once
+// What the QML tests share: the program's resources, an engine whose root
+// context holds the program's real scene objects, and a catcher of every
+// QML warning or error.
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace qmltest {
+
+// Registers the program's resources (":/qml", ":/Resource", translations).
+void initResources();
+
+// Collects every warning, critical and fatal message from the moment it is
+// made until it is destroyed; debug and info lines go to `lines`.
+class MessageCatcher {
+public:
+    MessageCatcher();
+    ~MessageCatcher();
+    QStringList warnings() const;
+    QStringList lines() const;
+    void clear();
+};
+
+// An engine with SceneController, UpdateSceneController, idString and
+// QmlLogger in its root context, as the program has them.
+std::unique_ptr<QQmlEngine> makeEngine();
+
+// Creates a document from a resource address; null (with the errors in
+// `error`) when it does not load.
+QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr);
+
+} // namespace qmltest
