@@ -51,3 +51,18 @@ function(orvando_tests)
       DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
+
+# orvando_qrc(<qrc file> <prefix> <alias|path> ...)
+# Writes a resource list (only when its text changes) naming each path
+# under its alias below the prefix.
+function(orvando_qrc qrc prefix)
+  set(text "<RCC>\n  <qresource prefix=\"${prefix}\">\n")
+  foreach(entry ${ARGN})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 alias)
+    list(GET parts 1 path)
+    string(APPEND text "    <file alias=\"${alias}\">${path}</file>\n")
+  endforeach()
+  string(APPEND text "  </qresource>\n</RCC>\n")
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "${text}")
+endfunction()
