@@ -1,13 +1,17 @@
 // Copy benchmark: a generated package tree copied and verified by the copy
-// service onto an ext4 volume on a loop device, against `cp -r` + `sync` +
-// `cmp` of every file onto a second one. Needs root (losetup, mount).
+// service onto a volume on a direct-I/O loop device, against `cp -r` +
+// `sync` + a read-back from the device (each copied file's pages and the
+// device's own cached pages dropped, then `diff -r` against the source) onto
+// a second one, on ext4 and on exFAT through FUSE. Rounds alternate who goes
+// first; the page cache is dropped before each side. Next to the times it
+// prints the bytes each side read from its device (/sys/block/<dev>/stat):
+// a read-back that reaches the device reads at least the bytes copied.
+// Needs root (losetup, mount).
 //
-//   bench_copy [MiB of package, default 300] [--no-crc]
+//   bench_copy [MiB of package, default 300] [ext4|exfat, default both] [--rounds N, default 5] [--no-crc]
 //
 // With the CRCs of the journal (the default) the service reads each copy
-// back from the device and checks it; with --no-crc it checks each copy
-// against the source instead (both read the copy with its cached pages
-// dropped after the file's fsync).
+// back and checks it; with --no-crc it checks each copy against the source.
 #include <zlib.h>
 
 #include <QCoreApplication>
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "foundation/Log.h"
 #include "os/drives/ProgramRun.h"
 #include "platform/HDownloadState.h"
@@ -43,7 +48,7 @@ bool run(const std::string& program, const std::vector<std::string>& args, std::
 }
 
 struct Volume {
-    std::string image, device, mountPoint;
+    std::string image, device, mountPoint, fsType;
     bool mounted = false;
     ~Volume()
     {
@@ -54,21 +59,29 @@ struct Volume {
         if (!image.empty())
             fs::remove(image);
     }
-    bool make(const std::string& dir, std::uint64_t mib)
+    bool make(const std::string& dir, std::uint64_t mib, const std::string& type)
     {
+        fsType = type;
         image = dir + "/img";
         mountPoint = dir + "/mnt";
         fs::create_directories(mountPoint);
         std::ofstream(image).close();
         fs::resize_file(image, mib * 1024 * 1024);
-        if (!run("/usr/sbin/losetup", {"-f", "--show", image}, &device))
+        // Direct I/O: the image file's own pages do not stand in for the drive.
+        if (!run("/usr/sbin/losetup", {"--direct-io=on", "-f", "--show", image}, &device))
             return false;
         while (!device.empty() && (device.back() == '\n' || device.back() == ' '))
             device.pop_back();
-        if (!run("/usr/sbin/mkfs.ext4", {"-q", "-F", device}))
-            return false;
-        mounted = run("/usr/bin/mount", {"-t", "ext4", device, mountPoint});
-        fs::remove_all(mountPoint + "/lost+found");
+        if (type == "exfat") {
+            if (!run("/usr/sbin/mkfs.exfat", {device}))
+                return false;
+            mounted = run("/usr/sbin/mount.exfat-fuse", {device, mountPoint});
+        } else {
+            if (!run("/usr/sbin/mkfs.ext4", {"-q", "-F", device}))
+                return false;
+            mounted = run("/usr/bin/mount", {"-t", "ext4", device, mountPoint});
+            fs::remove_all(mountPoint + "/lost+found");
+        }
         return mounted;
     }
     void empty()
@@ -180,10 +193,74 @@ double reference(const std::string& source, const std::vector<File>& files, cons
     const auto start = SteadyClock::now();
     bool ok = run("/usr/bin/cp", {"-r", source + "/.", drive.mountPoint + "/"});
     ok = ok && run("/usr/bin/sync", {});
+    // The read-back must come from the device: the copies' pages and the
+    // device's own (what a FUSE file system reads through) are dropped.
     for (const auto& f : files)
-        ok = ok && run("/usr/bin/cmp", {source + "/" + f.relative, drive.mountPoint + "/" + f.relative});
+        bench::evictFile(drive.mountPoint + "/" + f.relative);
+    bench::flushBlockDevice(drive.device);
+    ok = ok && run("/usr/bin/diff", {"-r", "-q", source, drive.mountPoint});
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
     return ok ? seconds : -1;
+}
+
+struct Side {
+    double seconds = -1;
+    std::uint64_t deviceRead = 0;
+};
+
+template <typename Work>
+Side measured(const Volume& drive, bool& dropped, Work work)
+{
+    dropped = bench::dropPageCache() && dropped;
+    const std::uint64_t before = bench::deviceReadBytes(drive.device);
+    Side side;
+    side.seconds = work();
+    side.deviceRead = bench::deviceReadBytes(drive.device) - before;
+    return side;
+}
+
+bool compare(const std::string& work, const std::vector<File>& files, const std::string& type, int rounds,
+             bool withCrc, std::uint64_t mib)
+{
+    fs::create_directories(work + "/a-" + type);
+    fs::create_directories(work + "/b-" + type);
+    Volume ours, theirs;
+    if (!ours.make(work + "/a-" + type, mib * 2 + 64, type) || !theirs.make(work + "/b-" + type, mib * 2 + 64, type)) {
+        std::fprintf(stderr, "cannot set up %s loop volumes (root needed)\n", type.c_str());
+        return false;
+    }
+    std::uint64_t copied = 0;
+    for (const auto& f : files)
+        copied += static_cast<std::uint64_t>(f.size);
+    bench::SideBySide result;
+    result.ours = "copy service";
+    result.theirs = "cp -r + sync + device read-back";
+    bool dropped = true;
+    for (int round = 0; round < rounds; ++round) {
+        Side c, r;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                ours.empty();
+                c = measured(ours, dropped, [&] { return copyService(work + "/pkg", files, ours, withCrc); });
+            } else {
+                theirs.empty();
+                r = measured(theirs, dropped, [&] { return reference(work + "/pkg", files, theirs); });
+            }
+        }
+        std::printf("   round %d: copy service %.2f s (%.1f MiB read from %s), reference %.2f s (%.1f MiB read from "
+                    "%s), %.1f MiB copied\n",
+                    round + 1, c.seconds, bench::mib(c.deviceRead), ours.device.c_str(), r.seconds,
+                    bench::mib(r.deviceRead), theirs.device.c_str(), bench::mib(copied));
+        if (c.seconds < 0 || r.seconds < 0)
+            return false;
+        result.add(c.seconds, r.seconds);
+    }
+    const std::string title = std::to_string(files.size()) + " files, " + std::to_string(mib) + " MiB onto " +
+                              (type == "exfat" ? std::string("exFAT (FUSE)") : type) + ", " +
+                              (withCrc ? "journal CRCs" : "source compared") +
+                              (dropped ? ", page cache dropped before each side" : ", page cache NOT dropped");
+    result.print(title.c_str());
+    return true;
 }
 
 } // namespace
@@ -193,42 +270,26 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::uint64_t mib = 300;
     bool withCrc = true;
+    int rounds = 5;
+    std::vector<std::string> types{"ext4", "exfat"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--no-crc")
             withCrc = false;
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::atoi(argv[++i]);
+        else if (a == "ext4" || a == "exfat")
+            types = {a};
         else
             mib = std::stoull(a);
     }
     const std::string work = fs::temp_directory_path().string() + "/orvando-copy-bench-" + std::to_string(getpid());
     fs::create_directories(work + "/pkg");
-    fs::create_directories(work + "/a");
-    fs::create_directories(work + "/b");
     setLogDirPath(QString::fromStdString(work + "/log"));
     const auto files = makePackage(work + "/pkg", mib);
-    {
-        Volume ours, theirs;
-        if (!ours.make(work + "/a", mib * 2 + 64) || !theirs.make(work + "/b", mib * 2 + 64)) {
-            std::fprintf(stderr, "cannot set up loop volumes (root needed)\n");
-            fs::remove_all(work);
-            return 1;
-        }
-        double best = 1e9, bestRef = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            theirs.empty();
-            const double r = reference(work + "/pkg", files, theirs);
-            ours.empty();
-            const double c = copyService(work + "/pkg", files, ours, withCrc);
-            std::printf("round %d: copy service %.2f s, cp -r + sync + cmp %.2f s\n", round + 1, c, r);
-            if (c < 0 || r < 0)
-                return 1;
-            best = std::min(best, c);
-            bestRef = std::min(bestRef, r);
-        }
-        std::printf("%zu files, %llu MiB, %s: copy service %.2f s, reference %.2f s, ratio %.2f\n", files.size(),
-                    static_cast<unsigned long long>(mib), withCrc ? "journal CRCs" : "source compared", best, bestRef,
-                    best / bestRef);
-    }
+    bool ok = true;
+    for (const auto& type : types)
+        ok = compare(work, files, type, rounds, withCrc, mib) && ok;
     fs::remove_all(work);
-    return 0;
+    return ok ? 0 : 1;
 }

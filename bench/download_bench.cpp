@@ -1,9 +1,12 @@
-// Downloads a generated package set (8 files, 512 MiB by default) from nginx
-// on loopback with the download service, then the same files with curl
-// (parallel, one transfer per file), and prints MiB/s of both and the
-// service's peak memory (VmHWM).
+// Downloads generated package files from nginx on loopback with the download
+// service, and the same files with one curl process per file writing to the
+// same disk, in alternating rounds (the page cache dropped before each when
+// running as root). Prints min/median/max of both sides and of the ratio
+// service / curl (lower is better), and the service's peak memory.
 //
-//   bench_download [size in MiB, default 512] [disk type, default 1: one thread per core]
+//   bench_download [MiB per file] [files] [rounds, default 5]
+//
+// Without sizes it measures 8 x 64 MiB and 1 x 1024 MiB.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -12,11 +15,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
 #include "platform/HDownloadState.h"
@@ -67,96 +72,129 @@ private:
     bool mOk = false;
 };
 
-long peakKiB()
+double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+struct Scenario {
+    std::string dir;
+    const NginxServer& nginx;
+    const std::vector<packagemaker::PlainFile>& files;
+};
+
+// One download by the service with the product's timings (a 1 s tick),
+// from the start request to "all downloaded"; -1 on failure.
+double serviceRound(const Scenario& s)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
+    const std::string target = s.dir + "/service";
+    std::filesystem::remove_all(target);
+    DoneListener listener;
+    DownloadHost host;
+    host.showScene = [](int scene) {
+        std::fprintf(stderr, "the service asks for scene %d (disk space)\n", scene);
+        std::exit(1);
+    };
+    DownloadService service(&listener, host);
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "BENCH.inf";
+    if (!service.requestINFFileParser(packagemaker::infText(s.nginx.origin(), s.files), vehicle))
+        return -1;
+    service.setDownloadSavePath(target);
+    int diskType = 1; // a disk that takes one thread per core
+    const auto start = Clock::now();
+    service.startDownloadThreadFunction(diskType);
+    if (!listener.wait())
+        return -1;
+    return seconds(start);
 }
 
-double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// One curl process per file, all at once, each writing its file; -1 on failure.
+double curlRound(const Scenario& s)
+{
+    const std::string target = s.dir + "/curl";
+    std::filesystem::remove_all(target);
+    QDir().mkpath(QString::fromStdString(target));
+    std::vector<std::unique_ptr<QProcess>> curls;
+    const auto start = Clock::now();
+    for (const auto& f : s.files) {
+        auto curl = std::make_unique<QProcess>();
+        curl->start("curl", {"--silent", "--fail", "-o", QString::fromStdString(target + "/" + f.name),
+                             QString::fromStdString(s.nginx.origin() + "/DATA/" + f.name)});
+        curls.push_back(std::move(curl));
+    }
+    bool ok = true;
+    for (auto& curl : curls)
+        ok = curl->waitForFinished(-1) && curl->exitStatus() == QProcess::NormalExit && curl->exitCode() == 0 && ok;
+    const double elapsed = seconds(start);
+    if (!ok)
+        std::fprintf(stderr, "curl failed\n");
+    return ok ? elapsed : -1;
+}
+
+bool measure(const std::string& root, long long fileMiB, int fileCount, int rounds)
+{
+    QTemporaryDir work(QString::fromStdString(root + "/dl-XXXXXX"));
+    const std::string dir = work.path().toStdString();
+    std::vector<packagemaker::PlainFile> files;
+    for (int i = 0; i < fileCount; ++i)
+        files.push_back(packagemaker::writeRandomFile(dir + "/www", "part" + std::to_string(i) + ".bin",
+                                                      fileMiB << 20, 100 + i));
+    NginxServer nginx;
+    std::string error;
+    QDir().mkpath(QString::fromStdString(dir + "/nginx"));
+    if (!nginx.start(dir + "/nginx", dir + "/www", "1m", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    const Scenario scenario{dir, nginx, files};
+    bench::SideBySide result;
+    result.ours = "download service";
+    result.theirs = fileCount == 1 ? "curl" : std::to_string(fileCount) + " curl processes";
+    bool dropped = true;
+    bench::resetPeak();
+    const long baseKiB = bench::peakKiB();
+    long serviceKiB = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double ours = 0, theirs = 0;
+        // Alternate who goes first, so that neither always meets a warmer disk.
+        for (int side = 0; side < 2; ++side) {
+            dropped = bench::dropPageCache() && dropped;
+            if ((side == 0) == (round % 2 == 0)) {
+                bench::resetPeak();
+                ours = serviceRound(scenario);
+                serviceKiB = std::max(serviceKiB, bench::peakKiB());
+            } else {
+                theirs = curlRound(scenario);
+            }
+        }
+        if (ours < 0 || theirs < 0)
+            return false;
+        std::printf("   round %d: service %.3f s, curl %.3f s\n", round + 1, ours, theirs);
+        result.add(ours, theirs);
+    }
+    const std::string title = std::to_string(fileCount) + " x " + std::to_string(fileMiB) +
+                              " MiB from nginx on loopback" + (dropped ? ", page cache dropped before each side"
+                                                                       : ", page cache NOT dropped (not root)");
+    result.print(title.c_str());
+    std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB (%.1f MiB before them)\n",
+                serviceKiB / 1024.0, baseKiB / 1024.0);
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const long long totalMiB = argc > 1 ? std::atoll(argv[1]) : 512;
-    int diskType = argc > 2 ? std::atoi(argv[2]) : 1;
     if (!NginxServer::available()) {
         std::fprintf(stderr, "nginx is not installed\n");
         return 1;
     }
-    QTemporaryDir work;
-    const std::string dir = work.path().toStdString();
-    const std::string root = dir + "/www";
-    std::vector<packagemaker::PlainFile> files;
-    for (int i = 0; i < 8; ++i)
-        files.push_back(packagemaker::writeRandomFile(root, "part" + std::to_string(i) + ".bin",
-                                                      (totalMiB << 20) / 8, 100 + i));
-    NginxServer nginx;
-    std::string error;
-    QDir().mkpath(QString::fromStdString(dir + "/nginx"));
-    if (!nginx.start(dir + "/nginx", root, "1m", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    const std::string root = std::filesystem::temp_directory_path().string();
+    setLogDirPath(QString::fromStdString(root + "/orvando-download-bench-log"));
     deployment::setValue("AllowPlainHttp", "true");
     InternetService::getInstance().setProbe([] { return true; });
-    const long baseKiB = peakKiB();
-
-    // The download service.
-    double serviceSeconds = 0;
-    {
-        DoneListener listener;
-        DownloadHost host;
-        host.showScene = [](int scene) {
-            std::fprintf(stderr, "the service asks for scene %d (disk space)\n", scene);
-            std::exit(1);
-        };
-        // The end is seen on the state loop's tick: a short tick keeps it
-        // from rounding the measured time up.
-        DownloadTimings timings;
-        timings.tickMs = 20;
-        DownloadService service(&listener, host, timings);
-        VehicleInfo vehicle;
-        vehicle.commonInfoName = "BENCH.inf";
-        if (!service.requestINFFileParser(packagemaker::infText(nginx.origin(), files), vehicle))
-            return 1;
-        service.setDownloadSavePath(dir + "/service");
-        const auto start = Clock::now();
-        service.startDownloadThreadFunction(diskType);
-        if (!listener.wait())
-            return 1;
-        serviceSeconds = seconds(start);
-    }
-    const long serviceKiB = peakKiB();
-
-    // curl: all files at once, one transfer each.
-    QDir().mkpath(QString::fromStdString(dir + "/curl"));
-    QStringList args{"--silent", "--fail", "--parallel", "--parallel-max", "8"};
-    for (const auto& f : files)
-        args << "-o" << QString::fromStdString(dir + "/curl/" + f.name)
-             << QString::fromStdString(nginx.origin() + "/DATA/" + f.name);
-    const auto curlStart = Clock::now();
-    QProcess curl;
-    curl.start("curl", args);
-    if (!curl.waitForFinished(-1) || curl.exitCode() != 0) {
-        std::fprintf(stderr, "curl failed\n");
-        return 1;
-    }
-    const double curlSeconds = seconds(curlStart);
-
-    const double mib = static_cast<double>(totalMiB);
-    std::printf("package: 8 files, %lld MiB, nginx on loopback, download threads for disk type %d, tick 20 ms\n",
-                totalMiB, diskType);
-    std::printf("download service: %.2f s, %.1f MiB/s\n", serviceSeconds, mib / serviceSeconds);
-    std::printf("curl --parallel:  %.2f s, %.1f MiB/s\n", curlSeconds, mib / curlSeconds);
-    std::printf("ratio service/curl: %.2f\n", curlSeconds / serviceSeconds);
-    std::printf("peak memory (VmHWM): %.1f MiB before, %.1f MiB after the service's download\n", baseKiB / 1024.0,
-                serviceKiB / 1024.0);
-    return 0;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+    if (argc > 2)
+        return measure(root, std::atoll(argv[1]), std::atoi(argv[2]), rounds) ? 0 : 1;
+    const bool ok = measure(root, 64, 8, rounds) && measure(root, 1024, 1, rounds);
+    return ok ? 0 : 1;
 }

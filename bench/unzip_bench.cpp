@@ -1,12 +1,14 @@
-// Unpacks a generated package of a few hundred MiB (compressible and random
-// files) with the archive service, as one archive and as a split set, and
-// with Info-ZIP's unzip, and prints wall times and peak memory.
+// Unpacks a generated package of a few hundred files (compressible and
+// random) with the archive service and with Info-ZIP's unzip, in alternating
+// rounds with the page cache dropped before each side (when running as
+// root), and the split set of the same package with the service. Prints
+// min/median/max of each side and of the ratio service / unzip (lower is
+// better), and the service's peak memory.
 //
-//   bench_unzip [size in MiB, default 320] [work folder, default a new one under TMPDIR]
+//   bench_unzip [size in MiB, default 320] [work folder, "" for a new one under TMPDIR] [rounds, default 5]
 #include <QCoreApplication>
 #include <QProcess>
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +24,7 @@
 
 #include <zlib.h>
 
+#include "bench/BenchSupport.h"
 #include "platform/HDownloadState.h"
 #include "platform/archive/ArchiveService.h"
 #include "server/api/VehicleInfo.h"
@@ -38,13 +41,6 @@ bool run(const std::string& program, const QStringList& args, const std::string&
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QString::fromStdString(program), args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-long peakKiB(int who)
-{
-    rusage usage {};
-    getrusage(who, &usage);
-    return usage.ru_maxrss;
 }
 
 // Writes a file of `size` bytes, compressible text or random data; returns its CRC-32.
@@ -117,21 +113,24 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const std::int64_t totalMiB = argc > 1 ? std::atoll(argv[1]) : 320;
-    fs::path work = argc > 2 ? fs::path(argv[2])
+    const bool ownWork = argc <= 2 || argv[2][0] == '\0';
+    fs::path work = !ownWork ? fs::absolute(argv[2])
                              : fs::temp_directory_path() / ("orvando-unzip-bench-" + std::to_string(::getpid()));
     fs::create_directories(work / "src");
     fs::create_directories(work / "pkg");
     fs::create_directories(work / "split");
     std::printf("work folder: %s, package content %lld MiB\n", work.c_str(), static_cast<long long>(totalMiB));
 
-    // Files of 1 to 24 MiB, alternately text and random, up to the total.
+    // Files of 64 KiB to 2.5 MiB with a few of up to 24 MiB, alternately
+    // text and random, up to the total.
     std::vector<std::string> names;
     std::string biggest;
     std::int64_t biggestSize = 0;
     std::uint32_t biggestCrc = 0;
     std::int64_t left = totalMiB << 20;
     for (unsigned i = 0; left > 0; ++i) {
-        const std::int64_t size = std::min<std::int64_t>(left, ((i * 7) % 24 + 1) << 20);
+        const std::int64_t size =
+            std::min<std::int64_t>(left, i % 40 == 0 ? ((i / 40) % 24 + 1) << 20 : ((i * 37) % 40 + 1) << 16);
         const std::string dir = "maps/region" + std::to_string(i % 5);
         fs::create_directories(work / "src" / dir);
         const std::string name = dir + "/file" + std::to_string(i) + (i % 2 ? ".bin" : ".txt");
@@ -172,56 +171,68 @@ int main(int argc, char** argv)
     }
     data.setDownloadSavePath((work / "nowhere").string());
 
-    const long peakBefore = peakKiB(RUSAGE_SELF);
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+    std::printf("%zu files\n", names.size());
     Waiter waiter;
     ArchiveService service(&waiter);
-    // Warm the page cache for both readers alike.
-    run("/usr/bin/cat", {QString::fromStdString(zip)});
-
-    struct Result {
-        const char* what;
-        double seconds;
-    };
-    std::vector<Result> results;
-    for (int round = 0; round < 2; ++round) {
+    auto unpack = [&](const std::string& archive) {
         fs::remove_all(work / "out-service");
-        fs::remove_all(work / "out-unzip");
-        sync();
-        auto t = std::chrono::steady_clock::now();
-        service.unZipArChivedFile(zip, (work / "out-service").string() + "/", data, 0);
+        const auto t = std::chrono::steady_clock::now();
+        service.unZipArChivedFile(archive, (work / "out-service").string() + "/", data, 0);
         const int state = waiter.wait();
-        results.push_back({"archive service, one archive", seconds(t)});
+        const double s = seconds(t);
         if (state != ArchiveStateFinish) {
             std::fprintf(stderr, "archive service failed: %d\n", state);
-            return 1;
+            std::exit(1);
         }
-        sync();
-        t = std::chrono::steady_clock::now();
-        if (!run("/usr/bin/unzip", {"-q", "-o", QString::fromStdString(zip), "-d",
-                                    QString::fromStdString((work / "out-unzip").string())})) {
-            std::fprintf(stderr, "unzip failed\n");
-            return 1;
+        return s;
+    };
+    bench::SideBySide one;
+    one.ours = "archive service";
+    one.theirs = "Info-ZIP unzip";
+    std::vector<double> splitTimes;
+    bool dropped = true;
+    long servicePeak = 0;
+    bench::resetPeak();
+    const long peakBefore = bench::peakKiB();
+    for (int round = 0; round < rounds; ++round) {
+        double ours = 0, theirs = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                dropped = bench::dropPageCache() && dropped;
+                bench::resetPeak();
+                ours = unpack(zip);
+                servicePeak = std::max(servicePeak, bench::peakKiB());
+            } else {
+                fs::remove_all(work / "out-unzip");
+                dropped = bench::dropPageCache() && dropped;
+                const auto t = std::chrono::steady_clock::now();
+                if (!run("/usr/bin/unzip", {"-q", "-o", QString::fromStdString(zip), "-d",
+                                            QString::fromStdString((work / "out-unzip").string())})) {
+                    std::fprintf(stderr, "unzip failed\n");
+                    return 1;
+                }
+                theirs = seconds(t);
+            }
         }
-        results.push_back({"Info-ZIP unzip, one archive", seconds(t)});
-        fs::remove_all(work / "out-service");
-        sync();
-        t = std::chrono::steady_clock::now();
-        service.unZipArChivedFile(split, (work / "out-service").string() + "/", data, 0);
-        if (waiter.wait() != ArchiveStateFinish) {
-            std::fprintf(stderr, "archive service failed on the split set\n");
-            return 1;
-        }
-        results.push_back({"archive service, split set", seconds(t)});
+        dropped = bench::dropPageCache() && dropped;
+        bench::resetPeak();
+        splitTimes.push_back(unpack(split));
+        servicePeak = std::max(servicePeak, bench::peakKiB());
+        std::printf("   round %d: service %.3f s, unzip %.3f s, service on the split set %.3f s\n", round + 1, ours,
+                    theirs, splitTimes.back());
+        one.add(ours, theirs);
     }
-    const long peakAfter = peakKiB(RUSAGE_SELF);
-    const long childPeak = peakKiB(RUSAGE_CHILDREN);
-
-    for (const Result& r : results)
-        std::printf("%-32s %7.3f s  %6.1f MiB/s\n", r.what, r.seconds, totalMiB / r.seconds);
-    std::printf("peak memory: this process %.1f MiB before unpacking, %.1f MiB after; "
-                "largest child (zip or unzip) %.1f MiB\n",
-                peakBefore / 1024.0, peakAfter / 1024.0, childPeak / 1024.0);
-    if (argc <= 2)
+    const std::string title = std::to_string(names.size()) + " files, " + std::to_string(totalMiB) +
+                              " MiB, one archive" +
+                              (dropped ? ", page cache dropped before each side" : ", page cache NOT dropped");
+    one.print(title.c_str());
+    const bench::Figures sf = bench::figuresOf(splitTimes);
+    std::printf("   archive service on the split set: min %.3f  median %.3f  max %.3f s\n", sf.min, sf.median,
+                sf.max);
+    std::printf("   peak memory (VmHWM) while unpacking: %.1f MiB (%.1f MiB before)\n", servicePeak / 1024.0,
+                peakBefore / 1024.0);
+    if (ownWork)
         fs::remove_all(work);
     return 0;
 }

@@ -1,0 +1,139 @@
+#pragma once
+// What every side-by-side benchmark shares: figures of several rounds
+// (min/median/max of each side and of the per-round ratio), the machine's
+// core count, dropping the page cache before a round, and reading how many
+// bytes a block device really delivered.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bench {
+
+inline unsigned cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+struct Figures {
+    double min = 0, median = 0, max = 0;
+};
+
+inline Figures figuresOf(std::vector<double> values)
+{
+    Figures f;
+    if (values.empty())
+        return f;
+    std::sort(values.begin(), values.end());
+    f.min = values.front();
+    f.max = values.back();
+    const std::size_t n = values.size();
+    f.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return f;
+}
+
+// Two sides measured in alternating rounds; the ratio is ours / theirs of
+// the same round, lower is better.
+struct SideBySide {
+    std::string ours, theirs, unit = "s";
+    std::vector<double> oursValues, theirsValues;
+
+    void add(double o, double t)
+    {
+        oursValues.push_back(o);
+        theirsValues.push_back(t);
+    }
+    void print(const char* title) const
+    {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < oursValues.size() && i < theirsValues.size(); ++i)
+            ratios.push_back(theirsValues[i] > 0 ? oursValues[i] / theirsValues[i] : 0);
+        const Figures o = figuresOf(oursValues), t = figuresOf(theirsValues), r = figuresOf(ratios);
+        std::printf("== %s (%u cores, %zu rounds)\n", title, cores(), ratios.size());
+        std::printf("   %-34s min %8.3f  median %8.3f  max %8.3f %s\n", ours.c_str(), o.min, o.median, o.max,
+                    unit.c_str());
+        std::printf("   %-34s min %8.3f  median %8.3f  max %8.3f %s\n", theirs.c_str(), t.min, t.median, t.max,
+                    unit.c_str());
+        std::printf("   %-34s min %8.3f  median %8.3f  max %8.3f\n", "ratio (ours / reference)", r.min, r.median,
+                    r.max);
+        std::fflush(stdout);
+    }
+};
+
+// Writes dirty pages out and drops the clean page cache of the whole
+// machine, so that a round reads its input from the disk. Needs root;
+// false (and nothing dropped) otherwise.
+inline bool dropPageCache()
+{
+    ::sync();
+    std::ofstream control("/proc/sys/vm/drop_caches");
+    if (!control)
+        return false;
+    control << "3\n";
+    control.flush();
+    return static_cast<bool>(control);
+}
+
+// Bytes read from a block device since it appeared (/sys/block/<dev>/stat,
+// the third field counts 512-byte sectors); 0 when unknown.
+inline std::uint64_t deviceReadBytes(const std::string& device)
+{
+    const std::string name = device.substr(device.find_last_of('/') + 1);
+    std::ifstream stat("/sys/block/" + name + "/stat");
+    std::uint64_t readIos = 0, merges = 0, sectors = 0;
+    if (!(stat >> readIos >> merges >> sectors))
+        return 0;
+    return sectors * 512;
+}
+
+// Drops the cached pages of the block device itself (what a FUSE file
+// system reads through), after writing out the dirty ones.
+inline bool flushBlockDevice(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fsync(fd);
+    const bool ok = ::ioctl(fd, BLKFLSBUF, 0) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Drops the (clean) cached pages of one file.
+inline void evictFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+inline double mib(std::uint64_t bytes) { return static_cast<double>(bytes) / 1048576.0; }
+
+// Peak resident size of this process so far (VmHWM), in KiB.
+inline long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Resets the peak so that the next reading is the peak of what follows.
+inline void resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5\n";
+}
+
+} // namespace bench
