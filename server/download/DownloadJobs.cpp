@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <zlib.h>
+
 #include <charconv>
+#include <optional>
 #include <thread>
 
 #include "foundation/Handler.h"
@@ -60,6 +63,8 @@ void removeQuietly(const std::string& path)
 // in pieces of the buffer size, and only once the answer is known to be the
 // part asked for: a 206 whose length is the missing rest, or (the server
 // ignored the Range) the whole file, which then replaces the partial one.
+// The CRC-32 of what is written is computed on the way, so a file that
+// arrives whole in one attempt is never read again for its check.
 struct Attempt {
     QFile& file;
     std::int64_t expected = 0;
@@ -73,6 +78,7 @@ struct Attempt {
     bool writeFailed = false;
     QFileDevice::FileError writeError = QFileDevice::NoError;
     std::string buffer;
+    uLong crc = crc32(0L, Z_NULL, 0); // of the bytes this attempt wrote
 
     explicit Attempt(QFile& f) : file(f) {}
 
@@ -114,6 +120,7 @@ struct Attempt {
             }
             at += written;
         }
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<z_size_t>(count));
         buffer.clear();
         return true;
     }
@@ -333,6 +340,8 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         return false;
     }
 
+    // The CRC of the whole file when this attempt wrote all of it.
+    std::optional<std::uint32_t> streamedCrc;
     if (have < expected) {
         // 7: the transfer.
         mbCalculating = false;
@@ -450,6 +459,8 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
             requeueJob(job, onDisk > have);
             return false;
         }
+        if (have == 0 || attempt.restart)
+            streamedCrc = static_cast<std::uint32_t>(attempt.crc);
     }
 
     // 9: the file must have exactly the announced length.
@@ -488,7 +499,9 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         failOnce(DownloadErrorInfo(UpdateStateDownloadNumSpanError));
         return false;
     }
-    if (!job.checkCRC()) {
+    // A file resumed from bytes of an earlier run is read whole for its check.
+    const bool crcOk = streamedCrc ? *streamedCrc == crc32OfInfValue(job.entry.agFileCrc) : job.checkCRC();
+    if (!crcOk) {
         logPrint(LOG_ERROR, tag, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
                  job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);

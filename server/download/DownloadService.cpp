@@ -221,6 +221,9 @@ void DownloadService::downloadWorkThread()
         lock.unlock();
         (*task)();
         lock.lock();
+        mWorkerStates[self].busy = false;
+        if (!mbStopped.load() && !jobsPendingLocked() && !anyWorkerBusyLocked())
+            postInner([this] { noticeDownloadEnd(); });
     }
     logPrint(LOG_INFO, "DownloadService::downloadWorkThread", "download thread break");
 }

@@ -150,8 +150,11 @@ private:
     void requeueJob(DownloadFile job, bool madeProgress);
     void failOnce(const DownloadErrorInfo& error);
 
-    // state loop
-    void loopForCheckingState();
+    // state loop; `tick` false: only the phases step on (no progress, no next tick)
+    void loopForCheckingState(bool tick = true);
+    // Posted when the last busy worker becomes idle with no job left: the
+    // end of the download is reported without waiting for the next tick.
+    void noticeDownloadEnd();
     bool checkDownloadPhase(SteadyNs now);
     bool checkArchivePhase(SteadyNs now);
     void reportProgress(SteadyNs now);

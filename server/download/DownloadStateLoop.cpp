@@ -19,7 +19,7 @@ double seconds(std::int64_t ns) { return static_cast<double>(ns / 1000000) / 100
 
 } // namespace
 
-void DownloadService::loopForCheckingState()
+void DownloadService::loopForCheckingState(bool tick)
 {
     const SteadyNs now = nowNs();
     // 1: phase starts.
@@ -47,8 +47,23 @@ void DownloadService::loopForCheckingState()
         stopDownloadThreadFunction();
         writeElapsedTimeReport(true);
     }
+    if (!tick)
+        return;
     reportProgress(now);
     scheduleNextTick();
+}
+
+void DownloadService::noticeDownloadEnd()
+{
+    if (mbDownloadFinished.load() || mbStopped.load())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mPoolMutex);
+        if (jobsPendingLocked() || anyWorkerBusyLocked())
+            return;
+    }
+    // The phases step on at once; progress stays on the tick.
+    loopForCheckingState(false);
 }
 
 // Step 2. False when the loop ends here (a stop or restart was asked for).

@@ -156,6 +156,40 @@ TEST_F(DownloadServiceTest, RangeIgnoredRestartsTheFileInsteadOfAppending)
     EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
 }
 
+TEST_F(DownloadServiceTest, DamagedPartKeptFromAnEarlierRunFailsTheWholeFilesCrc)
+{
+    // Only the rest is fetched; the bytes already on disk count for the check.
+    std::string part = servedFile(kPlainUrl).substr(0, 300);
+    part[10] = static_cast<char>(part[10] ^ 0x20);
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+    testsupport::writeFile(plainPath(), part);
+
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError());
+    service.reset(); // joins every thread
+    EXPECT_EQ(rangesOf(kPlainUrl), std::vector<std::string>{"bytes=300-"});
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadFileSizeError);
+    EXPECT_EQ(errors[0].getDetail(), "FILE_SIZE");
+    EXPECT_FALSE(testsupport::fileExists(plainPath()));
+    EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+}
+
+TEST_F(DownloadServiceTest, EndOfTheDownloadIsReportedWithoutWaitingForTheNextTick)
+{
+    // The first tick runs at the start; the next would come ten minutes later.
+    DownloadTimings timings = shortTimings();
+    timings.tickMs = 600000;
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+    EXPECT_EQ(testsupport::readFile(plainPath()), servedFile(kPlainUrl));
+}
+
 TEST_F(DownloadServiceTest, DroppedConnectionNeverLeavesForeignBytesAndIsRetried)
 {
     server().setFault({{"path", kPlainUrl}, {"drop", true}, {"count", 2}});
