@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/TextConv.h"
 
@@ -10,6 +12,11 @@ struct ZipReader::Cursor {
     const ZipVolumeSet* set = nullptr;
     std::int64_t position = 0;
     zip_error_t error {};
+    // The library asks for small pieces (8 KiB); the volumes are read ahead
+    // in large ones.
+    std::vector<char> ahead;
+    std::int64_t aheadStart = 0;
+    std::size_t aheadSize = 0;
 };
 
 namespace {
@@ -19,6 +26,34 @@ constexpr int kDataError = -3; // zlib's Z_DATA_ERROR
 constexpr int kParamError = -102;
 constexpr int kBadArchive = -103;
 constexpr int kInternalError = -104;
+constexpr std::size_t kReadAhead = 1u << 20;
+
+// Up to `length` bytes at the cursor's position, through the read-ahead
+// buffer: the count (0 at the end), or the negative errno of a failed read.
+std::int64_t readAhead(ZipReader::Cursor& cursor, char* data, std::size_t length)
+{
+    if (length >= kReadAhead)
+        return cursor.set->readAt(cursor.position, data, length);
+    std::size_t done = 0;
+    while (done < length) {
+        const std::int64_t at = cursor.position + static_cast<std::int64_t>(done);
+        if (at < cursor.aheadStart || at >= cursor.aheadStart + static_cast<std::int64_t>(cursor.aheadSize)) {
+            cursor.ahead.resize(kReadAhead);
+            const std::int64_t n = cursor.set->readAt(at, cursor.ahead.data(), kReadAhead);
+            if (n < 0)
+                return done > 0 ? static_cast<std::int64_t>(done) : n;
+            cursor.aheadStart = at;
+            cursor.aheadSize = static_cast<std::size_t>(n);
+            if (n == 0)
+                break;
+        }
+        const auto offset = static_cast<std::size_t>(at - cursor.aheadStart);
+        const std::size_t count = std::min(length - done, cursor.aheadSize - offset);
+        std::memcpy(data + done, cursor.ahead.data() + offset, count);
+        done += count;
+    }
+    return static_cast<std::int64_t>(done);
+}
 
 // The library reads the single archive a volume set presents through this
 // read-only, seekable source.
@@ -30,7 +65,7 @@ zip_int64_t readSource(void* userdata, void* data, zip_uint64_t length, zip_sour
         cursor->position = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const std::int64_t n = cursor->set->readAt(cursor->position, data, static_cast<std::size_t>(length));
+        const std::int64_t n = readAhead(*cursor, static_cast<char*>(data), static_cast<std::size_t>(length));
         if (n < 0) {
             zip_error_set(&cursor->error, ZIP_ER_READ, static_cast<int>(-n));
             return -1;
@@ -181,6 +216,17 @@ int ZipReader::goToNextEntry()
     if (mIndex + 1 >= mEntryCount)
         return kEndOfList;
     ++mIndex;
+    return 0;
+}
+
+int ZipReader::goToEntry(std::uint64_t index)
+{
+    if (mArchive == nullptr)
+        return kParamError;
+    closeOpenEntry();
+    if (index >= mEntryCount)
+        return kEndOfList;
+    mIndex = index;
     return 0;
 }
 

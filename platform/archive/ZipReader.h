@@ -56,6 +56,10 @@ public:
     int goToFirstEntry();
     // kEndOfList after the last entry.
     int goToNextEntry();
+    // The current entry's position in the archive, and a jump to one
+    // (kEndOfList when there is none at `index`).
+    std::uint64_t entryIndex() const { return mIndex; }
+    int goToEntry(std::uint64_t index);
     // Information of the current entry.
     int entryInfo(ZipEntryInfo& info);
     int openEntry();

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -68,7 +70,8 @@ bool Zminizip::openUnzipFile(std::string archivePath)
 {
     closeUnZipFile();
     std::string error;
-    if (!mUnzipFile.open(INFFileData::utf8ToAnsi(archivePath), error)) {
+    mArchivePath = INFFileData::utf8ToAnsi(archivePath);
+    if (!mUnzipFile.open(mArchivePath, error)) {
         logPrint(LOG_ERROR, "Zminizip::openUnzipFile", "%s", error.c_str());
         return false;
     }
@@ -115,6 +118,13 @@ std::int64_t Zminizip::getUncompressedSize(const std::string& archivePath)
     return total;
 }
 
+void Zminizip::setLastError(int error)
+{
+    std::lock_guard<std::mutex> lock(mErrorMutex);
+    if (mLastError == 0)
+        mLastError = error;
+}
+
 bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
 {
     const char* tag = "Zminizip::unzipFiles";
@@ -131,17 +141,24 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
         logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", targetPath.c_str(), openRc);
         return false;
     }
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
-    if (!buffer) {
-        logPrint(LOG_ERROR, tag, "Error allocating memory\n");
+    std::vector<FileWork> files;
+    if (!listEntries(target, files))
         return false;
-    }
+    return extractInParallel(targetPath, files);
+}
+
+// Checks every entry before anything is written (names, links, encryption),
+// creates the folders, and lists the files to write, one work item per name.
+bool Zminizip::listEntries(os::ConfinedDir& target, std::vector<FileWork>& files)
+{
+    const char* tag = "Zminizip::unzipFiles";
     int rc = mUnzipFile.goToFirstEntry();
     if (rc != 0) {
         logPrint(LOG_ERROR, tag, "targetPath false");
         mLastError = rc;
         return false;
     }
+    std::map<std::vector<std::string>, std::size_t> byName;
     std::vector<std::string> components;
     for (; rc == 0 && !mStopUnZip; rc = mUnzipFile.goToNextEntry()) {
         ZipEntryInfo info;
@@ -168,20 +185,25 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
             logPrint(LOG_ERROR, tag, "entry refused (encrypted, no password): %s", info.name.c_str());
             return false;
         }
-        if (info.directory) {
-            const int dirRc = target.makeDirs(components);
+        // Folders are made here, once: the workers only write files.
+        std::vector<std::string> folder = components;
+        if (!info.directory && !folder.empty())
+            folder.pop_back();
+        if (!folder.empty()) {
+            const int dirRc = target.makeDirs(folder);
             if (dirRc != 0) {
                 logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", info.name.c_str(), dirRc);
                 return false;
             }
+        }
+        if (info.directory)
             continue;
-        }
-        if (!extractEntry(target, components, info, buffer.get()))
-            return false;
-        if (!mExpectedEntry.empty() && components == mExpectedEntry) {
+        const auto found = byName.emplace(components, files.size());
+        if (found.second)
+            files.push_back(FileWork{components, {}});
+        files[found.first->second].entries.push_back(mUnzipFile.entryIndex());
+        if (!mExpectedEntry.empty() && components == mExpectedEntry)
             mCurrentFileCrc = info.crc;
-            mExpectedEntryFound = true;
-        }
     }
     if (rc != 0 && rc != ZipReader::kEndOfList) {
         logPrint(LOG_ERROR, tag, "unzGoToNextFile() fail: %d", rc);
@@ -191,11 +213,76 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
     return true;
 }
 
-bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::string>& components,
+// Writes the listed files with a few workers, each with a reader of its own
+// over the same volumes; the first failure stops the others.
+bool Zminizip::extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files)
+{
+    const char* tag = "Zminizip::unzipFiles";
+    const unsigned workers = static_cast<unsigned>(
+        std::min<std::size_t>(files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    std::atomic<std::size_t> next {0};
+    std::atomic<bool> failed {false};
+    std::atomic<bool> expectedWritten {false};
+    auto work = [&] {
+        ZipReader reader;
+        os::ConfinedDir target;
+        std::string error;
+        std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
+        if (!buffer) {
+            logPrint(LOG_ERROR, tag, "Error allocating memory\n");
+            failed = true;
+            return;
+        }
+        if (!reader.open(mArchivePath, error)) {
+            logPrint(LOG_ERROR, tag, "%s", error.c_str());
+            setLastError(-1);
+            failed = true;
+            return;
+        }
+        if (const int rc = target.open(targetPath)) {
+            logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", targetPath.c_str(), rc);
+            failed = true;
+            return;
+        }
+        for (std::size_t i = next++; i < files.size() && !failed && !mStopUnZip; i = next++) {
+            for (const std::uint64_t entry : files[i].entries) {
+                ZipEntryInfo info;
+                int rc = reader.goToEntry(entry);
+                if (rc == 0)
+                    rc = reader.entryInfo(info);
+                if (rc != 0) {
+                    logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo() fail");
+                    setLastError(rc);
+                    failed = true;
+                    return;
+                }
+                if (!extractEntry(reader, target, files[i].components, info, buffer.get())) {
+                    failed = true;
+                    return;
+                }
+            }
+            if (!mExpectedEntry.empty() && files[i].components == mExpectedEntry)
+                expectedWritten = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < workers; ++i)
+        threads.emplace_back(work);
+    if (workers > 0)
+        work();
+    for (auto& thread : threads)
+        thread.join();
+    if (failed)
+        return false;
+    mExpectedEntryFound = expectedWritten && !mStopUnZip;
+    return true;
+}
+
+bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const std::vector<std::string>& components,
                             const ZipEntryInfo& info, char* buffer)
 {
     const char* tag = "Zminizip::unzipFiles";
-    if (mUnzipFile.openEntry() != 0) {
+    if (reader.openEntry() != 0) {
         logPrint(LOG_ERROR, tag, "unzOpenCurrentFile() fail");
         return false;
     }
@@ -203,7 +290,7 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
     const int createRc = target.createFile(components, out);
     if (createRc != 0) {
         logPrint(LOG_ERROR, tag, "error %d in opening file: %s", createRc, info.name.c_str());
-        mUnzipFile.closeEntry();
+        reader.closeEntry();
         return false;
     }
     int n = 0;
@@ -215,7 +302,7 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
             stopped = true;
             break;
         }
-        n = mUnzipFile.readEntry(buffer, static_cast<unsigned>(kBufferSize));
+        n = reader.readEntry(buffer, static_cast<unsigned>(kBufferSize));
         if (n <= 0)
             break;
         writeRc = out.write(buffer, static_cast<std::size_t>(n));
@@ -233,7 +320,7 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
         ok = false;
     } else if (n < 0) {
         logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d", n);
-        mLastError = n;
+        setLastError(n);
         ok = false;
     } else if (!stopped && written != info.uncompressedSize) {
         // The stream ended before the size the archive records: damaged data
@@ -241,15 +328,15 @@ bool Zminizip::extractEntry(os::ConfinedDir& target, const std::vector<std::stri
         logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d (%s: %llu of %llu bytes)", Z_DATA_ERROR,
                  info.name.c_str(), static_cast<unsigned long long>(written),
                  static_cast<unsigned long long>(info.uncompressedSize));
-        mLastError = Z_DATA_ERROR;
+        setLastError(Z_DATA_ERROR);
         ok = false;
     }
     // A stop before the entry's end leaves it incomplete, but is no error.
     const bool stoppedInside = stopped && ok;
-    const int entryRc = mUnzipFile.closeEntry();
+    const int entryRc = reader.closeEntry();
     if (ok && !stoppedInside && entryRc != 0) {
         logPrint(LOG_ERROR, tag, "unzCloseCurrentFile() fail");
-        mLastError = entryRc;
+        setLastError(entryRc);
         ok = false;
     }
     // A file cut short by an error or a stop is no file of the package.

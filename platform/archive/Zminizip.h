@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,23 @@ public:
     bool isStopped() const { return mStopUnZip; }
 
 private:
-    bool extractEntry(os::ConfinedDir& target, const std::vector<std::string>& components, const ZipEntryInfo& info,
-                      char* buffer);
+    // One file of the archive to write: its entries in archive order (more
+    // than one when a name repeats; the last one's content stays).
+    struct FileWork {
+        std::vector<std::string> components;
+        std::vector<std::uint64_t> entries;
+    };
+    bool listEntries(os::ConfinedDir& target, std::vector<FileWork>& files);
+    bool extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files);
+    bool extractEntry(ZipReader& reader, os::ConfinedDir& target, const std::vector<std::string>& components,
+                      const ZipEntryInfo& info, char* buffer);
+    void setLastError(int error);
     void stopProgress();
     void progressTick(Handler* handler, int index, ProgressCallback callback);
 
     ZipReader mUnzipFile;
+    std::string mArchivePath; // as opened, for the readers of the workers
+    std::mutex mErrorMutex;
     int mLastError = 0;
     std::atomic<int> mUnZipMode {0};
     std::int64_t mDblDecomTotalSize = 0;

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include <zlib.h>
+
 #include "platform/HDownloadState.h"
 #include "platform/archive/Zminizip.h"
 #include "support/ArchiveFixtures.h"
@@ -492,4 +494,85 @@ TEST(Zip64, SizesFromTheZip64BlockAreReported)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].fileTotalBytes, static_cast<std::int64_t>(5ull << 30));
     EXPECT_EQ(list[1].fileTotalBytes, static_cast<std::int64_t>((4ull << 30) + 3));
+}
+
+TEST_F(Package, ManyFilesOfOneSplitArchiveAreAllWrittenWithTheirOwnContent)
+{
+    // More files than workers, in nested folders, some larger than one read
+    // of the volumes; the set is split so reads cross volume ends.
+    std::vector<std::string> files = kFiles;
+    for (int i = 0; i < 60; ++i) {
+        const std::string dir = "maps/r" + std::to_string(i % 6) + "/t" + std::to_string(i % 4);
+        makeDirs(src + "/" + dir);
+        const std::string name = dir + "/tile" + std::to_string(i) + (i % 2 ? ".bin" : ".txt");
+        const std::int64_t size = i % 10 == 0 ? (1 << 20) + 4097 * i : 3000 + 977 * i;
+        if (i % 2)
+            writeRandomFile(src + "/" + name, size, 100 + i);
+        else
+            writeTextFile(src + "/" + name, size);
+        files.push_back(name);
+    }
+    build(files, "Navi.bin", -1, -1, 4);
+    Recorder recorder;
+    const DownloadErrorInfo result = unzip(recorder);
+    ASSERT_EQ(result.getState(), ArchiveStateSuccess) << result.getDetail();
+    std::int64_t written = 0;
+    for (const auto& f : files) {
+        EXPECT_EQ(crc32OfFile(folder + f), crc32OfFile(src + "/" + f)) << f;
+        written += fileSize(src + "/" + f);
+    }
+    EXPECT_EQ(recorder.progressBytes(), written);
+}
+
+TEST_F(Package, NameRepeatedInTheArchiveKeepsItsLastEntry)
+{
+    static const char* script = R"(
+import sys, warnings, zipfile
+warnings.simplefilter('ignore')
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Navi.bin', b'first' * 300000)
+    for i in range(20):
+        z.writestr('other/f%d.txt' % i, (b'%d' % i) * 50000)
+    z.writestr('Navi.bin', b'second')
+)";
+    InfEntry e {"Navi.bin", 6, crc32(0L, reinterpret_cast<const Bytef*>("second"), 6), "pkg.zip", 1};
+    inf = makeInf({e}, save);
+    folder = packageFolder(inf, 0);
+    makeDirs(folder);
+    ASSERT_EQ(python(script, {folder + "pkg.zip"}), 0);
+    Zminizip wrapper;
+    Recorder recorder;
+    const DownloadErrorInfo result = wrapper.startUnZip(folder + "pkg.zip", folder, recorder.callback(), 0, inf);
+    EXPECT_EQ(result.getState(), ArchiveStateSuccess) << result.getDetail();
+    EXPECT_EQ(testsupport::readFile(folder + "Navi.bin"), "second");
+    EXPECT_EQ(testsupport::readFile(folder + "other/f7.txt"), std::string(50000, '7'));
+}
+
+TEST_F(Package, DamagedEntryAmongManyFailsTheJobAndLeavesNoPartOfIt)
+{
+    static const char* script = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
+    for i in range(40):
+        z.writestr('part/f%02d.bin' % i, bytes([i]) * 200000)
+    z.writestr('Navi.bin', b'n' * 10)
+data = bytearray(open(sys.argv[1], 'rb').read())
+at = data.find(bytes([17]) * 200000) + 100000
+data[at] ^= 1
+open(sys.argv[1], 'wb').write(data)
+)";
+    InfEntry e {"Navi.bin", 10, crc32(0L, reinterpret_cast<const Bytef*>("nnnnnnnnnn"), 10), "pkg.zip", 1};
+    inf = makeInf({e}, save);
+    folder = packageFolder(inf, 0);
+    makeDirs(folder);
+    ASSERT_EQ(python(script, {folder + "pkg.zip"}), 0);
+    Zminizip wrapper;
+    Recorder recorder;
+    const DownloadErrorInfo result = wrapper.startUnZip(folder + "pkg.zip", folder, recorder.callback(), 0, inf);
+    EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+    EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
+    EXPECT_FALSE(testsupport::fileExists(folder + "part/f17.bin"));
+    EXPECT_FALSE(testsupport::fileExists(folder + "pkg.zip")); // a damaged download is fetched again
+    for (int s : recorder.states())
+        EXPECT_NE(s, ArchiveStateFinish);
 }
