@@ -1,11 +1,20 @@
 #include "os/FileSync.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
+
+#include "os/drives/MountTable.h"
 
 namespace os {
 
@@ -44,7 +53,71 @@ int dropPages(int fd)
     return err == ESPIPE ? 0 : err;
 }
 
+constexpr long kFuseMagic = 0x65735546; // FUSE_SUPER_MAGIC
+
+bool onFuse(int fd)
+{
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
+}
+
+// Drops of a device's cache are shared: a read-back needs one that began
+// after its file was flushed, and a drop another read-back began later than
+// that serves it as well (every drop throws away what the device read
+// ahead, so each one costs reads).
+struct SharedDrops {
+    std::mutex mutex; // one drop at a time
+    std::atomic<std::uint64_t> started{0};
+    std::uint64_t completed = 0; // under the mutex
+    int lastResult = 0;          // of the last drop, under the mutex
+};
+
+SharedDrops& sharedDrops()
+{
+    static SharedDrops drops;
+    return drops;
+}
+
+int dropDeviceCacheShared(const std::string& path)
+{
+    SharedDrops& drops = sharedDrops();
+    const std::uint64_t needed = drops.started.load() + 1;
+    std::lock_guard<std::mutex> lock(drops.mutex);
+    if (drops.completed >= needed)
+        return drops.lastResult;
+    drops.started = drops.completed + 1;
+    drops.lastResult = dropDeviceCache(path);
+    drops.completed = drops.started.load();
+    return drops.lastResult;
+}
+
 } // namespace
+
+int dropDeviceCache(const std::string& path)
+{
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0)
+        return errno;
+    if (static_cast<long>(fs.f_type) != kFuseMagic)
+        return 0;
+    std::vector<drives::MountEntry> mounts;
+    drives::MountEntry mount;
+    int error = 0;
+    if (!drives::readMountTable(mounts, error))
+        return error != 0 ? error : ENODEV;
+    if (!drives::mountHoldingPath(mounts, path, mount) || mount.source.empty() || mount.source[0] != '/')
+        return ENODEV;
+    Fd device(::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (device.get() < 0)
+        return errno;
+    struct stat st;
+    if (::fstat(device.get(), &st) != 0)
+        return errno;
+    if (!S_ISBLK(st.st_mode))
+        return ENODEV;
+    // Writes the device's dirty pages, then drops its clean ones.
+    return ::ioctl(device.get(), BLKFLSBUF, 0) == 0 ? 0 : errno;
+}
 
 int syncFileSystem(const std::string& path)
 {
@@ -81,6 +154,10 @@ int readFromDevice(const std::string& path, const std::function<bool(const void*
         return err;
     if (const int err = dropPages(fd.get()))
         return err;
+    // Below a FUSE file system the device's own cache would answer; where it
+    // cannot be dropped the caller learns it from dropDeviceCache.
+    if (onFuse(fd.get()))
+        dropDeviceCacheShared(path);
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::unique_ptr<char[]> buffer(new char[pieceSize]);

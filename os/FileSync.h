@@ -15,8 +15,18 @@ int syncFileSystem(const std::string& path);
 // cache, so that the next read of it comes from the device.
 int dropCachedPages(const std::string& path);
 
+// Drops the cached pages of the block device behind the file system that
+// holds `path` when that file system runs in user space (FUSE): there the
+// file's own pages are only the upper cache, and what the file system reads
+// of its device is cached again below them. 0 when nothing is cached below
+// the file's pages (a kernel file system) or the device's pages were
+// dropped; else the errno of the failure (ENODEV: no block device behind the
+// mount; EACCES or EPERM: the device cannot be opened or flushed by us).
+int dropDeviceCache(const std::string& path);
+
 // Reads the file from start to end as the device holds it: its data is
-// flushed and its cached pages dropped first, then it is read in pieces of
+// flushed and its cached pages dropped first (and those of the device below
+// a FUSE file system, as far as dropDeviceCache can), then it is read in pieces of
 // `pieceSize` bytes, each handed to `consume`, and its pages are dropped
 // again behind the reading. A consumer answering false stops the read
 // (ECANCELED).

@@ -243,7 +243,9 @@ void CopyService::checkCopyProcess()
         case 8: {
             const double percent = percentOf(copyed, total);
             notifyCopyState(FileCopyStateCopying, 0, copyed, total, 0, static_cast<int>(percent), 0, "");
-            notifyCopyState(FileCopyStateFinish, 0, 0, 0, 0, 0, 0, "");
+            if (!run->deviceReads)
+                logPrint(LOG_WARN, tag, "copy finished, not verified on the device: %s", kNotVerifiedOnDevice);
+            notifyCopyState(FileCopyStateFinish, 0, 0, 0, 0, 0, 0, run->deviceReads ? "" : kNotVerifiedOnDevice);
             logPrint(LOG_INFO, tag, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld", ll(copyed),
                      ll(total), percent, ll(run->numRequestCopy.load()), ll(run->numCopiedFiles.load()));
             setState(9);

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "foundation/fileutils/FileUtils.h"
@@ -73,7 +75,10 @@ CopyFileOps CopyFileOps::real()
         return os::fileSize(path, size) == 0 ? static_cast<std::int64_t>(size) : -1;
     };
     ops.makeFolder = [](const std::string& folder) {
-        FileUtils::mkpath(folder.c_str());
+        // Workers make the folders of their files at the same time: one
+        // that another made first is no failure.
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
         return os::isDirectory(folder, true);
     };
     ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress) {
@@ -86,6 +91,7 @@ CopyFileOps CopyFileOps::real()
     ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };
     ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, true); };
     ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, false); };
+    ops.readsReachDevice = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
     ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };
     ops.identifyDrive = mountOf;
     ops.driveMounted = [](const CopyDriveId& id) {

@@ -32,6 +32,10 @@ struct CopyFileOps {
     // CRC-32 of the file as the device holds it (cached pages dropped
     // first); false when it cannot be read.
     std::function<bool(const std::string& path, std::uint32_t& crc)> deviceCrc;
+    // True when a read-back below the folder comes from the device itself;
+    // false where only a cache can answer it (a FUSE drive whose device
+    // cannot be opened or flushed by this program).
+    std::function<bool(const std::string& folder)> readsReachDevice;
     // CRC-32 of a file as it is read normally (the source).
     std::function<bool(const std::string& path, std::uint32_t& crc)> fileCrc;
     // Flushes the whole file system holding the path; true on success.

@@ -249,27 +249,18 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     }
 
     bool copied = false;
-    bool driveThere = true;
-    for (;;) {
-        std::unique_lock<std::mutex> lock(mOwner->mCopyMutex);
-        // A pause that came while this worker waited for its turn holds.
-        if (mOwner->mPauseCopyService.load()) {
-            lock.unlock();
-            if (!mOwner->holdWhilePaused(run))
-                return Step::Finish;
-            continue;
-        }
-        driveThere = ops.driveMounted(run.drive);
-        if (driveThere) {
-            mActiveRun = &run;
-            CopyFileOps::Progress progress;
-            if (file.fileTotalBytes > t.largeFileBytes)
-                progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
-            wroteDest = true;
-            copied = ops.copy(file.sourcePath, file.destPath, progress);
-            mActiveRun = nullptr;
-        }
-        break;
+    // A pause that came while the file on the drive was checked holds.
+    if (!mOwner->holdWhilePaused(run))
+        return Step::Finish;
+    bool driveThere = ops.driveMounted(run.drive);
+    if (driveThere) {
+        mActiveRun = &run;
+        CopyFileOps::Progress progress;
+        if (file.fileTotalBytes > t.largeFileBytes)
+            progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
+        wroteDest = true;
+        copied = ops.copy(file.sourcePath, file.destPath, progress);
+        mActiveRun = nullptr;
     }
     if (driveThere) {
         mOwner->sleepFor(t.afterCopy);

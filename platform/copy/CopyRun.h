@@ -15,6 +15,9 @@ struct CopyRun {
     std::string mDestDirPath;
     bool mOneBinary = false;
     CopyDriveId drive; // the mount that held mDestDirPath at the start
+    // The read-backs reach the device (else the copy is checked against
+    // cached data only, and its result says so).
+    bool deviceReads = true;
 
     std::atomic<std::int64_t> mCopyTotalBytes{0};
     std::atomic<std::int64_t> mCopyedBytes{-10};

@@ -57,6 +57,13 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
     run->mCopyTotalBytes.store(totalBytes);
     if (!destDir.empty() && !mOps.identifyDrive(destDir, run->drive))
         logPrint(LOG_ERROR, tag, "no mounted drive holds %s", destDir.c_str());
+    if (!destDir.empty() && mOps.readsReachDevice && !mOps.readsReachDevice(destDir)) {
+        run->deviceReads = false;
+        logPrint(LOG_WARN, tag,
+                 "the read-back on %s cannot reach the device (its cache cannot be dropped): the copy is checked "
+                 "against cached data and is not verified on the device",
+                 destDir.c_str());
+    }
 
     std::deque<QueuedBlock> dropped;
     std::size_t queued = 0;

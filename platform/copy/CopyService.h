@@ -3,8 +3,8 @@
 //
 // Callers queue blocks of files (CopyBlockInfo); a dispatcher hands each
 // file to one of the workers (CopyFileService), which check the source, make
-// the folder, copy the file one at a time under one mutex, read the copy
-// back from the device and retry a failing file; after its last attempt the
+// the folder, copy their files side by side, read each copy back from the
+// device and retry a failing file; after its last attempt the
 // whole copy pauses until the user resumes or stops it. The check thread
 // (checkCopyProcess) reports progress, verifies the copy against the
 // download journal, copies the software version file last, flushes the
@@ -57,6 +57,10 @@ public:
         // facade's version file, error log and double-compressed names.
         static Host of(HPlatformInterface* facade);
     };
+
+    // The file name of the final event (53) of a copy whose read-backs could
+    // not reach the device: checked against cached data, not verified.
+    static constexpr const char* kNotVerifiedOnDevice = "NOT_VERIFIED_ON_DEVICE";
 
     explicit CopyService(IHPlatformListener* listener);
     CopyService(IHPlatformListener* listener, Host host, CopyFileOps ops = CopyFileOps::real(),
@@ -151,7 +155,6 @@ private:
     std::atomic<bool> mPauseCopyService{false};
     std::atomic<bool> mResumeCopyService{false};
     std::atomic<int> mCheckState{1};
-    std::mutex mCopyMutex; // one copy step at a time
 
     std::mutex mLifecycleMutex; // thread creation and joining
     std::atomic<bool> mThreadsStarted{false};

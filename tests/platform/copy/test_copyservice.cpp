@@ -435,3 +435,26 @@ TEST_F(CopyServiceTest, ControlOperationsDoNothingWithoutACopy)
     service->endCopyService();
     service->endCopyService();
 }
+
+TEST_F(CopyServiceTest, AReadBackThatCannotReachTheDeviceIsNamedInTheResult)
+{
+    mFiles.put("/src/a.bin", std::string(3000, 'a'));
+    for (const bool reaches : {true, false}) {
+        SCOPED_TRACE(reaches);
+        mRecorder.clear();
+        CopyFileOps ops = mFiles.ops();
+        ops.readsReachDevice = [reaches](const std::string& folder) {
+            EXPECT_EQ(folder, kDrive);
+            return reaches;
+        };
+        CopyService service(&mRecorder, mHost, ops, fastTimings());
+        service.initCopyService(kSource, kDrive, 3000, false);
+        CopyBlockInfo* block = service.newCopyBlockInfo();
+        ASSERT_TRUE(service.pushCopyFileInfo(block, "/src/a.bin", kDrive + "/a.bin", 3000, 0, 0));
+        ASSERT_TRUE(service.requestCopyFiles(block, true));
+        ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+        const auto events = mRecorder.events();
+        EXPECT_EQ(events.back().state, FileCopyStateFinish);
+        EXPECT_EQ(events.back().name, reaches ? std::string() : std::string(CopyService::kNotVerifiedOnDevice));
+    }
+}
