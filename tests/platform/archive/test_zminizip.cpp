@@ -524,6 +524,20 @@ TEST_F(Package, ManyFilesOfOneSplitArchiveAreAllWrittenWithTheirOwnContent)
     EXPECT_EQ(recorder.progressBytes(), written);
 }
 
+// Unpacks the archive "pkg.zip" that `script` writes, checked against
+// "Navi.bin" holding `named`.
+DownloadErrorInfo unpackMadeBy(Package& p, const char* script, const std::string& named, Recorder& recorder)
+{
+    const auto crc = crc32(0L, reinterpret_cast<const Bytef*>(named.data()), static_cast<uInt>(named.size()));
+    InfEntry e {"Navi.bin", static_cast<std::int64_t>(named.size()), static_cast<std::uint32_t>(crc), "pkg.zip", 1};
+    p.inf = makeInf({e}, p.save);
+    p.folder = packageFolder(p.inf, 0);
+    makeDirs(p.folder);
+    EXPECT_EQ(python(script, {p.folder + "pkg.zip"}), 0);
+    Zminizip wrapper;
+    return wrapper.startUnZip(p.folder + "pkg.zip", p.folder, recorder.callback(), 0, p.inf);
+}
+
 TEST_F(Package, NameRepeatedInTheArchiveKeepsItsLastEntry)
 {
     static const char* script = R"(
@@ -535,14 +549,8 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
         z.writestr('other/f%d.txt' % i, (b'%d' % i) * 50000)
     z.writestr('Navi.bin', b'second')
 )";
-    InfEntry e {"Navi.bin", 6, crc32(0L, reinterpret_cast<const Bytef*>("second"), 6), "pkg.zip", 1};
-    inf = makeInf({e}, save);
-    folder = packageFolder(inf, 0);
-    makeDirs(folder);
-    ASSERT_EQ(python(script, {folder + "pkg.zip"}), 0);
-    Zminizip wrapper;
     Recorder recorder;
-    const DownloadErrorInfo result = wrapper.startUnZip(folder + "pkg.zip", folder, recorder.callback(), 0, inf);
+    const DownloadErrorInfo result = unpackMadeBy(*this, script, "second", recorder);
     EXPECT_EQ(result.getState(), ArchiveStateSuccess) << result.getDetail();
     EXPECT_EQ(testsupport::readFile(folder + "Navi.bin"), "second");
     EXPECT_EQ(testsupport::readFile(folder + "other/f7.txt"), std::string(50000, '7'));
@@ -561,14 +569,8 @@ at = data.find(bytes([17]) * 200000) + 100000
 data[at] ^= 1
 open(sys.argv[1], 'wb').write(data)
 )";
-    InfEntry e {"Navi.bin", 10, crc32(0L, reinterpret_cast<const Bytef*>("nnnnnnnnnn"), 10), "pkg.zip", 1};
-    inf = makeInf({e}, save);
-    folder = packageFolder(inf, 0);
-    makeDirs(folder);
-    ASSERT_EQ(python(script, {folder + "pkg.zip"}), 0);
-    Zminizip wrapper;
     Recorder recorder;
-    const DownloadErrorInfo result = wrapper.startUnZip(folder + "pkg.zip", folder, recorder.callback(), 0, inf);
+    const DownloadErrorInfo result = unpackMadeBy(*this, script, std::string(10, 'n'), recorder);
     EXPECT_EQ(result.getState(), ArchiveStateOpenError);
     EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
     EXPECT_FALSE(testsupport::fileExists(folder + "part/f17.bin"));
