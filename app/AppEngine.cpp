@@ -1,7 +1,6 @@
 #include "app/AppEngine.h"
 
 #include "foundation/ApplicationContext.h"
-#include "foundation/Brand.h"
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "foundation/QmlLogger.h"
@@ -10,14 +9,10 @@
 #include "managers/SettingManager.h"
 #include "os/SystemInfo.h"
 #include "platform/HPlatformInterface.h"
-#include "scene/AutoImageProvider.h"
+#include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
 #include "scene/DownloadSceneHooks.h"
-#include "scene/LoginConstants.h"
-#include "scene/QmlNetworkResponse.h"
 #include "scene/SceneController.h"
-#include "scene/Screenshot.h"
-#include "scene/TopIconStateModel.h"
 #include "scene/UpdateSceneController.h"
 
 #include <QDir>
@@ -40,29 +35,6 @@ static void initResources()
 }
 
 namespace {
-
-struct FontChoice {
-    const char* font;
-    const char* color;
-};
-
-FontChoice fontFor(int brandIndex, const QString& language)
-{
-    switch (brandIndex) {
-    case Brand::Lustrem:
-        return {"qrc:/Resource/fonts/LustremSansTextGlobal-Regular.otf", "#A36B4F"};
-    case Brand::Zol:
-        return {language == QLatin1String("ar_ME") ? "qrc:/Resource/fonts/NotoSans-Regular.ttf"
-                                                   : "qrc:/Resource/fonts/ZolSignatureRegular.ttf",
-                "#05141F"};
-    case Brand::Pravenu:
-        return {language == QLatin1String("ko_KR") ? "qrc:/Resource/fonts/PravenuSansHeadKROTFRegular.otf"
-                                                   : "qrc:/Resource/fonts/PravenuSansHead-Regular.otf",
-                "#002C5F"};
-    default:
-        return {"qrc:/Resource/fonts/LustremSansTextGlobal-Regular.otf", "#4B535D"};
-    }
-}
 
 // A stored switch: an integer, non-numeric text counting as 0.
 int storedInt(const std::string& text)
@@ -132,7 +104,6 @@ void AppEngine::initialize(QGuiApplication* application)
 
     mApplication = application;
     mEngine = new QQmlEngine(this);
-    mEngine->addImageProvider(QStringLiteral("auto"), new AutoImageProvider());
     connect(mEngine, &QQmlEngine::quit, application, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     connect(mEngine, &QQmlEngine::exit, application, [](int code) { QCoreApplication::exit(code); },
             Qt::QueuedConnection);
@@ -140,11 +111,12 @@ void AppEngine::initialize(QGuiApplication* application)
 
     connect(mSceneController, &SceneController::languageChanged, this, &AppEngine::changeLanguage);
 
-    QQmlContext* context = mEngine->rootContext();
-    context->setContextProperty(QStringLiteral("SceneController"), mSceneController);
-    context->setContextProperty(QStringLiteral("UpdateSceneController"), mUpdateSceneController);
-    context->setContextProperty(QStringLiteral("idString"), mDefLanguages);
-    context->setContextProperty(QStringLiteral("QmlLogger"), mQmlLogger);
+    BridgeObjects bridge;
+    bridge.platform = HPlatformInterface::getInstance();
+    bridge.scene = mSceneController;
+    bridge.update = mUpdateSceneController;
+    bridge.texts = mDefLanguages;
+    installBridge(mEngine, bridge);
 
     const QString version = QCoreApplication::applicationVersion();
     logPrint(LOG_INFO, tag, "Version => %s", qUtf8Printable(version));
@@ -169,19 +141,7 @@ void AppEngine::initialize(QGuiApplication* application)
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
-    registerQmlTypes();
     changeLanguage(mSceneController->getCurrentLanguage());
-}
-
-void AppEngine::registerQmlTypes()
-{
-    qmlRegisterType<LoginConstants>("LoginConstants", 1, 0, "LoginConstants");
-    qmlRegisterSingletonType<TopIconStateModel>("TopIconStateModel", 1, 0, "TopIconStateModel",
-                                                [](QQmlEngine*, QJSEngine*) -> QObject* {
-                                                    return new TopIconStateModel();
-                                                });
-    QmlNetworkResponse::registerOnQML();
-    Screenshot::registerOnQML();
 }
 
 QObject* AppEngine::createSceneMain(const QString& url)
@@ -256,11 +216,7 @@ bool AppEngine::setLanguageMode(const QString& lang)
 
 void AppEngine::initFont()
 {
-    const FontChoice choice = fontFor(Brand(mSceneController->getBrandType()).toIndex(),
-                                      mSceneController->getCurrentLanguage());
-    mSceneController->setFontInfo(QString::fromLatin1(choice.font));
-    mSceneController->setBrandColor(QString::fromLatin1(choice.color));
-    logPrint(LOG_INFO, "AppEngine::initFont", "Font info => [ %s ], BrandColor => [ %s ] ", choice.font, choice.color);
+    mSceneController->applyBrandFonts();
 }
 
 void AppEngine::loadUserProfileConfig()

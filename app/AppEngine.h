@@ -50,7 +50,6 @@ private:
     AppEngine();
 
     void readConfiguration();
-    void registerQmlTypes();
 
     QGuiApplication* mApplication = nullptr;
     QQmlEngine* mEngine = nullptr;

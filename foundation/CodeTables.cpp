@@ -19,6 +19,13 @@ int sendRegionToInt(const std::string& regionCode)
     return -1;
 }
 
+std::string regionCodeOf(int regionId)
+{
+    if (regionId < 0 || regionId >= static_cast<int>(std::size(kRegionCodes)))
+        return {};
+    return kRegionCodes[regionId];
+}
+
 int sendBrendToInt(const std::string& brandCode)
 {
     logPrint(LOG_INFO, "SettingManager::sendBrendToInt", "[ %s ]", brandCode.c_str());

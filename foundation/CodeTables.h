@@ -7,6 +7,8 @@
 // System region id of a region code: "KR" 0, "US" 1, "CA" 2, "EU" 3, "RU" 4,
 // "TR" 5, "AU" 6, "NZ" 7, "BR" 8, "ME" 9; -1 for any other text.
 int sendRegionToInt(const std::string& regionCode);
+// The region code of a system region id; empty for any other number.
+std::string regionCodeOf(int regionId);
 
 // Brand number of a brand code: "LM" 0, "ZO" 1, "PV" 2; 0 for any other text.
 int sendBrendToInt(const std::string& brandCode);

@@ -1,14 +1,58 @@
 #include "scene/QmlNetworkResponse.h"
 
+#include "foundation/CodeTables.h"
+#include "foundation/Log.h"
+#include "foundation/Region.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/Bridge.h"
+
+#include <QEventLoop>
 #include <QQmlEngine>
 
-QmlNetworkResponse::QmlNetworkResponse(QObject* parent)
+#include <thread>
+
+QmlNetworkResponse::QmlNetworkResponse(HPlatformInterface* platform, QObject* parent)
     : QObject(parent)
+    , mPlatform(platform)
 {
 }
 
 void QmlNetworkResponse::registerOnQML()
 {
     qmlRegisterSingletonType<QmlNetworkResponse>("QmlNetworkResponse", 1, 0, "QmlNetworkResponse",
-                                 [](QQmlEngine*, QJSEngine*) -> QObject* { return new QmlNetworkResponse(); });
+                                                 [](QQmlEngine*, QJSEngine*) -> QObject* {
+                                                     return new QmlNetworkResponse(installedBridge().platform);
+                                                 });
+}
+
+void QmlNetworkResponse::fetchServiceRegion()
+{
+    if (!mServiceRegion.empty() || !mPlatform)
+        return;
+    std::string region;
+    QEventLoop loop;
+    HPlatformInterface* platform = mPlatform;
+    std::thread worker([&region, &loop, platform] {
+        region = platform->getCurrentRegionSync();
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    mServiceRegion = region;
+    logPrint(LOG_INFO, "QmlNetworkResponse::fetchServiceRegion", "service region [ %s ]", mServiceRegion.c_str());
+}
+
+bool QmlNetworkResponse::isServiceSupportedRegion(int region)
+{
+    fetchServiceRegion();
+    const bool supported = Region(mServiceRegion).isServiceSupported(Region(regionCodeOf(region)));
+    logPrint(LOG_INFO, "QmlNetworkResponse::isServiceSupportedRegion", "[ %d ] in [ %s ] => %d", region,
+             mServiceRegion.c_str(), supported ? 1 : 0);
+    return supported;
+}
+
+int QmlNetworkResponse::currentServiceRegion()
+{
+    fetchServiceRegion();
+    return sendRegionToInt(mServiceRegion);
 }

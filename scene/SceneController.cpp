@@ -1,38 +1,39 @@
+// SceneController: life cycle, scene switching, the window's requests and
+// the scene listeners.
 #include "scene/SceneController.h"
 
-#include "foundation/ApplicationContext.h"
-#include "foundation/Brand.h"
-#include "foundation/BrandLinks.h"
-#include "foundation/LicenseDocs.h"
 #include "foundation/Log.h"
-#include "foundation/fileutils/ProcessUtils.h"
+#include "foundation/Region.h"
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
+#include "scene/SceneTable.h"
+#include "scene/UpdateSceneController.h"
+#include "platform/PlatformFilter.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
-namespace {
-
-// Display names of the region codes.
-QString regionDisplayName(const std::string& code)
-{
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"KR", "Korea"},     {"US", "USA"},       {"CA", "Canada"},      {"EU", "Europe"},  {"RU", "Russia"},
-        {"TR", "Turkey"},    {"AU", "Australia"}, {"NZ", "New Zealand"}, {"BR", "Brazil"},  {"ME", "Middle East"},
-    };
-    for (const auto& entry : kNames) {
-        if (code == entry.first)
-            return QString::fromLatin1(entry.second);
-    }
-    return {};
-}
-
-} // namespace
-
 SceneController* SceneController::getInstance()
 {
-    static SceneController* instance = new SceneController();
+    // A function-local static is built exactly once, also when several
+    // threads make the first call together.
+    static SceneController* const instance = new SceneController(HPlatformInterface::getInstance());
     return instance;
+}
+
+SceneController::SceneController(HPlatformInterface* platform, QObject* parent)
+    : QObject(parent)
+    , mPlatform(platform)
+{
+    nFontInfo = QStringLiteral("qrc:/Resource/fonts/LustremSansTextGlobal-Regular.otf");
+    nBoldFontInfo = QStringLiteral("qrc:/Resource/fonts/LustremSansTextGlobal-Medium.otf");
+    fontStyle = QStringList{QStringLiteral("Regular"), QStringLiteral("Medium")};
+}
+
+SceneController::~SceneController()
+{
+    stopTempFileDeletion();
 }
 
 void SceneController::initialize()
@@ -40,114 +41,7 @@ void SceneController::initialize()
     logPrint(LOG_INFO, "SceneController::initialize", "SceneController::initialize => Start");
 }
 
-void SceneController::getSelectDrivePath(std::string& path) const
-{
-    path.clear();
-    QString first;
-    {
-        std::lock_guard<std::mutex> lock(mDrivePathMutex);
-        if (mSelectedDrivePaths.isEmpty())
-            return;
-        first = mSelectedDrivePaths.first();
-    }
-    if (first.startsWith(QLatin1String("file://")))
-        first.remove(0, 7);
-    path = first.toStdString();
-}
-
-void SceneController::setSelectedDrivePaths(const QStringList& paths)
-{
-    std::lock_guard<std::mutex> lock(mDrivePathMutex);
-    mSelectedDrivePaths = paths;
-}
-
-void SceneController::setSelectedDiskIndex(int index)
-{
-    if (nSelectedDiskIndex.exchange(index) != index)
-        emit selectedDiskIndexChanged();
-}
-
-void SceneController::sendCurrentViewMode(int sceneId)
-{
-    logPrint(LOG_INFO, "SceneController::sendCurrentViewMode", "scene: %d", sceneId);
-    if (nSceneID == sceneId)
-        return;
-    nSceneID = sceneId;
-    emit sceneIDChanged();
-}
-
-void SceneController::setStorageFolder(const QString& folder)
-{
-    logPrint(LOG_INFO, "SceneController::setStorageFolder", "folder: %s", qUtf8Printable(folder));
-    HPlatformInterface::getInstance()->setDiskInfo(folder.toStdString());
-    nStorageFolder = folder;
-    emit storageFolderChanged();
-}
-
-void SceneController::setRegionType(int regionId)
-{
-    if (nRegionType == regionId)
-        return;
-    nRegionType = regionId;
-    emit regionChanged();
-}
-
-void SceneController::setLocationName(int regionId)
-{
-    std::string code;
-    HPlatformInterface::getInstance()->getQebINI(toInt(eKeyOfINI::Region), code, IniSection::COMMON);
-    const QString name = regionDisplayName(code);
-    logPrint(LOG_INFO, "SceneController::setLocationName", "region: %d [%s] %s", regionId, code.c_str(),
-             qUtf8Printable(name));
-    if (nLocation == name)
-        return;
-    nLocation = name;
-    emit locationChanged();
-}
-
-void SceneController::sendSettingDocReadeRequest()
-{
-    const ApplicationContext& context = ApplicationContext::getInstance();
-    const LicenseDocs docs(nRegionType, context.getLanguage());
-    nLicenseCUrl = QString::fromStdString(docs.licenseCUrl());
-    nLicenseDUrl = QString::fromStdString(docs.licenseDUrl());
-    logPrint(LOG_INFO, "SceneController::sendSettingDocReadeRequest", "%s, %s", qUtf8Printable(nLicenseCUrl),
-             qUtf8Printable(nLicenseDUrl));
-    emit settingDocChanged();
-}
-
-std::string SceneController::urlFor(int urlType) const
-{
-    if (urlType == 3)
-        return mLoginGuideUrl.toStdString();
-    const ApplicationContext& context = ApplicationContext::getInstance();
-    const BrandLinks links(Brand(nBrandType), context.getRegion().code(), context.getLanguage().code());
-    switch (urlType) {
-    case 0:
-        return links.updateGuideUrl();
-    case 1:
-        return links.findIdUrl();
-    case 2:
-        return links.joinMemberUrl();
-    case 4:
-        return links.csCenterUrl();
-    case 5:
-        return links.dealerLoginUrl();
-    case 6:
-        return links.dealerRegisterUrl();
-    default:
-        return {};
-    }
-}
-
-void SceneController::sendOpenUrlRequestInternal(int urlType)
-{
-    const std::string url = urlFor(urlType);
-    logPrint(LOG_INFO, "SceneController::sendOpenUrlRequestInternal", "type: %d, url: %s", urlType, url.c_str());
-    if (url.empty())
-        return;
-    ProcessUtils::openURL(url);
-}
+// ---- scene listeners ------------------------------------------------------------
 
 void SceneController::addSceneListener(IHSceneListener* listener)
 {
@@ -169,71 +63,192 @@ void SceneController::subscribeEvent(int filter, IHSceneListener* listener)
     }
 }
 
+void SceneController::removeSceneListener(IHSceneListener* listener)
+{
+    std::lock_guard<std::mutex> lock(mListenerMutex);
+    mSceneListeners.erase(std::remove_if(mSceneListeners.begin(), mSceneListeners.end(),
+                                         [listener](const auto& entry) { return entry.first == listener; }),
+                          mSceneListeners.end());
+}
+
 void SceneController::onSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "SceneController::onSceneState", "State[%d] nType[%d] ", nState, nType);
+    logPrint(LOG_INFO, "SceneController::onSceneState", " nState : %d , %d", nState, nType);
+    if ((nState & LOGINM) && nType == LoginConstants::Logout && mUpdateScene)
+        mUpdateScene->setDealerModeJoin(false);
     std::vector<std::pair<IHSceneListener*, int>> listeners;
     {
         std::lock_guard<std::mutex> lock(mListenerMutex);
         listeners = mSceneListeners;
     }
     for (const auto& entry : listeners) {
-        if (entry.second & nState)
-            entry.first->onSceneState(nState, nType);
+        if (!(entry.second & nState))
+            continue;
+        // A listener removed by an earlier one's reaction gets nothing.
+        {
+            std::lock_guard<std::mutex> lock(mListenerMutex);
+            const bool present = std::any_of(mSceneListeners.begin(), mSceneListeners.end(),
+                                             [&entry](const auto& e) { return e.first == entry.first; });
+            if (!present)
+                continue;
+        }
+        entry.first->onSceneState(nState, nType);
     }
 }
 
-void SceneController::setQeBGlobalOn(bool value)
+// ---- scenes -----------------------------------------------------------------------
+
+namespace {
+
+// Scenes that leave the scene before as it is: moving away from the
+// settings page or the loading popup, and the popups that sit on top of
+// the settings page.
+bool recordsBeforeScene(int current, int next)
 {
-    assign(nQeBGlobalOn, value, &SceneController::qeBGlobalOnChanged);
+    if (current == scenetable::kSettings || current == scenetable::kLoading)
+        return false;
+    static const int kOverlays[] = {10, 31, 32, 34, 35, 72, 73, 74, 500, 501};
+    if (std::find(std::begin(kOverlays), std::end(kOverlays), next) != std::end(kOverlays))
+        return false;
+    return !(next == scenetable::kCloseProgram && current == scenetable::kSettings);
 }
 
-void SceneController::setBrandType(int value)
+} // namespace
+
+void SceneController::sendCurrentViewMode(int sceneID)
 {
-    assign(nBrandType, value, &SceneController::brandChanged);
+    logPrint(LOG_INFO, "SceneController::sendCurrentViewMode", " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID,
+             nSceneID);
+    if (recordsBeforeScene(nSceneID, sceneID)) {
+        nBeforeSceneID = nSceneID;
+        emit beforeSceneIdChanged();
+    }
+    if (sceneID == scenetable::kSettingsTerms)
+        sendSettingDocReadeRequest();
+    nSceneQmlAddress = scenetable::documentOf(sceneID, nRegionType == 0);
+    emit sceneQmlAddressChanged();
+    if (sceneID == scenetable::kHome)
+        setAccountEMail(QString());
+    nSceneID = sceneID;
+    emit sceneIdChanged();
 }
 
-void SceneController::setSettingBrandType(int value)
+void SceneController::sendBeforeSceneViewMode(int sceneID)
 {
-    assign(nSettingBrandType, value, &SceneController::settingBrandChanged);
+    const char* tag = "SceneController::sendBeforeSceneViewMode";
+    if (sceneID == nBeforeSceneID) {
+        logPrint(LOG_INFO, tag, " => sceneid beforee_sceneID Same");
+        return;
+    }
+    logPrint(LOG_INFO, tag, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID, nBeforeSceneID);
+    nSceneID = nBeforeSceneID;
+    emit sceneIdChanged();
+    nSceneQmlAddress = scenetable::documentOf(nSceneID, nRegionType == 0);
+    emit sceneQmlAddressChanged();
 }
 
-void SceneController::setCurrentLanguage(const QString& value)
+void SceneController::setSceneIdFromQml(int sceneId)
 {
-    assign(nCurrentLanguage, value, &SceneController::currentLanguageChanged);
+    // The page stack records the id of the page on top; nothing follows.
+    nSceneID = sceneId;
 }
 
-void SceneController::setLayoutMirroringEnabled(bool value)
+void SceneController::resetBeforeSceneId()
 {
-    assign(nLayoutMirroringEnabled, value, &SceneController::layoutMirroringEnabledChanged);
+    nBeforeSceneID = 0;
+    emit beforeSceneIdChanged();
 }
 
-void SceneController::setAutoLogin(bool value)
+void SceneController::clickBack()
 {
-    assign(nAutoLogin, value, &SceneController::autoLoginChanged);
+    emit backClicked();
 }
 
-void SceneController::setTermsAgreeCheck(bool value)
+void SceneController::closePopup()
 {
-    assign(nTermsAgreeCheck, value, &SceneController::termsAgreeCheckChanged);
+    emit closingPopupRequested();
 }
 
-void SceneController::setConsignmentAgreeCheck(bool value)
+void SceneController::sendGotoBack(int sceneID)
 {
-    assign(nConsignmentAgreeCheck, value, &SceneController::consignmentAgreeCheckChanged);
+    logPrint(LOG_INFO, "SceneController::sendGotoBack", "sceneid [ %d ]", sceneID);
+    switch (sceneID) {
+    case 67: // SD card insert confirmation
+        sendCurrentViewMode(66);
+        break;
+    case 69: // USB insert confirmation
+        sendCurrentViewMode(68);
+        break;
+    default:
+        sendCurrentViewMode(scenetable::kHome);
+        break;
+    }
 }
 
-void SceneController::setNaviSoftwareLicenseCheck(bool value)
+void SceneController::sendFinishComplete()
 {
-    assign(nNaviSoftwareLicenseCheck, value, &SceneController::naviSoftwareLicenseCheckChanged);
+    logPrint(LOG_INFO, "SceneController::sendFinishComplete", "SceneController::sendFinishComplete: %d", -1);
+    QCoreApplication::quit();
 }
 
-void SceneController::setFontInfo(const QString& value)
+void SceneController::sendFinishComplete(int region)
 {
-    assign(nFontInfo, value, &SceneController::fontInfoChanged);
+    const char* tag = "SceneController::sendFinishComplete";
+    logPrint(LOG_INFO, tag, "SceneController::sendFinishComplete: %d", region);
+    const Region chosen(region);
+    if (!chosen.isEmpty()) {
+        writeIni(toInt(eKeyOfINI::Region), chosen.code(), IniSection::COMMON);
+        const std::string language = chosen.defaultLanguage();
+        if (!language.empty())
+            writeIni(toInt(eKeyOfINI::CurrentLanguage), language, IniSection::COMMON);
+        mRestartRequested = true;
+    } else {
+        logPrint(LOG_WARN, tag, "unknown region %d: not stored, no restart", region);
+    }
+    QCoreApplication::quit();
 }
 
-void SceneController::setBrandColor(const QString& value)
+void SceneController::sendNetworkChecking()
 {
-    assign(nBrandColor, value, &SceneController::brandColorChanged);
+    const bool connected = mPlatform && mPlatform->requestNetworkState();
+    nNetworkState = connected ? 1 : 0;
+    logPrint(LOG_INFO, "SceneController::sendNetworkChecking", "network state: %d", nNetworkState);
+    emit networkStateChanged();
+}
+
+void SceneController::executeVantrelForTuning()
+{
+    logPrint(LOG_INFO, "SceneController::executeVantrelForTuning", "Start");
+    if (mPlatform)
+        mPlatform->executeVantrelApp("999.999.999.999", 1);
+}
+
+// ---- settings access --------------------------------------------------------------------
+
+std::string SceneController::readIni(int key, int section) const
+{
+    std::string value;
+    if (mPlatform)
+        mPlatform->getQebINI(key, value, section);
+    return value;
+}
+
+std::string SceneController::readRegionIni(int key, int section) const
+{
+    std::string value;
+    if (mPlatform)
+        mPlatform->getQebINIRegion(key, value, section);
+    return value;
+}
+
+void SceneController::writeIni(int key, const std::string& value, int section)
+{
+    if (mPlatform)
+        mPlatform->setQebINI(key, value, section);
+}
+
+void SceneController::writeRegionIni(int key, const std::string& value, int section)
+{
+    if (mPlatform)
+        mPlatform->setQebINIRegion(key, value, section);
 }

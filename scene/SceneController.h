@@ -1,174 +1,539 @@
 #pragma once
-// The object the QML pages talk to: the current scene, the user's stored
-// choices (region, brand, language, agreements, storage folder), the brand
-// font and colour, and the hub that hands scene events to the feature
-// managers by their filter bits. Lives on the GUI thread.
+// The object the QML pages talk to (context property "SceneController"):
+// the current scene, the user's stored choices (region, brand, language,
+// agreements, storage folder), the brand fonts and colour, the login form,
+// the vehicle lists, the drives, and the hub that hands scene events to the
+// feature managers by their filter bits.
+//
+// Everything QML sees is written on the GUI thread. The download threads
+// read the selected target and drive through getSelectedDiskIndex and
+// getSelectDrivePath, which are safe from any thread.
+//
+// The implementation is split by group: SceneController.cpp (life cycle,
+// scenes, listeners), SceneControllerBrand.cpp (login, brand, fonts),
+// SceneControllerRegion.cpp (region, language, documents, web pages),
+// SceneControllerStorage.cpp (folders, drives), SceneControllerVehicles.cpp
+// (vehicle and dealer lists), SceneControllerSettings.cpp (settings, SD card
+// guide, error-log records) and SceneControllerTexts.cpp (text insertion).
 #include "platform/IHSceneListener.h"
+#include "scene/LoginConstants.h"
+#include "server/api/VehicleInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+class HPlatformInterface;
+class UpdateSceneController;
+
 class SceneController : public QObject, public IHSceneListener {
     Q_OBJECT
-    Q_PROPERTY(QString nAppVersion MEMBER nAppVersion CONSTANT)
-    Q_PROPERTY(bool nQeBGlobalOn MEMBER nQeBGlobalOn NOTIFY qeBGlobalOnChanged)
-    Q_PROPERTY(int nSceneID MEMBER nSceneID NOTIFY sceneIDChanged)
-    Q_PROPERTY(int nBrandType MEMBER nBrandType NOTIFY brandChanged)
-    Q_PROPERTY(int nSettingBrandType MEMBER nSettingBrandType NOTIFY settingBrandChanged)
-    Q_PROPERTY(int nLoginType MEMBER nLoginType NOTIFY loginTypeChanged)
-    Q_PROPERTY(int nRegionType MEMBER nRegionType NOTIFY regionChanged)
-    Q_PROPERTY(QString nLocation MEMBER nLocation NOTIFY locationChanged)
-    Q_PROPERTY(QString nCurrentLanguage MEMBER nCurrentLanguage NOTIFY currentLanguageChanged)
-    Q_PROPERTY(bool nLayoutMirroringEnabled MEMBER nLayoutMirroringEnabled NOTIFY layoutMirroringEnabledChanged)
-    Q_PROPERTY(bool nAutoLogin MEMBER nAutoLogin NOTIFY autoLoginChanged)
-    Q_PROPERTY(bool nTermsAgreeCheck MEMBER nTermsAgreeCheck NOTIFY termsAgreeCheckChanged)
-    Q_PROPERTY(bool nConsignmentAgreeCheck MEMBER nConsignmentAgreeCheck NOTIFY consignmentAgreeCheckChanged)
-    Q_PROPERTY(bool nNaviSoftwareLicenseCheck MEMBER nNaviSoftwareLicenseCheck NOTIFY naviSoftwareLicenseCheckChanged)
-    Q_PROPERTY(QString nFontInfo MEMBER nFontInfo NOTIFY fontInfoChanged)
-    Q_PROPERTY(QString nBrandColor MEMBER nBrandColor NOTIFY brandColorChanged)
-    Q_PROPERTY(QString nStorageFolder MEMBER nStorageFolder NOTIFY storageFolderChanged)
-    Q_PROPERTY(int nSelectedDiskIndex READ getSelectedDiskIndex WRITE setSelectedDiskIndex NOTIFY selectedDiskIndexChanged)
-    Q_PROPERTY(QString nLicenseCUrl MEMBER nLicenseCUrl NOTIFY settingDocChanged)
-    Q_PROPERTY(QString nLicenseDUrl MEMBER nLicenseDUrl NOTIFY settingDocChanged)
+    // --- scene and window
+    Q_PROPERTY(int nSceneID READ getSceneId WRITE setSceneIdFromQml NOTIFY sceneIdChanged)
+    Q_PROPERTY(int nBeforeSceneID READ getBeforeSceneId NOTIFY beforeSceneIdChanged)
+    Q_PROPERTY(QString nSceneQmlAddress READ getSceneQmlAddress NOTIFY sceneQmlAddressChanged)
+    Q_PROPERTY(QString nAppVersion READ getAppVersion CONSTANT)
+    Q_PROPERTY(bool nQeBGlobalOn READ getQeBGlobalOn NOTIFY qeBGlobalOnChanged)
+    Q_PROPERTY(int nNetworkState READ getNetworkState NOTIFY networkStateChanged)
+    // --- login and brand
+    Q_PROPERTY(int nBrandType READ getBrandType WRITE setBrandType NOTIFY brandChanged)
+    Q_PROPERTY(int nSettingBrandType READ getSettingBrandType WRITE setSettingBrandType NOTIFY settingBrandChanged)
+    Q_PROPERTY(QString nFontInfo READ getFontInfo NOTIFY fontInfoChanged)
+    Q_PROPERTY(QString nBoldFontInfo READ getBoldFontInfo NOTIFY boldFontInfoChanged)
+    Q_PROPERTY(QStringList fontStyle READ getFontStyle NOTIFY fontStyleChanged)
+    Q_PROPERTY(QString nBrandColor READ getBrandColor NOTIFY brandColorChanged)
+    Q_PROPERTY(int nPreviousLoginBrand READ getPreviousLoginBrand WRITE setPreviousLoginBrand)
+    Q_PROPERTY(int nUserType READ getUserType WRITE setUserType NOTIFY userTypeChanged)
+    Q_PROPERTY(QString nUserID READ getUserID WRITE setUserID NOTIFY userIDChanged)
+    Q_PROPERTY(QString nUserPW READ getUserPW WRITE setUserPW NOTIFY userPWChanged)
+    Q_PROPERTY(bool nSaveUserInfo READ getSaveUserInfo WRITE setSaveUserInfo NOTIFY saveUserInfoChanged)
+    Q_PROPERTY(bool nAutoLogin READ getAutoLogin WRITE setAutoLogin NOTIFY autoLoginChanged)
+    Q_PROPERTY(LoginConstants::eLoginType nLoginType READ getLoginType NOTIFY loginTypeChanged)
+    Q_PROPERTY(bool nJoinInfo READ getJoinInfo WRITE setJoinInfo NOTIFY joinInfoChanged)
+    Q_PROPERTY(QString nAccountEMail READ getAccountEMail NOTIFY accountEMailChanged)
+    Q_PROPERTY(QVariantList notices READ getNotices NOTIFY noticesChanged)
+    // --- region, language, documents
+    Q_PROPERTY(QString nCurrentLanguage READ getCurrentLanguage NOTIFY currentLanguageChanged)
+    Q_PROPERTY(bool nLayoutMirroringEnabled READ getLayoutMirroringEnabled NOTIFY layoutMirroringEnabledChanged)
+    Q_PROPERTY(QString nLocation READ getLocation NOTIFY locationChanged)
+    Q_PROPERTY(int nRegionType READ getRegionType WRITE setRegionType NOTIFY regionChanged)
+    Q_PROPERTY(bool nTermsAgreeCheck READ getTermsAgreeCheck WRITE setTermsAgreeCheck NOTIFY termsAgreeCheckChanged)
+    Q_PROPERTY(bool nConsignmentAgreeCheck READ getConsignmentAgreeCheck WRITE setConsignmentAgreeCheck
+                   NOTIFY consignmentAgreeCheckChanged)
+    Q_PROPERTY(bool nNaviSoftwareLicenseCheck READ getNaviSoftwareLicenseCheck WRITE setNaviSoftwareLicenseCheck
+                   NOTIFY naviSoftwareLicenseCheckChanged)
+    Q_PROPERTY(QString nTermsofUseDoc READ getTermsofUseDoc NOTIFY termsofUseDocChanged)
+    Q_PROPERTY(QString nConsignmentAgreeDoc READ getConsignmentAgreeDoc NOTIFY consignmentAgreeDocChanged)
+    Q_PROPERTY(QString nNaviSoftwareLicenseDoc READ getNaviSoftwareLicenseDoc NOTIFY naviSoftwareLicenseDocChanged)
+    Q_PROPERTY(QString termsOfUseCollectionPersonalInformation READ termsOfUseCollectionPersonalInformation CONSTANT)
+    Q_PROPERTY(QString termsOfUseProcessingPersonalInformation READ termsOfUseProcessingPersonalInformation CONSTANT)
+    Q_PROPERTY(QString nLicenseDoc READ getLicenseDoc NOTIFY licenseDocChanged)
+    Q_PROPERTY(bool nRegionInfoShow READ getRegionInfoShow WRITE setRegionInfoShow NOTIFY regionInfoShowChanged)
+    Q_PROPERTY(bool nBrandInfoShow READ getBrandInfoShow WRITE setBrandInfoShow NOTIFY brandInfoShowChanged)
+    Q_PROPERTY(bool nRegionSearviceDisable READ getRegionSearviceDisable WRITE setRegionSearviceDisable
+                   NOTIFY regionSearviceDisableChanged)
+    // --- storage and folders
+    Q_PROPERTY(int nTempFileDeletingStatus READ getTempFileDeletingStatus WRITE setTempFileDeletingStatus
+                   NOTIFY tempFileDeletingStatusChanged)
+    Q_PROPERTY(QString nStorageFolder READ getStorageFolder NOTIFY storageFolderChanged)
+    Q_PROPERTY(QString nStoragePath READ getStorageFolder NOTIFY storageFolderChanged)
+    Q_PROPERTY(QString nTempStorageFolder READ getTempStorageFolder WRITE setTempStorageFolder
+                   NOTIFY tempStorageFolderChanged)
+    Q_PROPERTY(int nDiskIndex READ getDiskIndex WRITE setDiskIndex)
+    Q_PROPERTY(int nSelectedDiskIndex READ getSelectedDiskIndex WRITE setSelectedDiskIndex)
+    // --- vehicles and dealer
+    Q_PROPERTY(QString strVehicleImagesPath READ getVehicleImagesPath NOTIFY vehicleImagesPathChanged)
+    Q_PROPERTY(QString strSelectedVehicleNameEng READ getSelectedVehicleNameEng NOTIFY selectedVehicleNameEngChanged)
+    Q_PROPERTY(bool nVehicleInfoChangeMode READ getVehicleInfoChangeMode WRITE setVehicleInfoChangeMode)
+    Q_PROPERTY(int nAuthenticatedVehicle READ getAuthenticatedVehicle NOTIFY authenticatedVehicleChanged)
+    Q_PROPERTY(QString nMatchedBrand READ getMatchedBrand)
+    Q_PROPERTY(QString nMatchedModel READ getMatchedModel)
+    Q_PROPERTY(QStringList nSameSoftwareVehicles READ getSameSoftwareVehicles WRITE setSameSoftwareVehicles)
+    Q_PROPERTY(QStringList nSameSoftwareVehiclesEnglish READ getSameSoftwareVehiclesEnglish
+                   WRITE setSameSoftwareVehiclesEnglish)
+    Q_PROPERTY(int nSearchVersion READ getTrigger WRITE setSearchVersion NOTIFY searchVersionChanged)
+    Q_PROPERTY(int nNewMap READ getTrigger WRITE setNewMap NOTIFY newMapChanged)
+    // --- settings
+    Q_PROPERTY(bool nAllowSDCardInfo READ getAllowSDCardInfo WRITE setAllowSDCardInfo NOTIFY sdCardInfoChanged)
+
 public:
-    // Created on the heap by the first call (made on the GUI thread at
-    // start); never destroyed.
+    // The production instance, built on first use with the process-wide
+    // facade (safe under concurrent first calls); never destroyed. Only the
+    // program's wiring calls it; everything else gets the controller handed in.
     static SceneController* getInstance();
 
-    void initialize();
+    // A controller on `platform` (not owned; null runs without services:
+    // settings read empty, drives none).
+    explicit SceneController(HPlatformInterface* platform, QObject* parent = nullptr);
+    ~SceneController() override;
 
-    QString getCurrentLanguage() const { return nCurrentLanguage; }
-    QString getFontInfo() const { return nFontInfo; }
-    QString getBrandColor() const { return nBrandColor; }
-    // The address of the system-information page; empty until one is known.
-    QString getSystemInfoUrl() const { return mSystemInfoUrl; }
+    SceneController(const SceneController&) = delete;
+    SceneController& operator=(const SceneController&) = delete;
+
+    void initialize();
+    HPlatformInterface* platform() const { return mPlatform; }
+    // The update scene controller registers itself here when it is built.
+    void setUpdateSceneController(UpdateSceneController* update) { mUpdateScene = update; }
+
+    // ---- scene listeners -------------------------------------------------------
+    // Registered once (filter 0), then given their bits; a removed listener
+    // receives nothing from the next event on.
+    void addSceneListener(IHSceneListener* listener);
+    void subscribeEvent(int filter, IHSceneListener* listener);
+    void removeSceneListener(IHSceneListener* listener);
+
+    // ---- scene and window ---------------------------------------------------------
+    Q_INVOKABLE void sendCurrentViewMode(int sceneID);
+    Q_INVOKABLE void sendBeforeSceneViewMode(int sceneID);
+    Q_INVOKABLE void clickBack();
+    Q_INVOKABLE void closePopup();
+    Q_INVOKABLE void sendGotoBack(int sceneID);
+    Q_INVOKABLE void sendFinishComplete();
+    Q_INVOKABLE void sendFinishComplete(int region);
+    // The region form of sendFinishComplete asked for a new start.
+    bool restartRequested() const { return mRestartRequested; }
+    Q_INVOKABLE void sendNetworkChecking();
+    // Hands a user action to every listener whose filter shares a bit with nState.
+    Q_INVOKABLE void onSceneState(int nState, int nType) override;
+    // After the hidden-menu key sequence: no scene before.
+    void resetBeforeSceneId();
+    // Starts the self-updater in its tuning mode.
+    Q_INVOKABLE void executeVantrelForTuning();
+
+    // ---- login and brand -----------------------------------------------------------
+    Q_INVOKABLE void selectBrand(int brand);
+    Q_INVOKABLE bool hasBrandSelection();
+    Q_INVOKABLE bool isNonMemberRegion();
+    Q_INVOKABLE bool isAllowToGuide();
+    Q_INVOKABLE void sendJoinInfo(bool check);
+    Q_INVOKABLE void sendAutoLogin(bool check, bool save);
+    // Written by the login manager.
+    void setLoginType(LoginConstants::eLoginType type);
+    void setAccountEMail(const QString& account);
+    // A notice answer: rows of [title, date, page URL, all-notices URL].
+    void setNotices(const QVariantList& notices);
+    // The address that came with the last refused login answer (url type 3).
+    void setLoginGuideUrl(const QString& url) { mLoginGuideUrl = url; }
+
+    // ---- web pages -------------------------------------------------------------------
+    Q_INVOKABLE void sendOpenUrlRequest(int urlType);
+    Q_INVOKABLE void sendOpenUrlRequest(const QString& url);
+    Q_INVOKABLE void sendOpenUrlRequestInternal(int urlType);
+    Q_INVOKABLE void sendSystemInfoUrl();
+    Q_INVOKABLE QString getSystemInfoUrl() const;
     void setSystemInfoUrl(const QString& url) { mSystemInfoUrl = url; }
+    Q_INVOKABLE void sendSdUsbHelpUrl();
+    Q_INVOKABLE void sendSetupDetailUrl();
+
+    // ---- texts --------------------------------------------------------------------------
+    Q_INVOKABLE QString sendInsertStringRequest(int kind, const QString& text);
+    // The space the current download needs, in bytes (text kind 3).
+    void setNeededDownloadBytes(qlonglong bytes) { mNeededDownloadBytes = bytes; }
+
+    // ---- folders and storage --------------------------------------------------------------
+    Q_INVOKABLE int sendSaveFolderCheck(const QString& saveFolder, bool bSttingView, bool bFromSetting = false);
+    Q_INVOKABLE void sendSaveFolder(const QString& saveFolder);
+    Q_INVOKABLE void sendSaveFolderINI();
+    Q_INVOKABLE QString getSaveFolderINI();
+    Q_INVOKABLE void sendSaveFolderModify(const QString& saveFolder);
+    Q_INVOKABLE void sendSelectSavePathInfo(const QString& folder);
+    Q_INVOKABLE bool sendDownloadFolderOpen(const QString& folderName, bool findExistingDirectory = false);
+    Q_INVOKABLE QVariantList getStorageFolderList();
+    Q_INVOKABLE void setDiskIndex(int diskIndex);
+    Q_INVOKABLE int getDiskIndex() const { return nDiskIndex; }
+    Q_INVOKABLE void setSelectedDiskIndex(int selectDiskIndex);
+    // Any thread.
+    Q_INVOKABLE int getSelectedDiskIndex() const { return nSelectedDiskIndex.load(); }
+    Q_INVOKABLE void setSelectDiskInfo();
+    Q_INVOKABLE bool checkDownloadfileInVersion();
+    Q_INVOKABLE bool existSelectedDrive();
+    Q_INVOKABLE QString getSelectDrivePathInfo();
+    Q_INVOKABLE bool getHardDiskFreeSize(qlonglong selectedTotalSize);
+    Q_INVOKABLE void sendTempFileDelete();
+    Q_INVOKABLE void sendTempFolderDelete();
+    void setStorageFolder(const QString& folder);
     // The first selected removable drive without "file://"; empty when none.
     // Any thread.
     void getSelectDrivePath(std::string& path) const;
-    // The removable drives the user picked, as the pages give them.
+    // The drive list of the storage location list (0 the hard disk, then
+    // the removable drives) and the drives the update writes to.
+    StorageDeviceList getDriveList() const;
+    void setDriveList(const StorageDeviceList& drives);
+    StorageDeviceList getSelectedDriveList() const;
+    void setSelectedDriveList(const StorageDeviceList& drives);
+    // The selected drives by path only ("file://" optional).
     void setSelectedDrivePaths(const QStringList& paths);
 
-    // Switches the user interface to a scene (99: close-program confirmation).
-    Q_INVOKABLE void sendCurrentViewMode(int sceneId);
-    Q_INVOKABLE void setStorageFolder(const QString& folder);
+    // ---- vehicles and dealer ----------------------------------------------------------------
+    Q_INVOKABLE QString getSelectedDeviceName();
+    Q_INVOKABLE void setSelectedDeviceName(const QString& deviceName);
+    Q_INVOKABLE QVariantList getVehicleNameList(const QString& searchName);
+    Q_INVOKABLE QVariantList getDeviceNameList(const QString& vehicleName, const QString& searchName);
+    Q_INVOKABLE QStringList getOnlyVehicleNameList(const QString& deviceName);
+    Q_INVOKABLE QVariantList getVehicleNameListSearch(const QString& searchName);
+    Q_INVOKABLE void getVehicleModelSWList(const QString& searchName);
+    Q_INVOKABLE QString getPlatformName();
+    Q_INVOKABLE QString getPlatformFormat();
+    Q_INVOKABLE QString getStorageType();
+    Q_INVOKABLE QString getVehicleImageName();
+    Q_INVOKABLE QString getDeviceImageName();
+    Q_INVOKABLE QString getMapImageName();
+    Q_INVOKABLE bool sendSelectVehicleInfo();
+    Q_INVOKABLE QVariantList getDriveNameAllList();
+    Q_INVOKABLE QVariantList getListGeneration();
+    Q_INVOKABLE void setVehiclePlatformModelList(const QString& searchModel);
+    // Written by the vehicle manager.
+    void setSelectedVehicle(const VehicleInfo& vehicle, const StorageDeviceList& drives);
+    void setVehicleInfoList(const std::vector<VehicleInfo>& vehicles);
+    void setVehicleInfoListLastMode(const std::vector<VehicleInfo>& vehicles, const VehicleInfo& lastMode);
+    void setDealerVehicleList(const std::vector<VehicleInfo>& vehicles);
+    void setDriveNameAllList(const QVariantList& list);
+    void setAuthenticatedVehicle(int brand);
+    void setMatchedVehicle(const QString& brandCode, const QString& model);
+    void setVehicleImagesPath(const QString& path);
+    const std::vector<VehicleInfo>& vehicleInfoList() const { return mVehicleInfoList; }
+    const VehicleInfo& selectedVehicle() const { return mSelectedVehicle; }
+
+    // ---- SD-card guide -----------------------------------------------------------------------
+    Q_INVOKABLE bool isAllowSDCardInfoUserGuideShowHide();
+    Q_INVOKABLE void sendAllowSDCardInfo(bool check);
+    Q_INVOKABLE void sendSaveAllowSDCardInfo();
+
+    // ---- settings ---------------------------------------------------------------------------
+    Q_INVOKABLE void sendSettingsSave(int region, int brand);
+    Q_INVOKABLE void sendSettingsCancel();
+    Q_INVOKABLE void sendCurrentLanguage(const QString& currentLanguage);
+    Q_INVOKABLE void sendTermsAgree(bool SoftwareLicense, bool TermsAgree = false, bool ConsignmentAgree = false);
+    Q_INVOKABLE void sendSettingDocReadeRequest();
     void setRegionType(int regionId);
     // nLocation := the display name of the region stored in the settings.
     void setLocationName(int regionId);
-    // Loads the licence documents of the current region and language.
-    void sendSettingDocReadeRequest();
-    // Opens a brand web page: 0 update guide, 1 find id, 2 join, 3 the guide
-    // of the login answer, 4 customer centre, 5 dealer login, 6 dealer
-    // registration. An address that is empty is not opened.
-    Q_INVOKABLE void sendOpenUrlRequestInternal(int urlType);
 
-    // Scene listeners: registered once (filter 0), then given their bits.
-    void addSceneListener(IHSceneListener* listener);
-    void subscribeEvent(int filter, IHSceneListener* listener);
-    // Hands a user action to every listener whose filter holds a bit of nState.
-    Q_INVOKABLE void onSceneState(int nState, int nType) override;
+    // ---- error-log records ---------------------------------------------------------------
+    Q_INVOKABLE void settingErrorLogE1();
+    Q_INVOKABLE void sendErrorLogE11Copy(const QString& drive);
+    Q_INVOKABLE void sendErrorLogE11RemoveUsb(const QString& drive);
+    Q_INVOKABLE void sendDebugLogD6(const QString& StorageType);
+    Q_INVOKABLE void sendDebugLogD9();
+    Q_INVOKABLE void sendDebugLogD10();
+    Q_INVOKABLE void sendDebugLogD11();
 
-    // --- written by the start-up code; each setter signals a real change ----
+    // ---- property readers -------------------------------------------------------------------
+    int getSceneId() const { return nSceneID; }
+    int getBeforeSceneId() const { return nBeforeSceneID; }
+    QString getSceneQmlAddress() const { return nSceneQmlAddress; }
+    QString getAppVersion() const { return nAppVersion; }
+    bool getQeBGlobalOn() const { return nQeBGlobalOn; }
+    int getNetworkState() const { return nNetworkState; }
+    int getBrandType() const { return nBrandType; }
+    int getSettingBrandType() const { return nSettingBrandType; }
+    QString getFontInfo() const { return nFontInfo; }
+    QString getBoldFontInfo() const { return nBoldFontInfo; }
+    QStringList getFontStyle() const { return fontStyle; }
+    QString getBrandColor() const { return nBrandColor; }
+    int getPreviousLoginBrand() const { return nPreviousLoginBrand; }
+    int getUserType() const { return nUserType; }
+    QString getUserID() const { return nUserID; }
+    QString getUserPW() const { return nUserPW; }
+    bool getSaveUserInfo() const { return nSaveUserInfo; }
+    bool getAutoLogin() const { return nAutoLogin; }
+    LoginConstants::eLoginType getLoginType() const { return nLoginType; }
+    bool getJoinInfo() const { return nJoinInfo; }
+    QString getAccountEMail() const { return nAccountEMail; }
+    QVariantList getNotices() const { return notices; }
+    QString getCurrentLanguage() const { return nCurrentLanguage; }
+    bool getLayoutMirroringEnabled() const { return nLayoutMirroringEnabled; }
+    QString getLocation() const { return nLocation; }
+    int getRegionType() const { return nRegionType; }
+    bool getTermsAgreeCheck() const { return nTermsAgreeCheck; }
+    bool getConsignmentAgreeCheck() const { return nConsignmentAgreeCheck; }
+    bool getNaviSoftwareLicenseCheck() const { return nNaviSoftwareLicenseCheck; }
+    QString getTermsofUseDoc() const { return nTermsofUseDoc; }
+    QString getConsignmentAgreeDoc() const { return nConsignmentAgreeDoc; }
+    QString getNaviSoftwareLicenseDoc() const { return nNaviSoftwareLicenseDoc; }
+    QString termsOfUseCollectionPersonalInformation() const;
+    QString termsOfUseProcessingPersonalInformation() const;
+    QString getLicenseDoc() const { return nLicenseDoc; }
+    bool getRegionInfoShow() const { return nRegionInfoShow; }
+    bool getBrandInfoShow() const { return nBrandInfoShow; }
+    bool getRegionSearviceDisable() const { return nRegionSearviceDisable; }
+    int getTempFileDeletingStatus() const { return nTempFileDeletingStatus; }
+    QString getStorageFolder() const;
+    QString getTempStorageFolder() const;
+    QString getVehicleImagesPath() const { return strVehicleImagesPath; }
+    QString getSelectedVehicleNameEng() const;
+    bool getVehicleInfoChangeMode() const { return nVehicleInfoChangeMode; }
+    int getAuthenticatedVehicle() const { return nAuthenticatedVehicle; }
+    QString getMatchedBrand() const;
+    QString getMatchedModel() const { return nMatchedModel; }
+    QStringList getSameSoftwareVehicles() const { return nSameSoftwareVehicles; }
+    QStringList getSameSoftwareVehiclesEnglish() const { return nSameSoftwareVehiclesEnglish; }
+    int getTrigger() const { return 0; }
+    bool getAllowSDCardInfo() const { return nAllowSDCardInfo; }
+
+    // ---- property writers (QML and C++) ----------------------------------------------------
+    void setSceneIdFromQml(int sceneId);
     void setAppVersion(const QString& version) { nAppVersion = version; }
     void setQeBGlobalOn(bool on);
     void setBrandType(int brand);
     void setSettingBrandType(int brand);
+    void setPreviousLoginBrand(int brand) { nPreviousLoginBrand = brand; }
+    void setUserType(int type) { store(nUserType, type, &SceneController::userTypeChanged); }
+    void setUserID(const QString& id) { store(nUserID, id, &SceneController::userIDChanged); }
+    void setUserPW(const QString& password) { store(nUserPW, password, &SceneController::userPWChanged); }
+    void setSaveUserInfo(bool on) { store(nSaveUserInfo, on, &SceneController::saveUserInfoChanged, EveryWrite); }
+    void setAutoLogin(bool on) { store(nAutoLogin, on, &SceneController::autoLoginChanged, EveryWrite); }
+    void setJoinInfo(bool on) { store(nJoinInfo, on, &SceneController::joinInfoChanged); }
     void setCurrentLanguage(const QString& language);
     void setLayoutMirroringEnabled(bool on);
-    void setAutoLogin(bool on);
     void setTermsAgreeCheck(bool on);
     void setConsignmentAgreeCheck(bool on);
     void setNaviSoftwareLicenseCheck(bool on);
+    void setRegionInfoShow(bool on);
+    void setBrandInfoShow(bool on);
+    void setRegionSearviceDisable(bool on);
+    void setTempFileDeletingStatus(int status);
+    void setTempStorageFolder(const QString& folder);
+    void setVehicleInfoChangeMode(bool on) { nVehicleInfoChangeMode = on; }
+    void setSameSoftwareVehicles(const QStringList& names) { nSameSoftwareVehicles = names; }
+    void setSameSoftwareVehiclesEnglish(const QStringList& names) { nSameSoftwareVehiclesEnglish = names; }
+    void setSearchVersion(int value);
+    void setNewMap(int value);
+    void setAllowSDCardInfo(bool on);
     void setFontInfo(const QString& font);
     void setBrandColor(const QString& color);
-
-    int getSceneId() const { return nSceneID; }
-    int getBrandType() const { return nBrandType; }
-    int getRegionType() const { return nRegionType; }
-    // The target of the download: 0 this computer, above 0 a removable
-    // drive. Read from any thread; written on the GUI thread.
-    int getSelectedDiskIndex() const { return nSelectedDiskIndex.load(); }
-    void setSelectedDiskIndex(int index);
-    bool getLayoutMirroringEnabled() const { return nLayoutMirroringEnabled; }
-    QString getStorageFolder() const { return nStorageFolder; }
-    QString getLocation() const { return nLocation; }
-
-    // The address that came with the login answer (url type 3).
-    void setLoginGuideUrl(const QString& url) { mLoginGuideUrl = url; }
+    // Fonts, styles and colour of the current brand and language.
+    void applyBrandFonts();
+    void applyBrandFonts(int brand);
 
 signals:
+    // notify signals
+    void sceneIdChanged();
+    void beforeSceneIdChanged();
+    void sceneQmlAddressChanged();
     void qeBGlobalOnChanged();
-    void sceneIDChanged();
+    void networkStateChanged();
     void brandChanged();
     void settingBrandChanged();
+    void fontInfoChanged();
+    void boldFontInfoChanged();
+    void fontStyleChanged();
+    void brandColorChanged();
+    void userTypeChanged();
+    void userIDChanged();
+    void userPWChanged();
+    void saveUserInfoChanged();
+    void autoLoginChanged();
     void loginTypeChanged();
-    void regionChanged();
-    void locationChanged();
+    void joinInfoChanged();
+    void accountEMailChanged();
+    void noticesChanged();
     void currentLanguageChanged();
     void layoutMirroringEnabledChanged();
-    void autoLoginChanged();
+    void locationChanged();
+    void regionChanged();
     void termsAgreeCheckChanged();
     void consignmentAgreeCheckChanged();
     void naviSoftwareLicenseCheckChanged();
-    void fontInfoChanged();
-    void brandColorChanged();
+    void termsofUseDocChanged();
+    void consignmentAgreeDocChanged();
+    void naviSoftwareLicenseDocChanged();
+    void licenseDocChanged();
+    void regionInfoShowChanged();
+    void brandInfoShowChanged();
+    void regionSearviceDisableChanged();
+    void tempFileDeletingStatusChanged();
     void storageFolderChanged();
-    void selectedDiskIndexChanged();
-    void settingDocChanged();
+    void tempStorageFolderChanged();
+    void vehicleImagesPathChanged();
+    void selectedVehicleNameEngChanged();
+    void authenticatedVehicleChanged();
+    void searchVersionChanged();
+    void newMapChanged();
+    void sdCardInfoChanged();
+    // events
+    void backClicked();
+    void closingPopupRequested();
     // The user picked a language.
     void languageChanged(QString language);
+    void vehicleInfoSetting();
+    void vehicleInfoChanged();
+    void vehicleModeSwListChanged(QStringList swModelList, QStringList deviceList, QVariantList vehicleList);
+    void vehicleTextFieldOff();
+    void updateSelectedVehicleInfoScreen();
+    void removableDetect();
+    void dealerDriveNameAllList(QVariantList list);
+    void dealerDownLoadProgressBar(int state, qlonglong bytesReceived, qlonglong bytesTotal, float speed,
+                                   int progress);
+    void portableFileCopyProgressBar(int bytesReceived, int bytesTotal, float speed, int progress, int remain);
+    void storagePathChanged();
+    void networkInfoChanged();
+    void downloadInfoChanged();
+    void updatePreparationChanged();
+    void otherBrandVehicleUpdateChanged();
 
 private:
-    SceneController() = default;
+    enum NotifyRule { OnChange, EveryWrite };
 
-    // Stores a new value and signals it; an equal value changes nothing.
+    // Stores a value and emits its notify signal: on a real change, or on
+    // every write where the property's rule says so.
     template <class T, class V>
-    void assign(T& member, const V& value, void (SceneController::*signal)())
+    void store(T& member, const V& value, void (SceneController::*signal)(), NotifyRule rule = OnChange)
     {
-        if (member == value)
+        if (rule == OnChange && member == value)
             return;
         member = value;
         (this->*signal)();
     }
 
-    // The address for a url type; empty when there is none.
-    std::string urlFor(int urlType) const;
+    // Settings of the "common" section and of the current region's file.
+    std::string readIni(int key, int section) const;
+    std::string readRegionIni(int key, int section) const;
+    void writeIni(int key, const std::string& value, int section);
+    void writeRegionIni(int key, const std::string& value, int section);
 
+    // The three agreement documents of the current region and language.
+    void refreshDocuments();
+    // Loads the agreements of the current region's file (keys 14, 16, 15).
+    void loadAgreements();
+    // The address of a url type; empty when there is none.
+    std::string urlFor(int urlType) const;
+    // The brand's update site with its path, through ProcessUtils (https only).
+    void openUpdateSitePath(const QString& path) const;
+    // The region and language codes of the update site's paths.
+    QString siteRegionCode() const;
+    QString siteLanguageCode() const;
+    // The device name in the current language.
+    QString displayDeviceName(const VehicleInfo& vehicle) const;
+    QString displayVehicleName(const VehicleInfo& vehicle) const;
+    bool koreanNames() const;
+    void stopTempFileDeletion();
+
+    HPlatformInterface* mPlatform = nullptr;
+    UpdateSceneController* mUpdateScene = nullptr;
+
+    int nSceneID = 0;
+    int nBeforeSceneID = 0;
+    QString nSceneQmlAddress;
     QString nAppVersion;
     bool nQeBGlobalOn = false;
-    int nSceneID = 0;
+    int nNetworkState = 0;
     int nBrandType = 3;
     int nSettingBrandType = 3;
-    int nLoginType = 0;
-    int nRegionType = -1;
-    QString nLocation;
+    QString nFontInfo;
+    QString nBoldFontInfo;
+    QStringList fontStyle;
+    QString nBrandColor;
+    int nPreviousLoginBrand = 3;
+    int nUserType = 0;
+    QString nUserID;
+    QString nUserPW;
+    bool nSaveUserInfo = false;
+    bool nAutoLogin = false;
+    LoginConstants::eLoginType nLoginType = LoginConstants::Idle;
+    bool nJoinInfo = false;
+    QString nAccountEMail;
+    QVariantList notices;
     QString nCurrentLanguage;
     bool nLayoutMirroringEnabled = false;
-    bool nAutoLogin = false;
+    QString nLocation;
+    int nRegionType = -1;
     bool nTermsAgreeCheck = false;
     bool nConsignmentAgreeCheck = false;
     bool nNaviSoftwareLicenseCheck = false;
-    QString nFontInfo;
-    QString nBrandColor;
+    QString nTermsofUseDoc;
+    QString nConsignmentAgreeDoc;
+    QString nNaviSoftwareLicenseDoc;
+    QString nLicenseDoc;
+    bool nRegionInfoShow = false;
+    bool nBrandInfoShow = false;
+    bool nRegionSearviceDisable = false;
+    int nTempFileDeletingStatus = -1;
     QString nStorageFolder;
+    QString nTempStorageFolder;
+    int nDiskIndex = 0;
     std::atomic<int> nSelectedDiskIndex{0};
-    QString nLicenseCUrl;
-    QString nLicenseDUrl;
+    QString strVehicleImagesPath;
+    bool nVehicleInfoChangeMode = false;
+    int nAuthenticatedVehicle = 3;
+    QString mMatchedBrandCode;
+    QString nMatchedModel;
+    QStringList nSameSoftwareVehicles;
+    QStringList nSameSoftwareVehiclesEnglish;
+    bool nAllowSDCardInfo = false;
 
     QString mSystemInfoUrl;
     QString mLoginGuideUrl;
-    // Read by the download threads.
-    mutable std::mutex mDrivePathMutex;
-    QStringList mSelectedDrivePaths;
+    qlonglong mNeededDownloadBytes = 0;
+    bool mRestartRequested = false;
 
-    // Written while the managers are built at start, read on every scene event.
+    std::vector<VehicleInfo> mVehicleInfoList;
+    std::vector<VehicleInfo> mDealerVehicleList;
+    VehicleInfo mSelectedVehicle;
+    QVariantList mDriveNameAllList;
+
+    // The drive lists; the selected one is read by the download threads.
+    mutable std::mutex mDriveMutex;
+    StorageDeviceList mDriveList;
+    StorageDeviceList mSelectedDriveList;
+
+    // Scene listeners and their filters.
     mutable std::mutex mListenerMutex;
     std::vector<std::pair<IHSceneListener*, int>> mSceneListeners;
+
+    // The temporary-file deletion: one thread at a time, stopped and joined
+    // before the next and at teardown.
+    std::thread mTempFileDeleteThread;
+    std::atomic<bool> mTempFileDeleteEnabled{false};
+    int mTempFileDeleteThreadId = 0;
 };

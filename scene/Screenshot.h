@@ -1,12 +1,33 @@
 #pragma once
-// The QML singleton "Screenshot" 1.0.
+// The QML singleton "Screenshot" 1.0: the screen tour, a development aid
+// that shows every scene in turn and saves a picture of the window for
+// each, as "<scene id>.png" in the folder "Screenshots" of the
+// application data folder, then quits the program.
 #include <QObject>
+#include <QString>
+
+class SceneController;
+class UpdateSceneController;
 
 class Screenshot : public QObject {
     Q_OBJECT
 public:
-    explicit Screenshot(QObject* parent = nullptr);
+    Screenshot(SceneController* scene, UpdateSceneController* update, QObject* parent = nullptr);
 
-    // Registers the singleton type; each engine gets its own object.
+    // Registers the singleton type on the bridge's controllers; each
+    // engine gets its own object.
     static void registerOnQML();
+
+    // Saves the current scene's picture, shows the next scene and repeats
+    // a second later; quits once the ids are past the last scene.
+    Q_INVOKABLE void takeScreens();
+
+    // The scene the tour shows after `sceneId`.
+    static int nextScene(int sceneId);
+    // Where the pictures go.
+    static QString folder();
+
+private:
+    SceneController* mScene;
+    UpdateSceneController* mUpdate;
 };

@@ -1,34 +1,422 @@
 #include "scene/UpdateSceneController.h"
 
 #include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
+#include "server/errorlog/ErrorLogRecord.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr int kStatusPause = 3;
+constexpr int kStatusResume = 4;
+constexpr int kStatusDownloadDone = 6;
+constexpr int kStatusUnzip = 7;
+constexpr int kDealerScene = 64;
+
+bool numberOf(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
 
 UpdateSceneController* UpdateSceneController::getInstance()
 {
-    static UpdateSceneController* instance = new UpdateSceneController();
+    static UpdateSceneController* const instance =
+        new UpdateSceneController(HPlatformInterface::getInstance(), SceneController::getInstance());
     return instance;
+}
+
+UpdateSceneController::UpdateSceneController(HPlatformInterface* platform, SceneController* scene, QObject* parent)
+    : QObject(parent)
+    , mPlatform(platform)
+    , mScene(scene)
+{
+    for (const char* key : {"RemovableState", "MatchState", "RegisterState", "RepresentativeState", "LastModeState",
+                            "OtherBrandState", "SameSoftWareState", "StoragePathState"})
+        mVehicleMatchInfo.insert(QLatin1String(key), 0);
+    if (mScene) {
+        mScene->setUpdateSceneController(this);
+        // The dealer page counts as joined from the moment it is shown.
+        connect(mScene, &SceneController::sceneIdChanged, this, [this] {
+            if (mScene->getSceneId() == kDealerScene)
+                setDealerModeJoin(true);
+        });
+    }
 }
 
 void UpdateSceneController::onUpdatePageSceneState(int page, int action)
 {
+    logPrint(LOG_INFO, "UpdateSceneController::onUpdatePageSceneState", "State[%d] Type[%d]", page, action);
     if (mEventListener)
         mEventListener->onUpdatePageSceneState(page, action);
-    else
-        logPrint(LOG_WARN, "UpdateSceneController::onUpdatePageSceneState", "no listener: page[%d] action[%d]", page,
-                 action);
 }
 
-void UpdateSceneController::onUpdateSceneState(int state, int type)
+void UpdateSceneController::onUpdateSceneState(int nState, int nType)
 {
+    logPrint(LOG_INFO, "UpdateSceneController::onUpdateSceneState", "State[%d] Type[%d]", nState, nType);
     if (mEventListener)
-        mEventListener->onUpdateSceneState(state, type);
-    else
-        logPrint(LOG_WARN, "UpdateSceneController::onUpdateSceneState", "no listener: state[%d] type[%d]", state, type);
+        mEventListener->onUpdateSceneState(nState, nType);
+}
+
+void UpdateSceneController::sendDownloadPause()
+{
+    setUpdateStatus(kStatusPause);
+    onUpdateSceneState(6, 10);
+}
+
+void UpdateSceneController::sendDownloadResume()
+{
+    setUpdateStatus(kStatusResume);
+    onUpdateSceneState(5, 10);
 }
 
 bool UpdateSceneController::requestUrlResposeStatus()
 {
-    const std::string url = SceneController::getInstance()->getSystemInfoUrl().toStdString();
-    return HPlatformInterface::getInstance()->requestUrlResposeStatus(url);
+    const std::string url = mScene ? mScene->getSystemInfoUrl().toStdString() : std::string();
+    if (!mPlatform)
+        return false;
+    std::atomic<bool> answer{false};
+    QEventLoop loop;
+    HPlatformInterface* platform = mPlatform;
+    std::thread worker([&answer, &loop, platform, url] {
+        answer = platform->requestUrlResposeStatus(url);
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return answer;
+}
+
+void UpdateSceneController::setMapFolderError(int page, int action)
+{
+    mMapFolderError = QVariantMap{{QStringLiteral("page"), page}, {QStringLiteral("action"), action}};
+}
+
+QVariantList UpdateSceneController::getMapFolderError() const
+{
+    return QVariantList{mMapFolderError};
+}
+
+void UpdateSceneController::setDealerPlayState(int page, int action)
+{
+    mDealerPlayState = QVariantMap{{QStringLiteral("page"), page}, {QStringLiteral("action"), action}};
+}
+
+QVariantList UpdateSceneController::getDealerPlayState() const
+{
+    return QVariantList{mDealerPlayState};
+}
+
+void UpdateSceneController::setLastMode()
+{
+    if (!mPlatform || !mScene)
+        return;
+    const std::string code = mScene->selectedVehicle().m_code;
+    logPrint(LOG_INFO, "UpdateSceneController::setLastMode", "[ %s ]", code.c_str());
+    mPlatform->setQebINI(toInt(eKeyOfINI::LastMode), code, IniSection::COMMON);
+}
+
+void UpdateSceneController::setUpdateCompleteData()
+{
+    if (!mScene)
+        return;
+    nUpdateCompleteData = QVariantMap{
+        {QStringLiteral("selectedDiskIndex"), mScene->getSelectedDiskIndex()},
+        {QStringLiteral("storageType"), mScene->getStorageType()},
+        {QStringLiteral("selectedDeviceDeviceName"), mScene->getSelectedDeviceName()},
+    };
+}
+
+void UpdateSceneController::sendDebugLogD4(const QString& deviceName)
+{
+    if (!mPlatform)
+        return;
+    ErrorLogRecord record(0, 4);
+    record.addArguments(errorlog::_DeviceName(deviceName.toStdString()));
+    mPlatform->addErrorLog(record);
+}
+
+void UpdateSceneController::setGuideModeJoin()
+{
+    emit guideModeJoin();
+}
+
+bool UpdateSceneController::getNetWorkState()
+{
+    const bool connected = mPlatform && mPlatform->requestNetworkState();
+    logPrint(LOG_INFO, "UpdateSceneController::getNetWorkState", "[ %d ]", connected ? 1 : 0);
+    return connected;
+}
+
+int UpdateSceneController::getStorageDeviceInfoRemoveState()
+{
+    const char* tag = "UpdateSceneController::getStorageDeviceInfoRemoveState";
+    StorageDeviceList present;
+    if (mPlatform)
+        mPlatform->getRemovableDriveInfo(present);
+    if (present.empty()) {
+        logPrint(LOG_INFO, tag, "RemovableStorageEmpty");
+        return 0;
+    }
+    const StorageDeviceList selected = mScene ? mScene->getSelectedDriveList() : StorageDeviceList();
+    const std::string serial = selected.empty() ? std::string() : selected.front().second.serialNumber;
+    for (const auto& entry : present) {
+        logPrint(LOG_INFO, tag, "selected [%s] present [%s]", serial.c_str(), entry.second.serialNumber.c_str());
+        if (!serial.empty() && entry.second.serialNumber == serial) {
+            logPrint(LOG_INFO, tag, "RemovableStorageSelected");
+            return 1;
+        }
+    }
+    logPrint(LOG_INFO, tag, "RemovableStorageChanged");
+    return 2;
+}
+
+int UpdateSceneController::getRemovableExist()
+{
+    StorageDeviceList present;
+    if (mPlatform)
+        mPlatform->getRemovableDriveInfo(present);
+    int count = 0;
+    for (const auto& entry : present) {
+        if (entry.second.totalSize > 0.0 && !entry.second.volumePath.empty())
+            ++count;
+    }
+    return count;
+}
+
+void UpdateSceneController::setValueScene(int scene)
+{
+    if (scene == 26)
+        downloadErrorCode = QStringLiteral("5: ERR_AG_NUMSPAN");
+    else if (scene == 49)
+        downloadErrorCode = QStringLiteral("6: ERR_DOWNLOAD");
+}
+
+bool UpdateSceneController::sendOpenParentFolder(const QString& path)
+{
+    QString folder = QDir::fromNativeSeparators(path);
+    if (!folder.contains(QLatin1Char('/')))
+        return false;
+    while (true) {
+        const int cut = folder.lastIndexOf(QLatin1Char('/'));
+        if (cut < 0)
+            return false;
+        folder = folder.left(cut);
+        const QString candidate = folder.isEmpty() ? QStringLiteral("/") : folder;
+        if (QFileInfo(candidate).isDir() && QDesktopServices::openUrl(QUrl::fromLocalFile(candidate)))
+            return true;
+        if (folder.isEmpty())
+            return false;
+    }
+}
+
+namespace {
+
+// The search-version key of a brand; 0 for other brands.
+int searchVersionKey(int brand)
+{
+    switch (brand) {
+    case 0:
+        return toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem);
+    case 1:
+        return toInt(eKeyOfINI::NotificationSearchVersionRetryShowZol);
+    case 2:
+        return toInt(eKeyOfINI::NotificationSearchVersionRetryShowPravenu);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool UpdateSceneController::getSearchVersionCheckBoxState()
+{
+    const int key = searchVersionKey(mScene ? mScene->getBrandType() : 3);
+    if (!key || !mPlatform)
+        return false;
+    std::string value;
+    mPlatform->getQebINI(key, value, IniSection::COMMON);
+    return value == "checked";
+}
+
+void UpdateSceneController::setSearchVersionCheckBoxState(bool isCheck)
+{
+    const int key = searchVersionKey(mScene ? mScene->getBrandType() : 3);
+    if (!key || !mPlatform)
+        return;
+    mPlatform->setQebINI(key, isCheck ? "checked" : "", IniSection::COMMON);
+}
+
+void UpdateSceneController::getBTID()
+{
+    QString identifier;
+    StorageDeviceList present;
+    if (mPlatform)
+        mPlatform->getRemovableDriveInfo(present);
+    for (const auto& entry : present) {
+        QFile file(QString::fromStdString(entry.second.volumePath) + QStringLiteral("/Data/Common/Configuration"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The identifier is the file's first line; a file of more than a
+        // few kilobytes is not a configuration file.
+        const QByteArray head = file.read(4096);
+        const QString first = QString::fromUtf8(head).section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (!first.isEmpty()) {
+            identifier = first;
+            break;
+        }
+    }
+    nBTIDString = identifier;
+    emit bTIDStringChanged();
+}
+
+// ---- progress written by the update manager -------------------------------------------------
+
+void UpdateSceneController::setUpdateStatus(int status)
+{
+    nUpdateStatus = status;
+    emit updateStatusChanged();
+}
+
+void UpdateSceneController::setDownloadPrograss(int progress)
+{
+    nDownloadPrograss = progress;
+    emit downloadPrograssChanged();
+}
+
+void UpdateSceneController::sendDownloadPrograss(const QString& progress)
+{
+    int value = 0;
+    if (numberOf(progress, value) && value > nDownloadPrograss)
+        setDownloadPrograss(value);
+}
+
+void UpdateSceneController::sendDownloadSpeed(qlonglong bytesPerSecond)
+{
+    setDownloadSpeed(static_cast<float>(bytesPerSecond / 1048576));
+}
+
+void UpdateSceneController::setDownloadSpeed(float megabytesPerSecond)
+{
+    nDownloadSpeed = megabytesPerSecond;
+    emit downloadSpeedChanged();
+}
+
+void UpdateSceneController::setReceiveSize(uint megabytes)
+{
+    nReceiveSize = megabytes;
+    emit receiveSizeChanged();
+}
+
+void UpdateSceneController::setTotalSize(uint megabytes)
+{
+    nTotalSize = megabytes;
+    emit totalSizeChanged();
+}
+
+void UpdateSceneController::setDownRemainTime(int seconds)
+{
+    if (seconds < 0)
+        return;
+    nRemainTime = seconds;
+    emit downRemainTimeChanged();
+}
+
+void UpdateSceneController::setCopyRemainTime(int seconds)
+{
+    if (seconds < 0)
+        return;
+    nRemainTime = seconds;
+    emit copyRemainTimeChanged(seconds);
+}
+
+void UpdateSceneController::setCopyPrograss(int progress)
+{
+    nCopyPrograss = progress;
+    emit copyPrograssChanged();
+}
+
+void UpdateSceneController::sendCopyPrograss(const QString& progress)
+{
+    int value = 0;
+    if (numberOf(progress, value))
+        setCopyPrograss(value);
+}
+
+void UpdateSceneController::setUnzipProgress(int progress)
+{
+    emit unzipProgressChanged(progress);
+}
+
+void UpdateSceneController::sendUnzipProgress(const QString& progress)
+{
+    int value = 0;
+    if (numberOf(progress, value))
+        setUnzipProgress(value);
+}
+
+void UpdateSceneController::sendUnzipRequest()
+{
+    setUpdateStatus(kStatusUnzip);
+    setUnzipProgress(0);
+}
+
+void UpdateSceneController::sendDownloadStatus(int status)
+{
+    if (status == kStatusDownloadDone) {
+        setUpdateStatus(kStatusUnzip);
+        setUnzipProgress(0);
+        return;
+    }
+    setUpdateStatus(status);
+}
+
+void UpdateSceneController::setFormatState(bool finished)
+{
+    nFormatState = finished;
+    emit formatStateChanged();
+}
+
+void UpdateSceneController::setTempFileDeleteCheck(bool on)
+{
+    logPrint(LOG_INFO, "UpdateSceneController::setTempFileDeleteCheck", "Start");
+    nTempFileDeleteCheck = on;
+    emit tempFileDeleteCheckChanged();
+}
+
+void UpdateSceneController::setUpdateNetworkState(int state)
+{
+    logPrint(LOG_INFO, "UpdateSceneController::setUpdateNetworkState", "Start");
+    nUpdateNetworkState = state != 0;
+    emit updateNetworkStateChanged();
+}
+
+void UpdateSceneController::setRemovableSpace(double driveTotalBytes, double requiredBytes)
+{
+    nRemovableSpaece = QVariantMap{
+        {QStringLiteral("remainingSpace"), QString::asprintf("%0.2f", driveTotalBytes / 1073741824.0) + "GB "},
+        {QStringLiteral("requiredSpace"), QString::asprintf("%0.2f", requiredBytes / 1073741824.0) + "GB"},
+    };
+}
+
+void UpdateSceneController::setDealerModeJoin(bool on)
+{
+    if (nDealerModeJoin == on)
+        return;
+    nDealerModeJoin = on;
+    emit dealerModeJoinChanged();
 }

@@ -1,31 +1,194 @@
 #pragma once
-// The object the download and copy pages talk to. Their actions go to one
-// scene listener, the update manager. Lives on the GUI thread.
+// The object the download, unpack and copy pages talk to (context property
+// "UpdateSceneController"): the progress of the running step, the state of
+// the update, and the pages' actions, which go to one scene listener, the
+// update manager. Lives on the GUI thread; the update manager writes the
+// progress through the C++ setters below.
 #include "platform/IHSceneListener.h"
 
 #include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class HPlatformInterface;
+class SceneController;
 
 class UpdateSceneController : public QObject {
     Q_OBJECT
+    Q_PROPERTY(int nUpdateStatus READ getUpdateStatus WRITE setUpdateStatus NOTIFY updateStatusChanged)
+    Q_PROPERTY(int nDownloadPrograss READ getDownloadPrograss WRITE setDownloadPrograss NOTIFY downloadPrograssChanged)
+    Q_PROPERTY(uint nReceiveSize READ getReceiveSize NOTIFY receiveSizeChanged)
+    Q_PROPERTY(uint nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
+    Q_PROPERTY(float nDownloadSpeed READ getDownloadSpeed NOTIFY downloadSpeedChanged)
+    Q_PROPERTY(int nDownRemainTime READ getRemainTime NOTIFY downRemainTimeChanged)
+    Q_PROPERTY(int nCopyRemainTime READ getRemainTime NOTIFY copyRemainTimeChanged)
+    Q_PROPERTY(int nCopyPrograss READ getCopyPrograss NOTIFY copyPrograssChanged)
+    Q_PROPERTY(bool nFormatState READ getFormatState NOTIFY formatStateChanged)
+    Q_PROPERTY(bool nCopyPauseState READ getCopyPauseState)
+    Q_PROPERTY(bool nPortableDeviceCompleteMode MEMBER nPortableDeviceCompleteMode)
+    Q_PROPERTY(bool nOtherVehicleCompleteMode MEMBER nOtherVehicleCompleteMode)
+    Q_PROPERTY(bool nTempFileDeleteCheck READ getTempFileDeleteCheck WRITE setTempFileDeleteCheck
+                   NOTIFY tempFileDeleteCheckChanged)
+    Q_PROPERTY(QVariantMap nUpdateCompleteData READ getUpdateCompleteData)
+    Q_PROPERTY(bool nUpdateNetworkState READ getUpdateNetworkState WRITE setUpdateNetworkState
+                   NOTIFY updateNetworkStateChanged)
+    Q_PROPERTY(QString strDealerFreeSize READ getDealerFreeSize)
+    Q_PROPERTY(bool nOtherBrandPortableJoin MEMBER nOtherBrandPortableJoin)
+    Q_PROPERTY(QString nCopyErrorFileName READ getCopyErrorFileName)
+    Q_PROPERTY(QString downloadErrorCode READ getDownloadErrorCode)
+    Q_PROPERTY(QVariantMap nRemovableSpaece READ getRemovableSpace)
+    Q_PROPERTY(QString nBTIDString READ getBTIDString NOTIFY bTIDStringChanged)
+    Q_PROPERTY(bool nDealerModeJoin READ getDealerModeJoin WRITE setDealerModeJoin NOTIFY dealerModeJoinChanged)
+
 public:
-    // Created on the heap by the first call; never destroyed.
+    // The production instance on the process-wide facade and scene
+    // controller (safe under concurrent first calls); never destroyed.
     static UpdateSceneController* getInstance();
 
-    // The listener that receives the pages' actions (the update manager).
+    // Registers itself with `scene` (which must outlive it).
+    UpdateSceneController(HPlatformInterface* platform, SceneController* scene, QObject* parent = nullptr);
+
+    // The listener that receives the pages' actions (the update manager);
+    // null unregisters it.
     void setEventListener(IHSceneListener* listener) { mEventListener = listener; }
     IHSceneListener* eventListener() const { return mEventListener; }
 
     Q_INVOKABLE void onUpdatePageSceneState(int page, int action);
-    Q_INVOKABLE void onUpdateSceneState(int state, int type);
+    Q_INVOKABLE void onUpdateSceneState(int nState, int nType);
+    Q_INVOKABLE void sendDownloadPause();
+    Q_INVOKABLE void sendDownloadResume();
+    Q_INVOKABLE void setMapFolderError(int page, int action);
+    Q_INVOKABLE QVariantList getMapFolderError() const;
+    Q_INVOKABLE void setDealerPlayState(int page, int action);
+    Q_INVOKABLE QVariantList getDealerPlayState() const;
+    Q_INVOKABLE QVariantMap getVehicleMatchInfoState() const { return mVehicleMatchInfo; }
+    Q_INVOKABLE void setLastMode();
+    Q_INVOKABLE void setUpdateCompleteData();
+    Q_INVOKABLE void sendDebugLogD4(const QString& deviceName);
+    Q_INVOKABLE void setGuideModeJoin();
+    Q_INVOKABLE bool getNetWorkState();
+    Q_INVOKABLE int getStorageDeviceInfoRemoveState();
+    Q_INVOKABLE int getRemovableExist();
+    Q_INVOKABLE void setValueScene(int scene);
+    Q_INVOKABLE bool sendOpenParentFolder(const QString& path);
+    Q_INVOKABLE bool getSearchVersionCheckBoxState();
+    Q_INVOKABLE void setSearchVersionCheckBoxState(bool isCheck);
+    Q_INVOKABLE void getBTID();
 
 public slots:
-    // The download service's HEAD check of the system-information page
-    // (SceneController::getSystemInfoUrl), answered unchanged; the pages show
-    // their failure picture on false. Waits for the answer (up to 10 s).
+    // Whether the system-information page (SceneController::getSystemInfoUrl)
+    // can be shown: true for a 2xx answer with a length. The HEAD request
+    // (up to 10 s) runs on a worker while a local event loop keeps the
+    // window painting.
     bool requestUrlResposeStatus();
 
-private:
-    UpdateSceneController() = default;
+public:
+    // ---- written by the update manager ------------------------------------------------------
+    // Text forms: a number in text; anything else is ignored.
+    void sendDownloadPrograss(const QString& progress);
+    void sendDownloadSpeed(qlonglong bytesPerSecond);
+    void sendCopyPrograss(const QString& progress);
+    void sendUnzipProgress(const QString& progress);
+    void sendUnzipRequest();
+    void sendDownloadStatus(int status);
+    void setReceiveSize(uint megabytes);
+    void setTotalSize(uint megabytes);
+    void setDownloadSpeed(float megabytesPerSecond);
+    void setDownRemainTime(int seconds);
+    void setCopyRemainTime(int seconds);
+    void setCopyPrograss(int progress);
+    void setUnzipProgress(int progress);
+    void setFormatState(bool finished);
+    void setCopyPauseState(bool paused) { nCopyPauseState = paused; }
+    void setCopyErrorFileName(const QString& name) { nCopyErrorFileName = name; }
+    void setDownloadErrorCode(const QString& code) { downloadErrorCode = code; }
+    void setRemovableSpace(double driveTotalBytes, double requiredBytes);
+    void setDealerFreeSize(const QString& shortfall) { strDealerFreeSize = shortfall; }
+    void setVehicleMatchInfoState(const QVariantMap& state) { mVehicleMatchInfo = state; }
 
+    // ---- property readers and writers ----------------------------------------------------------
+    int getUpdateStatus() const { return nUpdateStatus; }
+    void setUpdateStatus(int status);
+    int getDownloadPrograss() const { return nDownloadPrograss; }
+    void setDownloadPrograss(int progress);
+    uint getReceiveSize() const { return nReceiveSize; }
+    uint getTotalSize() const { return nTotalSize; }
+    float getDownloadSpeed() const { return nDownloadSpeed; }
+    int getRemainTime() const { return nRemainTime; }
+    int getCopyPrograss() const { return nCopyPrograss; }
+    bool getFormatState() const { return nFormatState; }
+    bool getCopyPauseState() const { return nCopyPauseState; }
+    bool getPortableDeviceCompleteMode() const { return nPortableDeviceCompleteMode; }
+    void setPortableDeviceCompleteMode(bool on) { nPortableDeviceCompleteMode = on; }
+    bool getOtherVehicleCompleteMode() const { return nOtherVehicleCompleteMode; }
+    void setOtherVehicleCompleteMode(bool on) { nOtherVehicleCompleteMode = on; }
+    bool getTempFileDeleteCheck() const { return nTempFileDeleteCheck; }
+    void setTempFileDeleteCheck(bool on);
+    QVariantMap getUpdateCompleteData() const { return nUpdateCompleteData; }
+    bool getUpdateNetworkState() const { return nUpdateNetworkState; }
+    void setUpdateNetworkState(int state);
+    QString getDealerFreeSize() const { return strDealerFreeSize; }
+    bool getOtherBrandPortableJoin() const { return nOtherBrandPortableJoin; }
+    void setOtherBrandPortableJoin(bool on) { nOtherBrandPortableJoin = on; }
+    QString getCopyErrorFileName() const { return nCopyErrorFileName; }
+    QString getDownloadErrorCode() const { return downloadErrorCode; }
+    QVariantMap getRemovableSpace() const { return nRemovableSpaece; }
+    QString getBTIDString() const { return nBTIDString; }
+    bool getDealerModeJoin() const { return nDealerModeJoin; }
+    void setDealerModeJoin(bool on);
+
+signals:
+    void updateStatusChanged();
+    void downloadPrograssChanged();
+    void receiveSizeChanged();
+    void totalSizeChanged();
+    void downloadSpeedChanged();
+    void downRemainTimeChanged();
+    void copyRemainTimeChanged(int remainTime);
+    void copyPrograssChanged();
+    void unzipProgressChanged(int progress);
+    void formatStateChanged();
+    void tempFileDeleteCheckChanged();
+    void updateNetworkStateChanged();
+    void bTIDStringChanged();
+    void dealerModeJoinChanged();
+    void resumeCopyServiceJoin();
+    void updateCompleteOpenFolder();
+    void guideModeJoin();
+    void selectVehicleNetWorkJoin();
+    void initPortableUpdateStatus();
+    void removableDetectStateChanged();
+
+private:
+    HPlatformInterface* mPlatform;
+    SceneController* mScene;
     IHSceneListener* mEventListener = nullptr;
+
+    int nUpdateStatus = 0;
+    int nDownloadPrograss = 0;
+    uint nReceiveSize = 0;
+    uint nTotalSize = 0;
+    float nDownloadSpeed = 0.0f;
+    // nDownRemainTime and nCopyRemainTime share one value.
+    int nRemainTime = 0;
+    int nCopyPrograss = 0;
+    bool nFormatState = false;
+    bool nCopyPauseState = false;
+    bool nPortableDeviceCompleteMode = false;
+    bool nOtherVehicleCompleteMode = false;
+    bool nTempFileDeleteCheck = false;
+    QVariantMap nUpdateCompleteData;
+    bool nUpdateNetworkState = false;
+    QString strDealerFreeSize;
+    bool nOtherBrandPortableJoin = false;
+    QString nCopyErrorFileName;
+    QString downloadErrorCode = QStringLiteral("6: ERR_DOWNLOAD");
+    QVariantMap nRemovableSpaece;
+    QString nBTIDString;
+    bool nDealerModeJoin = false;
+
+    QVariantMap mMapFolderError{{QStringLiteral("page"), 0}, {QStringLiteral("action"), 0}};
+    QVariantMap mDealerPlayState{{QStringLiteral("page"), 0}, {QStringLiteral("action"), 0}};
+    QVariantMap mVehicleMatchInfo;
 };

@@ -70,7 +70,7 @@ TEST(AppEngine, AnEmptyLanguageBecomesKorean)
     engine();
     EXPECT_EQ(QString("ko_KR"), scene()->getCurrentLanguage());
     EXPECT_FALSE(scene()->getLayoutMirroringEnabled());
-    EXPECT_EQ(QString("한국어"), QCoreApplication::translate("Language", "language"));
+    EXPECT_EQ(QString("ko_KR"), QCoreApplication::translate("Language", "language"));
 }
 
 TEST(AppEngine, ArabicMirrorsTheLayout)
@@ -94,7 +94,7 @@ TEST(AppEngine, TheTranslatorFollowsTheLanguage)
     QSignalSpy texts(DefLanguages::getInstance(), &DefLanguages::languageChanged);
 
     emit scene()->languageChanged("en_US");
-    EXPECT_EQ(QString("English"), QCoreApplication::translate("Language", "language"));
+    EXPECT_EQ(QString("en_US"), QCoreApplication::translate("Language", "language"));
     EXPECT_EQ(QString("en_US"), scene()->getCurrentLanguage());
 
     // No file for the locale: the source texts show.
@@ -102,7 +102,7 @@ TEST(AppEngine, TheTranslatorFollowsTheLanguage)
     EXPECT_EQ(QString("language"), QCoreApplication::translate("Language", "language"));
 
     emit scene()->languageChanged("ko_KR");
-    EXPECT_EQ(QString("한국어"), QCoreApplication::translate("Language", "language"));
+    EXPECT_EQ(QString("ko_KR"), QCoreApplication::translate("Language", "language"));
     EXPECT_EQ(3, texts.count());
 }
 

@@ -41,14 +41,22 @@ TEST(SceneController, HandsSceneEventsOnByFilter)
     EXPECT_TRUE(unsubscribed.scene.empty());
 }
 
-TEST(SceneController, ViewModeSignalsOnlyChanges)
+TEST(SceneController, ViewModeSignalsEveryCallAddressBeforeId)
 {
     SceneController* controller = SceneController::getInstance();
-    QSignalSpy spy(controller, &SceneController::sceneIDChanged);
-    controller->sendCurrentViewMode(10);
-    controller->sendCurrentViewMode(10);
-    EXPECT_EQ(10, controller->getSceneId());
-    EXPECT_EQ(1, spy.count());
+    controller->sendCurrentViewMode(1);
+    std::vector<std::string> order;
+    const auto record = [&order](const char* name) { return [&order, name] { order.push_back(name); }; };
+    auto a = QObject::connect(controller, &SceneController::beforeSceneIdChanged, record("before"));
+    auto b = QObject::connect(controller, &SceneController::sceneQmlAddressChanged, record("address"));
+    auto c = QObject::connect(controller, &SceneController::sceneIdChanged, record("id"));
+    controller->sendCurrentViewMode(2);
+    controller->sendCurrentViewMode(2);
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+    QObject::disconnect(c);
+    EXPECT_EQ(2, controller->getSceneId());
+    EXPECT_EQ((std::vector<std::string>{"before", "address", "id", "before", "address", "id"}), order);
 }
 
 TEST(UpdateSceneController, PagesReachTheListener)

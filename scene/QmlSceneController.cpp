@@ -1,0 +1,2 @@
+// QmlSceneController is header-only; this unit gives its meta-object a home.
+#include "scene/QmlSceneController.h"

@@ -1,0 +1,77 @@
+#pragma once
+// The enumerations the pages and the managers share, for QML
+// ("QmlSceneController" 1.0, enums only): the scene event filters, the
+// vehicle and update events and the state of the selected drive.
+#include <QObject>
+
+class QmlSceneController : public QObject {
+    Q_OBJECT
+public:
+    enum eSceneFilter {
+        SCENENONE = 0,
+        AUTOTESTM = 1,
+        LIVEUPDATEM = 2,
+        LOGINM = 4,
+        SETTINGM = 8,
+        UPDATEM = 16,
+        VEHICLEM = 32,
+        SCENEMAX = 64,
+    };
+    Q_ENUM(eSceneFilter)
+
+    // A VEHICLEM event carries sub-state + action as one number (907).
+    enum eVehicleMSubState {
+        VMSS_LoginComplete = 100,
+        VMSS_GetRemovableStorageDeviceInfo = 200,
+        VMSS_VehicleMatched = 500,
+        VMSS_VehicleInfoList = 800,
+        VMSS_SelectedVehicleInfo = 900,
+        VMSS_AuthenticatedVehicle = 1000,
+        VMSS_NotificationOtherBrandVehicleInfo = 1100,
+        VMSS_NotificationNewMap = 1200,
+        VMSS_NotificationSearchVersion = 1300,
+        VMSS_NotificationTopModelVehicle = 1400,
+        VMSS_DownloadInfo = 1600,
+        VMSS_NotificationStoragePath = 1800,
+        VMSS_NotificationLicense = 1900,
+        VMSS_NotificationUpdatePreparation = 17000,
+    };
+    Q_ENUM(eVehicleMSubState)
+
+    enum eVehicleMAction {
+        VMA_OK = 0,
+        VMA_Cancel = 1,
+        VMA_VehicleChange = 5,
+        VMA_StartRequestUpdateLimited = 7,
+        VMA_OnCompleted = 10,
+        VMA_RemovableMediaSelect_OK = 11,
+        VMA_ModelMultiSelection = 12,
+    };
+    Q_ENUM(eVehicleMAction)
+
+    enum eUpdateMAction {
+        UMA_COPY = 40,
+        UMA_PortableFileCopyPause = 41,
+        UMA_PortableFileCopyResume = 42,
+        UMA_PortableFileCopyAbort = 43,
+        UMA_PortableFileCopyFinish = 44,
+        UMA_PortableFileCopyRetry = 45,
+        UMA_CLOSE = 46,
+        UMA_RETRY = 47,
+        UMA_OK = 48,
+        UMA_CANCEL = 49,
+    };
+    Q_ENUM(eUpdateMAction)
+
+    enum eRemovableStatus {
+        RemovableStorageEmpty = 0,
+        RemovableStorageSelected = 1,
+        RemovableStorageChanged = 2,
+    };
+    Q_ENUM(eRemovableStatus)
+
+    explicit QmlSceneController(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
+};

@@ -1,0 +1,152 @@
+// SceneController: login form, brand, brand fonts and colour.
+#include "scene/SceneController.h"
+
+#include "foundation/Brand.h"
+#include "foundation/Log.h"
+#include "foundation/Region.h"
+#include "foundation/settings/IniKey.h"
+#include "platform/PlatformFilter.h"
+
+#include <QDateTime>
+
+namespace {
+
+struct BrandLook {
+    const char* regular;
+    const char* bold;
+    const char* emphasis; // second entry of fontStyle
+    const char* color;
+};
+
+BrandLook lookOf(int brand, const QString& language)
+{
+    switch (brand) {
+    case Brand::Lustrem:
+        return {"LustremSansTextGlobal-Regular.otf", "LustremSansTextGlobal-Medium.otf", "Medium", "#A36B4F"};
+    case Brand::Zol:
+        if (language == QLatin1String("ar_ME"))
+            return {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "Bold", "#05141F"};
+        return {"ZolSignatureRegular.ttf", "ZolSignatureBold.ttf", "Bold", "#05141F"};
+    case Brand::Pravenu:
+        if (language == QLatin1String("ko_KR"))
+            return {"PravenuSansHeadKROTFRegular.otf", "PravenuSansHeadKROTFMedium.otf", "Medium", "#002C5F"};
+        return {"PravenuSansHead-Regular.otf", "PravenuSansHead-Medium.otf", "Medium", "#002C5F"};
+    default:
+        return {"LustremSansTextGlobal-Regular.otf", "LustremSansTextGlobal-Medium.otf", "Medium", "#4B535D"};
+    }
+}
+
+const QString kFontFolder = QStringLiteral("qrc:/Resource/fonts/");
+
+// The sign-up guide is shown again 30 days after the user declined it.
+constexpr qint64 kGuidePauseSeconds = 2592000;
+
+} // namespace
+
+void SceneController::applyBrandFonts()
+{
+    applyBrandFonts(nBrandType);
+}
+
+void SceneController::applyBrandFonts(int brand)
+{
+    const BrandLook look = lookOf(brand, nCurrentLanguage);
+    setFontInfo(kFontFolder + QLatin1String(look.regular));
+    store(nBoldFontInfo, kFontFolder + QLatin1String(look.bold), &SceneController::boldFontInfoChanged);
+    store(fontStyle, QStringList{QStringLiteral("Regular"), QLatin1String(look.emphasis)},
+          &SceneController::fontStyleChanged);
+    setBrandColor(QLatin1String(look.color));
+    logPrint(LOG_INFO, "SceneController::applyBrandFonts", "Font info => [ %s ], BrandColor => [ %s ] ",
+             qUtf8Printable(nFontInfo), look.color);
+}
+
+void SceneController::setFontInfo(const QString& font)
+{
+    store(nFontInfo, font, &SceneController::fontInfoChanged, EveryWrite);
+}
+
+void SceneController::setBrandColor(const QString& color)
+{
+    store(nBrandColor, color, &SceneController::brandColorChanged);
+}
+
+void SceneController::setQeBGlobalOn(bool on)
+{
+    store(nQeBGlobalOn, on, &SceneController::qeBGlobalOnChanged);
+}
+
+void SceneController::setBrandType(int brand)
+{
+    nBrandType = brand;
+    nSettingBrandType = brand;
+    emit settingBrandChanged();
+    emit brandChanged();
+}
+
+void SceneController::setSettingBrandType(int brand)
+{
+    store(nSettingBrandType, brand, &SceneController::settingBrandChanged, EveryWrite);
+}
+
+void SceneController::selectBrand(int brand)
+{
+    logPrint(LOG_INFO, "SceneController::selectBrand", "brand [ %d ]", brand);
+    setBrandType(brand);
+    applyBrandFonts(brand);
+    onSceneState(LOGINM, LoginConstants::SelectBrand);
+}
+
+bool SceneController::hasBrandSelection()
+{
+    return readIni(toInt(eKeyOfINI::Region), IniSection::COMMON) == "KR";
+}
+
+bool SceneController::isNonMemberRegion()
+{
+    return Region(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON)).isNonMemberRegion();
+}
+
+bool SceneController::isAllowToGuide()
+{
+    if (isNonMemberRegion())
+        return false;
+    const std::string stored =
+        readRegionIni(toInt(eKeyOfINI::isAllowToGuide), Brand(nBrandType).toIniSection());
+    const QDateTime declined =
+        QDateTime::fromString(QString::fromStdString(stored), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!declined.isValid())
+        return true;
+    const qint64 age = declined.secsTo(QDateTime::currentDateTime());
+    return age < 0 || age >= kGuidePauseSeconds;
+}
+
+void SceneController::sendJoinInfo(bool check)
+{
+    logPrint(LOG_INFO, "SceneController::sendJoinInfo", "SceneController::sendJoinInfo => [ %d ]", check ? 1 : 0);
+    setJoinInfo(check);
+}
+
+void SceneController::sendAutoLogin(bool check, bool save)
+{
+    logPrint(LOG_INFO, "SceneController::sendAutoLogin", " => [ %d ]", check ? 1 : 0);
+    if (save)
+        writeRegionIni(toInt(eKeyOfINI::AutoLogin), check ? "1" : "0", Brand(nBrandType).toIniSection());
+    setAutoLogin(check);
+}
+
+void SceneController::setLoginType(LoginConstants::eLoginType type)
+{
+    nLoginType = type;
+    emit loginTypeChanged();
+}
+
+void SceneController::setAccountEMail(const QString& account)
+{
+    store(nAccountEMail, account, &SceneController::accountEMailChanged);
+}
+
+void SceneController::setNotices(const QVariantList& list)
+{
+    notices = list;
+    emit noticesChanged();
+}

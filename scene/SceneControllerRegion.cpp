@@ -1,0 +1,331 @@
+// SceneController: region, language, documents and the brands' web pages.
+#include "scene/SceneController.h"
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/Brand.h"
+#include "foundation/BrandLinks.h"
+#include "foundation/CodeTables.h"
+#include "foundation/Deployment.h"
+#include "foundation/LicenseDocs.h"
+#include "foundation/Log.h"
+#include "foundation/Region.h"
+#include "foundation/fileutils/ProcessUtils.h"
+#include "foundation/settings/IniKey.h"
+
+#include <QMetaObject>
+#include <QUrl>
+
+namespace {
+
+constexpr int kKorea = 0;
+
+QString regionDisplayName(const std::string& code)
+{
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"KR", "Korea"},     {"US", "USA"},       {"CA", "Canada"},      {"EU", "Europe"}, {"RU", "Russia"},
+        {"TR", "Turkey"},    {"AU", "Australia"}, {"NZ", "New Zealand"}, {"BR", "Brazil"}, {"ME", "Middle East"},
+    };
+    for (const auto& entry : kNames) {
+        if (code == entry.first)
+            return QString::fromLatin1(entry.second);
+    }
+    return {};
+}
+
+// The suffix of the navigation software licence of a region and language.
+QString softwareLicenseSuffix(int region, const QString& language)
+{
+    static const char* const kEuropeanLocales[] = {
+        "fr_EU", "es_EU", "pt_PT", "de_DE", "it_IT", "nl_NL", "bg_BG", "hr_HR", "el_GR", "cs_CZ", "da_DK", "et_EE",
+        "fi_FI", "hu_HU", "lv_LV", "lt_LT", "pl_PL", "ro_RO", "sk_SK", "sl_SI", "sv_SE", "nb_NO", "uk_UA",
+    };
+    switch (region) {
+    case 0:
+        return QStringLiteral("koKR");
+    case 2:
+    case 3:
+        for (const char* locale : kEuropeanLocales) {
+            if (language == QLatin1String(locale))
+                return QString(language).remove(QLatin1Char('_'));
+        }
+        return QStringLiteral("enUK");
+    case 4:
+        return language == QLatin1String("ru_RU") ? QStringLiteral("ruRU") : QStringLiteral("enRU");
+    case 5:
+        return language == QLatin1String("tr_TR") ? QStringLiteral("trTR") : QStringLiteral("enUK");
+    case 6:
+        return QStringLiteral("enAU");
+    case 9:
+        return QStringLiteral("enME");
+    default: // 1, 7, 8 and unknown regions
+        return QStringLiteral("enUS");
+    }
+}
+
+// Opens a web page in the desktop's browser: https addresses only, the
+// address as the opener's one argument, never through a shell.
+void openWebPage(const char* tag, const std::string& url)
+{
+    if (url.empty()) {
+        logPrint(LOG_INFO, tag, "no address: nothing opened");
+        return;
+    }
+    if (QUrl(QString::fromStdString(url)).scheme() != QLatin1String("https")) {
+        logPrint(LOG_WARN, tag, "not an https address, not opened: %s", url.c_str());
+        return;
+    }
+    ProcessUtils::openURL(url);
+}
+
+const char* updatePortalKey(int brand)
+{
+    switch (brand) {
+    case Brand::Zol:
+        return "ZolUpdatePortalHost";
+    case Brand::Pravenu:
+        return "PravenuUpdatePortalHost";
+    default:
+        return "LustremUpdatePortalHost";
+    }
+}
+
+} // namespace
+
+void SceneController::setRegionType(int regionId)
+{
+    store(nRegionType, regionId, &SceneController::regionChanged);
+}
+
+void SceneController::setLocationName(int regionId)
+{
+    const std::string code = readIni(toInt(eKeyOfINI::Region), IniSection::COMMON);
+    const QString name = regionDisplayName(code);
+    logPrint(LOG_INFO, "SceneController::setLocationName", "region: %d [%s] %s", regionId, code.c_str(),
+             qUtf8Printable(name));
+    store(nLocation, name, &SceneController::locationChanged);
+}
+
+void SceneController::setCurrentLanguage(const QString& language)
+{
+    store(nCurrentLanguage, language, &SceneController::currentLanguageChanged);
+}
+
+void SceneController::setLayoutMirroringEnabled(bool on)
+{
+    store(nLayoutMirroringEnabled, on, &SceneController::layoutMirroringEnabledChanged);
+}
+
+void SceneController::sendCurrentLanguage(const QString& currentLanguage)
+{
+    logPrint(LOG_INFO, "SceneController::sendCurrentLanguage", " => [ %s ]", qUtf8Printable(currentLanguage));
+    store(nLayoutMirroringEnabled, currentLanguage == QLatin1String("ar_ME"),
+          &SceneController::layoutMirroringEnabledChanged, EveryWrite);
+    // The engine side loads the translation and has idString announce it.
+    emit languageChanged(currentLanguage);
+    store(nCurrentLanguage, currentLanguage, &SceneController::currentLanguageChanged, EveryWrite);
+    applyBrandFonts();
+}
+
+void SceneController::setTermsAgreeCheck(bool on)
+{
+    store(nTermsAgreeCheck, on, &SceneController::termsAgreeCheckChanged, EveryWrite);
+}
+
+void SceneController::setConsignmentAgreeCheck(bool on)
+{
+    store(nConsignmentAgreeCheck, on, &SceneController::consignmentAgreeCheckChanged, EveryWrite);
+}
+
+void SceneController::setNaviSoftwareLicenseCheck(bool on)
+{
+    store(nNaviSoftwareLicenseCheck, on, &SceneController::naviSoftwareLicenseCheckChanged, EveryWrite);
+}
+
+void SceneController::sendSettingDocReadeRequest()
+{
+    store(nLicenseDoc, QStringLiteral("License.html"), &SceneController::licenseDocChanged);
+    refreshDocuments();
+}
+
+void SceneController::refreshDocuments()
+{
+    const char* tag = "SceneController::sendSettingDocReadeRequest";
+    const int region = sendRegionToInt(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
+    const bool korea = region == kKorea;
+    store(nNaviSoftwareLicenseDoc,
+          QStringLiteral("TermsOfUse/TermsOfUse_") + softwareLicenseSuffix(region, nCurrentLanguage)
+              + QStringLiteral(".html"),
+          &SceneController::naviSoftwareLicenseDocChanged);
+    store(nTermsofUseDoc,
+          korea ? QStringLiteral("License_C/License_C_koKR.html") : QStringLiteral("License_C/License_C_enUS.html"),
+          &SceneController::termsofUseDocChanged);
+    store(nConsignmentAgreeDoc,
+          korea ? QStringLiteral("License_D/License_D_koKR.html") : QStringLiteral("License_D/License_D_enUS.html"),
+          &SceneController::consignmentAgreeDocChanged);
+    logPrint(LOG_INFO, tag, " qStrNaviSoftwareLicenseDoc [ %s ]", qUtf8Printable(nNaviSoftwareLicenseDoc));
+    logPrint(LOG_INFO, tag, " qStrTermsofUseDoc [ %s ]", qUtf8Printable(nTermsofUseDoc));
+    logPrint(LOG_INFO, tag, " qStrConsignmentAgreeDoc [ %s ]", qUtf8Printable(nConsignmentAgreeDoc));
+}
+
+void SceneController::loadAgreements()
+{
+    const auto stored = [this](eKeyOfINI key) {
+        bool ok = false;
+        const int value = QString::fromStdString(readRegionIni(toInt(key), IniSection::COMMON)).trimmed().toInt(&ok);
+        return ok && value != 0;
+    };
+    setTermsAgreeCheck(stored(eKeyOfINI::TermsAgreeCheck));
+    setConsignmentAgreeCheck(stored(eKeyOfINI::ConsignmentAgreeCheck));
+    setNaviSoftwareLicenseCheck(stored(eKeyOfINI::NaviSoftwareLicenseCheck));
+}
+
+QString SceneController::termsOfUseCollectionPersonalInformation() const
+{
+    const Region region(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
+    const LicenseDocs docs(sendRegionToInt(region.code()), Language(nCurrentLanguage.toStdString(), region));
+    return QString::fromStdString(docs.licenseCUrl());
+}
+
+QString SceneController::termsOfUseProcessingPersonalInformation() const
+{
+    const Region region(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
+    const LicenseDocs docs(sendRegionToInt(region.code()), Language(nCurrentLanguage.toStdString(), region));
+    return QString::fromStdString(docs.licenseDUrl());
+}
+
+// ---- web pages --------------------------------------------------------------------------
+
+std::string SceneController::urlFor(int urlType) const
+{
+    if (urlType == 3)
+        return mLoginGuideUrl.simplified().replace(QLatin1String("&amp;"), QLatin1String("&")).toStdString();
+    const Region region(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
+    const Language language(nCurrentLanguage.toStdString(), region);
+    const BrandLinks links(Brand(nBrandType), region.code(), language.code());
+    switch (urlType) {
+    case 0:
+        return links.updateGuideUrl();
+    case 1: // password and account-data search
+        return links.findIdUrl();
+    case 2:
+        return links.joinMemberUrl();
+    case 4:
+        return links.csCenterUrl();
+    case 5: // dealer password search
+        return links.dealerLoginUrl();
+    case 6:
+        return links.dealerRegisterUrl();
+    default:
+        return {};
+    }
+}
+
+void SceneController::sendOpenUrlRequest(int urlType)
+{
+    QMetaObject::invokeMethod(this, [this, urlType] { sendOpenUrlRequestInternal(urlType); }, Qt::QueuedConnection);
+}
+
+void SceneController::sendOpenUrlRequest(const QString& url)
+{
+    const std::string address = url.toStdString();
+    QMetaObject::invokeMethod(
+        this, [address] { openWebPage("SceneController::sendOpenUrlRequest", address); }, Qt::QueuedConnection);
+}
+
+void SceneController::sendOpenUrlRequestInternal(int urlType)
+{
+    const std::string url = urlFor(urlType);
+    logPrint(LOG_INFO, "SceneController::sendOpenUrlRequestInternal", "type: %d, url: %s", urlType, url.c_str());
+    openWebPage("SceneController::sendOpenUrlRequestInternal", url);
+}
+
+QString SceneController::siteRegionCode() const
+{
+    return QString::fromStdString(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON)).toUpper();
+}
+
+QString SceneController::siteLanguageCode() const
+{
+    const QString region = siteRegionCode();
+    QString code = nCurrentLanguage.section(QLatin1Char('_'), 0, 0).toUpper();
+    if (region == QLatin1String("EU")) {
+        if (code == QLatin1String("EN"))
+            code = QStringLiteral("E1");
+        else if (code == QLatin1String("ES"))
+            code = QStringLiteral("E2");
+        else if (code == QLatin1String("NB"))
+            code = QStringLiteral("NO");
+    } else if (region == QLatin1String("TR")) {
+        if (code == QLatin1String("EN"))
+            code = QStringLiteral("E1");
+    } else if (region == QLatin1String("US") || region == QLatin1String("CA")) {
+        if (code == QLatin1String("FR"))
+            code = QStringLiteral("F1");
+    }
+    return code;
+}
+
+namespace {
+
+// The brand's update site; "dev-update…" while the development switch is on.
+QString updateSiteOrigin(int brand)
+{
+    QString host = QString::fromStdString(deployment::value(updatePortalKey(brand)));
+    if (host.isEmpty())
+        return {};
+    if (ApplicationContext::getInstance().isDevelopMode() && host.startsWith(QLatin1String("update")))
+        host.prepend(QStringLiteral("dev-"));
+    return QStringLiteral("https://") + host;
+}
+
+} // namespace
+
+void SceneController::sendSystemInfoUrl()
+{
+    const char* tag = "SceneController::sendSystemInfoUrl";
+    const QString origin = updateSiteOrigin(nBrandType);
+    const QString platformKey = QString::fromStdString(mSelectedVehicle.platform);
+    logPrint(LOG_INFO, tag, "serverName: %s, region: %s, lang: %s, platform: %s", qUtf8Printable(origin),
+             qUtf8Printable(siteRegionCode()), qUtf8Printable(siteLanguageCode()), qUtf8Printable(platformKey));
+    if (origin.isEmpty()) {
+        mSystemInfoUrl.clear();
+    } else {
+        const QString page = platformKey.isEmpty() ? QStringLiteral("index")
+                                                   : QString::fromUtf8(QUrl::toPercentEncoding(platformKey));
+        mSystemInfoUrl = origin + QLatin1Char('/') + siteRegionCode() + QLatin1Char('/') + siteLanguageCode()
+            + QStringLiteral("/systemGuide/v2/") + page;
+    }
+    logPrint(LOG_INFO, tag, "mSystemInfoUrl: %s", qUtf8Printable(mSystemInfoUrl));
+}
+
+QString SceneController::getSystemInfoUrl() const
+{
+    return mSystemInfoUrl;
+}
+
+void SceneController::openUpdateSitePath(const QString& path) const
+{
+    const QString origin = updateSiteOrigin(nBrandType);
+    const std::string url = origin.isEmpty() ? std::string() : (origin + path).toStdString();
+    QMetaObject::invokeMethod(
+        const_cast<SceneController*>(this), [url] { openWebPage("SceneController::openUpdateSitePath", url); },
+        Qt::QueuedConnection);
+}
+
+void SceneController::sendSdUsbHelpUrl()
+{
+    openUpdateSitePath(QStringLiteral("/%1/%2/updateGuide/00#specificationTab")
+                           .arg(siteRegionCode(), siteLanguageCode()));
+}
+
+void SceneController::sendSetupDetailUrl()
+{
+    // The navigation id of the platform, region and brand comes from the
+    // deployment ("SetupGuideNaviId.<brand>.<region>.<platform>").
+    const std::string key = "SetupGuideNaviId." + Brand(nBrandType).toCode() + "." + siteRegionCode().toStdString()
+        + "." + mSelectedVehicle.platform;
+    const QString naviId = QString::fromStdString(deployment::value(key));
+    openUpdateSitePath(QStringLiteral("/%1/%2/updateGuide/04?navi-id=")
+                           .arg(siteRegionCode(), siteLanguageCode())
+                       + QString::fromUtf8(QUrl::toPercentEncoding(naviId)));
+}

@@ -1,0 +1,274 @@
+// SceneController: the settings page's save and cancel, the agreements,
+// the SD-card guide choice and the error-log records the pages ask for.
+#include "scene/SceneController.h"
+
+#include "foundation/Brand.h"
+#include "foundation/CodeTables.h"
+#include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "platform/HPlatformInterface.h"
+#include "server/errorlog/ErrorLogRecord.h"
+#include "server/inf/VersionFileControl.h"
+
+namespace {
+
+const char* const kChecked = "checked";
+
+bool storedSwitch(const std::string& text)
+{
+    bool ok = false;
+    const int value = QString::fromStdString(text).trimmed().toInt(&ok);
+    return ok && value != 0;
+}
+
+const char* brandCodeOf(int brand)
+{
+    switch (brand) {
+    case Brand::Lustrem:
+        return "LM";
+    case Brand::Zol:
+        return "ZO";
+    case Brand::Pravenu:
+        return "PV";
+    default:
+        return "NA";
+    }
+}
+
+} // namespace
+
+// ---- SD-card guide --------------------------------------------------------------------------
+
+bool SceneController::isAllowSDCardInfoUserGuideShowHide()
+{
+    return readIni(toInt(eKeyOfINI::SDCardAllowInfo), IniSection::COMMON) == kChecked;
+}
+
+void SceneController::sendAllowSDCardInfo(bool check)
+{
+    logPrint(LOG_INFO, "SceneController::sendAllowSDCardInfo", "check = [%d]", check ? 1 : 0);
+    setAllowSDCardInfo(check);
+}
+
+void SceneController::setAllowSDCardInfo(bool on)
+{
+    store(nAllowSDCardInfo, on, &SceneController::sdCardInfoChanged, EveryWrite);
+}
+
+void SceneController::sendSaveAllowSDCardInfo()
+{
+    writeIni(toInt(eKeyOfINI::SDCardAllowInfo), nAllowSDCardInfo ? kChecked : "", IniSection::COMMON);
+}
+
+// ---- settings page -----------------------------------------------------------------------------
+
+void SceneController::setRegionInfoShow(bool on)
+{
+    store(nRegionInfoShow, on, &SceneController::regionInfoShowChanged, EveryWrite);
+}
+
+void SceneController::setBrandInfoShow(bool on)
+{
+    store(nBrandInfoShow, on, &SceneController::brandInfoShowChanged, EveryWrite);
+}
+
+void SceneController::setRegionSearviceDisable(bool on)
+{
+    store(nRegionSearviceDisable, on, &SceneController::regionSearviceDisableChanged, EveryWrite);
+}
+
+void SceneController::sendSettingsSave(int region, int brand)
+{
+    const char* tag = "SceneController::sendSettingsSave";
+    logPrint(LOG_INFO, tag, "Start");
+    logPrint(LOG_INFO, tag, "sendRegionCountry => [ %d ]", region);
+    setRegionType(region);
+    setLocationName(region);
+    applyBrandFonts(brand);
+    if (region != 0)
+        setBrandType(brand);
+    else
+        logPrint(LOG_INFO, tag, "Settings Save mRegioneValue Kor => [ %d ] ", brand);
+
+    // The save itself: region, folder, brand, language, auto-login, and
+    // the agreements carried over to the saved region.
+    const std::string storedRegion = readIni(toInt(eKeyOfINI::Region), IniSection::COMMON);
+    const int previousRegion = sendRegionToInt(storedRegion);
+    const std::string savedRegion = regionCodeOf(region);
+    const bool regionChangedNow = !savedRegion.empty() && savedRegion != storedRegion;
+    if (!savedRegion.empty())
+        writeIni(toInt(eKeyOfINI::Region), savedRegion, IniSection::COMMON);
+    setRegionType(region);
+    setRegionInfoShow(regionChangedNow);
+    if (regionChangedNow && mPlatform)
+        mPlatform->initSystem();
+
+    writeIni(toInt(eKeyOfINI::StorageFolder), getStorageFolder().toStdString(), IniSection::COMMON);
+
+    const int storedBrand = sendBrendToInt(readIni(toInt(eKeyOfINI::Brand), IniSection::COMMON));
+    writeIni(toInt(eKeyOfINI::Brand), brandCodeOf(nBrandType), IniSection::COMMON);
+    setBrandType(nBrandType);
+    setBrandInfoShow(storedBrand != nBrandType);
+
+    writeIni(toInt(eKeyOfINI::CurrentLanguage), nCurrentLanguage.toStdString(), IniSection::COMMON);
+    if (mPlatform)
+        mPlatform->requestNotice(nBrandType, nCurrentLanguage.toStdString());
+
+    logPrint(LOG_INFO, tag, " Apply Auto Login [ %s ]", nAutoLogin ? "1" : "0");
+    writeRegionIni(toInt(eKeyOfINI::AutoLogin), nAutoLogin ? "1" : "0", IniSection::COMMON);
+
+    struct Agreement {
+        eKeyOfINI key;
+        bool (SceneController::*get)() const;
+        void (SceneController::*set)(bool);
+    };
+    const Agreement agreements[] = {
+        {eKeyOfINI::TermsAgreeCheck, &SceneController::getTermsAgreeCheck, &SceneController::setTermsAgreeCheck},
+        {eKeyOfINI::ConsignmentAgreeCheck, &SceneController::getConsignmentAgreeCheck,
+         &SceneController::setConsignmentAgreeCheck},
+        {eKeyOfINI::NaviSoftwareLicenseCheck, &SceneController::getNaviSoftwareLicenseCheck,
+         &SceneController::setNaviSoftwareLicenseCheck},
+    };
+    for (const Agreement& agreement : agreements) {
+        std::string before;
+        if (mPlatform && previousRegion >= 0)
+            mPlatform->getQebINI(previousRegion, toInt(agreement.key), before, IniSection::COMMON);
+        const bool inUse = (this->*agreement.get)();
+        if (inUse != storedSwitch(before)) {
+            if (mPlatform && region >= 0)
+                mPlatform->setQebINI(region, toInt(agreement.key), inUse ? "1" : "0", IniSection::COMMON);
+        } else if (regionChangedNow) {
+            std::string saved;
+            if (mPlatform)
+                mPlatform->getQebINI(region, toInt(agreement.key), saved, IniSection::COMMON);
+            (this->*agreement.set)(storedSwitch(saved));
+        }
+    }
+    refreshDocuments();
+}
+
+void SceneController::sendSettingsCancel()
+{
+    const char* tag = "SceneController::sendSettingsCancel";
+    logPrint(LOG_INFO, tag, "Start");
+    const std::string storage = readIni(toInt(eKeyOfINI::StorageFolder), IniSection::COMMON);
+    logPrint(LOG_INFO, tag, " Storage [ %s ]", storage.c_str());
+    setStorageFolder(QString::fromStdString(storage));
+
+    const std::string region = readIni(toInt(eKeyOfINI::Region), IniSection::COMMON);
+    logPrint(LOG_INFO, tag, " Region [ %s ] ", region.c_str());
+    const int regionId = sendRegionToInt(region);
+    setRegionType(regionId);
+    setLocationName(regionId);
+
+    logPrint(LOG_INFO, tag, " Get Brand [ %d ]", nBrandType);
+    setBrandType(nBrandType);
+
+    const QString language = QString::fromStdString(readIni(toInt(eKeyOfINI::CurrentLanguage), IniSection::COMMON));
+    logPrint(LOG_INFO, tag, " Language [ %s ]", qUtf8Printable(language));
+    setCurrentLanguage(language);
+    sendCurrentLanguage(language);
+
+    loadAgreements();
+    const bool autoLogin =
+        storedSwitch(readRegionIni(toInt(eKeyOfINI::AutoLogin), Brand(nBrandType).toIniSection()));
+    logPrint(LOG_INFO, tag, " AutoLogin [ %d ]", autoLogin ? 1 : 0);
+    setAutoLogin(autoLogin);
+    refreshDocuments();
+}
+
+void SceneController::sendTermsAgree(bool SoftwareLicense, bool TermsAgree, bool ConsignmentAgree)
+{
+    logPrint(LOG_INFO, "SceneController::sendTermsAgree",
+             " => termsAgree[ %d ] consignmentAgree [ %d ] SoftwareLicense [ %d ]", TermsAgree ? 1 : 0,
+             ConsignmentAgree ? 1 : 0, SoftwareLicense ? 1 : 0);
+    const char* tag = "SettingManager::sendPlatformTermsAgreeCheck";
+    logPrint(LOG_INFO, tag, "Start");
+    setTermsAgreeCheck(TermsAgree);
+    setConsignmentAgreeCheck(ConsignmentAgree);
+    setNaviSoftwareLicenseCheck(SoftwareLicense);
+    if (!nRegionInfoShow)
+        return;
+    logPrint(LOG_INFO, tag, " TermsAgreeCheck String [ %s ]", TermsAgree ? "1" : "0");
+    writeRegionIni(toInt(eKeyOfINI::TermsAgreeCheck), TermsAgree ? "1" : "0", IniSection::COMMON);
+    logPrint(LOG_INFO, tag, " Consignment Agree Check String [ %s ]", ConsignmentAgree ? "1" : "0");
+    writeRegionIni(toInt(eKeyOfINI::ConsignmentAgreeCheck), ConsignmentAgree ? "1" : "0", IniSection::COMMON);
+    logPrint(LOG_INFO, tag, " NaviSoftware License Check String [ %s ]", SoftwareLicense ? "1" : "0");
+    writeRegionIni(toInt(eKeyOfINI::NaviSoftwareLicenseCheck), SoftwareLicense ? "1" : "0", IniSection::COMMON);
+}
+
+// ---- error-log records ---------------------------------------------------------------------
+
+namespace {
+
+constexpr int kInformation = 0;
+constexpr int kError = 1;
+
+} // namespace
+
+void SceneController::settingErrorLogE1()
+{
+    if (!mPlatform)
+        return;
+    ErrorLogRecord record(kError, 1);
+    record.addArguments(errorlog::_ProcessState("90"), errorlog::_ErrorDetail("1000"));
+    mPlatform->addErrorLog(record);
+}
+
+void SceneController::sendErrorLogE11Copy(const QString& drive)
+{
+    if (!mPlatform)
+        return;
+    ErrorLogRecord record(kError, 11);
+    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail("COPY"),
+                        errorlog::_VolumnName(drive.toStdString()));
+    mPlatform->addErrorLog(record);
+}
+
+void SceneController::sendErrorLogE11RemoveUsb(const QString& drive)
+{
+    if (!mPlatform)
+        return;
+    ErrorLogRecord record(kError, 11);
+    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail("REMOVE_USB"),
+                        errorlog::_VolumnName(drive.toStdString()));
+    mPlatform->addErrorLog(record);
+}
+
+void SceneController::sendDebugLogD6(const QString& StorageType)
+{
+    if (!mPlatform)
+        return;
+    // The volume of the chosen location and the versions found there.
+    const int index = nSelectedDiskIndex.load();
+    const StorageDeviceList drives = getDriveList();
+    std::string volume = nStorageFolder.toStdString();
+    if (index > 0 && index < static_cast<int>(drives.size()))
+        volume = drives[static_cast<size_t>(index)].second.volumeName;
+    VersionFileControl found;
+    if (index > 0)
+        mPlatform->getRemovableStorageNavigationVersionInfo(found, volume);
+    ErrorLogRecord record(kInformation, 6);
+    record.addArguments(errorlog::_StorageType(StorageType.toStdString()), errorlog::_VolumnName(volume),
+                        errorlog::_OldSwVersion(found.getSoftwareVersion()),
+                        errorlog::_OldMapVersion(found.getUpdateVersion()));
+    mPlatform->addErrorLog(record);
+}
+
+void SceneController::sendDebugLogD9()
+{
+    if (mPlatform)
+        mPlatform->addErrorLog(ErrorLogRecord(kInformation, 9));
+}
+
+void SceneController::sendDebugLogD10()
+{
+    if (mPlatform)
+        mPlatform->addErrorLog(ErrorLogRecord(kInformation, 10));
+}
+
+void SceneController::sendDebugLogD11()
+{
+    if (mPlatform)
+        mPlatform->addErrorLog(ErrorLogRecord(kInformation, 11));
+}

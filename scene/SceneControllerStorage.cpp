@@ -1,0 +1,379 @@
+// SceneController: the download folder, its checks, the drive lists and
+// the deletion of downloaded map data.
+#include "scene/SceneController.h"
+
+#include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "os/drives/DriveAccess.h"
+#include "os/drives/MountTable.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/DefLanguages.h"
+#include "scene/FolderRules.h"
+#include "server/inf/VersionFileControl.h"
+#include "scene/UpdateSceneController.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kBytesPerGB = 1073741824.0;
+// Space kept free beside a download, in GB.
+constexpr double kDownloadReserveGB = 30.0;
+
+QString twoDecimals(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+QString SceneController::getStorageFolder() const
+{
+    return QDir::toNativeSeparators(nStorageFolder);
+}
+
+QString SceneController::getTempStorageFolder() const
+{
+    return QDir::toNativeSeparators(nTempStorageFolder);
+}
+
+void SceneController::setTempStorageFolder(const QString& folder)
+{
+    logPrint(LOG_INFO, "SceneController::setTempStorageFolder", "Start");
+    store(nTempStorageFolder, folder, &SceneController::tempStorageFolderChanged);
+}
+
+void SceneController::setStorageFolder(const QString& folder)
+{
+    logPrint(LOG_INFO, "SceneController::setStorageFolder", "folder: %s", qUtf8Printable(folder));
+    if (mPlatform)
+        mPlatform->setDiskInfo(folder.toStdString());
+    nStorageFolder = folder;
+    emit storageFolderChanged();
+}
+
+void SceneController::setTempFileDeletingStatus(int status)
+{
+    store(nTempFileDeletingStatus, status, &SceneController::tempFileDeletingStatusChanged, EveryWrite);
+}
+
+// ---- drive lists ------------------------------------------------------------------------
+
+StorageDeviceList SceneController::getDriveList() const
+{
+    std::lock_guard<std::mutex> lock(mDriveMutex);
+    return mDriveList;
+}
+
+void SceneController::setDriveList(const StorageDeviceList& drives)
+{
+    std::lock_guard<std::mutex> lock(mDriveMutex);
+    mDriveList = drives;
+}
+
+StorageDeviceList SceneController::getSelectedDriveList() const
+{
+    std::lock_guard<std::mutex> lock(mDriveMutex);
+    return mSelectedDriveList;
+}
+
+void SceneController::setSelectedDriveList(const StorageDeviceList& drives)
+{
+    std::lock_guard<std::mutex> lock(mDriveMutex);
+    mSelectedDriveList = drives;
+}
+
+void SceneController::setSelectedDrivePaths(const QStringList& paths)
+{
+    StorageDeviceList drives;
+    for (const QString& path : paths) {
+        StorageDeviceInfo info;
+        info.volumeName = info.volumePath = path.toStdString();
+        drives.emplace_back(info.volumeName, info);
+    }
+    setSelectedDriveList(drives);
+}
+
+void SceneController::getSelectDrivePath(std::string& path) const
+{
+    path.clear();
+    std::lock_guard<std::mutex> lock(mDriveMutex);
+    if (mSelectedDriveList.empty())
+        return;
+    path = mSelectedDriveList.front().second.volumePath;
+    if (path.rfind("file://", 0) == 0)
+        path.erase(0, 7);
+}
+
+QString SceneController::getSelectDrivePathInfo()
+{
+    std::string path;
+    getSelectDrivePath(path);
+    if (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return QString::fromStdString(path);
+}
+
+bool SceneController::existSelectedDrive()
+{
+    std::string path;
+    getSelectDrivePath(path);
+    return !path.empty() && QFileInfo::exists(QString::fromStdString(path));
+}
+
+void SceneController::setDiskIndex(int diskIndex)
+{
+    nDiskIndex = diskIndex;
+}
+
+void SceneController::setSelectedDiskIndex(int selectDiskIndex)
+{
+    nSelectedDiskIndex.store(selectDiskIndex);
+}
+
+void SceneController::setSelectDiskInfo()
+{
+    const int index = nSelectedDiskIndex.load();
+    StorageDeviceList selected;
+    {
+        std::lock_guard<std::mutex> lock(mDriveMutex);
+        if (index >= 0 && index < static_cast<int>(mDriveList.size()))
+            selected.push_back(mDriveList[static_cast<size_t>(index)]);
+        mSelectedDriveList = selected;
+    }
+    if (selected.empty())
+        return;
+    const StorageDeviceInfo& info = selected.front().second;
+    writeIni(toInt(eKeyOfINI::VolumeName), info.volumeName, IniSection::COMMON);
+    writeIni(toInt(eKeyOfINI::VolumePath), info.volumePath, IniSection::COMMON);
+    writeIni(toInt(eKeyOfINI::VolumeLabel), info.volumeLabel, IniSection::COMMON);
+    writeIni(toInt(eKeyOfINI::TotalSize), twoDecimals(info.totalSize).toStdString(), IniSection::COMMON);
+    writeIni(toInt(eKeyOfINI::FreeSize), twoDecimals(info.freeSize).toStdString(), IniSection::COMMON);
+    writeIni(toInt(eKeyOfINI::ReadOnly), info.readOnly ? "1" : "0", IniSection::COMMON);
+}
+
+QVariantList SceneController::getStorageFolderList()
+{
+    const char* tag = "SceneController::getStorageFolderList";
+    QVariantList texts;
+    StorageDeviceList drives;
+
+    double total = 0.0;
+    double free = 0.0;
+    if (mPlatform)
+        mPlatform->getFreeSpace(nStorageFolder.toStdString(), &total, &free);
+    StorageDeviceInfo disk;
+    disk.volumeName = disk.volumePath = nStorageFolder.toStdString();
+    disk.totalSize = total;
+    disk.freeSize = free;
+    drives.emplace_back(disk.volumeName, disk);
+    texts.append(DefLanguages::textOf("LID_PC_20200_05") + QStringLiteral(" [ ") + twoDecimals(total)
+                 + QStringLiteral(" GB ] - ") + DefLanguages::textOf("LID_PC_20200_08") + QLatin1Char(' ')
+                 + twoDecimals(free) + QStringLiteral(" GB"));
+
+    StorageDeviceList removable;
+    if (mPlatform)
+        mPlatform->getRemovableDriveInfo(removable);
+    const bool arabic = nCurrentLanguage == QLatin1String("ar_ME");
+    for (const auto& entry : removable) {
+        drives.push_back(entry);
+        const StorageDeviceInfo& info = entry.second;
+        logPrint(LOG_INFO, tag, "driveName : [%s], totalSize: [%0.2f]", info.volumeName.c_str(), info.totalSize);
+        if (info.totalSize <= 0.0)
+            continue;
+        const QString name = folderrules::driveDisplayName(info);
+        const QString label = DefLanguages::textOf("LID_PC_20200_04");
+        if (arabic)
+            texts.append(name + QLatin1Char(' ') + label + QStringLiteral(" ( GB ") + twoDecimals(info.totalSize)
+                         + QStringLiteral(" )"));
+        else
+            texts.append(name + QLatin1Char(' ') + label + QStringLiteral(" ( ") + twoDecimals(info.totalSize)
+                         + QStringLiteral(" GB )"));
+    }
+    setDriveList(drives);
+    return texts;
+}
+
+int SceneController::sendSaveFolderCheck(const QString& saveFolder, bool bSttingView, bool bFromSetting)
+{
+    (void)bSttingView; // both forms arrive as folder-dialog addresses
+    (void)bFromSetting;
+    const char* tag = "SceneController::sendSaveFolderCheck";
+    QString path;
+    if (!folderrules::localFolderOf(saveFolder, path)) {
+        logPrint(LOG_INFO, tag, " folder not exists => [ %s ]", qUtf8Printable(saveFolder));
+        return folderrules::kFolderError;
+    }
+    double total = 0.0;
+    double free = 0.0;
+    if (mPlatform)
+        mPlatform->getFreeSpace(path.toStdString(), &total, &free);
+    logPrint(LOG_INFO, tag, " Total Size => [ %s ]", qUtf8Printable(twoDecimals(total)));
+    logPrint(LOG_INFO, tag, " Free Size => [ %s ]", qUtf8Printable(twoDecimals(free)));
+
+    StorageDeviceList removable;
+    if (mPlatform)
+        mPlatform->getRemovableDriveInfo(removable);
+    const int result = folderrules::checkFolder(path.toStdString(), removable);
+    // The drive list of the selected-vehicle page: this folder's disk, then
+    // the removable drives.
+    StorageDeviceList drives;
+    StorageDeviceInfo disk;
+    disk.volumeName = disk.volumePath = path.toStdString();
+    disk.totalSize = total;
+    disk.freeSize = free;
+    drives.emplace_back(disk.volumeName, disk);
+    drives.insert(drives.end(), removable.begin(), removable.end());
+    setDriveList(drives);
+    logPrint(LOG_INFO, tag, "result [ %d ] for [ %s ]", result, qUtf8Printable(path));
+    return result;
+}
+
+void SceneController::sendSaveFolder(const QString& saveFolder)
+{
+    QString path;
+    if (!folderrules::localFolderOf(saveFolder, path)) {
+        logPrint(LOG_WARN, "SceneController::sendSaveFolder", "Fail: not a local folder [ %s ]",
+                 qUtf8Printable(saveFolder));
+        return;
+    }
+    setStorageFolder(path);
+}
+
+void SceneController::sendSaveFolderINI()
+{
+    writeIni(toInt(eKeyOfINI::StorageFolder), getStorageFolder().toStdString(), IniSection::COMMON);
+}
+
+QString SceneController::getSaveFolderINI()
+{
+    return QString::fromStdString(readIni(toInt(eKeyOfINI::StorageFolder), IniSection::COMMON));
+}
+
+void SceneController::sendSaveFolderModify(const QString& saveFolder)
+{
+    QString path;
+    if (!folderrules::localFolderOf(saveFolder, path)) {
+        logPrint(LOG_WARN, "SceneController::sendSaveFolderModify", "Fail: not a local folder [ %s ]",
+                 qUtf8Printable(saveFolder));
+        return;
+    }
+    const int cut = path.lastIndexOf(QLatin1Char('/'));
+    const QString parent = cut <= 0 ? QStringLiteral("/") : path.left(cut);
+    setStorageFolder(parent);
+    sendSaveFolderINI();
+}
+
+void SceneController::sendSelectSavePathInfo(const QString& folder)
+{
+    QString path;
+    setStorageFolder(folderrules::localFolderOf(folder, path) ? path : folder);
+}
+
+bool SceneController::sendDownloadFolderOpen(const QString& folderName, bool findExistingDirectory)
+{
+    QString path;
+    if (!folderrules::localFolderOf(folderName, path))
+        path = folderName;
+    path = QDir::fromNativeSeparators(path);
+    if (findExistingDirectory) {
+        while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+            const int cut = path.lastIndexOf(QLatin1Char('/'));
+            path = cut <= 0 ? QString() : path.left(cut);
+        }
+    }
+    if (path.isEmpty() || !QFileInfo(path).isDir()) {
+        logPrint(LOG_INFO, "SceneController::sendDownloadFolderOpen", "no folder to open [ %s ]",
+                 qUtf8Printable(folderName));
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool SceneController::getHardDiskFreeSize(qlonglong selectedTotalSize)
+{
+    double total = 0.0;
+    double free = 0.0;
+    if (mPlatform)
+        mPlatform->getFreeSpace(nStorageFolder.toStdString(), &total, &free);
+    const double needed = static_cast<double>(selectedTotalSize) / kBytesPerGB + kDownloadReserveGB;
+    logPrint(LOG_INFO, "SceneController::getHardDiskFreeSize", "free [ %0.2f ] needed [ %0.2f ]", free, needed);
+    if (free >= needed)
+        return false;
+    if (mUpdateScene)
+        mUpdateScene->setDealerFreeSize(twoDecimals(needed - free));
+    return true;
+}
+
+bool SceneController::checkDownloadfileInVersion()
+{
+    const int index = nSelectedDiskIndex.load();
+    const StorageDeviceList drives = getDriveList();
+    if (index < 0 || (index > 0 && index >= static_cast<int>(drives.size())))
+        return false;
+    std::string folder;
+    if (index == 0) {
+        const QString english = QString::fromStdString(mSelectedVehicle.commonInfoName);
+        const int dot = english.lastIndexOf(QLatin1Char('.'));
+        folder = (nStorageFolder + QLatin1Char('/') + (dot < 0 ? english : english.left(dot))).toStdString();
+    } else {
+        folder = drives[static_cast<size_t>(index)].second.volumePath;
+    }
+    if (!mPlatform)
+        return false;
+    const std::string journal = mPlatform->getVersionFilePath(folder);
+    if (journal.empty())
+        return false;
+    VersionFileControl reader;
+    if (reader.readVersionFile(VersionFileControl::KindJournal, journal) == VersionFileControl::KindNone)
+        return false;
+    const bool same = reader.getCommonInfoName() == mSelectedVehicle.commonInfoName
+        && reader.getUpdateVersion() == mSelectedVehicle.swVersion;
+    logPrint(LOG_INFO, "SceneController::checkDownloadfileInVersion", "journal [ %s ] %s", journal.c_str(),
+             same ? "matches" : "differs");
+    return same;
+}
+
+// ---- deletion of downloaded map data ------------------------------------------------------
+
+void SceneController::stopTempFileDeletion()
+{
+    const char* tag = "SceneController::sendTempFileDelete";
+    if (mTempFileDeleteThread.joinable()) {
+        mTempFileDeleteEnabled = false;
+        mTempFileDeleteThread.join();
+        logPrint(LOG_INFO, tag, "mTempFileDeleteThreadId stopped now: %d -> %d", mTempFileDeleteThreadId, 0);
+    } else {
+        logPrint(LOG_INFO, tag, "mTempFileDeleteThreadId stopped already: %d", mTempFileDeleteThreadId);
+    }
+}
+
+void SceneController::sendTempFileDelete()
+{
+    stopTempFileDeletion();
+    mTempFileDeleteEnabled = true;
+    ++mTempFileDeleteThreadId;
+    logPrint(LOG_INFO, "SceneController::sendTempFileDelete", "new mTempFileDeleteThreadId: %d",
+             mTempFileDeleteThreadId);
+    const std::string root = nStorageFolder.toStdString();
+    mTempFileDeleteThread = std::thread([this, root] {
+        folderrules::deleteMapDataFolders(root, mTempFileDeleteEnabled);
+        QMetaObject::invokeMethod(this, [this] { setTempFileDeletingStatus(1); }, Qt::QueuedConnection);
+    });
+}
+
+void SceneController::sendTempFolderDelete()
+{
+    const QString english = QString::fromStdString(mSelectedVehicle.commonInfoName);
+    const int dot = english.lastIndexOf(QLatin1Char('.'));
+    const QString name = dot < 0 ? english : english.left(dot);
+    if (name.isEmpty())
+        return;
+    folderrules::deleteUpdateFolder(nStorageFolder.toStdString(), name.toStdString());
+}

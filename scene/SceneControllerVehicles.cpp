@@ -1,0 +1,461 @@
+// SceneController: the vehicle lists of the vehicle pages, the selected
+// vehicle and the dealer's lists.
+#include "scene/SceneController.h"
+
+#include "foundation/Log.h"
+#include "foundation/Region.h"
+#include "foundation/settings/IniKey.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/DefLanguages.h"
+#include "scene/UpdateSceneController.h"
+#include "server/errorlog/ErrorLogRecord.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSelectedVehicleScene = 3;
+constexpr int kVehicleListScene = 2;
+constexpr int kInfDownloadErrorScene = 75;
+constexpr int kNetworkVehicleErrorScene = 83;
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+// Removes the separators a search ignores.
+QString stripped(QString value)
+{
+    value.remove(QLatin1Char('.'));
+    value.remove(QLatin1Char('|'));
+    value.remove(QLatin1Char('_'));
+    return value;
+}
+
+int orderOf(const VehicleInfo& vehicle)
+{
+    bool ok = false;
+    const int order = text(vehicle.deviceText2).trimmed().toInt(&ok);
+    return ok ? order : 0;
+}
+
+QVariantMap nameEntry(const char* key, const QString& name, bool registered)
+{
+    return QVariantMap{{QLatin1String(key), name}, {QStringLiteral("isRegister"), registered}};
+}
+
+// The platform name text id of a platform code ("2" to "20"); null outside.
+const char* platformTextId(const std::string& code)
+{
+    static const std::pair<int, const char*> kPlatforms[] = {
+        {2, "LID_PC_30000_14"},  {3, "LID_PC_30000_15"},  {4, "LID_PC_30000_16"},  {5, "LID_PC_30000_17"},
+        {6, "LID_PC_30000_18"},  {7, "LID_PC_30000_19"},  {8, "LID_PC_30000_20"},  {9, "LID_PC_30000_21"},
+        {10, "LID_PC_30000_22"}, {11, "LID_PC_30000_21"}, {12, "LID_PC_30000_21"}, {13, "LID_PC_30000_23"},
+        {14, "LID_PC_30000_24"}, {15, "LID_PC_30000_25"}, {16, "LID_PC_30000_23"}, {17, "LID_PC_30000_26"},
+        {18, "LID_PC_30000_26"}, {19, "LID_PC_30000_24"}, {20, "LID_PC_30000_24"},
+    };
+    bool ok = false;
+    const int number = text(code).toInt(&ok);
+    if (!ok)
+        return nullptr;
+    for (const auto& entry : kPlatforms) {
+        if (entry.first == number)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool SceneController::koreanNames() const
+{
+    return nRegionType == 0 && nCurrentLanguage.contains(QLatin1String("ko_KR"));
+}
+
+QString SceneController::displayDeviceName(const VehicleInfo& vehicle) const
+{
+    if (vehicle.deviceNameEn.empty() || koreanNames())
+        return text(vehicle.deviceName);
+    return text(vehicle.deviceNameEn);
+}
+
+QString SceneController::displayVehicleName(const VehicleInfo& vehicle) const
+{
+    if (vehicle.vehicleNameEn.empty() || koreanNames())
+        return text(vehicle.vehicleName);
+    return text(vehicle.vehicleNameEn);
+}
+
+QString SceneController::getSelectedVehicleNameEng() const
+{
+    return text(mSelectedVehicle.commonInfoName);
+}
+
+QString SceneController::getSelectedDeviceName()
+{
+    const QString name = displayDeviceName(mSelectedVehicle);
+    logPrint(LOG_INFO, "SceneController::getSelectedDeviceName", "deviceName [%s]", qUtf8Printable(name));
+    return name;
+}
+
+void SceneController::setSelectedDeviceName(const QString& deviceName)
+{
+    logPrint(LOG_INFO, "SceneController::setSelectedDeviceName", "%s", qUtf8Printable(deviceName));
+    for (const VehicleInfo& vehicle : mVehicleInfoList) {
+        if (displayDeviceName(vehicle) == deviceName) {
+            mSelectedVehicle = vehicle;
+            emit selectedVehicleNameEngChanged();
+            return;
+        }
+    }
+}
+
+QVariantList SceneController::getVehicleNameList(const QString& searchName)
+{
+    logPrint(LOG_INFO, "SceneController::getVehicleNameList", "vehicle_view.currentText : [%s]",
+             qUtf8Printable(searchName));
+    QVariantList registered;
+    QString previous;
+    for (const VehicleInfo& vehicle : mVehicleInfoList) {
+        if (!vehicle.isRegistered)
+            continue;
+        const QString name = displayVehicleName(vehicle);
+        if (!registered.isEmpty() && name == previous)
+            continue;
+        previous = name;
+        registered.append(nameEntry("vehicleName", name, true));
+    }
+    QStringList others;
+    QSet<QString> seen;
+    for (const VehicleInfo& vehicle : mVehicleInfoList) {
+        if (vehicle.isRegistered)
+            continue;
+        const QString name = displayVehicleName(vehicle);
+        if (seen.contains(name))
+            continue;
+        if (!searchName.isEmpty() && !displayDeviceName(vehicle).contains(searchName, Qt::CaseInsensitive)
+            && !name.contains(searchName, Qt::CaseInsensitive))
+            continue;
+        seen.insert(name);
+        others.append(name);
+    }
+    if (!nCurrentLanguage.contains(QLatin1String("ko_KR")))
+        others.sort();
+    for (const QString& name : others)
+        registered.append(nameEntry("vehicleName", name, false));
+    return registered;
+}
+
+QVariantList SceneController::getDeviceNameList(const QString& vehicleName, const QString& searchName)
+{
+    logPrint(LOG_INFO, "SceneController::getDeviceNameList", "vehicle_view.currentText : [%s]",
+             qUtf8Printable(vehicleName));
+    const QString search = stripped(searchName);
+    std::vector<const VehicleInfo*> matches;
+    for (const VehicleInfo& vehicle : mVehicleInfoList) {
+        if (displayVehicleName(vehicle) != vehicleName)
+            continue;
+        if (!search.isEmpty()) {
+            bool found = displayDeviceName(vehicle).contains(search, Qt::CaseInsensitive)
+                || text(vehicle.deviceName).contains(search, Qt::CaseInsensitive)
+                || text(vehicle.modelName).contains(search, Qt::CaseInsensitive);
+            if (!found) {
+                for (const QString& version : text(vehicle.swVersion).split(QLatin1Char('|'))) {
+                    if (stripped(version).startsWith(search, Qt::CaseInsensitive)) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found)
+                continue;
+        }
+        matches.push_back(&vehicle);
+    }
+    std::stable_sort(matches.begin(), matches.end(), [](const VehicleInfo* a, const VehicleInfo* b) {
+        if (a->isRegistered != b->isRegistered)
+            return a->isRegistered;
+        return orderOf(*a) < orderOf(*b);
+    });
+    QVariantList list;
+    for (const VehicleInfo* vehicle : matches)
+        list.append(nameEntry("deviceName", displayDeviceName(*vehicle), vehicle->isRegistered));
+    return list;
+}
+
+QStringList SceneController::getOnlyVehicleNameList(const QString& deviceName)
+{
+    logPrint(LOG_INFO, "SceneController::getOnlyVehicleNameList", "vehicle_view.currentText : [%s]",
+             qUtf8Printable(deviceName));
+    QStringList names;
+    for (const VehicleInfo& vehicle : mVehicleInfoList) {
+        if (displayDeviceName(vehicle).compare(deviceName, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString name = displayVehicleName(vehicle);
+        if (names.isEmpty() || names.last() != name)
+            names.append(name);
+    }
+    return names;
+}
+
+QVariantList SceneController::getVehicleNameListSearch(const QString& searchName)
+{
+    logPrint(LOG_INFO, "SceneController::getVehicleNameListSearch", "vehicle_view.currentText : [%s]",
+             qUtf8Printable(searchName));
+    QVariantList list;
+    QString previous;
+    for (const VehicleInfo& vehicle : mVehicleInfoList) {
+        if (!displayDeviceName(vehicle).startsWith(searchName))
+            continue;
+        const QString name = displayVehicleName(vehicle);
+        if (!list.isEmpty() && name == previous)
+            continue;
+        previous = name;
+        list.append(nameEntry("vehicleName", name, vehicle.isRegistered));
+    }
+    return list;
+}
+
+void SceneController::getVehicleModelSWList(const QString& searchName)
+{
+    const QString search = stripped(searchName);
+    QStringList swModels;
+    QStringList devices;
+    QStringList vehicleNames;
+    if (!search.isEmpty()) {
+        QStringList patternModels;
+        QStringList patternDevices;
+        QStringList softwareModels;
+        QStringList softwareDevices;
+        QSet<QString> collected;
+        for (const VehicleInfo& vehicle : mVehicleInfoList) {
+            bool matched = false;
+            const QStringList patterns = text(vehicle.swVersionIndex).split(QLatin1Char('|'));
+            const QStringList models = text(vehicle.modelName).split(QLatin1Char('|'));
+            for (int i = 0; i < patterns.size(); ++i) {
+                QString pattern = patterns[i];
+                for (const QChar c : {QChar(' '), QChar('('), QChar(')'), QChar('.'), QChar('_')})
+                    pattern.remove(c);
+                if (pattern.isEmpty())
+                    continue;
+                pattern = QRegularExpression::escape(pattern.left(search.size()));
+                pattern.replace(QLatin1String("\\?"), QLatin1String("([0-9])"));
+                pattern.replace(QLatin1String("\\*"), QLatin1String("([0-9a-zA-Z]*)"));
+                const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
+                if (i < models.size() && expression.match(search).hasMatch()) {
+                    patternModels.append(models[i]);
+                    patternDevices.append(displayDeviceName(vehicle));
+                    matched = true;
+                }
+            }
+            for (const QString& version : text(vehicle.swVersion).split(QLatin1Char('|'))) {
+                if (!version.isEmpty() && stripped(version).left(search.size()) == search) {
+                    softwareModels.append(version);
+                    softwareDevices.append(displayDeviceName(vehicle));
+                    matched = true;
+                }
+            }
+            const QString name = displayVehicleName(vehicle);
+            if (matched && !collected.contains(name)) {
+                collected.insert(name);
+                vehicleNames.append(name);
+            }
+        }
+        swModels = patternModels + softwareModels;
+        devices = patternDevices + softwareDevices;
+        if (!nCurrentLanguage.contains(QLatin1String("ko_KR")))
+            vehicleNames.sort();
+    }
+    QVariantList vehicles;
+    for (const QString& name : vehicleNames)
+        vehicles.append(QVariantMap{{QStringLiteral("vehicleName"), name}, {QStringLiteral("isRegister"), 0}});
+    emit vehicleModeSwListChanged(swModels, devices, vehicles);
+}
+
+QString SceneController::getPlatformName()
+{
+    const char* id = platformTextId(mSelectedVehicle.platform);
+    const QString name = id ? DefLanguages::textOf(id) : QString();
+    logPrint(LOG_INFO, "SceneController::getPlatformName", "deviceName [%s] length[%d], platform [%s]",
+             mSelectedVehicle.deviceName.c_str(), static_cast<int>(mSelectedVehicle.deviceName.size()),
+             mSelectedVehicle.platform.c_str());
+    return name;
+}
+
+QString SceneController::getPlatformFormat()
+{
+    const QString platform = text(mSelectedVehicle.platform);
+    for (const char* code : {"10", "13", "14", "15", "16", "19", "20"}) {
+        if (platform.contains(QLatin1String(code)))
+            return QStringLiteral("exFAT");
+    }
+    return QStringLiteral("FAT32");
+}
+
+QString SceneController::getStorageType()
+{
+    const QString type = text(mSelectedVehicle.type);
+    logPrint(LOG_INFO, "SceneController::getStorageType", "type [%s]", qUtf8Printable(type));
+    if (type.startsWith(QLatin1String("SD")))
+        return DefLanguages::textOf("LID_PC_30000_10");
+    if (type.startsWith(QLatin1String("USB")))
+        return type;
+    if (type.startsWith(QLatin1String("DVD")))
+        return DefLanguages::textOf("LID_PC_30000_12");
+    return {};
+}
+
+QString SceneController::getVehicleImageName()
+{
+    logPrint(LOG_INFO, "SceneController::getVehicleImageName", "vehicleImageName [%s]",
+             mSelectedVehicle.platformImageName.c_str());
+    return text(mSelectedVehicle.platformImageName);
+}
+
+QString SceneController::getDeviceImageName()
+{
+    return text(mSelectedVehicle.deviceImageName);
+}
+
+QString SceneController::getMapImageName()
+{
+    logPrint(LOG_INFO, "SceneController::getMapImageName", "mapImageName [%s]", mSelectedVehicle.mapImageName.c_str());
+    return text(mSelectedVehicle.mapImageName);
+}
+
+bool SceneController::sendSelectVehicleInfo()
+{
+    const auto record = [this](int code, const std::string& infPath) {
+        if (!mPlatform)
+            return;
+        ErrorLogRecord entry(1, code);
+        entry.addArguments(errorlog::_ProcessState("1"), errorlog::_ErrorDetail("1000"));
+        if (!infPath.empty())
+            entry.addArguments(errorlog::_InfPath(infPath));
+        mPlatform->addErrorLog(entry);
+    };
+    if (!mPlatform || !mPlatform->requestNetworkState()) {
+        record(1, std::string());
+        if (nSceneID != kNetworkVehicleErrorScene)
+            sendCurrentViewMode(kNetworkVehicleErrorScene);
+        return false;
+    }
+    if (!mPlatform->requestINFFileDownload(mSelectedVehicle)) {
+        record(2, mSelectedVehicle.infUrl);
+        if (nSceneID != kInfDownloadErrorScene)
+            sendCurrentViewMode(kInfDownloadErrorScene);
+        return false;
+    }
+    return true;
+}
+
+QVariantList SceneController::getDriveNameAllList()
+{
+    return mDriveNameAllList;
+}
+
+QVariantList SceneController::getListGeneration()
+{
+    QVariantList list;
+    for (int number : {16, 14, 12, 8, 7, 6, 5, 4, 3, 2}) {
+        const char* id = platformTextId(std::to_string(number));
+        list.append(QVariantMap{{QStringLiteral("platformName"), id ? DefLanguages::textOf(id) : QString()},
+                                {QStringLiteral("PlatformNumber"), number}});
+    }
+    return list;
+}
+
+void SceneController::setVehiclePlatformModelList(const QString& searchModel)
+{
+    for (const VehicleInfo& vehicle : mDealerVehicleList) {
+        if (displayDeviceName(vehicle) != searchModel)
+            continue;
+        const bool accepted = mPlatform && mPlatform->requestINFFileDownload(vehicle);
+        logPrint(LOG_INFO, "SceneController::setVehiclePlatformModelList", "[ %s ] => %d", qUtf8Printable(searchModel),
+                 accepted ? 1 : 0);
+        if (accepted && mUpdateScene)
+            mUpdateScene->onUpdateSceneState(55, 0);
+        return;
+    }
+}
+
+// ---- written by the vehicle manager ---------------------------------------------------------
+
+void SceneController::setSelectedVehicle(const VehicleInfo& vehicle, const StorageDeviceList& drives)
+{
+    mSelectedVehicle = vehicle;
+    setDriveList(drives);
+    emit selectedVehicleNameEngChanged();
+    sendCurrentViewMode(kSelectedVehicleScene);
+    emit updateSelectedVehicleInfoScreen();
+}
+
+void SceneController::setVehicleInfoList(const std::vector<VehicleInfo>& vehicles)
+{
+    mVehicleInfoList = vehicles;
+    mSelectedVehicle = VehicleInfo();
+    emit selectedVehicleNameEngChanged();
+    sendCurrentViewMode(kVehicleListScene);
+    emit vehicleInfoSetting();
+}
+
+void SceneController::setVehicleInfoListLastMode(const std::vector<VehicleInfo>& vehicles, const VehicleInfo& lastMode)
+{
+    mVehicleInfoList = vehicles;
+    mSelectedVehicle = lastMode;
+    emit selectedVehicleNameEngChanged();
+    sendCurrentViewMode(kVehicleListScene);
+    emit vehicleInfoSetting();
+}
+
+void SceneController::setDealerVehicleList(const std::vector<VehicleInfo>& vehicles)
+{
+    mDealerVehicleList = vehicles;
+}
+
+void SceneController::setDriveNameAllList(const QVariantList& list)
+{
+    mDriveNameAllList = list;
+}
+
+void SceneController::setAuthenticatedVehicle(int brand)
+{
+    nAuthenticatedVehicle = brand;
+    emit authenticatedVehicleChanged();
+}
+
+void SceneController::setMatchedVehicle(const QString& brandCode, const QString& model)
+{
+    mMatchedBrandCode = brandCode;
+    nMatchedModel = model;
+}
+
+QString SceneController::getMatchedBrand() const
+{
+    if (mMatchedBrandCode == QLatin1String("LM"))
+        return DefLanguages::textOf("LID_PC_10100_01");
+    if (mMatchedBrandCode == QLatin1String("ZO"))
+        return DefLanguages::textOf("LID_PC_10100_02");
+    return DefLanguages::textOf("LID_PC_10100_03");
+}
+
+void SceneController::setVehicleImagesPath(const QString& path)
+{
+    store(strVehicleImagesPath, path, &SceneController::vehicleImagesPathChanged);
+}
+
+void SceneController::setSearchVersion(int value)
+{
+    logPrint(LOG_INFO, "SceneController::setSearchVersion", "[ %d ]", value);
+    emit searchVersionChanged();
+}
+
+void SceneController::setNewMap(int value)
+{
+    logPrint(LOG_INFO, "SceneController::setNewMap", "[ %d ]", value);
+    emit newMapChanged();
+}
