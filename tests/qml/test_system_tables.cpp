@@ -235,7 +235,7 @@ protected:
     }
     void TearDown() override
     {
-        scene->setProperty("nCurrentLanguage", savedLanguage);
+        scene->setCurrentLanguage(savedLanguage.toString());
         scene->setProperty("nBrandType", savedBrand);
         scene->setProperty("nSettingBrandType", savedSettingBrand);
     }
@@ -418,7 +418,7 @@ TEST_F(SystemTables, FontSizesFollowLanguageAndBrand)
     };
     // The same instance throughout: sizes follow the changes without a reload.
     for (const auto& s : situations) {
-        scene->setProperty("nCurrentLanguage", QString::fromLatin1(s.language));
+        scene->setCurrentLanguage(QString::fromLatin1(s.language));
         scene->setProperty("nBrandType", s.brand);
         for (const auto& size : sizes)
             EXPECT_EQ(size.values[s.column], fonts->property(size.name).toInt())

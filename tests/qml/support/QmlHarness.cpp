@@ -1,13 +1,9 @@
 #include "qml/support/QmlHarness.h"
 
-#include "foundation/QmlLogger.h"
-#include "scene/DefLanguages.h"
-#include "scene/SceneController.h"
-#include "scene/UpdateSceneController.h"
+#include "scene/Bridge.h"
 
 #include <QMutex>
 #include <QQmlComponent>
-#include <QQmlContext>
 
 static void registerResources()
 {
@@ -76,11 +72,7 @@ std::unique_ptr<QQmlEngine> makeEngine()
 {
     initResources();
     auto engine = std::make_unique<QQmlEngine>();
-    QQmlContext* context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("SceneController"), SceneController::getInstance());
-    context->setContextProperty(QStringLiteral("UpdateSceneController"), UpdateSceneController::getInstance());
-    context->setContextProperty(QStringLiteral("idString"), DefLanguages::getInstance());
-    context->setContextProperty(QStringLiteral("QmlLogger"), QmlLogger::getInstance());
+    installBridge(engine.get());
     return engine;
 }
 
