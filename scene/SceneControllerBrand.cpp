@@ -1,13 +1,13 @@
 // SceneController: login form, brand, brand fonts and colour.
 #include "scene/SceneController.h"
 
+#include "foundation/ApplicationContext.h"
 #include "foundation/Brand.h"
 #include "foundation/Log.h"
 #include "foundation/Region.h"
 #include "foundation/settings/IniKey.h"
 #include "platform/PlatformFilter.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -37,9 +37,6 @@ BrandLook lookOf(int brand, const QString& language)
 }
 
 const QString kFontFolder = QStringLiteral("qrc:/Resource/fonts/");
-
-// The sign-up guide is shown again 30 days after the user declined it.
-constexpr qint64 kGuidePauseSeconds = 2592000;
 
 } // namespace
 
@@ -110,14 +107,8 @@ bool SceneController::isAllowToGuide()
 {
     if (isNonMemberRegion())
         return false;
-    const std::string stored =
-        readRegionIni(toInt(eKeyOfINI::isAllowToGuide), Brand(nBrandType).toIniSection());
-    const QDateTime declined =
-        QDateTime::fromString(QString::fromStdString(stored), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!declined.isValid())
-        return true;
-    const qint64 age = declined.secsTo(QDateTime::currentDateTime());
-    return age < 0 || age >= kGuidePauseSeconds;
+    // The settings service keeps the brands' sign-up guide times.
+    return ApplicationContext::getInstance().isAllowToGuide(Brand(nBrandType).toCodeIndex());
 }
 
 void SceneController::sendJoinInfo(bool check)
