@@ -24,7 +24,9 @@ bool localFolderOf(const QString& folder, QString& path)
     QString local;
     if (folder.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         const QUrl url(folder);
-        if (!url.isValid() || !url.isLocalFile())
+        // A host names another machine's share, not a local folder.
+        if (!url.isValid() || !url.isLocalFile()
+            || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
             return false;
         local = url.toLocalFile();
     } else {

@@ -1,0 +1,290 @@
+// The download-folder checks on real folders: folder-dialog addresses,
+// the UTF-8 length limit, missing, read-only and system folders, a folder
+// on a removable drive (an exFAT image on a loop device), the storage
+// location list, and the deletion of downloaded map data.
+#include "scene/FolderRules.h"
+#include "scene/SceneController.h"
+
+#include "os/drives/support/LoopDrive.h"
+#include "platform/HPlatformInterface.h"
+#include "platform/storage/StorageService.h"
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString url(const std::string& path)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
+}
+
+// A folder below `base` whose path is exactly `bytes` bytes of UTF-8,
+// made of two-byte letters where it can.
+std::string folderOfLength(const std::string& base, size_t bytes)
+{
+    std::string path = base + "/";
+    while (path.size() + 2 <= bytes)
+        path += "\xC3\xA9"; // é
+    while (path.size() < bytes)
+        path += "x";
+    fs::create_directories(path);
+    return path;
+}
+
+// A facade with the real storage service only, seeing loop devices as
+// removable drives.
+std::unique_ptr<HPlatformInterface> storageFacade()
+{
+    HPlatformInterface::Services services;
+    services.storage = [](HPlatformInterface* facade) {
+        StorageOptions options;
+        options.scan.sysfs.loopIsRemovable = true;
+        options.useUDisks = false;
+        options.finishDelayMs = 0;
+        return std::make_unique<StorageService>(facade, options);
+    };
+    return std::make_unique<HPlatformInterface>(services);
+}
+
+} // namespace
+
+TEST(FolderRules, FolderArguments)
+{
+    const struct {
+        const char* argument;
+        bool local;
+        const char* path;
+    } cases[] = {
+        {"file:///home/user/Maps", true, "/home/user/Maps"},
+        {"file:///home/user/Maps/", true, "/home/user/Maps"},
+        {"file:///home/user/My%20Maps", true, "/home/user/My Maps"},
+        {"/home/user/Maps", true, "/home/user/Maps"},
+        {"file:///", true, "/"},
+        {"https://example.invalid/x", false, ""},
+        {"home/user/Maps", false, ""},
+        {"", false, ""},
+        {"file://server/share", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QString path;
+        EXPECT_EQ(c.local, folderrules::localFolderOf(c.argument, path));
+        EXPECT_EQ(QString(c.path), path);
+    }
+}
+
+TEST(FolderRules, ChecksOnRealFolders)
+{
+    const std::string base = testsupport::makeTempDir("folders");
+    const std::string plain = base + "/Maps";
+    fs::create_directories(plain);
+    const std::string at149 = folderOfLength(base, 149);
+    const std::string at150 = folderOfLength(base, 150);
+    ASSERT_EQ(149u, at149.size());
+    ASSERT_EQ(150u, at150.size());
+    const struct {
+        std::string path;
+        int result;
+    } cases[] = {
+        {plain, folderrules::kFolderOk},
+        {at149, folderrules::kFolderOk},
+        {at150, folderrules::kPathTooLong},
+        {base + "/missing", folderrules::kFolderError},
+        {"/", folderrules::kFolderError},
+        {"/etc", folderrules::kFolderError},
+        {"/usr/share", folderrules::kFolderError},
+        {"/proc", folderrules::kFolderError},
+        {"/var/tmp", folderrules::kFolderError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.result, folderrules::checkFolder(c.path, {}));
+    }
+}
+
+TEST(FolderRules, AReadOnlyFolderIsRefused)
+{
+    const std::string base = testsupport::makeTempDir("readonly");
+    const std::string source = base + "/source";
+    const std::string view = base + "/view";
+    fs::create_directories(source);
+    fs::create_directories(view);
+    // A read-only bind mount refuses writes also to root.
+    if (QProcess::execute("mount", {"--bind", QString::fromStdString(source), QString::fromStdString(view)}) != 0)
+        GTEST_SKIP() << "bind mounts are not available here";
+    const int remount = QProcess::execute("mount", {"-o", "remount,ro,bind", QString::fromStdString(view)});
+    if (remount == 0)
+        EXPECT_EQ(folderrules::kFolderError, folderrules::checkFolder(view, {}));
+    QProcess::execute("umount", {QString::fromStdString(view)});
+    if (remount != 0)
+        GTEST_SKIP() << "read-only remount refused";
+    EXPECT_EQ(folderrules::kFolderOk, folderrules::checkFolder(source, {}));
+}
+
+TEST(FolderRules, TheControllerTakesDialogAddresses)
+{
+    SceneController scene(HPlatformInterface::getInstance());
+    const std::string base = testsupport::makeTempDir("dialog");
+    EXPECT_EQ(0, scene.sendSaveFolderCheck(url(base), true));
+    EXPECT_EQ(0, scene.sendSaveFolderCheck(url(base), false, true));
+    EXPECT_EQ(5, scene.sendSaveFolderCheck(url(folderOfLength(base, 150)), true));
+    EXPECT_EQ(2, scene.sendSaveFolderCheck("https://example.invalid/", true));
+    EXPECT_EQ(2, scene.sendSaveFolderCheck(url(base + "/gone"), true));
+
+    // The chosen folder becomes the storage folder, as a path.
+    QSignalSpy changed(&scene, &SceneController::storageFolderChanged);
+    scene.sendSaveFolder(url(base));
+    EXPECT_EQ(QString::fromStdString(base), scene.getStorageFolder());
+    EXPECT_EQ(1, changed.count());
+    scene.sendSaveFolder("not a folder");
+    EXPECT_EQ(QString::fromStdString(base), scene.getStorageFolder());
+
+    // Modify takes the parent and stores it.
+    scene.sendSaveFolderModify(url(base + "/Sub"));
+    EXPECT_EQ(QString::fromStdString(base), scene.getStorageFolder());
+    EXPECT_EQ(QString::fromStdString(base), scene.getSaveFolderINI());
+}
+
+class RemovableFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string reason;
+        mDrive = testsupport::LoopDrive::create(64, reason);
+        if (!mDrive)
+            GTEST_SKIP() << "no loop device: " << reason;
+        ASSERT_TRUE(mDrive->makeExfat("MAPSD"));
+        ASSERT_TRUE(mDrive->mount());
+        mFacade = storageFacade();
+        // The drive is listed once the service has seen it.
+        for (int i = 0; i < 200 && removable().empty(); ++i)
+            QTest::qWait(50);
+        ASSERT_FALSE(removable().empty());
+    }
+    StorageDeviceList removable()
+    {
+        StorageDeviceList drives;
+        mFacade->getRemovableDriveInfo(drives);
+        return drives;
+    }
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+    std::unique_ptr<HPlatformInterface> mFacade;
+};
+
+TEST_F(RemovableFolder, AFolderOnTheDriveIsOneUpToEightLevelsDown)
+{
+    SceneController scene(mFacade.get());
+    const std::string root = mDrive->mountPoint();
+    std::string deep = root;
+    for (int level = 1; level <= 9; ++level) {
+        deep += "/d" + std::to_string(level);
+        fs::create_directories(deep);
+        SCOPED_TRACE(deep);
+        EXPECT_EQ(level <= 8 ? 1 : 0, scene.sendSaveFolderCheck(url(deep), true));
+    }
+    EXPECT_EQ(1, scene.sendSaveFolderCheck(url(root), true));
+    // The drive list holds the chosen folder's disk, then the drive.
+    const StorageDeviceList drives = scene.getDriveList();
+    ASSERT_EQ(2u, drives.size());
+    EXPECT_EQ(root, drives[1].second.volumePath);
+}
+
+TEST_F(RemovableFolder, TheStorageListNamesTheDriveByItsLabel)
+{
+    SceneController scene(mFacade.get());
+    const std::string folder = testsupport::makeTempDir("storage");
+    scene.setStorageFolder(QString::fromStdString(folder));
+    for (const char* language : {"en_US", "ar_ME"}) {
+        SCOPED_TRACE(language);
+        scene.setCurrentLanguage(language);
+        const QVariantList texts = scene.getStorageFolderList();
+        ASSERT_EQ(2, texts.size());
+        EXPECT_TRUE(texts[0].toString().contains(" GB ] - ")) << texts[0].toString().toStdString();
+        const QString drive = texts[1].toString();
+        EXPECT_TRUE(drive.startsWith("MAPSD ")) << drive.toStdString();
+        EXPECT_FALSE(drive.contains(':'));
+        if (QString(language) == "ar_ME")
+            EXPECT_TRUE(drive.contains(" ( GB ")) << drive.toStdString();
+        else
+            EXPECT_TRUE(drive.endsWith(" GB )")) << drive.toStdString();
+    }
+    // Selecting the drive makes it the target the download reads.
+    scene.setSelectedDiskIndex(1);
+    scene.setSelectDiskInfo();
+    std::string path;
+    scene.getSelectDrivePath(path);
+    EXPECT_EQ(mDrive->mountPoint(), path);
+    EXPECT_TRUE(scene.existSelectedDrive());
+    EXPECT_EQ(QString("Copy to MAPSD?"), scene.sendInsertStringRequest(2, "Copy to %s?"));
+    scene.setSelectedDiskIndex(5); // beyond the list: nothing selected
+    scene.setSelectDiskInfo();
+    EXPECT_FALSE(scene.existSelectedDrive());
+}
+
+TEST(TempFileDeletion, OnlyMapDataFoldersInsideTheStorageFolderGo)
+{
+    const std::string root = testsupport::makeTempDir("maps");
+    const std::string outside = testsupport::makeTempDir("outside");
+    const auto make = [](const std::string& folder, const std::string& file) {
+        fs::create_directories(folder);
+        testsupport::writeFile(folder + "/" + file, "x");
+    };
+    make(root + "/LM_ASTER_NAV", "LM_ASTER_NAV.ver");      // map data: goes
+    make(root + "/ZO_MIRA_NAV", "ZO_MIRA_NAV.ver");       // another vehicle's map data: goes
+    make(root + "/PV_TARN_NAV", "PV_TARN_NAV.ver.bak");   // cut at the last "." it is not the folder: stays
+    make(root + "/Photos", "holiday.jpg");                // no journal: stays
+    make(root + "/Other", "LM_ASTER_NAV.ver");            // someone else's journal: stays
+    make(root + "/.hidden", ".hidden.ver");               // hidden: stays
+    make(outside + "/LINKED", "LINKED.ver");
+    fs::create_directory_symlink(outside + "/LINKED", root + "/LINKED"); // a link: stays, target untouched
+
+    SceneController scene(HPlatformInterface::getInstance());
+    scene.setStorageFolder(QString::fromStdString(root));
+    QSignalSpy status(&scene, &SceneController::tempFileDeletingStatusChanged);
+    EXPECT_EQ(-1, scene.getTempFileDeletingStatus());
+    scene.sendTempFileDelete();
+    ASSERT_TRUE(status.wait(20000));
+    EXPECT_EQ(1, scene.getTempFileDeletingStatus());
+
+    EXPECT_FALSE(fs::exists(root + "/LM_ASTER_NAV"));
+    EXPECT_FALSE(fs::exists(root + "/ZO_MIRA_NAV"));
+    EXPECT_TRUE(fs::exists(root + "/PV_TARN_NAV/PV_TARN_NAV.ver.bak"));
+    EXPECT_TRUE(fs::exists(root + "/Photos/holiday.jpg"));
+    EXPECT_TRUE(fs::exists(root + "/Other/LM_ASTER_NAV.ver"));
+    EXPECT_TRUE(fs::exists(root + "/.hidden/.hidden.ver"));
+    EXPECT_TRUE(fs::is_symlink(root + "/LINKED"));
+    EXPECT_TRUE(fs::exists(outside + "/LINKED/LINKED.ver"));
+}
+
+TEST(TempFileDeletion, ARunningDeletionStopsAtTeardown)
+{
+    const std::string root = testsupport::makeTempDir("many");
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "MAP" + std::to_string(i);
+        fs::create_directories(root + "/" + name);
+        testsupport::writeFile(root + "/" + name + "/" + name + ".ver", "x");
+    }
+    {
+        SceneController scene(HPlatformInterface::getInstance());
+        scene.setStorageFolder(QString::fromStdString(root));
+        scene.sendTempFileDelete();
+        scene.sendTempFileDelete(); // the first is stopped and joined first
+    } // the destructor joins the thread: no use after free (sanitizer build)
+    std::atomic<bool> enabled{false};
+    EXPECT_EQ(0, folderrules::deleteMapDataFolders(root, enabled));
+}
