@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 
@@ -198,10 +199,13 @@ TEST_F(RemovableFolder, AFolderOnTheDriveIsOneUpToEightLevelsDown)
         EXPECT_EQ(level <= 8 ? 1 : 0, scene.sendSaveFolderCheck(url(deep), true));
     }
     EXPECT_EQ(1, scene.sendSaveFolderCheck(url(root), true));
-    // The drive list holds the chosen folder's disk, then the drive.
+    // The drive list holds the chosen folder's disk, then the drives
+    // (other tests on this machine may have drives of their own attached).
     const StorageDeviceList drives = scene.getDriveList();
-    ASSERT_EQ(2u, drives.size());
-    EXPECT_EQ(root, drives[1].second.volumePath);
+    ASSERT_GE(drives.size(), 2u);
+    EXPECT_EQ(root, drives[0].second.volumePath);
+    EXPECT_TRUE(std::any_of(drives.begin() + 1, drives.end(),
+                            [&root](const auto& d) { return d.second.volumePath == root; }));
 }
 
 TEST_F(RemovableFolder, TheStorageListNamesTheDriveByItsLabel)
@@ -213,10 +217,14 @@ TEST_F(RemovableFolder, TheStorageListNamesTheDriveByItsLabel)
         SCOPED_TRACE(language);
         scene.setCurrentLanguage(language);
         const QVariantList texts = scene.getStorageFolderList();
-        ASSERT_EQ(2, texts.size());
+        ASSERT_GE(texts.size(), 2);
         EXPECT_TRUE(texts[0].toString().contains(" GB ] - ")) << texts[0].toString().toStdString();
-        const QString drive = texts[1].toString();
-        EXPECT_TRUE(drive.startsWith("MAPSD ")) << drive.toStdString();
+        QString drive;
+        for (const QVariant& text : texts) {
+            if (text.toString().startsWith("MAPSD "))
+                drive = text.toString();
+        }
+        ASSERT_FALSE(drive.isEmpty());
         EXPECT_FALSE(drive.contains(':'));
         if (QString(language) == "ar_ME")
             EXPECT_TRUE(drive.contains(" ( GB ")) << drive.toStdString();
@@ -224,14 +232,21 @@ TEST_F(RemovableFolder, TheStorageListNamesTheDriveByItsLabel)
             EXPECT_TRUE(drive.endsWith(" GB )")) << drive.toStdString();
     }
     // Selecting the drive makes it the target the download reads.
-    scene.setSelectedDiskIndex(1);
+    const StorageDeviceList drives = scene.getDriveList();
+    int index = 0;
+    for (size_t i = 1; i < drives.size(); ++i) {
+        if (drives[i].second.volumePath == mDrive->mountPoint())
+            index = static_cast<int>(i);
+    }
+    ASSERT_GT(index, 0);
+    scene.setSelectedDiskIndex(index);
     scene.setSelectDiskInfo();
     std::string path;
     scene.getSelectDrivePath(path);
     EXPECT_EQ(mDrive->mountPoint(), path);
     EXPECT_TRUE(scene.existSelectedDrive());
     EXPECT_EQ(QString("Copy to MAPSD?"), scene.sendInsertStringRequest(2, "Copy to %s?"));
-    scene.setSelectedDiskIndex(5); // beyond the list: nothing selected
+    scene.setSelectedDiskIndex(static_cast<int>(drives.size())); // beyond the list: nothing selected
     scene.setSelectDiskInfo();
     EXPECT_FALSE(scene.existSelectedDrive());
 }
