@@ -10,7 +10,6 @@
 #include "scene/UpdateSceneController.h"
 #include "server/errorlog/ErrorLogRecord.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -36,11 +35,16 @@ QString stripped(QString value)
     return value;
 }
 
+// The record's order field: its leading decimal digits ("12 inch" is 12).
 int orderOf(const VehicleInfo& vehicle)
 {
-    bool ok = false;
-    const int order = text(vehicle.deviceText2).trimmed().toInt(&ok);
-    return ok ? order : 0;
+    int order = 0;
+    for (char c : vehicle.deviceText2) {
+        if (c < '0' || c > '9' || order > 100000000)
+            break;
+        order = order * 10 + (c - '0');
+    }
+    return order;
 }
 
 QVariantMap nameEntry(const char* key, const QString& name, bool registered)
@@ -67,6 +71,47 @@ const char* platformTextId(const std::string& code)
             return entry.second;
     }
     return nullptr;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isAlphanumeric(QChar c)
+{
+    return isDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// Whether all of `text` matches a version pattern: "?" stands for one
+// digit, "*" for any run of letters and digits, every other character for
+// itself (case-sensitive).
+bool wildcardMatch(const QString& pattern, const QString& text)
+{
+    const int n = text.size();
+    // reach[j]: the pattern so far matches the first j characters of text.
+    std::vector<char> reach(static_cast<size_t>(n) + 1, 0);
+    std::vector<char> next(reach.size(), 0);
+    reach[0] = 1;
+    for (const QChar p : pattern) {
+        bool any = false;
+        for (int j = 0; j <= n; ++j) {
+            const size_t at = static_cast<size_t>(j);
+            char matched = 0;
+            if (p == QLatin1Char('*'))
+                // Zero characters, or one more letter or digit.
+                matched = reach[at] || (j > 0 && next[at - 1] && isAlphanumeric(text[j - 1]));
+            else if (j > 0 && reach[at - 1])
+                matched = p == QLatin1Char('?') ? isDigit(text[j - 1]) : p == text[j - 1];
+            next[at] = matched;
+            any = any || matched;
+        }
+        if (!any)
+            return false;
+        reach.swap(next);
+    }
+    return reach[static_cast<size_t>(n)] != 0;
 }
 
 } // namespace
@@ -236,17 +281,11 @@ void SceneController::getVehicleModelSWList(const QString& searchName)
             bool matched = false;
             const QStringList patterns = text(vehicle.swVersionIndex).split(QLatin1Char('|'));
             const QStringList models = text(vehicle.modelName).split(QLatin1Char('|'));
-            for (int i = 0; i < patterns.size(); ++i) {
+            for (int i = 0; i < patterns.size() && i < models.size(); ++i) {
                 QString pattern = patterns[i];
                 for (const QChar c : {QChar(' '), QChar('('), QChar(')'), QChar('.'), QChar('_')})
                     pattern.remove(c);
-                if (pattern.isEmpty())
-                    continue;
-                pattern = QRegularExpression::escape(pattern.left(search.size()));
-                pattern.replace(QLatin1String("\\?"), QLatin1String("([0-9])"));
-                pattern.replace(QLatin1String("\\*"), QLatin1String("([0-9a-zA-Z]*)"));
-                const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
-                if (i < models.size() && expression.match(search).hasMatch()) {
+                if (!pattern.isEmpty() && wildcardMatch(pattern.left(search.size()), search)) {
                     patternModels.append(models[i]);
                     patternDevices.append(displayDeviceName(vehicle));
                     matched = true;
