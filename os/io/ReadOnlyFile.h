@@ -16,7 +16,9 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    // Opens a regular file; 0 or the system error number. The size is taken
+    // Opens a regular file; 0 or the system error number: ELOOP for a
+    // symbolic link, EISDIR for a folder, EINVAL for any other kind of file
+    // (a FIFO, a device), refused without waiting on it. The size is taken
     // at opening.
     int open(const std::string& path);
     void close();

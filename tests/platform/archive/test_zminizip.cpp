@@ -3,11 +3,15 @@
 // packages and the refusal of entries that would write outside the target.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -260,6 +264,27 @@ TEST_F(Package, FailuresReportTheirStateAndRemoveTheRightFiles)
             EXPECT_EQ(result.getLocalFileInformation(), std::to_string(crc));
         }
     }
+}
+
+TEST_F(Package, AVolumeThatIsNoRegularFileIsRefusedAtOnce)
+{
+    // A FIFO where the first volume belongs: opening it for reading would
+    // wait for a writer that never comes.
+    build(kFiles, "Navi.bin", -1, -1, 2);
+    ASSERT_EQ(std::remove((folder + "pkg.z01").c_str()), 0);
+    ASSERT_EQ(::mkfifo((folder + "pkg.z01").c_str(), 0600), 0);
+    Recorder recorder;
+    auto job = std::async(std::launch::async, [&] { return unzip(recorder); });
+    const bool returned = job.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    // Lets every waiting open go, so that a failure does not hang the run.
+    while (job.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const int fd = ::open((folder + "pkg.z01").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const DownloadErrorInfo result = job.get();
+    EXPECT_TRUE(returned) << "the unzip waited on the FIFO";
+    EXPECT_EQ(result.getState(), ArchiveStateOpenError);
 }
 
 TEST_F(Package, OutputThatCannotBeCreatedFailsTheJob)
