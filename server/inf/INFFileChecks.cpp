@@ -2,12 +2,15 @@
 // removal of zip volumes that are no longer needed.
 #include "server/inf/INFFileData.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
 #include "foundation/CodeTables.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "os/Files.h"
 #include "server/api/InternetService.h"
 #include "server/inf/JournalChecks.h"
 #include "server/inf/PackagePath.h"
@@ -21,10 +24,12 @@ void INFFileData::deleteZippedFiles(int index)
         return;
     }
     const std::string folder = getDownloadSavePath() + expandPathVariables(getDestPathRaw(index));
-    const int volumes = getAgNumSpan(index);
+    // The count is bounded when the INF is read; only the volumes that are
+    // there are removed (and logged).
+    const int volumes = std::min(getAgNumSpan(index), kMaxZipVolumes);
     for (int v = 1; v <= volumes; ++v) {
         const std::string name = InternetService::makeZipVolumeName(zipName, v, volumes);
-        if (!name.empty())
+        if (!name.empty() && os::pathExists(folder + name))
             FileUtils::removeFile((folder + name).c_str());
     }
 }

@@ -1,6 +1,8 @@
 #include "server/inf/INFFileData.h"
 
 #include <charconv>
+#include <cstring>
+#include <iterator>
 #include <cstdarg>
 #include <limits>
 #include <mutex>
@@ -61,6 +63,15 @@ bool leadingSigned(const std::string& text, std::int64_t min, std::int64_t max, 
 
 const char* const kEntryNumberKeys[] = {"AG_VER", "AG_NUMSPAN"};
 const char* const kEntryInt64Keys[] = {"AG_FILESIZE", "AG_ZIPSIZE"};
+// Header values the journal records.
+const char* const kHeaderJournalKeys[] = {"UPDATE_VERSION"};
+
+// Whether a value can be one field of a journal line: fields are separated
+// by "|" and lines by line breaks, with no escaping.
+bool isJournalField(const std::string& value)
+{
+    return value.find_first_of("|\r\n") == std::string::npos;
+}
 
 } // namespace
 
@@ -148,6 +159,14 @@ bool INFFileData::parseLines(const std::string& text, Content& content, std::str
 
 bool INFFileData::validateContent(const Content& content, const std::string& vehicleName, std::string& error) const
 {
+    for (const char* key : kHeaderJournalKeys) {
+        if (!isJournalField(lastValue(content.header, key))) {
+            error = stringFormat("%s \"%s\" cannot go into the journal", key, lastValue(content.header, key).c_str());
+            return false;
+        }
+    }
+    // Sums of every entry's sizes, as the download and the copy total them.
+    std::int64_t sums[std::size(kEntryInt64Keys)] = {};
     for (std::size_t k = 0; k < content.entries.size(); ++k) {
         const Section& entry = content.entries[k];
         const int index = static_cast<int>(k);
@@ -157,11 +176,34 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
                 error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
                 return false;
             }
+            // A negative span count stays readable: the download reports it
+            // as a span-count error of its own.
+            if (std::strcmp(key, "AG_NUMSPAN") == 0 && number > kMaxZipVolumes) {
+                error = stringFormat("entry %d: AG_NUMSPAN %d is more volumes than a zip archive can have", index,
+                                     number);
+                return false;
+            }
         }
-        for (const char* key : kEntryInt64Keys) {
+        for (std::size_t i = 0; i < std::size(kEntryInt64Keys); ++i) {
+            const char* key = kEntryInt64Keys[i];
             std::int64_t number = 0;
             if (!parseInt64(filterNumber(lastValue(entry, key)), number)) {
                 error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
+                return false;
+            }
+            if (number < 0) {
+                error = stringFormat("entry %d: %s %lld is negative", index, key, static_cast<long long>(number));
+                return false;
+            }
+            if (__builtin_add_overflow(sums[i], number, &sums[i])) {
+                error = stringFormat("entry %d: the %s of all entries do not fit a 64-bit size", index, key);
+                return false;
+            }
+        }
+        for (const char* key : {"AG_FILENAME", "AG_FILECRC"}) {
+            if (!isJournalField(lastValue(entry, key))) {
+                error = stringFormat("entry %d: %s \"%s\" cannot go into the journal", index, key,
+                                     lastValue(entry, key).c_str());
                 return false;
             }
         }
@@ -192,7 +234,7 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
                 if (!expanded.empty() && expanded.back() == '/')
                     expanded.pop_back();
             }
-            if (!inside || !packagepath::checkedRelativePath(expanded)) {
+            if (!inside || !packagepath::checkedRelativePath(expanded) || !isJournalField(expanded)) {
                 error = stringFormat("entry %d: %s \"%s\" leaves its folder", index, key, raw.c_str());
                 return false;
             }
@@ -224,6 +266,14 @@ bool INFFileData::parseINFText(const std::string& text, const VehicleInfo& vehic
                  name.c_str());
         return false;
     }
+    const std::string sw = vehicle.swVersion.substr(0, vehicle.swVersion.find('|'));
+    for (const std::string* field : {&name, &sw, &vehicle.brand, &vehicle.m_code}) {
+        if (!isJournalField(*field)) {
+            logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: vehicle value \"%s\" cannot go into the journal",
+                     field->c_str());
+            return false;
+        }
+    }
     if (!parseLines(text, content, error) || !validateContent(content, name, error)) {
         logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: %s", error.c_str());
         return false;
@@ -254,8 +304,18 @@ bool INFFileData::parseDealerINFText(const std::string& text, std::int64_t& tota
     std::unique_lock<std::shared_mutex> lock(mMutex);
     mVectorHeaderInfo = std::move(content.header);
     mVectorDownloadInfo = std::move(content.entries);
-    for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k)
-        total += entryInt64Locked(k, "AG_FILESIZE", "INFFileData::parseDealerINFText");
+    // Every size is checked to be 0 or more and their sum to fit; the total
+    // the caller brings may still be too large to take them.
+    std::int64_t sum = total;
+    for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k) {
+        if (__builtin_add_overflow(sum, entryInt64Locked(k, "AG_FILESIZE", "INFFileData::parseDealerINFText"), &sum)) {
+            logPrint(LOG_ERROR, "INFFileData::parseDealerINFText", "INF refused: the total size does not fit");
+            mVectorHeaderInfo.clear();
+            mVectorDownloadInfo.clear();
+            return false;
+        }
+    }
+    total = sum;
     return true;
 }
 

@@ -28,6 +28,10 @@ public:
 
     static INFFileData& getInstance();
 
+    // The most volumes a package can be split into: a zip archive numbers
+    // its volumes in 16 bits.
+    static constexpr int kMaxZipVolumes = 65535;
+
     INFFileData() = default;
     INFFileData(const INFFileData& other);
     INFFileData& operator=(const INFFileData& other);
@@ -36,11 +40,14 @@ public:
     // Replaces header and entries with those of `text` and attaches the
     // vehicle. False (and an empty description) when the text is empty,
     // malformed (no "\r\n" lines, no entry, a number that cannot be read, a
-    // section without keys before another one) or names a path that would
-    // leave its folder.
+    // section without keys before another one), names a path that would
+    // leave its folder, holds a size below zero, sizes whose sum does not
+    // fit 64 bits, more than kMaxZipVolumes volumes, or a value the journal
+    // cannot record (one holding "|" or a line break).
     bool parseINFText(const std::string& text, const VehicleInfo& vehicle);
     // The dealer variant: adds AG_FILESIZE of every entry to `total`; the
-    // vehicle record is left as it is.
+    // vehicle record is left as it is. False, `total` unchanged, when the
+    // sum would not fit.
     bool parseDealerINFText(const std::string& text, std::int64_t& total);
     void clearINFData();
 

@@ -90,11 +90,16 @@ TEST(INFFileData, NumberTable)
         std::int64_t size;
     } sizes[] = {{"", 0}, {"1,024", 1024}, {"-5", -5}, {"12-34", 12}, {"-1-2", -12}, {"9223372036854775807", INT64_MAX}};
     for (const auto& c : sizes) {
+        std::int64_t read = 0;
+        ASSERT_TRUE(INFFileData::parseInt64(INFFileData::filterNumber(c.value), read)) << c.value;
+        EXPECT_EQ(read, c.size) << c.value;
+        // A description holding a negative size is refused as a whole.
         INFFileData data;
-        ASSERT_TRUE(data.parseINFText(inf(std::string("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=") + c.value + "\r\n"),
-                                      vehicle()))
+        ASSERT_EQ(data.parseINFText(inf(std::string("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=") + c.value + "\r\n"),
+                                    vehicle()),
+                  c.size >= 0)
             << c.value;
-        EXPECT_EQ(data.getAgFileSize(0), c.size) << c.value;
+        EXPECT_EQ(data.getAgFileSize(0), c.size >= 0 ? c.size : 0) << c.value;
     }
 
     // A CRC written negative and its unsigned form are the same CRC-32.
@@ -124,6 +129,23 @@ TEST(INFFileData, MalformedInputIsRefused)
         {"CRC beyond 32 bits", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=4294967296\r\n")},
         {"CRC below -2^31", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=-2147483649\r\n")},
         {"empty section before another", inf("[E1]\r\n#only a comment\r\n[E2]\r\nAG_FILENAME=f\r\n")},
+        // Counts and sizes no real package can have.
+        {"more volumes than a zip can number", inf("[E]\r\nAG_FILENAME=f\r\nAG_NUMSPAN=65536\r\n")},
+        {"huge volume count", inf("[E]\r\nAG_FILENAME=f\r\nAG_NUMSPAN=2147483647\r\n")},
+        {"negative zip size", inf("[E]\r\nAG_FILENAME=f\r\nAG_ZIPSIZE=-1\r\n")},
+        {"file sizes whose sum overflows",
+         inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
+             "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=1\r\n")},
+        {"zip sizes whose sum overflows",
+         inf("[E1]\r\nAG_FILENAME=f\r\nAG_ZIPSIZE=9223372036854775000\r\n"
+             "[E2]\r\nAG_FILENAME=g\r\nAG_ZIPSIZE=9223372036854775000\r\n")},
+        // Values the download journal cannot hold: "|" separates its
+        // fields, line breaks its lines.
+        {"bar in a file name", inf("[E]\r\nAG_FILENAME=a|b\r\n")},
+        {"line break in a file name", inf("[E]\r\nAG_FILENAME=a\nb\r\n")},
+        {"bar in a CRC", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=12|3\r\n")},
+        {"bar in the destination", inf("[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\a|b\"\r\n")},
+        {"bar in the update version", "[HEADER]\r\nUPDATE_VERSION=2024|1\r\n[E]\r\nAG_FILENAME=f\r\n"},
     };
     for (const Case& c : cases) {
         INFFileData data;
@@ -135,6 +157,53 @@ TEST(INFFileData, MalformedInputIsRefused)
     INFFileData dealer;
     EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\nX=1\n[E]\nAG_FILESIZE=3\n", total));
     EXPECT_EQ(total, 5);
+
+    // Vehicle values the journal records.
+    for (auto change : {+[](VehicleInfo& v) { v.brand = "L|M"; }, +[](VehicleInfo& v) { v.m_code = "M\nC"; },
+                        +[](VehicleInfo& v) { v.commonInfoName = "A|B.inf"; },
+                        +[](VehicleInfo& v) { v.swVersion = "1.2\n|x"; }}) {
+        VehicleInfo v = vehicle();
+        change(v);
+        INFFileData data;
+        EXPECT_FALSE(data.parseINFText(inf(kEntry), v)) << v.brand << v.m_code << v.commonInfoName << v.swVersion;
+    }
+    // The software version is recorded up to its first "|": the rest is free.
+    VehicleInfo v = vehicle();
+    v.swVersion = "1.2|anything\n";
+    INFFileData data;
+    EXPECT_TRUE(data.parseINFText(inf(kEntry), v));
+}
+
+TEST(INFFileData, LargestRealCountsAndSizesAreKept)
+{
+    INFFileData data;
+    ASSERT_TRUE(data.parseINFText(inf("[E1]\r\nAG_FILENAME=f\r\nAG_NUMSPAN=65535\r\n"
+                                      "AG_FILESIZE=9223372036854775806\r\n[E2]\r\nAG_FILENAME=g\r\n"
+                                      "AG_FILESIZE=1\r\nAG_NUMSPAN=-1\r\n"),
+                                  vehicle()));
+    EXPECT_EQ(data.getAgNumSpan(0), 65535);
+    EXPECT_EQ(data.getAgNumSpan(1), -1); // reported later as a span-count error
+}
+
+TEST(INFFileData, DealerTotalThatWouldOverflowIsRefused)
+{
+    // Each entry fits, the sum with the running total does not: signed
+    // overflow would be undefined.
+    const std::string text = inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=4611686018427387904\r\n"
+                                 "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=4611686018427387903\r\n");
+    INFFileData data;
+    std::int64_t total = 0;
+    ASSERT_TRUE(data.parseDealerINFText(text, total));
+    EXPECT_EQ(total, INT64_MAX);
+    std::int64_t running = 1;
+    EXPECT_FALSE(data.parseDealerINFText(text, running));
+    EXPECT_EQ(running, 1);
+    EXPECT_EQ(data.getEntryCount(), 0);
+    std::int64_t huge = 0;
+    EXPECT_FALSE(data.parseDealerINFText(inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
+                                             "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=9223372036854775807\r\n"),
+                                         huge));
+    EXPECT_EQ(huge, 0);
 }
 
 TEST(INFFileData, HostilePathsAreRefused)

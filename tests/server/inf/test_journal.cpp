@@ -150,7 +150,13 @@ TEST_F(Journal, SeparatorInAFieldWritesNothing)
     VehicleInfo v;
     v.commonInfoName = "CAR_EU.inf";
     v.brand = "L|M";
+    // Such a description is refused when it is read; a vehicle record
+    // changed afterwards still never makes a broken journal.
+    EXPECT_FALSE(bad.parseINFText(kInf, v));
+    v.brand = "LM";
     ASSERT_TRUE(bad.parseINFText(kInf, v));
+    v.brand = "L|M";
+    bad.setVehicleInfo(v);
     bad.createVerFile(dir);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
