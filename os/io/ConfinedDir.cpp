@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -170,6 +171,17 @@ int ConfinedDir::removeFile(const Components& components)
     if (parent < 0)
         return error;
     return ::unlinkat(parent, components.back().c_str(), 0) == 0 ? 0 : errno;
+}
+
+int ConfinedDir::renameFile(const Components& components, const std::string& newName)
+{
+    if (components.empty() || !validComponent(components.back()) || !validComponent(newName))
+        return EINVAL;
+    int error = 0;
+    const int parent = openParent(components, components.size() - 1, false, error);
+    if (parent < 0)
+        return error;
+    return ::renameat(parent, components.back().c_str(), parent, newName.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace os

@@ -55,6 +55,10 @@ public:
     int createFile(const Components& components, OutputFile& out);
     // Removes the file named by `components`; 0 or errno (ENOENT when absent).
     int removeFile(const Components& components);
+    // Renames the file named by `components` to `newName` in the same
+    // folder, replacing a file of that name (never following a link); 0 or
+    // errno (EISDIR when a folder has the name).
+    int renameFile(const Components& components, const std::string& newName);
 
 private:
     // An fd of the folder holding `count` first components; -1 and errno set

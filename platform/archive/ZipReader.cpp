@@ -147,10 +147,10 @@ ZipReader::~ZipReader()
     close();
 }
 
-bool ZipReader::open(const std::string& path, std::string& error)
+bool ZipReader::open(const std::string& path, std::string& error, int volumeCount)
 {
     close();
-    if (!mVolumes.open(path, error))
+    if (!mVolumes.open(path, error, volumeCount))
         return false;
     *mCursor = Cursor {};
     mCursor->set = &mVolumes;

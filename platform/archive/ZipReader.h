@@ -45,9 +45,9 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Opens the archive whose (last) volume is `path`; a reason in `error`
-    // when it fails.
-    bool open(const std::string& path, std::string& error);
+    // Opens the archive whose (last) volume is `path`, of `volumeCount`
+    // volumes (0: those found beside it); a reason in `error` when it fails.
+    bool open(const std::string& path, std::string& error, int volumeCount = 0);
     // False when nothing was open or the library reported an error.
     bool close();
     bool isOpen() const { return mArchive != nullptr; }

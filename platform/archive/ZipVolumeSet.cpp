@@ -87,6 +87,66 @@ struct EndRecord {
     std::uint64_t centralOffset = 0;
 };
 
+// The span of one entry in the archive: from its local header to the end
+// of its data, at the least (the local extra field and a data descriptor
+// may lengthen it).
+struct EntrySpan {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+
+// The spans the central directory `central` gives its entries; false when a
+// record is cut short.
+bool entrySpans(const std::vector<unsigned char>& central, std::vector<EntrySpan>& spans)
+{
+    std::size_t pos = 0;
+    while (pos + 4 <= central.size() && get32(&central[pos]) == kCentralSignature) {
+        if (pos + kCentralSize > central.size())
+            return false;
+        const unsigned char* h = &central[pos];
+        const std::size_t nameLen = get16(h + 28);
+        const std::size_t extraLen = get16(h + 30);
+        const std::size_t total = kCentralSize + nameLen + extraLen + get16(h + 32);
+        if (pos + total > central.size())
+            return false;
+        std::uint64_t compressed = get32(h + 20);
+        std::uint64_t offset = get32(h + 42);
+        const unsigned char* x = h + kCentralSize + nameLen;
+        for (std::size_t xpos = 0; xpos + 4 <= extraLen;) {
+            const std::size_t size = get16(x + xpos + 2);
+            if (xpos + 4 + size > extraLen)
+                break;
+            if (get16(x + xpos) == kZip64ExtraId) {
+                // The values present are those whose 32-bit field is full,
+                // in this order.
+                std::size_t vpos = xpos + 4;
+                const auto take = [&](std::uint64_t& value) {
+                    if (vpos + 8 <= xpos + 4 + size) {
+                        value = get64(x + vpos);
+                        vpos += 8;
+                    }
+                };
+                std::uint64_t uncompressed = get32(h + 24);
+                if (uncompressed == kMax32)
+                    take(uncompressed);
+                if (compressed == kMax32)
+                    take(compressed);
+                if (offset == kMax32)
+                    take(offset);
+            }
+            xpos += 4 + size;
+        }
+        EntrySpan span;
+        span.start = offset;
+        span.end = offset + 30 + nameLen + compressed;
+        if (span.end < offset)
+            span.end = UINT64_MAX;
+        spans.push_back(span);
+        pos += total;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ZipVolumeSet::volumePath(const std::string& path, int number, int count)
@@ -103,15 +163,20 @@ std::string ZipVolumeSet::volumePath(const std::string& path, int number, int co
     return base + ext;
 }
 
-bool ZipVolumeSet::open(const std::string& path, std::string& error)
+bool ZipVolumeSet::open(const std::string& path, std::string& error, int volumeCount)
 {
     close();
-    // The volumes before the last: name.z01, name.z02, ... as long as they
-    // exist; the archive's own path is the last.
+    // The volumes before the last: name.z01, name.z02, ... up to the count
+    // the set is known to have, or else as long as they exist; the
+    // archive's own path is the last.
     std::vector<std::string> paths;
-    for (int number = 1; number < kMaxVolumes; ++number) {
+    if (volumeCount > kMaxVolumes) {
+        error = "split archive " + path + " cannot have " + std::to_string(volumeCount) + " volumes";
+        return false;
+    }
+    for (int number = 1; number < (volumeCount > 0 ? volumeCount : kMaxVolumes); ++number) {
         const std::string candidate = volumePath(path, number, kMaxVolumes);
-        if (candidate == path || !os::pathExists(candidate))
+        if (candidate == path || (volumeCount <= 0 && !os::pathExists(candidate)))
             break;
         paths.push_back(candidate);
     }
@@ -200,6 +265,15 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error)
             mTailStart = whole.file.size();
             mVolumes.push_back(std::move(whole));
         }
+        std::vector<unsigned char> central;
+        if (end.centralOffset + end.centralSize <= static_cast<std::uint64_t>(mTailStart) &&
+            readRange(static_cast<std::int64_t>(end.centralOffset), static_cast<std::size_t>(end.centralSize),
+                      central) &&
+            !entriesApart(central, end.centralOffset, error)) {
+            error += ": " + path;
+            close();
+            return false;
+        }
         return true;
     }
 
@@ -231,6 +305,34 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error)
         error += ": " + path;
         close();
         return false;
+    }
+    // The rewritten directory gives every entry in the single address space.
+    if (!entriesApart(mTail, static_cast<std::uint64_t>(mTailStart), error)) {
+        error += ": " + path;
+        close();
+        return false;
+    }
+    return true;
+}
+
+// No entry may share bytes with another or with the central directory at
+// `centralStart`: overlapping entries make a small archive unpack into far
+// more than it holds.
+bool ZipVolumeSet::entriesApart(const std::vector<unsigned char>& central, std::uint64_t centralStart,
+                                std::string& error)
+{
+    std::vector<EntrySpan> spans;
+    if (!entrySpans(central, spans)) {
+        error = "truncated central directory";
+        return false;
+    }
+    std::sort(spans.begin(), spans.end(), [](const EntrySpan& a, const EntrySpan& b) { return a.start < b.start; });
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const std::uint64_t next = i + 1 < spans.size() ? spans[i + 1].start : centralStart;
+        if (spans[i].end > next) {
+            error = "entries overlap in the archive";
+            return false;
+        }
     }
     return true;
 }

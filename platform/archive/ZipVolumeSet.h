@@ -23,10 +23,12 @@ public:
     ZipVolumeSet(const ZipVolumeSet&) = delete;
     ZipVolumeSet& operator=(const ZipVolumeSet&) = delete;
 
-    // Opens the archive whose last volume is `path`, with the volumes found
-    // beside it. False with a reason in `error` when a file cannot be read,
-    // a volume is missing or the end records are damaged.
-    bool open(const std::string& path, std::string& error);
+    // Opens the archive whose last volume is `path`, with the `volumeCount`
+    // volumes the set is known to have (0: those found beside it; files
+    // beyond the count are no part of the set). False with a reason in
+    // `error` when a file cannot be read, a volume is missing, the end
+    // records are damaged or entries overlap.
+    bool open(const std::string& path, std::string& error, int volumeCount = 0);
     void close();
 
     bool isOpen() const { return !mVolumes.empty(); }
@@ -51,6 +53,8 @@ private:
 
     bool readRange(std::int64_t offset, std::size_t length, std::vector<unsigned char>& out) const;
     bool buildSpannedTail(std::string& error);
+    static bool entriesApart(const std::vector<unsigned char>& central, std::uint64_t centralStart,
+                             std::string& error);
 
     std::vector<Volume> mVolumes;
     std::int64_t mTailStart = 0;

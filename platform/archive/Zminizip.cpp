@@ -71,7 +71,7 @@ bool Zminizip::openUnzipFile(std::string archivePath)
     closeUnZipFile();
     std::string error;
     mArchivePath = INFFileData::utf8ToAnsi(archivePath);
-    if (!mUnzipFile.open(mArchivePath, error)) {
+    if (!mUnzipFile.open(mArchivePath, error, mVolumeCount)) {
         logPrint(LOG_ERROR, "Zminizip::openUnzipFile", "%s", error.c_str());
         return false;
     }
@@ -144,7 +144,14 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
     std::vector<FileWork> files;
     if (!listEntries(target, files))
         return false;
-    return extractInParallel(targetPath, files);
+    mWrittenFiles.clear();
+    if (extractInParallel(targetPath, files))
+        return true;
+    // An archive that fails part-way leaves nothing of it behind.
+    for (const auto& written : mWrittenFiles)
+        target.removeFile(written);
+    mWrittenFiles.clear();
+    return false;
 }
 
 // Checks every entry before anything is written (names, links, encryption),
@@ -233,7 +240,7 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
             failed = true;
             return;
         }
-        if (!reader.open(mArchivePath, error)) {
+        if (!reader.open(mArchivePath, error, mVolumeCount)) {
             logPrint(LOG_ERROR, tag, "%s", error.c_str());
             setLastError(-1);
             failed = true;
@@ -286,8 +293,13 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         logPrint(LOG_ERROR, tag, "unzOpenCurrentFile() fail");
         return false;
     }
+    // Written under a name of its own in the same folder and given its name
+    // only once it is whole: a kill or a failure leaves no file that looks
+    // complete (an inner archive above all, whose presence starts its pass).
+    std::vector<std::string> partial = components;
+    partial.back() = partialName(components.back());
     os::OutputFile out;
-    const int createRc = target.createFile(components, out);
+    const int createRc = target.createFile(partial, out);
     if (createRc != 0) {
         logPrint(LOG_ERROR, tag, "error %d in opening file: %s", createRc, info.name.c_str());
         reader.closeEntry();
@@ -297,6 +309,7 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
     int writeRc = 0;
     std::uint64_t written = 0;
     bool stopped = false;
+    bool tooLong = false;
     for (;;) {
         if (mStopUnZip) {
             stopped = true;
@@ -305,6 +318,12 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         n = reader.readEntry(buffer, static_cast<unsigned>(kBufferSize));
         if (n <= 0)
             break;
+        // Never more than the size the archive declares: data beyond it is
+        // damage (or a bomb), and none of it reaches the disk.
+        if (static_cast<std::uint64_t>(n) > info.uncompressedSize - written) {
+            tooLong = true;
+            break;
+        }
         writeRc = out.write(buffer, static_cast<std::size_t>(n));
         if (writeRc != 0)
             break;
@@ -322,11 +341,11 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d", n);
         setLastError(n);
         ok = false;
-    } else if (!stopped && written != info.uncompressedSize) {
-        // The stream ended before the size the archive records: damaged data
-        // the library lets pass without a CRC check.
-        logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d (%s: %llu of %llu bytes)", Z_DATA_ERROR,
-                 info.name.c_str(), static_cast<unsigned long long>(written),
+    } else if (tooLong || (!stopped && written != info.uncompressedSize)) {
+        // The stream ended before the size the archive records, or goes on
+        // beyond it: damaged data the library lets pass without a CRC check.
+        logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d (%s: %s %llu bytes declared)", Z_DATA_ERROR,
+                 info.name.c_str(), tooLong ? "more data than the" : "less data than the",
                  static_cast<unsigned long long>(info.uncompressedSize));
         setLastError(Z_DATA_ERROR);
         ok = false;
@@ -339,10 +358,32 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         setLastError(entryRc);
         ok = false;
     }
+    if (ok && !stoppedInside) {
+        const int renameRc = target.renameFile(partial, components.back());
+        if (renameRc == 0) {
+            std::lock_guard<std::mutex> lock(mErrorMutex);
+            mWrittenFiles.push_back(components);
+            return true;
+        }
+        logPrint(LOG_ERROR, tag, "error %d in naming extracted file: %s", renameRc, info.name.c_str());
+        ok = false;
+    }
     // A file cut short by an error or a stop is no file of the package.
-    if (!ok || stoppedInside)
-        target.removeFile(components);
-    return ok;
+    target.removeFile(partial);
+    return ok && stoppedInside;
+}
+
+// The name an entry is written under until it is whole: hidden, in the same
+// folder, and within the longest name a folder can hold.
+std::string Zminizip::partialName(const std::string& name)
+{
+    constexpr std::size_t kMaxName = 255;
+    const std::string suffix = ".unzip-part";
+    if (1 + name.size() + suffix.size() <= kMaxName)
+        return "." + name + suffix;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string> {}(name));
+    return "." + name.substr(0, kMaxName - 1 - suffix.size() - 17) + "-" + hash + suffix;
 }
 
 void Zminizip::loopForCheckingProgress(int index, ProgressCallback callback)
@@ -384,6 +425,12 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     if (dbldecom::isDblDecomFile(name)) {
         const std::string dir = std::filesystem::path(archivePath).parent_path().string();
         const std::string inner = entryname::join(dir, name);
+        // The inner archive is named only once it is whole; one of another
+        // size is no result of a first pass and is made again.
+        if (exists(inner) && fileSizeOf(inner) != inf.getAgFileSize(index)) {
+            logPrint(LOG_ERROR, tag, "%s is not the inner archive of the package: made again", inner.c_str());
+            removeFile(inner);
+        }
         if (!exists(inner)) {
             logPrint(LOG_INFO, tag, "1st unzip double compressed file(%s)", name.c_str());
             mUnZipMode = 1;
@@ -411,6 +458,9 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
              static_cast<long long>(mTotalUnCompressdSize.load()), index);
     callback(ArchiveStateStarted, index, 0, 0);
 
+    // The package is the set of volumes its entry names; an inner archive
+    // is one file. Other files beside them are no part of it.
+    mVolumeCount = secondPass ? 1 : std::max(1, inf.getAgNumSpan(index));
     bool opened = false;
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         opened = openUnzipFile(zipPath);
@@ -436,8 +486,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         // match) means the download is bad: its parts go, to be fetched again.
         if (mLastError == Z_DATA_ERROR || mLastError == ZipReader::kCrcError) {
             inf.deleteZippedFiles(index);
-            if (!secondPass)
-                removeFile(extracted);
+            removeFile(extracted);
             mLastError = 0;
         }
         mUnZipMode = 0;
@@ -482,15 +531,18 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     }
 
     const std::int64_t rest = mReadTotalSize - mReportedSize;
+    // The archive may hold more than the entry the total was taken from:
+    // the closing events never report more bytes than their total.
+    const std::int64_t total = std::max<std::int64_t>(mTotalUnCompressdSize, mReadTotalSize);
     if (mUnZipMode == 1) {
         mDblDecomTotalSize = getUncompressedSize(extracted);
         if (mDblDecomTotalSize > 0 && mTotalGrowth)
             mTotalGrowth(mDblDecomTotalSize);
-        callback(ArchiveStateProgress, index, rest, mTotalUnCompressdSize);
+        callback(ArchiveStateProgress, index, rest, total);
         callback(ArchiveStateFinish, index, 0, 0);
     } else {
-        callback(ArchiveStateProgress, index, rest, mTotalUnCompressdSize);
-        callback(ArchiveStateFinish, index, mReadTotalSize, mTotalUnCompressdSize);
+        callback(ArchiveStateProgress, index, rest, total);
+        callback(ArchiveStateFinish, index, mReadTotalSize, total);
     }
     mUnZipMode = 0;
     return DownloadErrorInfo(ArchiveStateSuccess);

@@ -69,6 +69,7 @@ private:
     bool extractEntry(ZipReader& reader, os::ConfinedDir& target, const std::vector<std::string>& components,
                       const ZipEntryInfo& info, char* buffer);
     void setLastError(int error);
+    static std::string partialName(const std::string& name);
     void stopProgress();
     void progressTick(Handler* handler, int index, ProgressCallback callback);
 
@@ -84,10 +85,15 @@ private:
     std::atomic<std::int64_t> mReportedSize {0};
     std::uint32_t mCurrentFileCrc = 0;
     std::unique_ptr<Handler> mProgressHandler;
+    // Volumes of the archive to open; 0 takes those found beside it.
+    int mVolumeCount = 0;
 
     // The entry the INF names, as components below the target folder; its
     // CRC is the one checked. Empty when nothing is checked.
     std::vector<std::string> mExpectedEntry;
     bool mExpectedEntryFound = false;
+    // The files this extraction has written so far, below its target
+    // (under mErrorMutex: the workers add to it).
+    std::vector<std::vector<std::string>> mWrittenFiles;
     TotalGrowth mTotalGrowth;
 };

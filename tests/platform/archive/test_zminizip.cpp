@@ -134,7 +134,15 @@ TEST_F(Package, UnpacksAndReportsStartProgressFinish)
     }
     EXPECT_EQ(recorder.progressBytes(), written);
     EXPECT_EQ(recorder.events.back().bytes, written);
+    // The archive holds more than the entry the total was taken from: no
+    // event reports more bytes than its total.
+    for (const auto& e : recorder.events)
+        if (e.state == ArchiveStateFinish)
+            EXPECT_LE(e.bytes, e.total);
+    EXPECT_EQ(recorder.events.back().total, written);
     EXPECT_TRUE(testsupport::fileExists(archive));
+    // Nothing but the package's files is left in the folder.
+    EXPECT_EQ(listFiles(folder), (std::vector<std::string> {"Navi.bin", "maps/eu/roads.dat", "notes.txt", "pkg.zip"}));
 }
 
 TEST_F(Package, ReportsProgressOnceASecondAsDeltas)
@@ -356,6 +364,8 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
         EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
         EXPECT_TRUE(listFiles(outside).empty());
         EXPECT_FALSE(testsupport::fileExists(target + "../evil.txt"));
+        // What the refused archive wrote before the refusal is gone too.
+        EXPECT_FALSE(testsupport::fileExists(target + "Navi.bin"));
     }
 }
 
@@ -478,21 +488,24 @@ std::string directoryClaiming(const std::vector<std::uint64_t>& sizes)
         putLe(central, 0, 2);
         putLe(central, 0, 2);
         putLe(central, 0, 4);
-        putLe(central, 0, 4); // local header offset
+        putLe(central, i * 64, 4); // local header offset: entries lie apart
         central += name;
         putLe(central, 0x0001, 2);
         putLe(central, 16, 2);
         putLe(central, sizes[i], 8);
         putLe(central, 0, 8);
     }
-    std::string zip = central;
+    // Room for the (empty) entries before the directory.
+    std::string zip(sizes.size() * 64, '\0');
+    const std::size_t centralOffset = zip.size();
+    zip += central;
     putLe(zip, 0x06054b50, 4);
     putLe(zip, 0, 2);
     putLe(zip, 0, 2);
     putLe(zip, sizes.size(), 2);
     putLe(zip, sizes.size(), 2);
     putLe(zip, central.size(), 4);
-    putLe(zip, 0, 4);
+    putLe(zip, centralOffset, 4);
     putLe(zip, 0, 2);
     return zip;
 }
