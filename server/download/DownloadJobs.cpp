@@ -45,6 +45,38 @@ bool contentRangeMatches(const std::string& value, std::int64_t first, std::int6
     return value == expected;
 }
 
+// The server's certificate (or the trust set itself) failed verification:
+// trying again cannot help.
+bool isCertificateFailure(http::ErrorCode error)
+{
+    return error == http::ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR || error == http::ErrorCode::SSL_CACERT_ERROR;
+}
+
+// Whether `length` bytes can be volume `job.partNumber` of the split set the
+// entry describes: every volume but the last has one size S, the last 1 to
+// S bytes, and all add up to AG_ZIPSIZE. A set of unknown size (0) is not
+// checked.
+bool volumeLengthFits(const DownloadFile& job, std::int64_t length)
+{
+    const std::int64_t total = job.entry.agZipSize;
+    const std::int64_t count = job.entry.agNumSpan;
+    if (job.partNumber <= 0 || total <= 0 || count <= 0)
+        return true;
+    if (count == 1)
+        return length == total;
+    if (job.partNumber == count)
+        return length >= 1 && length <= total / count;
+    return length >= (total + count - 1) / count && length <= (total - 1) / (count - 1);
+}
+
+// The first volume of a set is where a zip archive begins ("PK").
+bool startsLikeZip(QFile& file)
+{
+    char magic[2] = {};
+    QFile reader(file.fileName());
+    return reader.open(QIODevice::ReadOnly) && reader.read(magic, 2) == 2 && magic[0] == 'P' && magic[1] == 'K';
+}
+
 // A path below a base folder, written with or without a leading "/".
 std::string belowBase(std::string path)
 {
@@ -292,6 +324,10 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     if (!headOk || (!lengthOk && !sizesZero)) {
         logPrint(LOG_ERROR, tag, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
                  static_cast<int>(head.status), job.strRemoteUrl.c_str());
+        if (isCertificateFailure(head.error)) {
+            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("CERTIFICATE"));
+            return false;
+        }
         if (head.status == 404) {
             failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
             return false;
@@ -302,6 +338,16 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     }
     if (!lengthOk)
         expected = 0;
+    // A length no volume of this set can have: the server answers with
+    // something else (an error page, say), which is never written.
+    if (!volumeLengthFits(job, expected)) {
+        logPrint(LOG_ERROR, tag, "length %lld cannot be volume %d of %d (%lld bytes in all): %s",
+                 static_cast<long long>(expected), job.partNumber, job.entry.agNumSpan,
+                 static_cast<long long>(job.entry.agZipSize), job.strRemoteUrl.c_str());
+        setWorkerStalled(true);
+        requeueJob(job, false);
+        return false;
+    }
 
     // 3, 4: the partial file.
     session.setLowSpeedLimit(mTimings.lowSpeedBytes, mTimings.lowSpeedSeconds);
@@ -319,7 +365,12 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         return false;
     }
 
-    // 5, 6: resume where the file ends.
+    // 5, 6: resume where the file ends, unless what is there cannot be the
+    // start of this volume.
+    if (job.partNumber == 1 && file.size() >= 2 && !startsLikeZip(file)) {
+        logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
+        file.resize(0);
+    }
     const std::int64_t have = file.size();
     if (have > 0) {
         logPrint(LOG_INFO, tag,
@@ -352,7 +403,9 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         session.setProgressCallback([&](int64_t total, int64_t now, int64_t, int64_t) {
             if (attempt.announced < 0 && total > 0) {
                 attempt.announced = total;
-                if (attempt.have > 0 && total == expected) {
+                // Only a 200 is the whole file; a 206 of the whole length is
+                // a part that does not match and leaves the file as it is.
+                if (attempt.have > 0 && total == expected && session.answerStatus() == 200) {
                     // The server sends the whole file: it replaces the partial one.
                     logPrint(LOG_WARN, tag, "Range ignored, the download restarts: %s", job.fileName.c_str());
                     receivedBytes -= attempt.have;
@@ -451,6 +504,10 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
                      job.fileName.c_str());
             logPrint(LOG_ERROR, tag, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
                      static_cast<int>(answer.redirectCount));
+            if (isCertificateFailure(answer.error)) {
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("CERTIFICATE"));
+                return false;
+            }
             if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
                 failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
                 return false;
@@ -466,6 +523,15 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     // 9: the file must have exactly the announced length.
     const std::int64_t real = file.size();
     const bool good = file.error() == QFileDevice::NoError;
+    if (good && real == expected && job.partNumber == 1 && real > 0 && !startsLikeZip(file)) {
+        logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
+        receivedBytes -= real;
+        file.close();
+        removeQuietly(job.fileName);
+        setWorkerStalled(true);
+        requeueJob(job, false);
+        return false;
+    }
     if (!good || real != expected) {
         logPrint(LOG_ERROR, tag,
                  "Download File Size Error: good: %d, calculated: %llu, real: %llu, expected: %llu, strRemoteUrl = "

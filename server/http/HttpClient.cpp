@@ -200,6 +200,14 @@ void Session::setLowSpeedLimit(long bytesPerSecond, long seconds)
     mLowSpeedSeconds = seconds;
 }
 
+long Session::answerStatus() const
+{
+    long status = 0;
+    if (mCurl)
+        curl_easy_getinfo(static_cast<CURL*>(mCurl), CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
 Response Session::get() { return perform(Method::Get); }
 Response Session::head() { return perform(Method::Head); }
 Response Session::post() { return perform(Method::Post); }

@@ -101,6 +101,10 @@ public:
     void setProgressCallback(ProgressCallback callback) { mProgress = std::move(callback); }
     void setWriteCallback(WriteCallback callback) { mWrite = std::move(callback); }
 
+    // The status of the answer now arriving, for the callbacks of a
+    // transfer (0 before its status line).
+    long answerStatus() const;
+
     Response get();
     Response head();
     // Sends the multipart form when one is set, else the body.

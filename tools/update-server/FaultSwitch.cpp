@@ -14,6 +14,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.drop = doc.value("drop", false);
     fault.empty = doc.value("empty", false);
     fault.ignoreRange = doc.value("ignoreRange", false);
+    fault.wrongRange = doc.value("wrongRange", false);
     fault.count = doc.value("count", -1);
     return fault;
 }

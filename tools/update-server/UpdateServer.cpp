@@ -12,6 +12,9 @@ namespace updateserver {
 namespace {
 
 const char* const kText = "text/plain; charset=utf-8";
+// A request header the fault switch adds to mark an answer it changes once
+// the file is served.
+const char* const kWrongRangeMark = "X-Fault-Wrong-Range";
 
 nlohmann::json parseBody(const std::string& body)
 {
@@ -140,7 +143,15 @@ void UpdateServer::installRoutes()
     });
     // Recorded before the answer leaves, so a client that has its answer
     // always finds its request in the journal.
-    s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
+    s.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header(kWrongRangeMark) && res.status == 200) {
+            // The whole file as a part that starts one byte late.
+            const std::string size = std::to_string(res.body.size());
+            res.status = 206;
+            res.set_header("Content-Range", "bytes 1-" + size + "/" + size);
+        }
+        record(req, res);
+    });
 
     s.Post("/api/GetGUIDV2", [this](const httplib::Request& req, httplib::Response& res) { onGuid(req, res); });
     s.Post("/api/ChkRegistV2", [this](const httplib::Request& req, httplib::Response& res) { onRegister(req, res); });
@@ -172,10 +183,13 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         return false;
     if (fault.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-    if (fault.ignoreRange) {
+    if (fault.ignoreRange || (fault.wrongRange && !req.ranges.empty())) {
         // The request object belongs to the server's connection loop; it
         // is not const there.
-        const_cast<httplib::Request&>(req).ranges.clear();
+        auto& request = const_cast<httplib::Request&>(req);
+        request.ranges.clear();
+        if (fault.wrongRange)
+            request.set_header(kWrongRangeMark, "1");
     }
     if (fault.status != 0) {
         res.status = fault.status;

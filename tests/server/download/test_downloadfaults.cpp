@@ -1,0 +1,80 @@
+// The download against a server that lies or cannot be trusted: a
+// certificate that fails verification, a part that does not match the
+// Range asked for, and error pages where volumes of a split set belong.
+#include "server/download/support/DownloadFixture.h"
+
+#include "foundation/Deployment.h"
+#include "platform/HDownloadState.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDir>
+
+namespace {
+
+const std::string kPlainUrl = "/pkg/SAMPLE/INFO/readme.txt";
+std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v) + ".zip"; }
+
+} // namespace
+
+using DownloadFaultTest = DownloadServerTest;
+
+TEST_F(DownloadFaultTest, ACertificateThatFailsVerificationIsFinalAtOnce)
+{
+    // Without the test CA the server's certificate cannot be verified.
+    deployment::setValue("CaFile", "");
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError());
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "CERTIFICATE");
+}
+
+TEST_F(DownloadFaultTest, APartThatDoesNotMatchTheRangeKeepsWhatIsOnDisk)
+{
+    const std::string plain = servedFile(kPlainUrl);
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+    testsupport::writeFile(plainPath(), plain.substr(0, 300));
+    // The HEAD and the first GET: the whole file as a 206 of another range.
+    server().setFault({{"path", kPlainUrl}, {"wrongRange", true}, {"count", 2}});
+
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    // The refused answer left the 300 good bytes: the next GET goes on from them.
+    EXPECT_EQ(rangesOf(kPlainUrl), (std::vector<std::string> {"bytes=300-", "bytes=300-"}));
+    EXPECT_EQ(testsupport::readFile(plainPath()), plain);
+    EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+}
+
+TEST_F(DownloadFaultTest, AnErrorPageIsNeverTakenAsAVolume)
+{
+    // Twice a small page with status 200 where the second volume is: a
+    // length no volume of this set can have.
+    server().setFault({{"path", volumeUrl(2)}, {"status", 200}, {"count", 2}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_EQ(countOf("GET", volumeUrl(2)), 1u);
+    EXPECT_EQ(testsupport::readFile(volumePath(2)), servedFile(volumeUrl(2)));
+}
+
+TEST_F(DownloadFaultTest, APageAtTheStartOfTheFirstVolumeIsNotResumed)
+{
+    // Left by an earlier run from a page served as the volume.
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/MAP"));
+    testsupport::writeFile(volumePath(1), "<html><body>Service unavailable</body></html>");
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_EQ(rangesOf(volumeUrl(1)), std::vector<std::string> {"bytes=0-"});
+    EXPECT_EQ(testsupport::readFile(volumePath(1)), servedFile(volumeUrl(1)));
+}
