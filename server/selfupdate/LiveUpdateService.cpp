@@ -19,11 +19,14 @@ const char* const kProductName = "Orvando";
 // the start for ever. A stall counts as a failed transfer.
 constexpr long kConnectTimeoutMs = 10000;
 constexpr long kStallSeconds = 30;
+// A server that sends a little now and then is no stall, yet must not hold
+// the start longer than this in all.
+constexpr long kTotalTimeoutMs = 60000;
 
 } // namespace
 
 LiveUpdateService::LiveUpdateService(IHPlatformListener* owner, const ConfigScript* config, std::string applicationDir)
-    : mOwner(owner), mConfig(config)
+    : mOwner(owner), mConfig(config), mTotalTimeoutMs(kTotalTimeoutMs)
 {
     logPrint(LOG_INFO, "LiveUpdateService::LiveUpdateService", "Constructor");
     if (applicationDir.empty())
@@ -108,6 +111,7 @@ int LiveUpdateService::download(const std::string& url, const std::string& path)
     session.setUrl(url);
     session.setConnectTimeoutMs(kConnectTimeoutMs);
     session.setLowSpeedLimit(1, kStallSeconds);
+    session.setTimeoutMs(mTotalTimeoutMs);
     // Renamed over the final name only when complete.
     http::Response response;
     std::string fileError;

@@ -45,6 +45,10 @@ public:
     // "/package" component; false (the folder kept) when there is none.
     static bool installPathFromApplicationDir(const std::string& applicationDir, std::string& installPath);
 
+    // The longest the description download may take in all (one minute
+    // unless set); the connect and stall limits apply as well.
+    void setTotalTimeoutMs(long ms) { mTotalTimeoutMs = ms; }
+
     const std::string& installPath() const { return mInstallPath; }
     // The path Vantrel is started from.
     std::string vantrelPath() const;
@@ -63,4 +67,5 @@ private:
     const ConfigScript* mConfig;
     std::string mInstallPath;
     LiveUpdateScript mScript;
+    long mTotalTimeoutMs;
 };

@@ -15,6 +15,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.empty = doc.value("empty", false);
     fault.ignoreRange = doc.value("ignoreRange", false);
     fault.wrongRange = doc.value("wrongRange", false);
+    fault.trickleMs = doc.value("trickleMs", 0);
     fault.count = doc.value("count", -1);
     return fault;
 }

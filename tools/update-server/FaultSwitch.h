@@ -1,12 +1,14 @@
 #pragma once
 // Faults the server plays on request: an error status, a slow answer, a
-// connection dropped in the middle of the body, an empty reply, a Range
+// body that trickles in one byte every "trickleMs", a connection dropped in
+// the middle of the body, an empty reply, a Range
 // header ignored, or a Range answered with the whole file as a 206 whose
 // Content-Range does not match ("wrongRange"). A fault is set on the command line or in the file
 // "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
-//    "empty": false, "ignoreRange": false, "wrongRange": false, "count": -1}
+//    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
+//    "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all).
 #include <nlohmann/json.hpp>
@@ -24,9 +26,13 @@ struct Fault {
     bool empty = false;
     bool ignoreRange = false;
     bool wrongRange = false;
+    int trickleMs = 0;
     int count = -1;
 
-    bool any() const { return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange; }
+    bool any() const
+    {
+        return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0;
+    }
     static Fault fromJson(const nlohmann::json& doc);
 };
 

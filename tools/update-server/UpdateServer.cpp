@@ -201,6 +201,18 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         res.set_content("", kText);
         return true;
     }
+    if (fault.trickleMs > 0) {
+        // A server that keeps the transfer alive without ever finishing it
+        // in reasonable time: one byte of 4 KiB at a time.
+        res.status = 200;
+        const int pause = fault.trickleMs;
+        res.set_content_provider(4096, "application/octet-stream",
+                                 [pause](size_t, size_t, httplib::DataSink& sink) {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                                     return sink.write(" ", 1);
+                                 });
+        return true;
+    }
     if (fault.drop) {
         // Announce a body, send part of it, then close the connection.
         res.status = 200;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,3 +218,24 @@ TEST_F(NewVersionCheckTest, ConfiguredAddressIsFetchedUnchanged)
 }
 
 } // namespace
+
+TEST_F(NewVersionCheckTest, AServerThatTricklesIsCutOffByTheTotalLimit)
+{
+    // A byte every half second passes the stall limit; 4 KiB of it would
+    // hold the start for half an hour.
+    serve(description("9.0"));
+    sServer->setFault({{"path", "/UPDATE_PROGRAM_DOWNLOAD"}, {"trickleMs", 500}});
+    LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
+    service.setTotalTimeoutMs(2000);
+    int state = VERSION_INFO_NONE;
+    std::string version = "-";
+    const auto started = std::chrono::steady_clock::now();
+    service.requestNewQeBAppVersionInfo(state, version);
+    const auto took = std::chrono::steady_clock::now() - started;
+    sServer->clearFault();
+    EXPECT_EQ(state, VERSION_INFO_NETWORK_ERROR);
+    EXPECT_EQ(version, "-");
+    EXPECT_FALSE(testsupport::fileExists(localPath()));
+    // Far below the half hour the trickle would take, however loaded the machine.
+    EXPECT_LT(took, std::chrono::minutes(5));
+}
