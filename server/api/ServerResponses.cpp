@@ -53,9 +53,22 @@ GuidResponse::GuidResponse(const std::string& body) : IResponse(requesttype::kGu
         markMalformed(*this, tag, body);
         return;
     }
+    // A GUID is printable text: a control byte (a NUL above all, which cuts
+    // it short wherever it is passed on as C text) makes the answer unreadable.
+    for (const char c : fields[1]) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            markMalformed(*this, tag, body);
+            return;
+        }
+    }
     logPrint(LOG_INFO, tag, "returnCode: %s", fields[0].c_str());
-    logPrint(LOG_INFO, tag, "GUID: %s", fields[1].c_str());
     returnCode = code;
+    // An error code comes with no data.
+    if (code != 200) {
+        logPrint(LOG_ERROR, tag, "GUID refused by the server: %d", code);
+        return;
+    }
+    logPrint(LOG_INFO, tag, "GUID: %s", fields[1].c_str());
     guid = fields[1];
     // The region is the first run of capital letters of the GUID.
     const size_t first = guid.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -135,6 +148,8 @@ LanguageResponse::LanguageResponse(const std::string& body) : IResponse(requestt
         }
     }
     if (failure) {
+        // An answer is whole or none of it is handed over.
+        languages.clear();
         logPrint(LOG_ERROR, tag, "LanguageResponse Error: %s", failure);
         logPrint(LOG_ERROR, tag, "LanguageResponse: %s", body.c_str());
     }

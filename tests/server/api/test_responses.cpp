@@ -47,7 +47,10 @@ TEST(GuidResponseTest, Table)
         {"#!#200|0042EU77", 200, "0042EU77", "EU"},
         {"#!#200|12345", 200, "12345", ""},
         {"\r\n#!#200|TR5\r\n", 200, "TR5", "TR"},
-        {"#!#500|KR1", 500, "KR1", "KR"},
+        // An error code keeps the code and hands over no GUID.
+        {"#!#500|KR1", 500, "", ""},
+        {"#!#200|KR\x01" "1", 907, "", ""},
+        {"#!#200|KR1\x7f", 907, "", ""},
         {"", 907, "", ""},
         {"200|KR1", 907, "", ""},
         {"#!#", 907, "", ""},
@@ -61,6 +64,11 @@ TEST(GuidResponseTest, Table)
         EXPECT_EQ(r.region, c.region) << c.body;
         EXPECT_EQ(r.type, 0);
     }
+    // A NUL inside the GUID, which C text would cut off there.
+    GuidResponse nul(std::string("#!#200|KR1\0evil", 15));
+    EXPECT_EQ(nul.returnCode, 907);
+    EXPECT_EQ(nul.guid, "");
+    EXPECT_EQ(nul.region, "");
 }
 
 TEST(ResultCodeResponses, Table)
@@ -114,9 +122,13 @@ TEST(LanguageResponseTest, Table)
         EXPECT_EQ(r.returnCode, 907) << bad;
         EXPECT_TRUE(r.languages.empty()) << bad;
     }
-    LanguageResponse partial("#!#200|*|ko$Korean|*|broken");
-    EXPECT_EQ(partial.returnCode, 907);
-    EXPECT_EQ(partial.languages.size(), 1u);
+    // An item that cannot be read makes the whole answer an error: none of
+    // the items before it is handed over.
+    for (const char* partly : {"#!#200|*|ko$Korean|*|broken", "#!#200|*|ko$Korean|*|x|*|en$English"}) {
+        LanguageResponse partial(partly);
+        EXPECT_EQ(partial.returnCode, 907) << partly;
+        EXPECT_TRUE(partial.languages.empty()) << partly;
+    }
 }
 
 TEST(NoticeResponseTest, Table)
