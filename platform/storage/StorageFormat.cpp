@@ -141,15 +141,17 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
 
     if (formatted) {
         // The mount point may have changed: find the drive by its device.
+        // A drive that cannot be found again is no finished format: there
+        // is no drive record to report.
         StorageDeviceInfo fresh;
         if (findByDevice(current.deviceNumber, fresh)) {
             if (info)
                 *info = fresh;
             logPrint(LOG_INFO, tag, "Update Volume Information Drive: %s", fresh.volumeName.c_str());
+            state = kFormatFinish;
         } else {
             logPrint(LOG_ERROR, tag, "Can not find Drive: %s", name.c_str());
         }
-        state = kFormatFinish;
     }
     notifyFormatState(state);
     return true;

@@ -228,6 +228,31 @@ TEST_F(LoopStorage, BusyFailingOrHangingFormatIsAFailure)
     EXPECT_EQ(exfatSerial(mDrive->readImage()), exfatSerial(before));
 }
 
+TEST_F(LoopStorage, AFormatWhoseDriveIsNotFoundAgainIsAFailure)
+{
+    attach(64);
+    if (!mDrive)
+        return;
+    // A "format" that succeeds but leaves no file system: the drive cannot
+    // be mounted and so is not found afterwards.
+    const std::string script = testsupport::makeTempDir("mkfs") + "/mkfs.wipe";
+    testsupport::writeFile(script, "#!/bin/sh\nexec /bin/dd if=/dev/zero of=\"$3\" bs=1M count=4 conv=fsync "
+                                   "status=none\n");
+    chmod(script.c_str(), 0755);
+    StorageOptions o = loopOptions();
+    o.detect = false;
+    o.mkfsExfat = script;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "exFAT";
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageDeviceInfo after;
+    after.volumeName = "untouched";
+    EXPECT_TRUE(service.doFormat(list, &after));
+    EXPECT_EQ(mListener.formatStates(), std::vector<int>{21});
+    EXPECT_EQ(after.volumeName, "untouched");
+}
+
 TEST_F(LoopStorage, CommandFormRefusesBadArguments)
 {
     StorageOptions o = loopOptions();
