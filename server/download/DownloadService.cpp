@@ -96,7 +96,8 @@ void DownloadService::startDownloadThreadFunction(int& selectedDiskType)
     mRestarts = 0;
     mStopRequested = false;
     mControlHandler->removeTasks(kStartTask);
-    mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type); }, kStartTask);
+    mControlHandler->post([this, type] { runControlTask([this, type] { startDownloadThreadFunctionInternal(type); }); },
+                          kStartTask);
 }
 
 void DownloadService::stopDownloadThreadFunction()
@@ -109,7 +110,7 @@ void DownloadService::postStop()
 {
     if (mControlHandler) {
         mControlHandler->removeTasks(kStopTask);
-        mControlHandler->post([this] { stopDownloadThreadFunctionInternal(); }, kStopTask);
+        mControlHandler->post([this] { runControlTask([this] { stopDownloadThreadFunctionInternal(); }); }, kStopTask);
     }
     notifyDownloadState(UpdateStateDownloadStopped, 0, 0, 0, 0, 0);
 }
@@ -127,7 +128,32 @@ void DownloadService::restartDownload()
         mHost.unzipFinished();
     const int type = mHost.selectedDiskType ? mHost.selectedDiskType() : 0;
     mControlHandler->removeTasks(kStartTask);
-    mControlHandler->post([this, type] { startDownloadThreadFunctionInternal(type, true); }, kStartTask);
+    mControlHandler->post(
+        [this, type] { runControlTask([this, type] { startDownloadThreadFunctionInternal(type, true); }); }, kStartTask);
+}
+
+void DownloadService::runControlTask(const std::function<void()>& task)
+{
+    const char* tag = "DownloadService::runControlTask";
+    try {
+        task();
+        return;
+    } catch (const std::exception& e) {
+        logPrint(LOG_ERROR, tag, "control task failed: %s", e.what());
+    } catch (...) {
+        logPrint(LOG_ERROR, tag, "control task failed with an unknown exception");
+    }
+    // The run ends as a failed run ends: its threads and queue go and the
+    // listener is told, so the download never silently fails to start.
+    mStopRequested = true;
+    try {
+        stopDownloadThreadFunctionInternal();
+        clearInner();
+    } catch (...) {
+        logPrint(LOG_ERROR, tag, "the failed run could not be taken down");
+    }
+    notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadError).setDetail("INTERNAL"));
+    notifyDownloadState(UpdateStateDownloadStopped, 0, 0, 0, 0, 0);
 }
 
 void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, bool fromRestart)

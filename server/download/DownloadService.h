@@ -114,6 +114,9 @@ private:
 
     // frame
     // `fromRestart`: a rebuild of the job list, dropped once a stop was asked for.
+    // Runs a task of the control queue; one that throws (memory running out
+    // while the job list is built, say) ends the run with a download error.
+    void runControlTask(const std::function<void()>& task);
     void startDownloadThreadFunctionInternal(int selectedDiskType, bool fromRestart = false);
     void postStop();
     void stopDownloadThreadFunctionInternal();

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <new>
+
 namespace {
 
 const std::string kPlainUrl = "/pkg/SAMPLE/INFO/readme.txt";
@@ -77,4 +79,20 @@ TEST_F(DownloadFaultTest, APageAtTheStartOfTheFirstVolumeIsNotResumed)
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
     EXPECT_EQ(rangesOf(volumeUrl(1)), std::vector<std::string> {"bytes=0-"});
     EXPECT_EQ(testsupport::readFile(volumePath(1)), servedFile(volumeUrl(1)));
+}
+
+TEST_F(DownloadFaultTest, AFailureInsideTheStartEndsTheRunWithAnError)
+{
+    // Memory running out while the run is prepared: the start task throws.
+    DownloadHost host;
+    host.freeSpace = [](const std::string&, double&, double&) { throw std::bad_alloc(); };
+    auto service = makeService(std::string(), host);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError());
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    service.reset(); // nothing left running
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "INTERNAL");
 }
