@@ -18,7 +18,21 @@ std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v
 
 } // namespace
 
-using DownloadFaultTest = DownloadServerTest;
+class DownloadFaultTest : public DownloadServerTest {
+protected:
+    // Waits for the run to end with one error and the stop, takes the
+    // service down and checks the error's state and detail.
+    void expectOneError(std::unique_ptr<DownloadService>& service, int state, const std::string& detail)
+    {
+        ASSERT_TRUE(mListener.waitForError());
+        ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+        service.reset(); // joins every thread
+        const auto errors = mListener.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].getState(), state);
+        EXPECT_EQ(errors[0].getDetail(), detail);
+    }
+};
 
 TEST_F(DownloadFaultTest, ACertificateThatFailsVerificationIsFinalAtOnce)
 {
@@ -26,13 +40,7 @@ TEST_F(DownloadFaultTest, ACertificateThatFailsVerificationIsFinalAtOnce)
     deployment::setValue("CaFile", "");
     auto service = makeService();
     start(*service);
-    ASSERT_TRUE(mListener.waitForError());
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
-    service.reset();
-    const auto errors = mListener.errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
-    EXPECT_EQ(errors[0].getDetail(), "CERTIFICATE");
+    expectOneError(service, UpdateStateDownloadError, "CERTIFICATE");
 }
 
 TEST_F(DownloadFaultTest, APartThatDoesNotMatchTheRangeKeepsWhatIsOnDisk)
@@ -88,11 +96,5 @@ TEST_F(DownloadFaultTest, AFailureInsideTheStartEndsTheRunWithAnError)
     host.freeSpace = [](const std::string&, double&, double&) { throw std::bad_alloc(); };
     auto service = makeService(std::string(), host);
     start(*service);
-    ASSERT_TRUE(mListener.waitForError());
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
-    service.reset(); // nothing left running
-    const auto errors = mListener.errors();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
-    EXPECT_EQ(errors[0].getDetail(), "INTERNAL");
+    expectOneError(service, UpdateStateDownloadError, "INTERNAL");
 }
