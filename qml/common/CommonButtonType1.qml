@@ -1,0 +1,32 @@
+import QtQuick 2.15
+import "../system"
+
+// The standard action button of popups and pages: the brand's "Next"
+// picture with a white caption that shrinks to fit its width.
+BrandStateButton {
+    id: commonButtonType1
+
+    property alias text: innerText.text
+
+    width: sizeInfo.w_BUTTON_WIDTH
+    height: sizeInfo.h_BUTTON_HEIGHT
+    pictureStem: "imgBtnNext"
+    doubleClickLog: "CommonButtonType1.qml onDoubleClicked"
+
+    SizeInfo { id: sizeInfo }
+    FontLoader { id: qebFont; source: SceneController.nFontInfo }
+
+    Text {
+        id: innerText
+        anchors.centerIn: parent
+        width: commonButtonType1.width - 20
+        height: commonButtonType1.height
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
+        font.pixelSize: fontInfo.fontsizeRegular20
+        font.family: qebFont.name
+        color: fontInfo.whiteColor
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick 2.15
+import "../system"
+
+// A small cancel button with one picture set for every brand.
+BrandStateButton {
+    id: commonButtonCancel
+
+    property alias text: innerText.text
+
+    width: 144
+    height: 34
+    btn_width: 144
+    btn_height: 34
+    pictureStem: "imgBtnUpdateCancel"
+    brandPictures: false
+    doubleClickLog: "commonButtonCancel.qml onDoubleClicked"
+
+    FontLoader { id: qebFont; source: SceneController.nFontInfo }
+
+    Text {
+        id: innerText
+        anchors.centerIn: parent
+        font.pixelSize: 16
+        font.family: qebFont.name
+        color: fontInfo.whiteColor
+    }
+}

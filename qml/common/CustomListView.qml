@@ -1,0 +1,34 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A vertical list of text rows; a click makes a row the current one,
+// marked by the highlight.
+ListView {
+    id: control
+
+    // The rows' font; the default font unless a user sets it.
+    property font font: Qt.application.font
+
+    model: ["First", "Second", "Third"]
+
+    delegate: ItemDelegate {
+        width: control.width
+        contentItem: Text {
+            text: modelData
+            font: control.font
+            color: "#818C99"
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: control.currentIndex = index
+            }
+        }
+    }
+
+    highlight: Rectangle {
+        color: "lightsteelblue"
+        radius: 5
+    }
+}
