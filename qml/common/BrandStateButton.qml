@@ -14,15 +14,13 @@ Item {
     property int btn_height: 50
     property bool clickable: true
     property alias source: backgroundImage.source
-    // The button's own tables, also read by the derived caption.
-    readonly property alias fontInfo: fontTable
-    readonly property alias imageInfo: imageTable
 
     property string pictureStem: "imgBtnNext"
     property bool brandPictures: true
-    // When set, a double click writes this line and reports no second click;
-    // otherwise both clicks of a double click are reported.
-    property string doubleClickLog: ""
+    // The pointer area: a button that handles double clicks connects to it
+    // (a double click then reports one click); without such a handler both
+    // clicks of a double click are reported.
+    readonly property alias pointerArea: pointerArea
 
     signal clicked()
 
@@ -44,6 +42,7 @@ Item {
     }
 
     MouseArea {
+        id: pointerArea
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: stateButton.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -61,23 +60,10 @@ Item {
             backgroundImage.source = getBtnBrandPress()
             stateButton.clicked()
         }
-        onDoubleClicked: {
-            if (stateButton.doubleClickLog.length === 0) {
-                // Not handled: the second release counts as a click.
-                mouse.accepted = false
-                return
-            }
-            dltLog.hlog(systemInfo.iLOG_INFO, stateButton.doubleClickLog)
-        }
     }
 
-    Connections {
-        target: stateButton
-        function onEnabledChanged() {
-            backgroundImage.source = stateButton.enabled ? getBtnBrandNormal() : getBtnBrandDisable()
-        }
-        function onClickableChanged() {
-            backgroundImage.source = stateButton.clickable ? getBtnBrandNormal() : getBtnBrandDisable()
-        }
-    }
+    // Each of the two flags decides the picture when it changes, whatever
+    // the other holds.
+    onEnabledChanged: backgroundImage.source = stateButton.enabled ? getBtnBrandNormal() : getBtnBrandDisable()
+    onClickableChanged: backgroundImage.source = stateButton.clickable ? getBtnBrandNormal() : getBtnBrandDisable()
 }

@@ -13,6 +13,10 @@ Item {
 
     signal clicked()
 
+    // The creating page's font table; inside the Text below the name
+    // `fontInfo` would be the Text's own font description.
+    readonly property Item fontTable: fontInfo
+
     width: 240
     height: 90
 
@@ -27,7 +31,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: qebFont.name
-        font.pixelSize: fontInfo.brandSelectionFontSizeRegular22
+        font.pixelSize: brandTabButton.fontTable.brandSelectionFontSizeRegular22
     }
 
     MouseArea {

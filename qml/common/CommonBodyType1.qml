@@ -10,6 +10,10 @@ Item {
 
     signal clicked()
 
+    // The creating document's font table; inside the Text below the name
+    // `fontInfo` would be the Text's own font description.
+    readonly property Item fontTable: fontInfo
+
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
 
     Image {
@@ -22,8 +26,8 @@ Item {
         id: innerText
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        color: fontInfo.lustremTextColor
+        color: common_body_type1.fontTable.lustremTextColor
         font.family: qebFont.name
-        font.pixelSize: fontInfo.fontsizeRegular24
+        font.pixelSize: common_body_type1.fontTable.fontsizeRegular24
     }
 }

@@ -11,9 +11,9 @@ BrandStateButton {
     width: sizeInfo.w_BUTTON_WIDTH
     height: sizeInfo.h_BUTTON_HEIGHT
     pictureStem: "imgBtnNext"
-    doubleClickLog: "CommonButtonType1.qml onDoubleClicked"
 
     SizeInfo { id: sizeInfo }
+    FontInfo { id: fontInfo }
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
 
     Text {
@@ -28,5 +28,12 @@ BrandStateButton {
         font.pixelSize: fontInfo.fontsizeRegular20
         font.family: qebFont.name
         color: fontInfo.whiteColor
+    }
+
+    Connections {
+        target: commonButtonType1.pointerArea
+        function onDoubleClicked(mouse) {
+            dltLog.hlog(systemInfo.iLOG_INFO, "CommonButtonType1.qml onDoubleClicked")
+        }
     }
 }

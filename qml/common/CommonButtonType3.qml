@@ -13,6 +13,7 @@ BrandStateButton {
     pictureStem: "imgBtnPause"
 
     SizeInfo { id: sizeInfo }
+    FontInfo { id: fontInfo }
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
 
     Text {

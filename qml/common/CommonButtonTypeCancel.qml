@@ -13,8 +13,8 @@ BrandStateButton {
     btn_height: 34
     pictureStem: "imgBtnUpdateCancel"
     brandPictures: false
-    doubleClickLog: "commonButtonCancel.qml onDoubleClicked"
 
+    FontInfo { id: fontInfo }
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
 
     Text {
@@ -23,5 +23,12 @@ BrandStateButton {
         font.pixelSize: 16
         font.family: qebFont.name
         color: fontInfo.whiteColor
+    }
+
+    Connections {
+        target: commonButtonCancel.pointerArea
+        function onDoubleClicked(mouse) {
+            dltLog.hlog(systemInfo.iLOG_INFO, "commonButtonCancel.qml onDoubleClicked")
+        }
     }
 }

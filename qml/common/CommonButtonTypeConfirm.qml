@@ -14,6 +14,7 @@ BrandStateButton {
     btn_height: 34
     pictureStem: "imgBtnUpdate02"
 
+    FontInfo { id: fontInfo }
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
 
     Text {

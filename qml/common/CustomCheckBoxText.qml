@@ -99,14 +99,9 @@ Item {
         onDoubleClicked: dltLog.hlog(systemInfo.iLOG_INFO, "CustomCheckBoxText.qml onDoubleClicked")
     }
 
-    Connections {
-        target: webLinktext
-        function onEnabledChanged() {
-            id_NormalImage.source = webLinktext.enabled ? webLinktext.restingPicture() : imageInfo.imgBtnCheckDisable
-        }
-        function onIsCheckChanged() {
-            if (webLinktext.enabled)
-                id_NormalImage.source = webLinktext.restingPicture()
-        }
+    onEnabledChanged: id_NormalImage.source = webLinktext.enabled ? webLinktext.restingPicture() : imageInfo.imgBtnCheckDisable
+    onIsCheckChanged: {
+        if (webLinktext.enabled)
+            id_NormalImage.source = webLinktext.restingPicture()
     }
 }

@@ -59,12 +59,7 @@ Item {
         }
     }
 
-    Connections {
-        target: customLoginButton
-        function onEnabledChanged() {
-            backgroundImage.source = customLoginButton.enabled ? getBtnBrandNormal() : getBtnBrandDisable()
-        }
-    }
+    onEnabledChanged: backgroundImage.source = customLoginButton.enabled ? getBtnBrandNormal() : getBtnBrandDisable()
     Connections {
         target: SceneController
         function onBrandChanged() {

@@ -17,6 +17,8 @@ Item {
     width: innerBtn.width
     height: innerBtn.height
 
+    onEnabledChanged: id_NormalImage.source = nMoreButton.enabled ? imageInfo.imgNoticeMoreNormal : imageInfo.imgNoticeMoreDisable
+
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }
     SizeInfo { id: sizeInfo }
@@ -41,13 +43,6 @@ Item {
             height: innerBtn.height
             fillMode: Image.PreserveAspectFit
             source: nMoreButton.enabled ? imageInfo.imgNoticeMoreNormal : imageInfo.imgNoticeMoreDisable
-
-            Connections {
-                target: nMoreButton
-                function onEnabledChanged() {
-                    id_NormalImage.source = nMoreButton.enabled ? imageInfo.imgNoticeMoreNormal : imageInfo.imgNoticeMoreDisable
-                }
-            }
         }
 
         contentItem: Text {

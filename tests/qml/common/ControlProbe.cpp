@@ -1,0 +1,146 @@
+#include "ControlProbe.h"
+
+#include "scene/SceneController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTextStream>
+
+#include <cstdlib>
+
+namespace {
+
+QMutex gMutex;
+QStringList gLog;
+QStringList gAll;
+QStringList gWarnings;
+QtMessageHandler gPrevious = nullptr;
+
+void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    {
+        QMutexLocker lock(&gMutex);
+        if (type == QtDebugMsg || type == QtInfoMsg) {
+            gAll << text;
+            const int mark = text.indexOf(QLatin1String("[qml]"));
+            if (mark >= 0) {
+                QString entry = text.mid(mark + 5);
+                if (entry.endsWith(QLatin1Char(' ')))
+                    entry.chop(1);
+                gLog << entry;
+                return;
+            }
+        } else {
+            gWarnings << text;
+        }
+    }
+    if (gPrevious)
+        gPrevious(type, context, text);
+}
+
+// The test library puts in a handler of its own when a test file starts;
+// ours goes in front of whatever handler is current and hands every
+// message on to it.
+void catchFromNowOn()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(catchMessage);
+    if (previous != catchMessage)
+        gPrevious = previous;
+}
+
+} // namespace
+
+ControlProbe::ControlProbe(const QString& folder, QObject* parent)
+    : QObject(parent)
+    , mOpenedFile(folder + QStringLiteral("/opened.txt"))
+{
+    const QString bin = folder + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile opener(bin + QStringLiteral("/xdg-open"));
+    if (opener.open(QIODevice::WriteOnly)) {
+        QTextStream(&opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$ORVANDO_OPENED\"; done\n";
+        opener.close();
+        opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (bin.toLocal8Bit() + ':' + path));
+    qputenv("ORVANDO_OPENED", mOpenedFile.toLocal8Bit());
+    catchFromNowOn();
+}
+
+ControlProbe::~ControlProbe()
+{
+    qInstallMessageHandler(gPrevious);
+}
+
+QStringList ControlProbe::logLines() const
+{
+    QMutexLocker lock(&gMutex);
+    return gLog;
+}
+
+int ControlProbe::logCount(const QString& text) const
+{
+    QMutexLocker lock(&gMutex);
+    return gLog.count(text);
+}
+
+void ControlProbe::clearLog()
+{
+    catchFromNowOn();
+    QMutexLocker lock(&gMutex);
+    gLog.clear();
+    gAll.clear();
+}
+
+bool ControlProbe::logHas(const QString& text) const
+{
+    QMutexLocker lock(&gMutex);
+    for (const QString& line : gAll) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+QStringList ControlProbe::openedUrls() const
+{
+    QFile file(mOpenedFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void ControlProbe::clearOpened()
+{
+    QFile::remove(mOpenedFile);
+}
+
+QStringList ControlProbe::warnings() const
+{
+    QMutexLocker lock(&gMutex);
+    return gWarnings;
+}
+
+void ControlProbe::setLanguage(const QString& code)
+{
+    SceneController* scene = SceneController::getInstance();
+    scene->setCurrentLanguage(code);
+    scene->setLayoutMirroringEnabled(code == QLatin1String("ar_ME"));
+}
+
+void ControlProbe::setLocation(const QString& name)
+{
+    SceneController::getInstance()->setProperty("nLocation", name);
+}
+
+void ControlProbe::setBrandColor(const QString& colour)
+{
+    SceneController::getInstance()->setProperty("nBrandColor", colour);
+}
+
+void ControlProbe::setNotices(const QVariantList& notices)
+{
+    Q_UNUSED(notices);
+}

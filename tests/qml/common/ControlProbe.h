@@ -1,0 +1,43 @@
+#pragma once
+// What the control tests read and set beside the real scene objects: the
+// program's log lines written through the QML log call, the addresses
+// handed to the web browser (a recording stand-in for the opener on PATH),
+// the QML warnings of the run, and the scene state that QML cannot write
+// (language, location, notices).
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class ControlProbe : public QObject {
+    Q_OBJECT
+public:
+    // Starts catching messages and puts the recording opener first on PATH;
+    // `folder` is a private folder of the run.
+    explicit ControlProbe(const QString& folder, QObject* parent = nullptr);
+    ~ControlProbe() override;
+
+    // The QML log texts since the last clear, in order, each without the
+    // "[qml]" mark and without the blank that ends a line without data.
+    Q_INVOKABLE QStringList logLines() const;
+    Q_INVOKABLE int logCount(const QString& text) const;
+    Q_INVOKABLE void clearLog();
+    // Whether any line of the program's log since the last clear holds `text`.
+    Q_INVOKABLE bool logHas(const QString& text) const;
+
+    // Every address the opener was started with since the last clear.
+    Q_INVOKABLE QStringList openedUrls() const;
+    Q_INVOKABLE void clearOpened();
+
+    // QML warnings and errors of the whole run so far.
+    Q_INVOKABLE QStringList warnings() const;
+
+    Q_INVOKABLE void setLanguage(const QString& code);
+    Q_INVOKABLE void setLocation(const QString& name);
+    Q_INVOKABLE void setBrandColor(const QString& colour);
+    // Each element a list of four texts: title, date, notice page, list page.
+    Q_INVOKABLE void setNotices(const QVariantList& notices);
+
+private:
+    QString mOpenedFile;
+};

@@ -1,0 +1,79 @@
+// Runs the Qt Quick Tests of the common controls against the program's
+// real scene objects and resources, offscreen, in a private HOME.
+#include "ControlProbe.h"
+
+#include "foundation/Log.h"
+#include "foundation/QmlLogger.h"
+#include "scene/DefLanguages.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+#include <cstdlib>
+#include <memory>
+
+// The program's resources; outside any namespace, as the resource
+// functions are declared where the macro stands.
+static void registerResources()
+{
+    Q_INIT_RESOURCE(qml);
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+class Setup : public QObject {
+    Q_OBJECT
+public:
+    Setup()
+    {
+        // The document views bring in the web engine, which wants this set
+        // before the application object exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        const QString root = mSandbox.path();
+        for (const char* sub : {"home", "config", "cache", "state", "data", "runtime", "log", "probe"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", (root + "/home").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (root + "/state").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        setLogDirPath(root + "/log");
+    }
+
+public slots:
+    void applicationAvailable()
+    {
+        registerResources();
+        mProbe = std::make_unique<ControlProbe>(mSandbox.path() + "/probe");
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        QQmlContext* context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("SceneController"), SceneController::getInstance());
+        context->setContextProperty(QStringLiteral("UpdateSceneController"), UpdateSceneController::getInstance());
+        context->setContextProperty(QStringLiteral("idString"), DefLanguages::getInstance());
+        context->setContextProperty(QStringLiteral("QmlLogger"), QmlLogger::getInstance());
+        context->setContextProperty(QStringLiteral("testProbe"), mProbe.get());
+    }
+
+private:
+    QTemporaryDir mSandbox;
+    std::unique_ptr<ControlProbe> mProbe;
+};
+
+} // namespace
+
+QUICK_TEST_MAIN_WITH_SETUP(controls, Setup)
+
+#include "ControlsQuickTest.moc"
