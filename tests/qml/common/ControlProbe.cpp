@@ -2,7 +2,10 @@
 
 #include "scene/SceneController.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHoverEvent>
+#include <QQuickItem>
 #include <QFile>
 #include <QMutex>
 #include <QTextStream>
@@ -121,6 +124,21 @@ QStringList ControlProbe::warnings() const
 {
     QMutexLocker lock(&gMutex);
     return gWarnings;
+}
+
+void ControlProbe::hover(QObject* pointerArea)
+{
+    auto* item = qobject_cast<QQuickItem*>(pointerArea);
+    if (!item)
+        return;
+    const QPointF centre(item->width() / 2, item->height() / 2);
+    QHoverEvent enter(QEvent::HoverEnter, centre, centre);
+    QCoreApplication::sendEvent(item, &enter);
+}
+
+QString ControlProbe::galleryFolder() const
+{
+    return QString::fromLocal8Bit(qgetenv("ORVANDO_GALLERY_DIR"));
 }
 
 void ControlProbe::setLanguage(const QString& code)

@@ -32,6 +32,12 @@ public:
     // QML warnings and errors of the whole run so far.
     Q_INVOKABLE QStringList warnings() const;
 
+    // Tells a pointer area that the pointer came in, without moving the
+    // pointer (the gallery shows many controls under the pointer at once).
+    Q_INVOKABLE void hover(QObject* pointerArea);
+    // Where the gallery pictures go: $ORVANDO_GALLERY_DIR, else "".
+    Q_INVOKABLE QString galleryFolder() const;
+
     Q_INVOKABLE void setLanguage(const QString& code);
     Q_INVOKABLE void setLocation(const QString& name);
     Q_INVOKABLE void setBrandColor(const QString& colour);

@@ -1,0 +1,61 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "gallery"
+
+// Shows the gallery pages (every control in every look) for each brand
+// and in the mirrored layout, fails on any QML warning, and, when
+// ORVANDO_GALLERY_DIR is set, leaves one picture per page there.
+TestCase {
+    id: testCase
+    name: "Gallery"
+    when: windowShown
+    visible: true
+    width: 1300
+    height: 1500
+
+    Component { id: buttons; GalleryButtons {} }
+    Component { id: bars; GalleryBars {} }
+    Component { id: forms; GalleryForms {} }
+
+    readonly property var notices: [["Map and software update 2026 for all vehicles", "2026.12.01",
+                                     "https://notice.example.invalid/1", "https://notice.example.invalid/all"]]
+
+    function cleanupTestCase() {
+        testProbe.setLanguage("en_UK")
+        SceneController.nBrandType = 0
+        testProbe.setNotices([])
+        compare(testProbe.warnings().filter(w => w.indexOf("qrc:/qml/") >= 0 || w.indexOf("gallery") >= 0), [], "no QML warning")
+    }
+
+    function test_pages_data() {
+        const list = []
+        for (const page of [{ name: "buttons", c: buttons }, { name: "bars", c: bars }, { name: "forms", c: forms }]) {
+            for (const look of [{ brand: 0, lang: "en_UK" }, { brand: 1, lang: "en_UK" }, { brand: 2, lang: "en_UK" }, { brand: 0, lang: "ar_ME" }])
+                list.push({ tag: page.name + " brand " + look.brand + " " + look.lang, name: page.name, c: page.c, brand: look.brand, lang: look.lang })
+        }
+        return list
+    }
+    function test_pages(data) {
+        testProbe.clearLog()
+        testProbe.setLanguage(data.lang)
+        SceneController.nBrandType = data.brand
+        testProbe.setBrandColor(["#A36B4F", "#05141F", "#002C5F"][data.brand])
+        testProbe.setNotices(notices)
+        const page = createTemporaryObject(data.c, testCase)
+        verify(page, "page created")
+        if (data.name === "forms") {
+            const doc = findChild(page, "galleryDocument")
+            tryVerify(() => doc.webView !== null && doc.webView.loadProgress === 100, 60000, "document loaded")
+            wait(500)
+        }
+        waitForRendering(page, 5000)
+        const folder = testProbe.galleryFolder()
+        if (folder.length > 0) {
+            const file = folder + "/gallery_" + data.name + "_" + data.lang + "_brand" + data.brand + ".png"
+            let saved = null
+            verify(page.grabToImage(result => { saved = result.saveToFile(file) }), "grab started")
+            tryVerify(() => saved !== null, 10000, "picture taken")
+            verify(saved, file)
+        }
+    }
+}
