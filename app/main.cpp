@@ -49,6 +49,9 @@ int runStandAlone(AppEngine* engine, const char* url)
 int main(int argc, char** argv)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // The document views bring in the web engine when first shown; it
+    // needs shared graphics contexts, which can only be asked for here.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kAppVersion));
     QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));

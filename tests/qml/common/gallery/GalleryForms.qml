@@ -41,12 +41,7 @@ GalleryPage {
 
     Row {
         spacing: 10
-        Text { width: 190; height: 180; text: "CustomComboBox, open"; font.pixelSize: 13; verticalAlignment: Text.AlignVCenter }
-        Item {
-            width: 250; height: 180
-            CustomComboBox { id: openCombo; width: 240; model: ["Europe", "Middle East", "Korea"]; Component.onCompleted: popup.open() }
-        }
-        Text { width: 120; height: 180; text: "CustomListView / CustomScrollView"; font.pixelSize: 13; wrapMode: Text.WordWrap; verticalAlignment: Text.AlignVCenter }
+        Text { width: 190; height: 180; text: "CustomListView (second row current) / CustomScrollView"; font.pixelSize: 13; wrapMode: Text.WordWrap; verticalAlignment: Text.AlignVCenter }
         CustomListView { width: 160; height: 180; currentIndex: 1 }
         CustomScrollView { sWidth: 250; sHeight: 180; text: "Line one of a long text\nLine two\nLine three\nLine four\nLine five\nLine six\nLine seven\nLine eight\nLine nine\nLine ten\nLine eleven" }
     }
