@@ -1,6 +1,7 @@
 #include "ControlProbe.h"
 
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,17 +149,17 @@ void ControlProbe::setLanguage(const QString& code)
     scene->setLayoutMirroringEnabled(code == QLatin1String("ar_ME"));
 }
 
-void ControlProbe::setLocation(const QString& name)
-{
-    SceneController::getInstance()->setProperty("nLocation", name);
-}
-
 void ControlProbe::setBrandColor(const QString& colour)
 {
-    SceneController::getInstance()->setProperty("nBrandColor", colour);
+    SceneController::getInstance()->setBrandColor(colour);
+}
+
+void ControlProbe::setCopyPauseState(bool paused)
+{
+    UpdateSceneController::getInstance()->setCopyPauseState(paused);
 }
 
 void ControlProbe::setNotices(const QVariantList& notices)
 {
-    Q_UNUSED(notices);
+    SceneController::getInstance()->setNotices(notices);
 }

@@ -3,7 +3,7 @@
 // program's log lines written through the QML log call, the addresses
 // handed to the web browser (a recording stand-in for the opener on PATH),
 // the QML warnings of the run, and the scene state that QML cannot write
-// (language, location, notices).
+// (language, brand colour, notices).
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,8 +39,9 @@ public:
     Q_INVOKABLE QString galleryFolder() const;
 
     Q_INVOKABLE void setLanguage(const QString& code);
-    Q_INVOKABLE void setLocation(const QString& name);
     Q_INVOKABLE void setBrandColor(const QString& colour);
+    // The update manager's "stopped by a network error" flag.
+    Q_INVOKABLE void setCopyPauseState(bool paused);
     // Each element a list of four texts: title, date, notice page, list page.
     Q_INVOKABLE void setNotices(const QVariantList& notices);
 

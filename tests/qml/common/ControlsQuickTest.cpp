@@ -3,10 +3,7 @@
 #include "ControlProbe.h"
 
 #include "foundation/Log.h"
-#include "foundation/QmlLogger.h"
-#include "scene/DefLanguages.h"
-#include "scene/SceneController.h"
-#include "scene/UpdateSceneController.h"
+#include "scene/Bridge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,12 +56,8 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine* engine)
     {
-        QQmlContext* context = engine->rootContext();
-        context->setContextProperty(QStringLiteral("SceneController"), SceneController::getInstance());
-        context->setContextProperty(QStringLiteral("UpdateSceneController"), UpdateSceneController::getInstance());
-        context->setContextProperty(QStringLiteral("idString"), DefLanguages::getInstance());
-        context->setContextProperty(QStringLiteral("QmlLogger"), QmlLogger::getInstance());
-        context->setContextProperty(QStringLiteral("testProbe"), mProbe.get());
+        installBridge(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("testProbe"), mProbe.get());
     }
 
 private:

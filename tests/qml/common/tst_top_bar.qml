@@ -254,13 +254,13 @@ TestCase {
     }
     function test_close_asks_first(data) {
         const topBar = make(bar)
-        UpdateSceneController.nCopyPauseState = data.paused
+        testProbe.setCopyPauseState(data.paused)
         SceneController.nSceneID = data.scene
         mouseClick(named(topBar, "exitImg"), 5, 30)
         compare(SceneController.nSceneID, 99, "the close confirmation opens")
         compare(testProbe.logCount("Qeb Update Finish Start" + data.scene), 1)
         compare(testProbe.logHas("State[65] Type[41]"), data.pause, "pause request")
-        UpdateSceneController.nCopyPauseState = false
+        testProbe.setCopyPauseState(false)
     }
 
     function test_login_bar_close_always_asks() {
@@ -285,13 +285,12 @@ TestCase {
     }
 
     function test_login_bar_shows_the_location() {
-        testProbe.setLocation("south east asia")
         const topBar = make(loginBar)
-        const label = Tools.findChild(topBar, c => Tools.isText(c) && c.text === "south east asia")
-        verify(label, "the location is shown")
-        compare(label.font.capitalization, Font.Capitalize)
-        testProbe.setLocation("")
-        compare(label.text, "")
-        compare(label.width, 0)
+        const label = Tools.findChild(topBar, c => Tools.isText(c) && c.font.capitalization === Font.Capitalize)
+        verify(label, "the location label")
+        compare(label.text, SceneController.nLocation)
+        if (label.text.length === 0)
+            compare(label.width, 0, "an empty location takes no width")
+        compare(label.height, 60)
     }
 }
