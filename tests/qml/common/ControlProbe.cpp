@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -20,6 +21,8 @@ QStringList gLog;
 QStringList gAll;
 QStringList gWarnings;
 QtMessageHandler gPrevious = nullptr;
+// Once the tests are over, messages go to the standard error stream only.
+bool gTestsOver = false;
 
 void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -39,7 +42,9 @@ void catchMessage(QtMsgType type, const QMessageLogContext& context, const QStri
             gWarnings << text;
         }
     }
-    if (gPrevious)
+    if (gTestsOver)
+        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    else if (gPrevious)
         gPrevious(type, context, text);
 }
 
@@ -75,7 +80,13 @@ ControlProbe::ControlProbe(const QString& folder, QObject* parent)
 
 ControlProbe::~ControlProbe()
 {
-    qInstallMessageHandler(gPrevious);
+    testsOver();
+}
+
+void ControlProbe::testsOver()
+{
+    QMutexLocker lock(&gMutex);
+    gTestsOver = true;
 }
 
 QStringList ControlProbe::logLines() const

@@ -45,6 +45,9 @@ public:
     // Each element a list of four texts: title, date, notice page, list page.
     Q_INVOKABLE void setNotices(const QVariantList& notices);
 
+    // From now on the probe hands messages to no test handler.
+    void testsOver();
+
 private:
     QString mOpenedFile;
 };

@@ -60,6 +60,11 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("testProbe"), mProbe.get());
     }
 
+    void cleanupTestCase()
+    {
+        mProbe->testsOver();
+    }
+
 private:
     QTemporaryDir mSandbox;
     std::unique_ptr<ControlProbe> mProbe;

@@ -66,12 +66,13 @@ GalleryPage {
         title: "BrandTabButton (page states)"; cellHeight: 94
         control: Component {
             BrandTabButton {
+                id: tab
                 text: "ZOL"
                 textColor: fontInfo.homeTitleFontColor
                 states: [
                     State { name: "hovering"; PropertyChanges { target: tabBg; color: "#eef0f2" } },
                     State { name: "pressed"; PropertyChanges { target: tabBg; color: "#dfe2e6" } },
-                    State { name: "selected"; PropertyChanges { target: tabBg; color: fontInfo.zolTextColor } }
+                    State { name: "selected"; PropertyChanges { target: tabBg; color: fontInfo.zolTextColor } PropertyChanges { target: tab; textColor: fontInfo.whiteColor } }
                 ]
                 Rectangle { id: tabBg; anchors.fill: parent; z: -1; color: "#ffffff"; border.color: "#dfdfdf" }
             }

@@ -52,7 +52,7 @@ GalleryPage {
         Column {
             spacing: 10
             HtmlViewSmall { objectName: "galleryDocumentSmall"; sWidth: 520; sHeight: 105; htmlUrl: "qrc:/Resource/doc/License.html" }
-            HtmlViewSmall { objectName: "galleryDocumentLow"; sWidth: 520; sHeight: 60; htmlUrl: "qrc:/Resource/doc/missing.html" }
+            HtmlViewSmall { objectName: "galleryDocumentLow"; sWidth: 520; sHeight: 60; htmlUrl: "qrc:/Resource/doc/test/links.html" }
         }
     }
 }
