@@ -7,6 +7,8 @@
 #include "platform/HPlatformInterface.h"
 #include "tests/server/http/LocalServerFixture.h"
 
+#include <QTimer>
+
 using testing_local::LocalServerTest;
 
 class UrlStatusTest : public LocalServerTest {};
@@ -43,5 +45,19 @@ TEST_F(UrlStatusTest, AServerErrorIsAFailure)
     server().setFault({{"status", 500}});
     SceneController::getInstance()->setSystemInfoUrl(QString::fromStdString(url("/pkg/SAMPLE/INFO/readme.txt")));
     EXPECT_FALSE(UpdateSceneController::getInstance()->requestUrlResposeStatus());
+    SceneController::getInstance()->setSystemInfoUrl(QString());
+}
+
+TEST_F(UrlStatusTest, TheWindowKeepsRunningWhileTheCheckWaits)
+{
+    // The answer takes a while; timers of the GUI thread still fire meanwhile.
+    server().setFault({{"delayMs", 1500}});
+    SceneController::getInstance()->setSystemInfoUrl(QString::fromStdString(url("/pkg/SAMPLE/INFO/readme.txt")));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    EXPECT_TRUE(UpdateSceneController::getInstance()->requestUrlResposeStatus());
+    EXPECT_GT(ticks, 0);
     SceneController::getInstance()->setSystemInfoUrl(QString());
 }
