@@ -22,6 +22,14 @@ SingleInstance::~SingleInstance()
     mServer.close();
 }
 
+void SingleInstance::release()
+{
+    mServer.close();
+    if (mLock)
+        mLock->unlock();
+    mLock.reset();
+}
+
 bool SingleInstance::acquire()
 {
     const char* tag = "SingleInstance::acquire";

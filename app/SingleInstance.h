@@ -23,6 +23,10 @@ public:
     // A lock left by a process that died is taken over.
     bool acquire();
 
+    // Gives the instance up: stops listening and frees the lock, so that a
+    // new start of the program (a restart) can become the instance.
+    void release();
+
     // Sends a message to the instance that holds the lock; true when it was
     // delivered within the time.
     bool sendMessage(const QString& message, int timeoutMs = 1000);

@@ -18,12 +18,15 @@
 #include "managers/UpdateManager.h"
 #include "managers/VehicleManager.h"
 #include "platform/HPlatformInterface.h"
+#include "foundation/fileutils/ProcessUtils.h"
+#include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 
 #include <QIcon>
 
 #include <chrono>
 #include <cstdlib>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,17 @@ int main(int argc, char** argv)
         // objects it uses. Its file keeps every record not yet taken.
         logPrint(LOG_WARN, "main", "Orvando main end, error log upload unfinished");
         std::quick_exit(0);
+    }
+    if (SceneController::getInstance()->restartRequested()) {
+        // A region chosen on the region notice takes effect in a new start
+        // with the same arguments, once this one has given up the instance.
+        instance.release();
+        const QStringList arguments = QCoreApplication::arguments().mid(1);
+        std::list<std::string> args;
+        for (const QString& argument : arguments)
+            args.push_back(argument.toStdString());
+        const int started = ProcessUtils::startDetached(QCoreApplication::applicationFilePath().toStdString(), args);
+        logPrint(LOG_INFO, "main", "restart for the new region: %d", started);
     }
     logPrint(LOG_INFO, "main", "Orvando main end");
     return 0;

@@ -1,4 +1,5 @@
 #include "scene/DefLanguages.h"
+#include "scene/GuiThread.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -31,7 +32,7 @@ QString DefLanguagesTexts::text(int index)
 
 DefLanguages* DefLanguages::getInstance()
 {
-    static DefLanguages* const instance = new DefLanguages();
+    static DefLanguages* const instance = onGuiThread(new DefLanguages());
     return instance;
 }
 

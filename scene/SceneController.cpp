@@ -1,6 +1,7 @@
 // SceneController: life cycle, scene switching, the window's requests and
 // the scene listeners.
 #include "scene/SceneController.h"
+#include "scene/GuiThread.h"
 
 #include "foundation/Log.h"
 #include "foundation/Region.h"
@@ -17,8 +18,8 @@
 SceneController* SceneController::getInstance()
 {
     // A function-local static is built exactly once, also when several
-    // threads make the first call together.
-    static SceneController* const instance = new SceneController(HPlatformInterface::getInstance());
+    // threads make the first call together; it lives on the GUI thread.
+    static SceneController* const instance = onGuiThread(new SceneController(HPlatformInterface::getInstance()));
     return instance;
 }
 

@@ -1,4 +1,5 @@
 #include "scene/UpdateSceneController.h"
+#include "scene/GuiThread.h"
 
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
@@ -36,7 +37,7 @@ bool numberOf(const QString& text, int& value)
 UpdateSceneController* UpdateSceneController::getInstance()
 {
     static UpdateSceneController* const instance =
-        new UpdateSceneController(HPlatformInterface::getInstance(), SceneController::getInstance());
+        onGuiThread(new UpdateSceneController(HPlatformInterface::getInstance(), SceneController::getInstance()));
     return instance;
 }
 

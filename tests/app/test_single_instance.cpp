@@ -123,3 +123,15 @@ TEST(SingleInstance, NoRunningInstanceNoMessage)
     EXPECT_FALSE(alone.sendMessage("start", 200));
     EXPECT_TRUE(alone.acquire());
 }
+
+TEST(SingleInstance, AReleasedInstanceLetsTheNextStartIn)
+{
+    const QString dir = QString::fromStdString(testsupport::makeTempDir("release"));
+    SingleInstance first(dir, "Orvando");
+    ASSERT_TRUE(first.acquire());
+    SingleInstance second(dir, "Orvando");
+    EXPECT_FALSE(second.acquire());
+    first.release();
+    SingleInstance restarted(dir, "Orvando");
+    EXPECT_TRUE(restarted.acquire());
+}
