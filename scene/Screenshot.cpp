@@ -11,7 +11,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
+#include <QPixmap>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -74,8 +76,12 @@ void Screenshot::takeScreens()
         if (!quick || !quick->isVisible())
             continue;
         const QString path = folder() + QLatin1Char('/') + QString::number(current) + QStringLiteral(".png");
-        if (!quick->grabWindow().save(path))
-            logPrint(LOG_WARN, tag, "cannot save %s", qUtf8Printable(path));
+        QImage picture = quick->grabWindow();
+        // Some platforms only give the picture through the screen.
+        if (picture.isNull() && quick->screen())
+            picture = quick->screen()->grabWindow(quick->winId()).toImage();
+        if (picture.isNull() || !picture.save(path, "PNG"))
+            logPrint(LOG_WARN, tag, "cannot save %s (%dx%d)", qUtf8Printable(path), picture.width(), picture.height());
         break;
     }
     const int next = nextScene(current);

@@ -1,0 +1,59 @@
+// The screen tour: the order of the scenes it shows and the pictures it
+// saves as "<scene id>.png" in the application data folder.
+#include "scene/Screenshot.h"
+
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+TEST(Screenshot, TheTourSkipsWhatCannotBeShownAlone)
+{
+    const std::pair<int, int> steps[] = {{0, 1},     {4, 6},       {16, 18},     {42, 44},   {64, 66},
+                                         {78, 80},   {87, 88},     {99, 200},    {201, 500}, {501, 40106},
+                                         {40107, 50620}, {50621, 50622}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.first);
+        EXPECT_EQ(s.second, Screenshot::nextScene(s.first));
+    }
+}
+
+TEST(Screenshot, SavesThePictureOfTheSceneAndShowsTheNext)
+{
+    SceneController scene(nullptr);
+    UpdateSceneController update(nullptr, &scene);
+    QQuickWindow window;
+    window.resize(90, 68);
+    window.setColor(Qt::darkCyan);
+    QSignalSpy rendered(&window, &QQuickWindow::frameSwapped);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rendered.count() > 0 || rendered.wait(20000));
+    scene.sendCurrentViewMode(25);
+    {
+        Screenshot tour(&scene, &update);
+        tour.takeScreens();
+    } // the next round's timer goes with the tour
+    const QString picture = Screenshot::folder() + "/25.png";
+    ASSERT_TRUE(QFile::exists(picture));
+    EXPECT_EQ(QSize(90, 68), QImage(picture).size() / window.devicePixelRatio());
+    EXPECT_EQ(26, scene.getSceneId());
+    EXPECT_EQ(QString("5: ERR_AG_NUMSPAN"), update.getDownloadErrorCode()); // 26 stores its error code
+    scene.sendCurrentViewMode(48);
+    Screenshot(&scene, &update).takeScreens();
+    EXPECT_EQ(QString("6: ERR_DOWNLOAD"), update.getDownloadErrorCode()); // and 49 its own
+}
