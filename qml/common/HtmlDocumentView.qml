@@ -29,8 +29,14 @@ Item {
         dltLog.hlog(systemInfo.iLOG_INFO, control.logName + " onLinkHovered -> " + control.sLinkUrl)
         control.sLinkDuplcate = control.sLinkUrl.length !== 0
     }
+    // Whether `address` names a document of the program's own folder; a
+    // path that climbs out of it ("..", also written as %2e) is not one.
     function isOwnDocument(address) {
-        return String(address).indexOf(control.documentFolder) === 0
+        const text = String(address)
+        if (text.indexOf(control.documentFolder) !== 0)
+            return false
+        const path = text.substring(control.documentFolder.length).split(/[?#]/)[0]
+        return path.toLowerCase().indexOf("%2e") < 0 && !/(^|\/)\.\.?(\/|$)/.test(path)
     }
     // Whether the view may follow a navigation to `address`; a clicked web
     // link is handed to the browser instead.

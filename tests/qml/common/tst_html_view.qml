@@ -60,6 +60,24 @@ TestCase {
         compare(Tools.fileOf(item.frameSource(data.frame, item.height - 4)), data.file)
     }
 
+    function test_which_navigations_the_view_follows_data() {
+        return [
+            { tag: "own document", url: "qrc:/Resource/doc/License.html", clicked: false, follows: true },
+            { tag: "own document with a fragment", url: "qrc:/Resource/doc/License.html#zlib", clicked: false, follows: true },
+            { tag: "climbing out", url: "qrc:/Resource/doc/../../qml/QebHome.qml", clicked: false, follows: false },
+            { tag: "climbing out, encoded", url: "qrc:/Resource/doc/%2e%2e/image/x.png", clicked: false, follows: false },
+            { tag: "another resource", url: "qrc:/qml/QebHome.qml", clicked: false, follows: false },
+            { tag: "web page", url: "https://www.example.invalid/", clicked: false, follows: false },
+            { tag: "local file", url: "file:///etc/passwd", clicked: false, follows: false },
+            { tag: "inline page", url: "data:text/html,<b>x</b>", clicked: false, follows: false },
+        ]
+    }
+    function test_which_navigations_the_view_follows(data) {
+        const item = make(hiddenView).children[0]
+        compare(item.navigationAllowed(data.url, data.clicked), data.follows)
+        compare(testProbe.openedUrls(), [])
+    }
+
     function test_frame_and_web_area() {
         const item = make(view)
         const frame = Tools.findChild(item, c => c.hasOwnProperty("radius") && c.hasOwnProperty("border"))
