@@ -39,6 +39,9 @@ Item {
                 return 10
             return 8
         }
+        // Written out so that mirroring turns it to the right whatever the
+        // text's own direction.
+        horizontalAlignment: Text.AlignLeft
         color: fontInfo.loginWebLinkFocusFontColor
         font.family: qebFont.name
         font.pixelSize: fontInfo.fontsizeRegular18

@@ -155,6 +155,16 @@ TestCase {
         compare(Tools.findChild(item, Tools.isImage).mirror, data.m)
     }
 
+    function test_mirrored_texts_align_right_data() {
+        return [ { tag: "reader", c: reader }, { tag: "storage folder", c: storage } ]
+    }
+    function test_mirrored_texts_align_right(data) {
+        const item = make(data.c, { text: "Terms" })
+        compare(caption(item).effectiveHorizontalAlignment, Text.AlignLeft)
+        testProbe.setLanguage("ar_ME")
+        compare(caption(item).effectiveHorizontalAlignment, Text.AlignRight)
+    }
+
     function test_guest_login_keeps_its_size_and_resets_on_a_brand_change() {
         const button = make(guest, { btn_width: 300 })
         compare(button.width, 400)
