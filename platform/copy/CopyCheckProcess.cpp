@@ -2,11 +2,13 @@
 // speed and remaining time, the journal check with its re-copies, the
 // version file as the very last file, the flush of the drive and the final
 // events.
+#include <algorithm>
 #include <chrono>
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "platform/HDownloadState.h"
+#include "platform/copy/CopyFileService.h"
 #include "platform/copy/CopyService.h"
 #include "server/inf/PackagePath.h"
 
@@ -116,6 +118,18 @@ void CopyService::checkCopyProcess()
                 sleepFor(mTimings.poll);
             } else {
                 p.mNextProgressTime = now + mTimings.progressTick;
+                // A drive that stops answering holds a worker in its call
+                // without an error: after a while without progress that is
+                // a drive error, and the copy waits for the user.
+                if (!mPauseCopyService.load() && !run->mCopyErrorReported.load()
+                    && std::any_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
+                                   [this](const auto& w) { return w->heldFor(mTimings.stallLimit); })) {
+                    logPrint(LOG_ERROR, tag, "no progress on %s for %lld s: the drive does not answer",
+                             run->mDestDirPath.c_str(), ll(mTimings.stallLimit.count() / 1000));
+                    pauseCopyService();
+                    reportFailure(*run, FileCopyStateDriveRemoved, 0, "");
+                    break;
+                }
                 if (mPauseCopyService.load()) {
                     p.haveSample = false;
                     p.mNextCopyLogTime = {};

@@ -63,6 +63,8 @@ struct CopyTimings {
     ms speedAfterPause{1000};
     ms stopPeriod{60000}; // a stop re-signals the workers after each period
     int stopPeriods = 5;
+    ms stallLimit{60000}; // no progress on the drive this long: a drive error
+    ms heldLimit{2000};   // a stop or end waits no longer for a worker held in a drive call
     int maxAttempts = 5;          // of one file before the service pauses
     int verifyAttempts = 5;       // of the journal check before the copy fails
     int silentRequeueRounds = 5;  // quiet re-copies before the user is told

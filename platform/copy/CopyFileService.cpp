@@ -24,9 +24,79 @@ std::string folderOf(const std::string& path)
     return folder;
 }
 
+// Thrown out of a drive call that returns after the service left the
+// worker behind: the worker ends at once.
+struct LeftBehind {};
+
+std::int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
 } // namespace
 
-CopyFileService::CopyFileService(CopyService* owner) : mOwner(owner) {}
+CopyFileService::CopyFileService(CopyService* owner)
+    : mOwner(owner), mOps(owner->mOps), mTimings(owner->mTimings)
+{
+    touch();
+}
+
+void CopyFileService::touch() { mLastActivity.store(steadyNow()); }
+
+template <class Call>
+auto CopyFileService::onDrive(Call&& call) -> decltype(call())
+{
+    {
+        std::lock_guard<std::mutex> lock(mCallMutex);
+        mInCall = true;
+    }
+    touch();
+    auto result = call();
+    touch();
+    std::lock_guard<std::mutex> lock(mCallMutex);
+    mInCall = false;
+    if (mLeft.load())
+        throw LeftBehind {};
+    return result;
+}
+
+bool CopyFileService::heldFor(std::chrono::milliseconds limit) const
+{
+    std::lock_guard<std::mutex> lock(mCallMutex);
+    return mBusy.load() && mInCall && steadyNow() - mLastActivity.load() > std::chrono::nanoseconds(limit).count();
+}
+
+bool CopyFileService::endOrLeave(std::chrono::milliseconds limit)
+{
+    signalEnd();
+    while (mThread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mCallMutex);
+            if (!mBusy.load())
+                break;
+            if (mInCall && steadyNow() - mLastActivity.load() > std::chrono::nanoseconds(limit).count()) {
+                mLeft.store(true);
+                mThread.detach();
+                logPrint(LOG_ERROR, "CopyFileService::endCopyFileService",
+                         "CopyFileService(%d) is held in a drive call: left to end on its own", mCopyFileThreadId);
+                return false;
+            }
+        }
+        std::this_thread::sleep_for(mTimings.poll);
+    }
+    if (mThread.joinable())
+        mThread.join();
+    return true;
+}
+
+bool CopyFileService::holdWhilePaused(const CopyRun& run)
+{
+    while (mOwner->mPauseCopyService.load() && !mOwner->cancelled(run)) {
+        touch();
+        mOwner->sleepFor(mTimings.poll);
+    }
+    return !mOwner->cancelled(run);
+}
 
 CopyFileService::~CopyFileService()
 {
@@ -50,6 +120,7 @@ bool CopyFileService::changeCopyFileConditionVar(std::unique_ptr<CopyFileInfo>& 
             return false;
         mpCopyFileInfo = std::move(file);
         mRun = run;
+        touch();
         mBusy.store(true);
     }
     mCopyFileServiceCondVar.notify_one();
@@ -101,7 +172,14 @@ void CopyFileService::loop()
             file = mpCopyFileInfo.get();
             run = mRun;
         }
-        copyFile(*file, *run);
+        try {
+            copyFile(*file, *run);
+        } catch (const LeftBehind&) {
+            // The service is gone or going: nothing of it may be touched.
+            logPrint(LOG_INFO, "CopyFileService::runCopyFileService", "CopyFileService(%d) ends after its drive call",
+                     mCopyFileThreadId);
+            return;
+        }
         initCopyFileService();
     }
 }
@@ -109,7 +187,7 @@ void CopyFileService::loop()
 void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
 {
     const char* tag = "CopyFileService::runCopyFileService";
-    const CopyTimings& t = mOwner->mTimings;
+    const CopyTimings& t = mTimings;
     int attempt = 1;
     bool wroteDest = false;
     mSourceDeadline = Clock::now() + t.sourceWait;
@@ -158,7 +236,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
                     mOwner->reportFailure(run, mPendingEvent, file.fileIndex, file.destPath);
                 mPendingEvent = 0;
                 logPrint(LOG_INFO, tag, "wait for ui event of pause / stop");
-                if (!mOwner->holdWhilePaused(run))
+                if (!holdWhilePaused(run))
                     break; // the checks at the top end the file
                 attempt = 1;
             }
@@ -173,9 +251,9 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
 
 CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, CopyRun& run, int attempt)
 {
-    if (mOwner->mOps.exists(file.sourcePath))
+    if (mOps.exists(file.sourcePath))
         return Step::Folder;
-    const CopyTimings& t = mOwner->mTimings;
+    const CopyTimings& t = mTimings;
     if (Clock::now() >= mSourceDeadline) {
         mSourceDeadline = Clock::now() + t.sourceWait;
         logPrint(LOG_ERROR, "CopyFileService::runCopyFileService", "check source file(%s) %d fail",
@@ -191,8 +269,8 @@ CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, CopyRun& 
 CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& run, int& attempt)
 {
     const char* tag = "CopyFileService::runCopyFileService";
-    const CopyTimings& t = mOwner->mTimings;
-    const CopyFileOps& ops = mOwner->mOps;
+    const CopyTimings& t = mTimings;
+    const CopyFileOps& ops = mOps;
     const auto driveGone = [&] {
         logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
         attempt = t.maxAttempts;
@@ -203,19 +281,23 @@ CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& r
     if (!ops.driveMounted(run.drive))
         return driveGone();
     const std::string folder = folderOf(file.destPath);
-    if (ops.exists(folder))
+    if (onDrive([&] { return ops.exists(folder); }))
         return Step::Copy;
     // The folders this step makes, deepest first, below the drive folder.
     std::vector<std::string> made;
-    for (std::string f = folder; f.size() > run.mDestDirPath.size() && !ops.exists(f); f = folderOf(f))
+    for (std::string f = folder; f.size() > run.mDestDirPath.size() && !onDrive([&] { return ops.exists(f); });
+         f = folderOf(f))
         made.push_back(f);
-    if (ops.makeFolder(folder)) {
+    if (onDrive([&] { return ops.makeFolder(folder); })) {
         if (ops.driveMounted(run.drive))
             return Step::Copy;
         // The drive went while they were made: they are not on it.
         for (const auto& f : made)
             if (ops.removeEmptyFolder)
-                ops.removeEmptyFolder(f);
+                onDrive([&] {
+                    ops.removeEmptyFolder(f);
+                    return true;
+                });
         return driveGone();
     }
     logPrint(LOG_ERROR, tag, "mkpath(%s) %d fail", folder.c_str(), attempt);
@@ -229,18 +311,18 @@ CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& r
 CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run, int& attempt, bool& wroteDest)
 {
     const char* tag = "CopyFileService::runCopyFileService";
-    const CopyTimings& t = mOwner->mTimings;
-    const CopyFileOps& ops = mOwner->mOps;
-    if (!mOwner->holdWhilePaused(run))
+    const CopyTimings& t = mTimings;
+    const CopyFileOps& ops = mOps;
+    if (!holdWhilePaused(run))
         return Step::Finish;
 
     // A file already on the drive is kept only when it is proven the same:
     // its size and the CRC it must have, read from the device.
-    if (ops.exists(file.destPath)) {
-        const std::int64_t size = ops.fileSize(file.destPath);
+    if (onDrive([&] { return ops.exists(file.destPath); })) {
+        const std::int64_t size = onDrive([&] { return ops.fileSize(file.destPath); });
         logPrint(LOG_INFO, tag, "%s is exist already: %lld", file.destPath.c_str(), ll(size));
         std::uint32_t crc = 0;
-        if (size == file.fileTotalBytes && file.fileCrc != 0 && ops.deviceCrc(file.destPath, crc)
+        if (size == file.fileTotalBytes && file.fileCrc != 0 && onDrive([&] { return ops.deviceCrc(file.destPath, crc); })
             && crc == static_cast<std::uint32_t>(file.fileCrc)) {
             run.mCopyedBytes.fetch_add(size);
             mCopiedBytes = size;
@@ -250,16 +332,21 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
 
     bool copied = false;
     // A pause that came while the file on the drive was checked holds.
-    if (!mOwner->holdWhilePaused(run))
+    if (!holdWhilePaused(run))
         return Step::Finish;
     bool driveThere = ops.driveMounted(run.drive);
     if (driveThere) {
         mActiveRun = &run;
-        CopyFileOps::Progress progress;
+        // Every piece written shows the drive still answers; large files
+        // also count their bytes as they go.
+        CopyFileOps::Progress progress = [this](std::int64_t) {
+            touch();
+            return !mLeft.load();
+        };
         if (file.fileTotalBytes > t.largeFileBytes)
             progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
         wroteDest = true;
-        copied = ops.copy(file.sourcePath, file.destPath, progress);
+        copied = onDrive([&] { return ops.copy(file.sourcePath, file.destPath, progress); });
         mActiveRun = nullptr;
     }
     if (driveThere) {
@@ -280,13 +367,13 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
             mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;
     }
-    if (!ops.exists(file.destPath)) {
+    if (!onDrive([&] { return ops.exists(file.destPath); })) {
         logPrint(LOG_ERROR, tag, "copyFileEx() %d fail: %s is not exist", attempt, file.destPath.c_str());
         if (attempt >= t.maxAttempts)
             mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;
     }
-    const std::int64_t size = std::max<std::int64_t>(ops.fileSize(file.destPath), 0);
+    const std::int64_t size = std::max<std::int64_t>(onDrive([&] { return ops.fileSize(file.destPath); }), 0);
     if (size != mCopiedBytes) {
         if (file.fileTotalBytes > t.largeFileBytes)
             logPrint(LOG_ERROR, tag, "copy file callback copied bytes error: %lld, %lld", ll(size), ll(mCopiedBytes));
@@ -301,9 +388,9 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
 CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& run, int attempt)
 {
     const char* tag = "CopyFileService::runCopyFileService";
-    const CopyTimings& t = mOwner->mTimings;
-    const CopyFileOps& ops = mOwner->mOps;
-    const std::int64_t size = ops.fileSize(file.destPath);
+    const CopyTimings& t = mTimings;
+    const CopyFileOps& ops = mOps;
+    const std::int64_t size = onDrive([&] { return ops.fileSize(file.destPath); });
     if (size != file.fileTotalBytes) {
         logPrint(LOG_ERROR, tag, "verify %s size %d fail", file.destPath.c_str(), attempt);
         logPrint(LOG_ERROR, tag, "  verify source size: %lld, dest size: %lld", ll(file.fileTotalBytes), ll(size));
@@ -317,7 +404,7 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
     std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
     const bool haveExpected = file.fileCrc != 0 || ops.fileCrc(file.sourcePath, expected);
     std::uint32_t actual = 0;
-    const bool haveActual = haveExpected && ops.deviceCrc(file.destPath, actual);
+    const bool haveActual = haveExpected && onDrive([&] { return ops.deviceCrc(file.destPath, actual); });
     if (haveActual && actual == expected)
         return Step::Done;
     logPrint(LOG_ERROR, tag, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,
@@ -345,14 +432,20 @@ void CopyFileService::undoAttempt(CopyFileInfo& file, CopyRun& run, bool wroteDe
     // the attempt failed before copying (a missing source, say).
     if (!wroteDest)
         return;
-    if (mOwner->mOps.exists(file.destPath))
-        mOwner->mOps.remove(file.destPath);
+    if (onDrive([&] { return mOps.exists(file.destPath); }))
+        onDrive([&] {
+            mOps.remove(file.destPath);
+            return true;
+        });
     run.mCopyedBytes.fetch_add(-mCopiedBytes);
     mCopiedBytes = 0;
 }
 
 bool CopyFileService::copyFileExProgressCallback(std::int64_t transferred)
 {
+    touch();
+    if (mLeft.load())
+        return false;
     CopyRun* run = mActiveRun;
     if (!run) {
         logPrint(LOG_ERROR, "CopyFileService::copyFileExProgressCallback", "lpData is nullptr");
@@ -363,7 +456,7 @@ bool CopyFileService::copyFileExProgressCallback(std::int64_t transferred)
     if (mOwner->mPauseCopyService.load() && !mOwner->cancelled(*run)) {
         logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is paused",
                  mCopyFileThreadId);
-        mOwner->holdWhilePaused(*run);
+        holdWhilePaused(*run);
         logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is resumed",
                  mCopyFileThreadId);
     }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/copy/CopyFileInfo.h"
+#include "platform/copy/CopyFileOps.h"
 #include "platform/copy/CopyRun.h"
 
 class CopyService;
@@ -33,6 +34,13 @@ public:
     void signalEnd();
     // Tells it to end and joins it; not from the worker's own thread.
     void endCopyFileService();
+    // Tells it to end and joins it, unless it is held in a drive call that
+    // shows no progress for `limit`: such a worker is left to end on its own
+    // when the call returns (or with the process), touching nothing of the
+    // service. False when it was left; the object must then live on.
+    bool endOrLeave(std::chrono::milliseconds limit);
+    // Busy inside a drive call that has shown no progress for `limit`.
+    bool heldFor(std::chrono::milliseconds limit) const;
 
     // Progress of a large copy: counts the bytes, holds while paused; false
     // to cancel.
@@ -43,6 +51,11 @@ private:
 
     void loop();
     void initCopyFileService();
+    // Runs a call that may reach the drive; see endOrLeave.
+    template <class Call>
+    auto onDrive(Call&& call) -> decltype(call());
+    void touch();
+    bool holdWhilePaused(const CopyRun& run);
     void copyFile(CopyFileInfo& file, CopyRun& run);
     Step checkSource(CopyFileInfo& file, CopyRun& run, int attempt);
     Step makeFolder(CopyFileInfo& file, CopyRun& run, int& attempt);
@@ -53,6 +66,14 @@ private:
     void undoAttempt(CopyFileInfo& file, CopyRun& run, bool wroteDest);
 
     CopyService* mOwner;
+    // The worker's own copies, so that a worker left in a drive call never
+    // reads them from a service that is gone.
+    const CopyFileOps mOps;
+    const CopyTimings mTimings;
+    mutable std::mutex mCallMutex; // the way into and out of a drive call
+    bool mInCall = false;
+    std::atomic<bool> mLeft{false};
+    std::atomic<std::int64_t> mLastActivity{0}; // steady clock, nanoseconds
     std::int64_t mCopiedBytes = 0; // bytes of the current file counted into the copy
     std::thread mThread;
     int mCopyFileThreadId = 0;

@@ -219,6 +219,12 @@ bool CopyService::isOwnThread() const
     return std::find(mOwnThreadIds.begin(), mOwnThreadIds.end(), self) != mOwnThreadIds.end();
 }
 
+bool CopyService::allWorkersIdleOrHeld() const
+{
+    return std::all_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
+                       [this](const auto& w) { return w->isIdle() || w->heldFor(mTimings.heldLimit); });
+}
+
 bool CopyService::allWorkersIdle() const
 {
     return std::all_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
@@ -336,6 +342,13 @@ void CopyService::stopCopyService()
                 logPrint(LOG_INFO, tag, "CopyService stopped");
                 return;
             }
+            // A worker held in a call to a drive that no longer answers
+            // ends its file when the call returns: the stop does not wait
+            // for that.
+            if (allWorkersIdleOrHeld()) {
+                logPrint(LOG_ERROR, tag, "CopyService stopped; a worker is still held by the drive");
+                return;
+            }
             sleepFor(mTimings.poll);
         }
     }
@@ -369,8 +382,11 @@ void CopyService::endCopyService()
 
 void CopyService::releaseCopyFileServices()
 {
-    for (auto& worker : mCopyFileServiceVector)
-        worker->endCopyFileService();
+    for (auto& worker : mCopyFileServiceVector) {
+        // One held in a drive call is left to the process (its object with it).
+        if (!worker->endOrLeave(mTimings.heldLimit))
+            worker.release();
+    }
     mCopyFileServiceVector.clear();
 }
 

@@ -121,6 +121,8 @@ private:
     void resetRun(const std::shared_ptr<CopyRun>& run);
     bool isOwnThread() const;
     bool allWorkersIdle() const;
+    // Every worker idle or held in a drive call that shows no progress.
+    bool allWorkersIdleOrHeld() const;
     bool insideDrive(const CopyRun& run, const std::string& dest) const;
     // Sends `state` once per start or resume (the caller has paused the
     // copy). False when the event was sent already.
