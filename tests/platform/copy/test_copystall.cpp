@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <random>
+#include <thread>
 
 #include "os/drives/support/LoopDrive.h"
 #include "platform/HDownloadState.h"
@@ -96,17 +97,25 @@ TEST(CopyStall, ADriveThatStopsAnsweringIsADriveErrorAndStopAndEndStillReturn)
 
     // Stop and end return while the worker is still held by the drive (a
     // stop used to wait five minutes, an end for ever).
+    // The service is even destroyed while its worker is held.
     auto ending = std::async(std::launch::async, [&service] {
         service->stopCopyService();
         service->endCopyService();
+        service.reset();
     });
     const bool ended = ending.wait_for(60s) == std::future_status::ready;
     stopped.resume();
     ending.wait();
     EXPECT_TRUE(ended) << "stop or end waited for the held worker";
-    service.reset();
 
     // The drive answers again: the worker left behind ends without touching
-    // the service that is gone, and the drive can be taken away.
-    EXPECT_TRUE(drive->unmount());
+    // the service that is gone (the sanitizer build would abort), closes its
+    // file, and the drive can be taken away.
+    bool unmounted = false;
+    for (int i = 0; i < 600 && !unmounted; ++i) {
+        unmounted = drive->unmount();
+        if (!unmounted)
+            std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(unmounted);
 }
