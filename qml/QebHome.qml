@@ -1,33 +1,351 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
+import TopIconStateModel 1.0
+import "./system" as MSystem
+import "./common"
 
-// The root window: frameless, of fixed size. Its pages come with the
-// user-interface documents.
-Window {
-    id: root
-    width: 900
-    height: 680
+// The main window: a frameless 900 x 680 window with the top bar, the page
+// stack and, while the pages ask for it, the footer with the version. It
+// shows the scene the scene controller publishes, answers the controller's
+// signals and holds the keyboard shortcuts.
+ApplicationWindow {
+    id: window
+    width: sizeInfo.w_ORVANDO_WIDTH
+    height: sizeInfo.h_ORVANDO_HEIGHT
     minimumWidth: width
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
     flags: Qt.Window | Qt.FramelessWindowHint
-    color: "#FFFFFF"
     visible: true
+    color: "#FFFFFF"
+    font.family: qebFont.name
 
     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
     LayoutMirroring.childrenInherit: true
 
-    Rectangle {
-        anchors.fill: parent
-        color: "transparent"
-        border.color: SceneController.nBrandColor
-        border.width: 1
+    // The hidden menu's key sequence so far (bits of the keys pressed).
+    property int hiddenMenuEnterKey: 0
+    // Scene stepping with Page Up and Page Down while on.
+    property bool tuningMode: false
+    property int sceneNum: 0
 
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 1 }
-            height: 56
-            color: SceneController.nBrandColor
+    MSystem.SystemInfo {
+        id: systemInfo
+    }
+    MSystem.DLTLog {
+        id: dltLog
+    }
+    MSystem.SizeInfo {
+        id: sizeInfo
+    }
+    MSystem.ImageInfo {
+        id: imageInfo
+    }
+    MSystem.FontInfo {
+        id: fontInfo
+    }
+    FontLoader {
+        id: qebFont
+        source: SceneController.nFontInfo
+    }
+
+    header: ToolBar {
+        id: header
+        height: sizeInfo.h_ORVANDO_TOP_HEIGHT
+        padding: 0
+        background: Rectangle {
+            color: fontInfo.topBGColor
         }
+        CustomTopType {
+            id: toptypeNormal
+            anchors.fill: parent
+            homeEnabled: TopIconStateModel.homeEnabled
+            backEnabled: TopIconStateModel.backEnabled
+            settingsEnabled: TopIconStateModel.settingsEnabled
+        }
+    }
+
+    footer: ToolBar {
+        id: footer
+        visible: TopIconStateModel.bottomsEnabled
+        height: sizeInfo.h_ORVANDO_BOTTOM_HEIGHT
+        padding: 0
+        background: Rectangle {
+            color: fontInfo.bottomBGColor
+        }
+        Text {
+            id: versionText
+            anchors.fill: parent
+            anchors.leftMargin: sizeInfo.w_BOTTOM_COPYRIGHT_MARGIN
+            anchors.rightMargin: sizeInfo.w_BOTTOM_COPYRIGHT_MARGIN
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            color: fontInfo.bottomTextColor
+            font.family: qebFont.name
+            font.pixelSize: fontInfo.fontsizeRegular12
+            text: "Ver " + SceneController.nAppVersion
+        }
+    }
+
+    MainStackView {
+        id: stackView
+        anchors.fill: parent
+    }
+
+    // --- showing the published scene -----------------------------------
+
+    function setSceneQMLLoad(address) {
+        var id = SceneController.nSceneID
+        dltLog.hlog(systemInfo.iLOG_INFO, "nSceneID => " + id + " nBeforeSceneID => " + SceneController.nBeforeSceneID)
+        dltLog.hlog(systemInfo.iLOG_INFO, "QMLViewAddress => " + address)
+        if (id === systemInfo.scene_HOME) {
+            dltLog.hlog(systemInfo.iLOG_INFO, "systemInfo.scene_HOME => " + id)
+            SceneController.sendBeforeSceneViewMode(systemInfo.scene_HOME)
+            stackView.clear()
+            return
+        }
+        if (address === "") {
+            dltLog.hlog(systemInfo.iLOG_WARN, "no document for scene " + id)
+            return
+        }
+        if (address.indexOf("Settings.qml") >= 0) {
+            stackView.pushToSettings(address)
+        } else if (address.indexOf("popup") >= 0) {
+            if (stackView.settings.visible) {
+                dltLog.hlog(systemInfo.iLOG_INFO, "popup not pouplayer push => " + address)
+                stackView.pushToSettings(address)
+            } else {
+                dltLog.hlog(systemInfo.iLOG_INFO, "Popup")
+                dltLog.hlog(systemInfo.iLOG_INFO, "popup push => " + address)
+                stackView.push(address)
+            }
+        } else {
+            dltLog.hlog(systemInfo.iLOG_INFO, "push average page")
+            stackView.extendedPush(address)
+        }
+        var top = stackView.currentItem
+        if (top && top.title !== undefined)
+            top.title = SceneController.nSceneID
+    }
+
+    // The settings page is open and its region choice differs from the
+    // region it was opened with.
+    function regionChangedInternal() {
+        for (var i = 0; i < stackView.settings.depth; ++i) {
+            var page = stackView.settings.get(i, StackView.ForceLoad)
+            if (page && page.objectName.indexOf("Settings.qml") >= 0)
+                return page.initialRegion !== SceneController.nRegionType
+        }
+        return false
+    }
+
+    // Before each step of the scene stepping.
+    function setValueScene(number) {
+        if (number === systemInfo.scene_UPDATE_ERROR || number === systemInfo.scene_DOWNLOAD_INFO)
+            UpdateSceneController.setValueScene(number)
+    }
+
+    // Every scene id of the table, in order.
+    function __sceneIds() {
+        var ids = []
+        for (var name in systemInfo) {
+            if (name.indexOf("scene_") === 0 && ids.indexOf(systemInfo[name]) < 0)
+                ids.push(systemInfo[name])
+        }
+        ids.sort(function (a, b) { return a - b })
+        return ids
+    }
+
+    // The next scene id of the table after `from` (direction +1) or before
+    // it (-1); `from` itself when there is none.
+    function nextSceneId(from, direction) {
+        var ids = __sceneIds()
+        if (direction > 0) {
+            for (var i = 0; i < ids.length; ++i) {
+                if (ids[i] > from)
+                    return Math.min(ids[i], 99999)
+            }
+        } else {
+            for (var j = ids.length - 1; j >= 0; --j) {
+                if (ids[j] < from)
+                    return Math.max(ids[j], 0)
+            }
+        }
+        return from
+    }
+
+    function __stepScene(direction) {
+        var next = nextSceneId(sceneNum, direction)
+        if (next === sceneNum)
+            return
+        sceneNum = next
+        dltLog.hlog(systemInfo.iLOG_INFO, "tuning sceneNum: ", sceneNum)
+        setValueScene(sceneNum)
+        SceneController.sendCurrentViewMode(sceneNum)
+    }
+
+    // One key of the hidden-menu sequence: F2, F4, F8, F6 in this order,
+    // from the home scene only.
+    function __hiddenMenuKey(name, bit, keepAt) {
+        hiddenMenuEnterKey = hiddenMenuEnterKey | bit
+        dltLog.hlog(systemInfo.iLOG_INFO, name + ": " + hiddenMenuEnterKey)
+        if (keepAt !== 0) {
+            if (hiddenMenuEnterKey !== keepAt)
+                hiddenMenuEnterKey = 0
+            return
+        }
+        if (hiddenMenuEnterKey === 340) {
+            if (SceneController.nSceneID === systemInfo.scene_HOME) {
+                dltLog.hlog(systemInfo.iLOG_INFO, "enter hidden menu")
+                SceneController.sendCurrentViewMode(systemInfo.scene_HIDDEN_MENU)
+            } else {
+                dltLog.hlog(systemInfo.iLOG_INFO, "nBeforeSceneID not scene_HOME: " + SceneController.nSceneID)
+            }
+        }
+        hiddenMenuEnterKey = 0
+    }
+
+    Connections {
+        target: SceneController
+        function onSceneIdChanged() {
+            setSceneQMLLoad(SceneController.nSceneQmlAddress)
+        }
+        function onBackClicked() {
+            var top = stackView.currentItem
+            dltLog.hlog(systemInfo.iLOG_INFO, "onBackClicked: ", top ? top.objectName : "")
+            if (top && typeof top.backClicked === "function") {
+                top.backClicked()
+                return
+            }
+            var id = SceneController.nSceneID
+            if (id === systemInfo.scene_CLOSE_PROGRAM) {
+                if (SceneController.nBeforeSceneID === 0)
+                    stackView.clear()
+                else
+                    stackView.pop()
+            } else if (id === systemInfo.scene_TEMPFILE_DELETE || id === systemInfo.scene_TEMPFILE_DELETE_INFO) {
+                stackView.pop()
+            } else {
+                SceneController.sendGotoBack(id)
+            }
+        }
+        function onClosingPopupRequested() {
+            stackView.closePopup()
+        }
+        function onNetworkStateChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO, "onNetworkStateChanged stackView.depth => " + stackView.depth)
+            UpdateSceneController.getBTID()
+            if (SceneController.nNetworkState === 1) {
+                SceneController.sendCurrentViewMode(systemInfo.scene_SETTINGS)
+            } else {
+                SceneController.settingErrorLogE1()
+                SceneController.sendCurrentViewMode(systemInfo.scene_NETWORK_ERROR)
+            }
+        }
+        function onStoragePathChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO, "onstoragePathChanged => [ " + SceneController.nStoragePath + " ]")
+            SceneController.sendCurrentViewMode(systemInfo.scene_STORAGE_PATH)
+        }
+        function onSearchVersionChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO, "onSearchVersionChanged => [ " + SceneController.nSearchVersion + " ]")
+            SceneController.sendCurrentViewMode(systemInfo.scene_SERCH_VERSION)
+        }
+        function onNewMapChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO, "onNewMapChanged => [ " + SceneController.nNewMap + " ]")
+            SceneController.sendCurrentViewMode(systemInfo.scene_NEW_MAP)
+        }
+        function onAuthenticatedVehicleChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO,
+                        "onAuthenticatedVehicleChanged => [ " + SceneController.nAuthenticatedVehicle + " ]")
+            SceneController.sendCurrentViewMode(systemInfo.scene_AUTHENTICATED_VEHICLE)
+        }
+        function onNetworkInfoChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO, "onNetworkInfoChanged")
+            SceneController.sendCurrentViewMode(systemInfo.scene_NETWORK_INFO)
+        }
+        function onDownloadInfoChanged() {
+            dltLog.hlog(systemInfo.iLOG_INFO, "onDownloadInfoChanged")
+            SceneController.sendCurrentViewMode(systemInfo.scene_DOWNLOAD_INFO)
+        }
+        function onRegionChanged() {
+            stackView.checkToHaveBrandSelection()
+        }
+    }
+
+    onClosing: function (close) {
+        var id = SceneController.nSceneID
+        dltLog.hlog(systemInfo.iLOG_INFO, "onClosing nSceneID [ " + id + " ]")
+        if (id !== systemInfo.scene_CLOSE_PROGRAM && id !== systemInfo.scene_SETTINGS_REGION_SERVICE_CHANGE_INFO
+                && id !== systemInfo.scene_SETTINGS_REGION_SERVICE_DISABLE_INFO) {
+            close.accepted = false
+            SceneController.sendCurrentViewMode(systemInfo.scene_CLOSE_PROGRAM)
+        }
+    }
+
+    // --- keys ---------------------------------------------------------
+
+    function __returnKey(text) {
+        dltLog.hlog(systemInfo.iLOG_INFO, text)
+        var top = stackView.currentItem
+        if (top && typeof top.returnKeyPressed === "function")
+            top.returnKeyPressed()
+    }
+
+    Shortcut {
+        sequence: "Return"
+        onActivated: __returnKey("return pressed")
+    }
+    Shortcut {
+        sequence: "Enter"
+        onActivated: __returnKey("enter pressed")
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+F5"
+        onActivated: {
+            dltLog.hlog(systemInfo.iLOG_INFO, "Ctrl+Shift+F5 nSceneID: ", SceneController.nSceneID)
+            if (SceneController.nSceneID === systemInfo.scene_VEHICLE_SELECT
+                    || SceneController.nSceneID === systemInfo.scene_VEHICLE_SELECT_INFO)
+                SceneController.sendCurrentViewMode(systemInfo.scene_AUTOTEST_LOGIN)
+        }
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+F12"
+        onActivated: {
+            tuningMode = !tuningMode
+            if (tuningMode) {
+                dltLog.hlog(systemInfo.iLOG_INFO, "popup tuning")
+                sceneNum = SceneController.nSceneID
+            } else {
+                stackView.clear()
+            }
+        }
+    }
+    Shortcut {
+        sequence: StandardKey.MoveToNextPage
+        enabled: tuningMode
+        onActivated: __stepScene(1)
+    }
+    Shortcut {
+        sequence: StandardKey.MoveToPreviousPage
+        enabled: tuningMode
+        onActivated: __stepScene(-1)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+Alt+F2"
+        onActivated: __hiddenMenuKey("Ctrl+Shift+Alt+F2", 4, 4)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+Alt+F4"
+        onActivated: __hiddenMenuKey("Ctrl+Shift+Alt+F4", 16, 20)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+Alt+F8"
+        onActivated: __hiddenMenuKey("Ctrl+Shift+Alt+F8", 256, 276)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+Alt+F6"
+        onActivated: __hiddenMenuKey("Ctrl+Shift+Alt+F6", 64, 0)
     }
 }

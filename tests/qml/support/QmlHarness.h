@@ -25,8 +25,7 @@ public:
     void clear();
 };
 
-// An engine with SceneController, UpdateSceneController, idString and
-// QmlLogger in its root context, as the program has them.
+// An engine with the program's scene bridge installed, as the program has it.
 std::unique_ptr<QQmlEngine> makeEngine();
 
 // Creates a document from a resource address; null (with the errors in

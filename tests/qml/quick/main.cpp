@@ -1,0 +1,93 @@
+// Runs the Qt Quick tests of the user interface against the program's real
+// scene bridge and resources, offscreen, with HOME and the XDG folders in a
+// private temporary folder. Test pages record what the page stack tells
+// them in "pageRecorder".
+#include "scene/Bridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+#include <cstdlib>
+
+static void initProgramResources()
+{
+    Q_INIT_RESOURCE(qml);
+    Q_INIT_RESOURCE(resources);
+}
+
+// The first pages of the stack are the program's own once they exist;
+// until then these stand-ins take their place.
+static void initStandInPages()
+{
+    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelection.qml")))
+        Q_INIT_RESOURCE(standin_brandselection);
+    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelectionWithoutLogin.qml")))
+        Q_INIT_RESOURCE(standin_brandselection_without_login);
+}
+
+class PageRecorder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+public:
+    QStringList calls() const { return mCalls; }
+    Q_INVOKABLE void add(const QString& call)
+    {
+        mCalls << call;
+        emit callsChanged();
+    }
+    Q_INVOKABLE void clear()
+    {
+        mCalls.clear();
+        emit callsChanged();
+    }
+signals:
+    void callsChanged();
+
+private:
+    QStringList mCalls;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable()
+    {
+        initProgramResources();
+        initStandInPages();
+    }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        installBridge(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("pageRecorder"), &mRecorder);
+    }
+
+private:
+    PageRecorder mRecorder;
+};
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid())
+        return 2;
+    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime"})
+        QDir(sandbox.path()).mkpath(sub);
+    QFile::setPermissions(sandbox.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setenv("HOME", qPrintable(sandbox.path() + "/home"), 1);
+    setenv("XDG_CONFIG_HOME", qPrintable(sandbox.path() + "/config"), 1);
+    setenv("XDG_CACHE_HOME", qPrintable(sandbox.path() + "/cache"), 1);
+    setenv("XDG_STATE_HOME", qPrintable(sandbox.path() + "/state"), 1);
+    setenv("XDG_DATA_HOME", qPrintable(sandbox.path() + "/data"), 1);
+    setenv("XDG_RUNTIME_DIR", qPrintable(sandbox.path() + "/runtime"), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QUICK_BACKEND", "software", 0);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "orvando_ui", QUICK_TEST_SOURCE_DIR, &setup);
+}
+
+#include "main.moc"

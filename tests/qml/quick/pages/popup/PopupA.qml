@@ -1,0 +1,5 @@
+import ".."
+
+TestPage {
+    pageName: "PopupA"
+}

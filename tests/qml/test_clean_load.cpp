@@ -1,0 +1,109 @@
+// The real main window, offscreen, shows every scene of the scene table in
+// turn through the scene controller, and neither it nor any page or popup
+// it shows may print a QML warning or error (a failed binding, a type or
+// reference error, a missing file or picture, a binding loop). Scenes whose
+// document the program does not hold yet are listed and left out; as pages
+// land they are covered without a change here. The two stand-alone
+// notification windows load cleanly too.
+#include "qml/support/QmlHarness.h"
+
+#include "scene/SceneController.h"
+#include "scene/SceneTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <iostream>
+#include <memory>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+namespace {
+
+bool documentExists(const QString& address)
+{
+    return address.startsWith(QLatin1String("qrc:")) && QFile::exists(address.mid(3));
+}
+
+// Lets the window lay out and draw what the last change brought.
+void settle(QQuickWindow* window)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    if (window && window->isVisible())
+        window->grabWindow();
+    QCoreApplication::processEvents();
+}
+
+QString joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
+{
+    qmltest::MessageCatcher catcher;
+    auto engine = qmltest::makeEngine();
+    QString error;
+    std::unique_ptr<QObject> root(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
+    ASSERT_TRUE(root) << qPrintable(error);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window);
+    settle(window);
+    ASSERT_TRUE(catcher.warnings().isEmpty()) << "at start:\n" << qPrintable(joined(catcher.warnings()));
+
+    SceneController* scene = SceneController::getInstance();
+    QStringList missing;
+    int shown = 0;
+    for (int id : scenetable::sceneIds()) {
+        const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
+        if (!documentExists(address)) {
+            missing << QStringLiteral("%1 %2").arg(id).arg(address);
+            continue;
+        }
+        catcher.clear();
+        scene->sendCurrentViewMode(id);
+        settle(window);
+        EXPECT_EQ(id, scene->getSceneId());
+        EXPECT_TRUE(catcher.warnings().isEmpty())
+            << "scene " << id << " (" << qPrintable(address) << "):\n" << qPrintable(joined(catcher.warnings()));
+        ++shown;
+    }
+    // Home last: the stack returns to its first page without a complaint.
+    catcher.clear();
+    scene->sendCurrentViewMode(scenetable::kHome);
+    settle(window);
+    EXPECT_TRUE(catcher.warnings().isEmpty()) << "home:\n" << qPrintable(joined(catcher.warnings()));
+    std::cout << "scenes shown: " << shown << ", documents not in the program yet: " << missing.size() << "\n";
+    for (const QString& m : missing)
+        std::cout << "  not yet: " << qPrintable(m) << "\n";
+    EXPECT_GT(shown, 0);
+}
+
+TEST(CleanLoad, NotificationWindowsLoadWithoutAWarning)
+{
+    for (const char* url : {"qrc:/qml/notification/DuplicatedExecute.qml",
+                            "qrc:/qml/notification/Noti_NoNetworkConnection.qml"}) {
+        SCOPED_TRACE(url);
+        qmltest::MessageCatcher catcher;
+        auto engine = qmltest::makeEngine();
+        QString error;
+        std::unique_ptr<QObject> root(qmltest::create(*engine, url, &error));
+        ASSERT_TRUE(root) << qPrintable(error);
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window);
+        settle(window);
+        EXPECT_TRUE(catcher.warnings().isEmpty()) << qPrintable(joined(catcher.warnings()));
+    }
+}
