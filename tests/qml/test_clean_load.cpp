@@ -49,6 +49,39 @@ QString joined(const QStringList& lines)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Documents of the scene table the program does not hold yet.
+QStringList missingDocuments()
+{
+    QStringList missing;
+    for (int id : scenetable::sceneIds()) {
+        for (bool korea : {false, true}) {
+            const QString address = scenetable::documentOf(id, korea);
+            if (!address.isEmpty() && !documentExists(address) && !missing.contains(address))
+                missing << address;
+        }
+    }
+    return missing;
+}
+
+// The warnings left once those that only say a document of `missing` is
+// not there yet are taken out (the loader's "not ready" among them).
+QStringList unexpected(const QStringList& warnings, const QStringList& missing)
+{
+    QStringList left;
+    bool namedMissing = false;
+    for (const QString& w : warnings) {
+        bool known = false;
+        for (const QString& m : missing)
+            known = known || (w.contains(m) && w.contains(QLatin1String("No such file or directory")));
+        namedMissing = namedMissing || known;
+        if (!known)
+            left << w;
+    }
+    if (namedMissing)
+        left.removeAll(QStringLiteral("QQmlComponent: Component is not ready"));
+    return left;
+}
+
 } // namespace
 
 TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
@@ -61,7 +94,9 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     ASSERT_TRUE(window);
     settle(window);
-    ASSERT_TRUE(catcher.warnings().isEmpty()) << "at start:\n" << qPrintable(joined(catcher.warnings()));
+    const QStringList notYet = missingDocuments();
+    ASSERT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
+        << "at start:\n" << qPrintable(joined(catcher.warnings()));
 
     SceneController* scene = SceneController::getInstance();
     QStringList missing;
@@ -76,7 +111,7 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
         scene->sendCurrentViewMode(id);
         settle(window);
         EXPECT_EQ(id, scene->getSceneId());
-        EXPECT_TRUE(catcher.warnings().isEmpty())
+        EXPECT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
             << "scene " << id << " (" << qPrintable(address) << "):\n" << qPrintable(joined(catcher.warnings()));
         ++shown;
     }
@@ -84,7 +119,8 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
     catcher.clear();
     scene->sendCurrentViewMode(scenetable::kHome);
     settle(window);
-    EXPECT_TRUE(catcher.warnings().isEmpty()) << "home:\n" << qPrintable(joined(catcher.warnings()));
+    EXPECT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
+        << "home:\n" << qPrintable(joined(catcher.warnings()));
     std::cout << "scenes shown: " << shown << ", documents not in the program yet: " << missing.size() << "\n";
     for (const QString& m : missing)
         std::cout << "  not yet: " << qPrintable(m) << "\n";

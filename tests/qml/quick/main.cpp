@@ -2,6 +2,7 @@
 // scene bridge and resources, offscreen, with HOME and the XDG folders in a
 // private temporary folder. Test pages record what the page stack tells
 // them in "pageRecorder".
+#include "qml/support/QmlHarness.h"
 #include "scene/Bridge.h"
 
 #include <QDir>
@@ -13,22 +14,6 @@
 #include <QtQuickTest>
 
 #include <cstdlib>
-
-static void initProgramResources()
-{
-    Q_INIT_RESOURCE(qml);
-    Q_INIT_RESOURCE(resources);
-}
-
-// The first pages of the stack are the program's own once they exist;
-// until then these stand-ins take their place.
-static void initStandInPages()
-{
-    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelection.qml")))
-        Q_INIT_RESOURCE(standin_brandselection);
-    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelectionWithoutLogin.qml")))
-        Q_INIT_RESOURCE(standin_brandselection_without_login);
-}
 
 class PageRecorder : public QObject {
     Q_OBJECT
@@ -57,8 +42,7 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable()
     {
-        initProgramResources();
-        initStandInPages();
+        qmltest::initResources();
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {

@@ -2,6 +2,7 @@
 
 #include "scene/Bridge.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QQmlComponent>
 
@@ -9,6 +10,12 @@ static void registerResources()
 {
     Q_INIT_RESOURCE(qml);
     Q_INIT_RESOURCE(resources);
+    // The first pages of the stack are the program's own once they exist;
+    // until then stand-ins take their place.
+    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelection.qml")))
+        Q_INIT_RESOURCE(standin_brandselection);
+    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelectionWithoutLogin.qml")))
+        Q_INIT_RESOURCE(standin_brandselection_without_login);
 }
 
 namespace qmltest {
@@ -34,7 +41,10 @@ void catchMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 void initResources()
 {
-    registerResources();
+    static bool done = false;
+    if (!done)
+        registerResources();
+    done = true;
 }
 
 MessageCatcher::MessageCatcher()

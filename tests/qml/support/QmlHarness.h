@@ -11,7 +11,8 @@
 
 namespace qmltest {
 
-// Registers the program's resources (":/qml", ":/Resource", translations).
+// Registers the program's resources (":/qml", ":/Resource") and the
+// stand-ins for first pages the program does not hold yet.
 void initResources();
 
 // Collects every warning, critical and fatal message from the moment it is
