@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import TopIconStateModel 1.0
+import Screenshot 1.0
 import "./system" as MSystem
 import "./common"
 
@@ -27,7 +28,7 @@ ApplicationWindow {
 
     // The hidden menu's key sequence so far (bits of the keys pressed).
     property int hiddenMenuEnterKey: 0
-    // Scene stepping with Page Up and Page Down while on.
+    // Scene stepping with Page Down and Page Up while on (Ctrl+Shift+F12).
     property bool tuningMode: false
     property int sceneNum: 0
 
@@ -91,6 +92,7 @@ ApplicationWindow {
 
     MainStackView {
         id: stackView
+        objectName: "stackView"
         anchors.fill: parent
     }
 
@@ -110,24 +112,26 @@ ApplicationWindow {
             dltLog.hlog(systemInfo.iLOG_WARN, "no document for scene " + id)
             return
         }
+        var shown = null
         if (address.indexOf("Settings.qml") >= 0) {
-            stackView.pushToSettings(address)
+            shown = stackView.pushToSettings(address)
         } else if (address.indexOf("popup") >= 0) {
             if (stackView.settings.visible) {
                 dltLog.hlog(systemInfo.iLOG_INFO, "popup not pouplayer push => " + address)
-                stackView.pushToSettings(address)
+                shown = stackView.pushToSettings(address)
             } else {
                 dltLog.hlog(systemInfo.iLOG_INFO, "Popup")
                 dltLog.hlog(systemInfo.iLOG_INFO, "popup push => " + address)
-                stackView.push(address)
+                shown = stackView.push(address)
             }
         } else {
             dltLog.hlog(systemInfo.iLOG_INFO, "push average page")
-            stackView.extendedPush(address)
+            shown = stackView.extendedPush(address)
         }
-        var top = stackView.currentItem
-        if (top && top.title !== undefined)
-            top.title = SceneController.nSceneID
+        // The shown item carries its scene id; a document that failed to
+        // load leaves the item below it as it was.
+        if (shown && shown.title !== undefined)
+            shown.title = SceneController.nSceneID
     }
 
     // The settings page is open and its region choice differs from the
@@ -281,6 +285,20 @@ ApplicationWindow {
                 && id !== systemInfo.scene_SETTINGS_REGION_SERVICE_DISABLE_INFO) {
             close.accepted = false
             SceneController.sendCurrentViewMode(systemInfo.scene_CLOSE_PROGRAM)
+        }
+    }
+
+    // Started with --screen-tour: every scene in turn, a picture of each
+    // (a development aid, like the tuning mode).
+    Timer {
+        id: screenTourStart
+        interval: 1000
+        onTriggered: Screenshot.takeScreens()
+    }
+    Component.onCompleted: {
+        if (Qt.application.arguments.indexOf("--screen-tour") >= 0) {
+            dltLog.hlog(systemInfo.iLOG_INFO, "screen tour")
+            screenTourStart.start()
         }
     }
 

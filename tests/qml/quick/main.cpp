@@ -1,7 +1,7 @@
 // Runs the Qt Quick tests of the user interface against the program's real
 // scene bridge and resources, offscreen, with HOME and the XDG folders in a
 // private temporary folder. Test pages record what the page stack tells
-// them in "pageRecorder".
+// them in "pageRecorder" (support/QmlHarness).
 #include "qml/support/QmlHarness.h"
 #include "scene/Bridge.h"
 
@@ -15,28 +15,6 @@
 
 #include <cstdlib>
 
-class PageRecorder : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
-public:
-    QStringList calls() const { return mCalls; }
-    Q_INVOKABLE void add(const QString& call)
-    {
-        mCalls << call;
-        emit callsChanged();
-    }
-    Q_INVOKABLE void clear()
-    {
-        mCalls.clear();
-        emit callsChanged();
-    }
-signals:
-    void callsChanged();
-
-private:
-    QStringList mCalls;
-};
-
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -47,11 +25,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
         installBridge(engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("pageRecorder"), &mRecorder);
+        engine->rootContext()->setContextProperty(QStringLiteral("pageRecorder"), qmltest::pageRecorder());
     }
-
-private:
-    PageRecorder mRecorder;
 };
 
 int main(int argc, char** argv)

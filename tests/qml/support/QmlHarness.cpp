@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QQmlContext>
 #include <QQmlComponent>
 
 static void registerResources()
@@ -78,11 +79,30 @@ void MessageCatcher::clear()
     gLines.clear();
 }
 
+void PageRecorder::add(const QString& call)
+{
+    mCalls << call;
+    emit callsChanged();
+}
+
+void PageRecorder::clear()
+{
+    mCalls.clear();
+    emit callsChanged();
+}
+
+PageRecorder* pageRecorder()
+{
+    static PageRecorder* recorder = new PageRecorder();
+    return recorder;
+}
+
 std::unique_ptr<QQmlEngine> makeEngine()
 {
     initResources();
     auto engine = std::make_unique<QQmlEngine>();
     installBridge(engine.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("pageRecorder"), pageRecorder());
     return engine;
 }
 

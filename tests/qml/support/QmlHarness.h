@@ -29,6 +29,23 @@ public:
 // An engine with the program's scene bridge installed, as the program has it.
 std::unique_ptr<QQmlEngine> makeEngine();
 
+// Test pages report what the page stack tells them here; engines of the
+// harness have it as the context property "pageRecorder".
+class PageRecorder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList calls READ calls NOTIFY callsChanged)
+public:
+    QStringList calls() const { return mCalls; }
+    Q_INVOKABLE void add(const QString& call);
+    Q_INVOKABLE void clear();
+signals:
+    void callsChanged();
+
+private:
+    QStringList mCalls;
+};
+PageRecorder* pageRecorder();
+
 // Creates a document from a resource address; null (with the errors in
 // `error`) when it does not load.
 QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr);

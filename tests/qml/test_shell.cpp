@@ -1,0 +1,240 @@
+// The main window's answers to the scene controller and its keys, on the
+// real window offscreen: where each kind of document goes, Back, Return and
+// Enter, the hidden-menu key sequence, the scene stepping of the tuning
+// mode, the test-login key and the close request.
+#include "qml/support/QmlHarness.h"
+
+#include "scene/SceneController.h"
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    auto* app = new QGuiApplication(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    return app;
+}
+
+namespace {
+
+QString testPage(const char* path)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(testsupport::sourceDir()) + "/tests/qml/quick/pages/"
+                               + QLatin1String(path))
+        .toString();
+}
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = qmltest::makeEngine();
+        QString error;
+        root.reset(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
+        ASSERT_TRUE(root) << qPrintable(error);
+        window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+        scene = SceneController::getInstance();
+        qmltest::pageRecorder()->clear();
+    }
+
+    QObject* stackView() const { return root->findChild<QObject*>(QStringLiteral("stackView")); }
+
+    QVariant call(QObject* target, const char* method, const QVariant& a = QVariant(), const QVariant& b = QVariant())
+    {
+        QVariant result;
+        const bool ok = b.isValid()
+            ? QMetaObject::invokeMethod(target, method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a), Q_ARG(QVariant, b))
+            : a.isValid() ? QMetaObject::invokeMethod(target, method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a))
+                          : QMetaObject::invokeMethod(target, method, Q_RETURN_ARG(QVariant, result));
+        EXPECT_TRUE(ok) << method;
+        return result;
+    }
+
+    // Shows a test document as the scene `id` through the window's own route.
+    QObject* show(int id, const char* page)
+    {
+        scene->setProperty("nSceneID", id);
+        call(root.get(), "setSceneQMLLoad", testPage(page));
+        return stackView()->property("currentItem").value<QObject*>();
+    }
+
+    void keys(const QKeySequence& sequence)
+    {
+        for (int i = 0; i < sequence.count(); ++i) {
+            const int key = sequence[i];
+            QTest::keyClick(window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QStringList calls() const { return qmltest::pageRecorder()->calls(); }
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    SceneController* scene = nullptr;
+};
+
+} // namespace
+
+TEST_F(Shell, DocumentsGoToTheirLayersWithTheirSceneIds)
+{
+    QObject* page = show(2, "scene/PageA.qml");
+    ASSERT_TRUE(page);
+    EXPECT_EQ("A", page->property("pageName").toString());
+    EXPECT_EQ("2", page->property("title").toString());
+    QObject* layers = stackView();
+    QObject* popup = show(33, "popup/PopupA.qml");
+    EXPECT_EQ("PopupA", popup->property("pageName").toString());
+    EXPECT_EQ(33, layers->property("currentPopupID").toInt());
+    QObject* settings = show(10, "scene/Settings.qml");
+    EXPECT_EQ("Settings", settings->property("pageName").toString());
+    QObject* settingsLayer = layers->property("settings").value<QObject*>();
+    EXPECT_TRUE(settingsLayer->property("visible").toBool());
+    // A popup while the settings page is shown goes over it on its layer.
+    QObject* over = show(36, "popup/PopupB.qml");
+    EXPECT_EQ("PopupB", over->property("pageName").toString());
+    EXPECT_EQ(2, settingsLayer->property("depth").toInt());
+    // A page closes both layers.
+    QObject* again = show(3, "scene/PageB.qml");
+    EXPECT_EQ("B", again->property("pageName").toString());
+    EXPECT_FALSE(settingsLayer->property("visible").toBool());
+    EXPECT_EQ(-1, layers->property("currentPopupID").toInt());
+    EXPECT_EQ(3, layers->property("depth").toInt());
+    // The home scene returns to the first page.
+    scene->sendCurrentViewMode(0);
+    EXPECT_EQ(1, layers->property("depth").toInt());
+    EXPECT_EQ(0, scene->getSceneId());
+}
+
+TEST_F(Shell, BackGoesToThePageOrTheGeneralRoute)
+{
+    show(2, "scene/PageWithHandlers.qml");
+    qmltest::pageRecorder()->clear();
+    scene->clickBack();
+    EXPECT_EQ(QStringList{"Handlers.backClicked"}, calls());
+    // A page without its own Back: the scene controller's way back, which
+    // leads home from a scene like this one.
+    show(3, "scene/PageB.qml");
+    scene->clickBack();
+    EXPECT_EQ(0, scene->getSceneId());
+    EXPECT_EQ(1, stackView()->property("depth").toInt());
+}
+
+TEST_F(Shell, ReturnAndEnterReachTheTopPage)
+{
+    show(2, "scene/PageWithHandlers.qml");
+    qmltest::pageRecorder()->clear();
+    keys(QKeySequence(Qt::Key_Return));
+    QTest::keyClick(window, Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ((QStringList{"Handlers.returnKeyPressed", "Handlers.returnKeyPressed"}), calls());
+    // A page without the handler: nothing happens.
+    show(3, "scene/PageB.qml");
+    qmltest::pageRecorder()->clear();
+    keys(QKeySequence(Qt::Key_Return));
+    EXPECT_TRUE(calls().filter("returnKeyPressed").isEmpty());
+}
+
+TEST_F(Shell, HiddenMenuOpensOnlyForItsSequenceFromHome)
+{
+    const int F2 = Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F2;
+    const int F4 = Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F4;
+    const int F6 = Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F6;
+    const int F8 = Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F8;
+    const struct {
+        std::vector<int> keys;
+        int from;
+        bool opens;
+    } cases[] = {
+        {{F2, F4, F8, F6}, 0, true},
+        {{F2, F2, F4, F4, F8, F6}, 0, true},  // a repeated key keeps the sequence
+        {{F4, F2, F8, F6}, 0, false},
+        {{F2, F8, F4, F6}, 0, false},
+        {{F2, F4, F6}, 0, false},
+        {{F2, F4, F8, F6}, 2, false},         // only from the home scene
+        {{F2, F4, F8, F2, F4, F8, F6}, 0, true},
+    };
+    for (const auto& c : cases) {
+        scene->sendCurrentViewMode(0);
+        if (c.from != 0)
+            scene->sendCurrentViewMode(c.from);
+        root->setProperty("hiddenMenuEnterKey", 0);
+        for (int key : c.keys)
+            keys(QKeySequence(key));
+        EXPECT_EQ(c.opens ? 50623 : c.from, scene->getSceneId()) << "case from " << c.from << " with "
+                                                                  << c.keys.size() << " keys";
+        EXPECT_EQ(0, root->property("hiddenMenuEnterKey").toInt());
+    }
+}
+
+TEST_F(Shell, TuningStepsThroughEverySceneIdOfTheTable)
+{
+    scene->sendCurrentViewMode(76);
+    keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    EXPECT_TRUE(root->property("tuningMode").toBool());
+    const struct {
+        Qt::Key key;
+        int expected;
+    } steps[] = {
+        {Qt::Key_PageDown, 77}, {Qt::Key_PageDown, 79}, {Qt::Key_PageUp, 77}, {Qt::Key_PageUp, 76},
+    };
+    for (const auto& s : steps) {
+        QTest::keyClick(window, s.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.expected, scene->getSceneId());
+    }
+    const std::pair<int, int> jumps[] = {{87, 99}, {99, 200}, {201, 500}, {501, 40106}, {40107, 50620}, {50623, 50623}};
+    for (const auto& [from, to] : jumps) {
+        root->setProperty("sceneNum", from);
+        QTest::keyClick(window, Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(to, root->property("sceneNum").toInt()) << from;
+    }
+    root->setProperty("sceneNum", 0);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(0, root->property("sceneNum").toInt());
+    // Off again: back to the first page.
+    keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    EXPECT_FALSE(root->property("tuningMode").toBool());
+    EXPECT_EQ(0, scene->getSceneId());
+    // Page keys do nothing while it is off.
+    QTest::keyClick(window, Qt::Key_PageDown);
+    EXPECT_EQ(0, scene->getSceneId());
+}
+
+TEST_F(Shell, TestLoginKeyOnlyFromTheVehiclePages)
+{
+    const std::pair<int, int> cases[] = {{2, 80}, {3, 80}, {7, 7}, {0, 0}};
+    for (const auto& [from, expected] : cases) {
+        scene->sendCurrentViewMode(from);
+        keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
+        EXPECT_EQ(expected, scene->getSceneId()) << from;
+    }
+}
+
+TEST_F(Shell, ClosingAsksFirstExceptOnTheClosingScenes)
+{
+    scene->sendCurrentViewMode(7);
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(99, scene->getSceneId());
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
