@@ -98,13 +98,22 @@ ApplicationWindow {
 
     // --- showing the published scene -----------------------------------
 
+    // Set while the home scene is being shown: the scene controller's
+    // return to the scene before re-enters with that scene's id and the
+    // home document's address, which must not become a page.
+    property bool __goingHome: false
+
     function setSceneQMLLoad(address) {
         var id = SceneController.nSceneID
         dltLog.hlog(systemInfo.iLOG_INFO, "nSceneID => " + id + " nBeforeSceneID => " + SceneController.nBeforeSceneID)
         dltLog.hlog(systemInfo.iLOG_INFO, "QMLViewAddress => " + address)
-        if (id === systemInfo.scene_HOME) {
+        if (__goingHome)
+            return
+        if (id === systemInfo.scene_HOME || address === systemInfo.qSCENE_HOME_QML) {
             dltLog.hlog(systemInfo.iLOG_INFO, "systemInfo.scene_HOME => " + id)
+            __goingHome = true
             SceneController.sendBeforeSceneViewMode(systemInfo.scene_HOME)
+            __goingHome = false
             stackView.clear()
             return
         }
