@@ -125,12 +125,36 @@ Item {
         return -1
     }
 
+    // The page of a document, or null (with the document's errors as a
+    // warning) when it does not load: a failed push must leave the stack
+    // as it was.
+    function __component(url) {
+        var component = Qt.createComponent(url)
+        if (component.status !== Component.Ready) {
+            console.warn(component.errorString())
+            dltLog.hlog(systemInfo.iLOG_ERROR, "MainStackView cannot load: ", url)
+            return null
+        }
+        return component
+    }
+
     function __pushPage(view, url) {
-        var page = view.push(url, {}, StackView.Immediate)
+        var component = __component(url)
+        if (component === null)
+            return null
+        var page = view.push(component, {}, StackView.Immediate)
         if (page)
             page.objectName = url
-        else
-            dltLog.hlog(systemInfo.iLOG_ERROR, "MainStackView push failed: ", url)
+        return page
+    }
+
+    function __replacePage(view, target, url) {
+        var component = __component(url)
+        if (component === null)
+            return null
+        var page = view.replace(target, component, {}, StackView.Immediate)
+        if (page)
+            page.objectName = url
         return page
     }
 
@@ -215,9 +239,7 @@ Item {
         }
         var page
         if (settings.depth > 1) {
-            page = settings.replace(url, {}, StackView.Immediate)
-            if (page)
-                page.objectName = url
+            page = __replacePage(settings, settings.currentItem, url)
         } else {
             page = __pushPage(settings, url)
         }
@@ -286,9 +308,7 @@ Item {
         var url = __firstPageUrl()
         dltLog.hlog(systemInfo.iLOG_INFO, "first page: ", url)
         if (mainStack.depth > 0) {
-            var page = mainStack.replace(mainStack.get(0, StackView.ForceLoad), url, {}, StackView.Immediate)
-            if (page)
-                page.objectName = url
+            __replacePage(mainStack, mainStack.get(0, StackView.ForceLoad), url)
         } else {
             __pushPage(mainStack, url)
         }
