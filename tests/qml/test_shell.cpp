@@ -167,7 +167,8 @@ TEST_F(Shell, HiddenMenuOpensOnlyForItsSequenceFromHome)
         {{F2, F8, F4, F6}, 0, false},
         {{F2, F4, F6}, 0, false},
         {{F2, F4, F8, F6}, 2, false},         // only from the home scene
-        {{F2, F4, F8, F2, F4, F8, F6}, 0, true},
+        {{F2, F4, F8, F2, F4, F8, F6}, 0, false}, // F2 in the middle resets
+        {{F2, F4, F8, F2, F2, F4, F8, F6}, 0, true}, // and starts again
     };
     for (const auto& c : cases) {
         scene->sendCurrentViewMode(0);
