@@ -297,10 +297,18 @@ ApplicationWindow {
         }
     }
 
-    // Started with --screen-tour: every scene in turn, a picture of each
-    // (a development aid, like the tuning mode).
+    // Started with --screen-tour: every scene in turn from the first, a
+    // picture of each (a development aid, like the tuning mode).
     Timer {
         id: screenTourStart
+        interval: 1000
+        onTriggered: {
+            SceneController.sendCurrentViewMode(systemInfo.scene_LOGIN)
+            screenTourFirst.start()
+        }
+    }
+    Timer {
+        id: screenTourFirst
         interval: 1000
         onTriggered: Screenshot.takeScreens()
     }

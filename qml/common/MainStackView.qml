@@ -108,10 +108,12 @@ Item {
         var top = __top()
         if (top === null || top === undefined)
             return
-        if (returning && __declares(top, "restart"))
+        if (returning && __declares(top, "restart")) {
             top.restart()
-        else if (__declares(top, "start"))
+        } else if (__declares(top, "start")) {
+            dltLog.hlog(systemInfo.iLOG_INFO, "page start: ", top.objectName)
             top.start()
+        }
         if (top.title !== undefined && top.title !== null && String(top.title) !== "")
             SceneController.nSceneID = Number(top.title)
     }
@@ -336,6 +338,7 @@ Item {
         __brandSelection = SceneController.hasBrandSelection()
         __firstPageRegion = SceneController.nRegionType
         __pushPage(mainStack, __firstPageUrl())
+        __postProcess(false)
         var region = SceneController.nRegionType
         if (!QmlNetworkResponse.isServiceSupportedRegion(region)) {
             if (QmlNetworkResponse.currentRegionUndefined) {
@@ -347,10 +350,8 @@ Item {
         } else if (!SceneController.nNaviSoftwareLicenseCheck) {
             SceneController.nRegionInfoShow = true
             SceneController.sendCurrentViewMode(systemInfo.scene_SETTINGS_TERMS)
-        } else {
-            if (region === systemInfo.region_KOREA)
-                SceneController.selectBrand(SceneController.nBrandType)
-            __postProcess(false)
+        } else if (region === systemInfo.region_KOREA) {
+            SceneController.selectBrand(SceneController.nBrandType)
         }
         visible = true
     }
