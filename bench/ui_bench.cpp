@@ -167,7 +167,7 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
         orvando.setProcessChannelMode(QProcess::MergedChannels);
         QElapsedTimer timer;
         timer.start();
-        orvando.start(program, {});
+        orvando.start(program, QStringList());
         if (!orvando.waitForStarted(10000))
             return false;
         bool started = false;
