@@ -32,6 +32,13 @@
 #include <memory>
 #include <vector>
 
+// The program's QML documents and pictures, compiled into its libraries.
+static void initProgramResources()
+{
+    Q_INIT_RESOURCE(qml);
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 
 double median(std::vector<double> values)
@@ -207,8 +214,7 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
 std::vector<double> sceneSwitches(int& scenes)
 {
     std::vector<double> millis;
-    Q_INIT_RESOURCE(qml);
-    Q_INIT_RESOURCE(resources);
+    initProgramResources();
     QQmlEngine engine;
     installBridge(&engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/QebHome.qml")));

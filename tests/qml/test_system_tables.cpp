@@ -456,8 +456,9 @@ TEST_F(SystemTables, FontFilesLoadAndCoverTheirScripts)
         QRawFont font(file.readAll(), 16);
         ASSERT_TRUE(font.isValid());
         EXPECT_TRUE(font.supportsCharacter(QChar('A')));
-        if (!f.sample.isNull())
+        if (!f.sample.isNull()) {
             EXPECT_TRUE(font.supportsCharacter(f.sample)) << std::hex << f.sample.unicode();
+        }
     }
     // Each font package's licence ships beside the fonts.
     for (const char* package : {"fonts-nanum", "fonts-lato", "fonts-dejavu-core", "fonts-open-sans"})
