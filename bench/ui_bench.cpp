@@ -184,11 +184,12 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
             pending += orvando.readAll();
             started = pending.contains("[qml]page start: ");
             if (!started)
-                pending = pending.right(256);
+                pending = pending.right(4096);
         }
         const double elapsed = timer.nsecsElapsed() / 1e9;
         if (!started) {
-            std::fprintf(stderr, "bench_ui: run %d: no first page within 30 s\n", run + 1);
+            std::fprintf(stderr, "bench_ui: run %d: no first page within 30 s; the program's last lines:\n%s\n",
+                         run + 1, pending.right(1500).constData());
             orvando.kill();
             orvando.waitForFinished(5000);
             return false;
