@@ -1,8 +1,9 @@
 // User-interface benchmark, offscreen with software rendering:
 //  1. process start to the first page's start(): the real program, started
 //     again and again against the local update server (as scripts/run
-//     sets it up), timed until its log shows the first page started;
-//     its resident memory once the first page is up;
+//     sets it up), timed until its log shows the first page started (or,
+//     while the program has no first page document, the page stack
+//     ready); its resident memory once the first page is up;
 //  2. a scene request to the new page's first frame: the real main window
 //     in this process shows every scene whose document the program holds,
 //     timed from sendCurrentViewMode to the next frame drawn.
@@ -182,7 +183,7 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
         while (!started && timer.elapsed() < 30000 && orvando.state() == QProcess::Running) {
             orvando.waitForReadyRead(50);
             pending += orvando.readAll();
-            started = pending.contains("[qml]page start: ");
+            started = pending.contains("[qml]page start: ") || pending.contains("[qml]page stack ready: ");
             if (!started)
                 pending = pending.right(4096);
         }

@@ -354,5 +354,6 @@ Item {
             SceneController.selectBrand(SceneController.nBrandType)
         }
         visible = true
+        dltLog.hlog(systemInfo.iLOG_INFO, "page stack ready: ", mainStack.depth)
     }
 }
