@@ -59,13 +59,89 @@ ApplicationWindow {
         background: Rectangle {
             color: fontInfo.topBGColor
         }
+
+        // The program's logo on the first page, the brand's logotype
+        // beside it once a brand leads the way; mirrored for right-to-left.
+        Image {
+            id: topLogo
+            objectName: "topLogo"
+            anchors.left: parent.left
+            anchors.leftMargin: sizeInfo.w_TOP_LEFT_MARGIN
+            anchors.verticalCenter: parent.verticalCenter
+            width: sizeInfo.w_TOP_LOGO_WIDTH
+            fillMode: Image.PreserveAspectFit
+            source: topLogoSource(SceneController.nBrandType, stackView.depth, SceneController.nLayoutMirroringEnabled)
+        }
+
+        Row {
+            id: locationRow
+            anchors.left: parent.left
+            anchors.leftMargin: sizeInfo.w_TOP_LEFT_WIDTH
+            height: parent.height
+            spacing: 6
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: imageInfo.imgRegion
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: accountRow.x - locationRow.x - 40 > 0 ? Math.min(implicitWidth, accountRow.x - locationRow.x - 40) : 0
+                elide: Text.ElideRight
+                color: fontInfo.topTextColor
+                font.family: qebFont.name
+                font.pixelSize: fontInfo.fontsizeRegular14
+                text: SceneController.nLocation
+            }
+        }
+
+        Row {
+            id: accountRow
+            anchors.right: toptypeNormal.left
+            anchors.rightMargin: sizeInfo.w_TOP_LEFT_MARGIN
+            height: parent.height
+            width: sizeInfo.w_TOP_ACCOUNT_WIDTH
+            spacing: 6
+            layoutDirection: SceneController.nLayoutMirroringEnabled ? Qt.RightToLeft : Qt.LeftToRight
+            visible: SceneController.nAccountEMail !== ""
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                source: imageInfo.imgIconUser
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: sizeInfo.w_TOP_ACCOUNT_WIDTH - 20
+                elide: Text.ElideMiddle
+                color: fontInfo.topTextColor
+                font.family: qebFont.name
+                font.pixelSize: fontInfo.fontsizeRegular12
+                text: SceneController.nAccountEMail
+            }
+        }
+
         CustomTopType {
             id: toptypeNormal
-            anchors.fill: parent
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: sizeInfo.w_TOP_ICON_RIGHT_TYPE1
             homeEnabled: TopIconStateModel.homeEnabled
             backEnabled: TopIconStateModel.backEnabled
             settingsEnabled: TopIconStateModel.settingsEnabled
         }
+    }
+
+    // The header's logo: the program's own on the first page (and without a
+    // brand), the brand's logotype on the pages after it.
+    function topLogoSource(brand, depth, mirrored) {
+        var names = ["Lustrem", "Zol", "Pravenu"]
+        if (brand !== systemInfo.brand_LUSTREM && brand !== systemInfo.brand_ZOL && brand !== systemInfo.brand_PRAVENU)
+            return mirrored ? imageInfo.imgTopLogoRe : imageInfo.imgTopLogo
+        var name = names[brand]
+        if (depth <= 1)
+            return imageInfo["imgTopLogo" + name + (mirrored ? "Re" : "")]
+        if (mirrored)
+            return brand === systemInfo.brand_ZOL ? imageInfo.imgTopTypeTypeZolRe : imageInfo["imgTopType" + name + "Re"]
+        return imageInfo["imgTopType" + name]
     }
 
     footer: ToolBar {
