@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -20,7 +20,9 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    auto* app = new QGuiApplication(argc, argv);
+    // QTest's key events take the widgets application where widgets are
+    // linked in, as they are here.
+    auto* app = new QApplication(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     return app;
 }
