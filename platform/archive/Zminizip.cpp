@@ -108,7 +108,12 @@ std::int64_t Zminizip::getUncompressedSize(const std::string& archivePath)
                      static_cast<unsigned>(infoRc));
             return -1;
         }
-        total += static_cast<std::int64_t>(info.uncompressedSize);
+        // Sizes come from the archive: their sum is checked.
+        if (info.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)
+            || __builtin_add_overflow(total, static_cast<std::int64_t>(info.uncompressedSize), &total)) {
+            logPrint(LOG_ERROR, tag, "%s: the sizes of its entries do not fit a 64-bit size", archivePath.c_str());
+            return -1;
+        }
     }
     if (rc != ZipReader::kEndOfList) {
         logPrint(LOG_ERROR, tag, "unzGoToNextFile(%s, 0x%X) fail", archivePath.c_str(), static_cast<unsigned>(rc));
@@ -580,6 +585,11 @@ bool Zminizip::makeDblDecomCopyFileInfo(std::string archivePath, std::string sou
         }
         if (info.directory)
             continue;
+        if (info.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)) {
+            logPrint(LOG_ERROR, tag, "entry size beyond 64 bits: %s", info.name.c_str());
+            list.clear();
+            return false;
+        }
         const std::string relative = joinComponents(components);
         DblDecomCopyFileInfo record;
         record.fileTotalBytes = static_cast<std::int64_t>(info.uncompressedSize);

@@ -244,9 +244,13 @@ bool DownloadService::requestDownloadDataInitial()
         bool copyInitialized = false;
         if (!checkDownloadArchiveStatus(*inf, download, archive, copy, needed, copyInitialized))
             return false;
-        downloadTotal += download;
-        archiveTotal += archive;
-        copyTotal += copy;
+        // Each description's sizes fit; those of several together may not.
+        if (__builtin_add_overflow(downloadTotal, download, &downloadTotal)
+            || __builtin_add_overflow(archiveTotal, archive, &archiveTotal)
+            || __builtin_add_overflow(copyTotal, copy, &copyTotal)) {
+            logPrint(LOG_ERROR, tag, "the sizes of all descriptions do not fit a 64-bit size");
+            return false;
+        }
         mNeededSpace = mNeededSpace.load() + needed;
         logPrint(LOG_INFO, tag,
                  "checkDownloadArchiveStatus nDownloadTotalBytes -> %lld, nArchiveTotalBytes  -> %lld , "

@@ -201,7 +201,7 @@ bool DownloadService::readDblDecomSection(std::istream& journal, const std::stri
         }
         const std::vector<std::string> fields = splitFields(line);
         std::int64_t size = 0;
-        if (fields.size() < 5 || !INFFileData::parseInt64(INFFileData::filterNumber(fields[4]), size)) {
+        if (fields.size() < 5 || !INFFileData::parseInt64(INFFileData::filterNumber(fields[4]), size) || size < 0) {
             logPrint(LOG_ERROR, tag, "malformed line: %s", line.c_str());
             result = false;
             continue;
@@ -226,7 +226,10 @@ bool DownloadService::readDblDecomSection(std::istream& journal, const std::stri
             result = false;
             continue;
         }
-        copyTotal += size;
+        if (__builtin_add_overflow(copyTotal, size, &copyTotal)) {
+            logPrint(LOG_ERROR, tag, "sizes beyond 64 bits: %s", line.c_str());
+            result = false;
+        }
     }
     return result;
 }

@@ -200,6 +200,13 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
                 return false;
             }
         }
+        // The download counts plain files by AG_FILESIZE and packages by
+        // AG_ZIPSIZE, the unzip their content: all of it together must fit.
+        std::int64_t all = 0;
+        if (__builtin_add_overflow(sums[0], sums[1], &all)) {
+            error = stringFormat("entry %d: the sizes of all entries do not fit a 64-bit size", index);
+            return false;
+        }
         for (const char* key : {"AG_FILENAME", "AG_FILECRC"}) {
             if (!isJournalField(lastValue(entry, key))) {
                 error = stringFormat("entry %d: %s \"%s\" cannot go into the journal", index, key,

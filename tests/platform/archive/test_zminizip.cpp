@@ -532,6 +532,15 @@ TEST(Zip64, SizesFromTheZip64BlockAreReported)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].fileTotalBytes, static_cast<std::int64_t>(5ull << 30));
     EXPECT_EQ(list[1].fileTotalBytes, static_cast<std::int64_t>((4ull << 30) + 3));
+
+    // Sizes an archive claims whose sum (or one of them) leaves 64 signed
+    // bits: no total and no copy records, never a wrapped number.
+    for (const auto& sizes : {std::vector<std::uint64_t> {1ull << 62, 1ull << 62, 1ull << 62},
+                              std::vector<std::uint64_t> {1ull << 63}}) {
+        testsupport::writeFile(dir + "/huge.zip", directoryClaiming(sizes));
+        EXPECT_EQ(z.getUncompressedSize(dir + "/huge.zip"), -1);
+        EXPECT_EQ(z.makeDblDecomCopyFileInfo(dir + "/huge.zip", "/from", "/to", list), sizes.size() > 1);
+    }
 }
 
 TEST_F(Package, ManyFilesOfOneSplitArchiveAreAllWrittenWithTheirOwnContent)

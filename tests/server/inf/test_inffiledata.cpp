@@ -136,6 +136,9 @@ TEST(INFFileData, MalformedInputIsRefused)
         {"file sizes whose sum overflows",
          inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
              "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=1\r\n")},
+        {"file and zip sizes whose sum overflows",
+         inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775000\r\n"
+             "AG_ZIPSIZE=9223372036854775000\r\n")},
         {"zip sizes whose sum overflows",
          inf("[E1]\r\nAG_FILENAME=f\r\nAG_ZIPSIZE=9223372036854775000\r\n"
              "[E2]\r\nAG_FILENAME=g\r\nAG_ZIPSIZE=9223372036854775000\r\n")},
