@@ -148,6 +148,14 @@ void ControlProbe::hover(QObject* pointerArea)
     QCoreApplication::sendEvent(item, &enter);
 }
 
+bool ControlProbe::libraryLoaded(const QString& name) const
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromLocal8Bit(maps.readAll()).contains(name);
+}
+
 QString ControlProbe::galleryFolder() const
 {
     return QString::fromLocal8Bit(qgetenv("ORVANDO_GALLERY_DIR"));

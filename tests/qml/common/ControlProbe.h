@@ -35,6 +35,9 @@ public:
     // Tells a pointer area that the pointer came in, without moving the
     // pointer (the gallery shows many controls under the pointer at once).
     Q_INVOKABLE void hover(QObject* pointerArea);
+    // Whether a shared library whose file name holds `name` is mapped
+    // into this process.
+    Q_INVOKABLE bool libraryLoaded(const QString& name) const;
     // Where the gallery pictures go: $ORVANDO_GALLERY_DIR, else "".
     Q_INVOKABLE QString galleryFolder() const;
 
