@@ -1,5 +1,6 @@
 #include "server/http/FileDownload.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -38,6 +39,37 @@ FileResult getToFile(Session& session, const std::string& path, Response& respon
         return FileResult::CannotWrite;
     }
     return FileResult::Saved;
+}
+
+FileResult getToPartFile(Session& session, const std::string& partPath, Response& response, std::string& fileError)
+{
+    response = Response();
+    QFile file(QString::fromStdString(partPath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fileError = file.errorString().toStdString();
+        return FileResult::CannotWrite;
+    }
+    bool writeFailed = false;
+    session.setWriteCallback([&file, &writeFailed](const char* data, size_t size) {
+        writeFailed = file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size);
+        return !writeFailed;
+    });
+    response = session.get();
+    session.setWriteCallback(WriteCallback());
+    file.close();
+    writeFailed = writeFailed || file.error() != QFileDevice::NoError;
+    FileResult result = FileResult::Saved;
+    if (writeFailed) {
+        fileError = file.errorString().toStdString();
+        result = FileResult::CannotWrite;
+    } else if (response.error != ErrorCode::OK) {
+        result = FileResult::TransferFailed;
+    } else if (!response.isSuccess()) {
+        result = FileResult::Refused;
+    }
+    if (result != FileResult::Saved)
+        file.remove();
+    return result;
 }
 
 } // namespace http

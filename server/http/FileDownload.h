@@ -20,4 +20,10 @@ enum class FileResult {
 // write callback is replaced) and stores the body at `path`.
 FileResult getToFile(Session& session, const std::string& path, Response& response, std::string& fileError);
 
+// The same into `partPath` as it is, without waiting for the disk: for a
+// batch that makes all its files durable at once and only then renames
+// each over its final name. A body that did not arrive whole with a 2xx
+// status is removed.
+FileResult getToPartFile(Session& session, const std::string& partPath, Response& response, std::string& fileError);
+
 } // namespace http

@@ -1,5 +1,12 @@
 #include "server/images/ImageDownloader.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <set>
+
+#include "os/FileSync.h"
+#include "os/Files.h"
+
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "server/api/ServerFileName.h"
@@ -48,6 +55,33 @@ void ImageDownloader::wait()
     for (auto& worker : mWorkers)
         worker.wait();
     mWorkers.clear();
+    commitFetched();
+}
+
+void ImageDownloader::commitFetched()
+{
+    std::vector<std::pair<std::string, std::string>> fetched;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        fetched.swap(mFetched);
+    }
+    if (fetched.empty())
+        return;
+    // One flush for the batch; a name only ever stands for a whole file.
+    std::set<std::string> folders;
+    for (const auto& f : fetched)
+        folders.insert(FileUtils::getDirPath(f.second.c_str()));
+    for (const auto& folder : folders)
+        if (const int err = os::syncFileSystem(folder))
+            logPrint(LOG_ERROR, "ImageDownloader::wait", "cannot flush %s: %s", folder.c_str(),
+                     os::errorText(err).c_str());
+    for (const auto& f : fetched) {
+        if (std::rename(f.first.c_str(), f.second.c_str()) != 0) {
+            logPrint(LOG_ERROR, "ImageDownloader::wait", "cannot write %s: %s", f.second.c_str(),
+                     os::errorText(errno).c_str());
+            std::remove(f.first.c_str());
+        }
+    }
 }
 
 void ImageDownloader::stop()
@@ -74,9 +108,13 @@ std::string ImageDownloader::failedUrls() const
 
 void ImageDownloader::run()
 {
+    // One session per worker: its connection (and TLS session) serves every
+    // file the worker fetches from the same server.
+    http::Session session;
     while (!mStopped) {
         ImageDownloadTask task;
         std::string path;
+        bool duplicate = false;
         {
             std::unique_lock<std::mutex> lock(mMutex);
             // Read again under the lock that stop() takes before it wakes
@@ -92,26 +130,34 @@ void ImageDownloader::run()
             task = std::move(mQueue.front());
             mQueue.pop_front();
             path = mFolder + task.fileName;
+            // Kept files are fetched once a batch: the first task for a
+            // name takes it (its file appears only when the batch ends).
+            duplicate = !mOverwrite && task.retryCount == 0 && !mClaimed.insert(path).second;
         }
-        if (!mOverwrite && FileUtils::exists(path.c_str()))
+        if (duplicate || (!mOverwrite && FileUtils::exists(path.c_str())))
             continue;
-        fetch(task, path);
+        fetch(session, task, path);
     }
 }
 
-bool ImageDownloader::fetch(const ImageDownloadTask& task, const std::string& path)
+bool ImageDownloader::fetch(http::Session& session, const ImageDownloadTask& task, const std::string& path)
 {
-    http::Session session;
     session.setUrl(task.url);
     session.setConnectTimeoutMs(mLimits.connectTimeoutMs);
     session.setTimeoutMs(mLimits.totalTimeoutMs);
     session.setProgressCallback([this](int64_t, int64_t, int64_t, int64_t) { return !mStopped; });
-    // Renamed over the final name only for a whole 2xx answer.
+    // Put in place over the final name only for a whole 2xx answer, once the
+    // batch is over; a name of its own for each task, as two may fetch the
+    // same file.
+    const std::string part = path + ".part" + std::to_string(task.id);
     http::Response response;
     std::string fileError;
-    switch (http::getToFile(session, path, response, fileError)) {
-    case http::FileResult::Saved:
+    switch (http::getToPartFile(session, part, response, fileError)) {
+    case http::FileResult::Saved: {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFetched.emplace_back(part, path);
         return true;
+    }
     case http::FileResult::CannotWrite:
         logPrint(LOG_ERROR, "ImageDownloader::fetch", "cannot write %s: %s", path.c_str(), fileError.c_str());
         return false;

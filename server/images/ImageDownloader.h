@@ -1,6 +1,8 @@
 #pragma once
 // Fetches a batch of files named by URL (vehicle images, INF files) into one
-// folder with at most five workers. Time-outs and unresolvable hosts are
+// folder with at most five workers, each keeping its connection for all the
+// files it fetches. Files arrive under temporary names; once the workers
+// have ended they are made durable together and put in place. Time-outs and unresolvable hosts are
 // retried a limited number of times; answers other than 2xx are never saved;
 // URLs the server refused (403, 404) and names that are not a single safe
 // path component are listed as failed.
@@ -9,8 +11,13 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace http {
+class Session;
+}
 
 struct ImageDownloadItem {
     std::string url;
@@ -61,16 +68,23 @@ public:
 
 private:
     void run();
-    // One attempt; true when the file was fetched and stored.
-    bool fetch(const ImageDownloadTask& task, const std::string& path);
+    // One attempt with the worker's session; true when the file was fetched
+    // and stored.
+    bool fetch(http::Session& session, const ImageDownloadTask& task, const std::string& path);
     // After a failed attempt: queue it again or give it up.
     void handleFailure(ImageDownloadTask task, int error, long status);
+    // Flushes the fetched files to the disk and renames each over its name.
+    void commitFetched();
 
     int mCount = 0;
     std::string mFolder;
     std::atomic<bool> mFinishing{false};
     std::atomic<bool> mStopped{false};
     std::vector<std::string> mFailedUrls;
+    // Fetched files waiting to be put in place: temporary and final path.
+    std::vector<std::pair<std::string, std::string>> mFetched;
+    std::set<std::string> mClaimed; // paths a task of this batch has taken
+
     std::vector<std::future<void>> mWorkers;
     std::deque<ImageDownloadTask> mQueue;
     mutable std::mutex mMutex;

@@ -137,6 +137,11 @@ std::string UpdateServer::decrypt(const std::string& value) const
 void UpdateServer::installRoutes()
 {
     httplib::SSLServer& s = *mServer;
+    // As a production server: a client keeps its connection for a whole
+    // batch (the library's own default closes it after five requests), and
+    // an answer's pieces are not held back waiting for acknowledgements.
+    s.set_keep_alive_max_count(1000);
+    s.set_tcp_nodelay(true);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return applyFault(req, res) ? httplib::Server::HandlerResponse::Handled
                                     : httplib::Server::HandlerResponse::Unhandled;
@@ -254,6 +259,7 @@ void UpdateServer::record(const httplib::Request& req, const httplib::Response& 
     entry["method"] = req.method;
     entry["path"] = req.path;
     entry["status"] = res.status;
+    entry["remotePort"] = req.remote_port; // one per client connection
     nlohmann::json headers = nlohmann::json::object();
     for (const auto& h : req.headers) {
         std::string name = h.first;

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,3 +188,41 @@ TEST_F(ImageDownloaderTest, WaitWithoutItemsReturns)
 }
 
 } // namespace
+
+TEST_F(ImageDownloaderTest, ABatchKeepsOneConnectionPerWorkerAndLeavesOnlyWholeFiles)
+{
+    {
+        ImageDownloader downloader(mFolder, true);
+        for (int i = 0; i < 40; ++i)
+            downloader.add({url(kNames[i % 4]), "v" + std::to_string(i) + ".png", ""});
+        downloader.add({url("missing.png"), "missing.png", ""});
+        downloader.wait();
+    }
+    std::set<int> connections;
+    size_t gets = 0;
+    for (const auto& r : sServer->requests()) {
+        if (r.value("method", "") != "GET")
+            continue;
+        ++gets;
+        connections.insert(r.value("remotePort", 0));
+    }
+    EXPECT_EQ(gets, 41u);
+    EXPECT_LE(connections.size(), ImageDownloader::kMaxWorkers);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(testsupport::readFile(mFolder + "v" + std::to_string(i) + ".png"), served(kNames[i % 4])) << i;
+    // Nothing under a temporary name, and no file for the refused one.
+    EXPECT_EQ(QDir(QString::fromStdString(mFolder)).entryList(QDir::Files | QDir::Hidden).size(), 40);
+}
+
+TEST_F(ImageDownloaderTest, AKeptFileNamedTwiceInABatchIsFetchedOnce)
+{
+    {
+        ImageDownloader downloader(mFolder);
+        for (int round = 0; round < 6; ++round)
+            downloader.add({url(kNames[1]), kNames[1], ""});
+        downloader.wait();
+        EXPECT_FALSE(downloader.hasFailedUrls());
+    }
+    EXPECT_EQ(testsupport::readFile(mFolder + kNames[1]), served(kNames[1]));
+    EXPECT_EQ(sServer->requestsTo(std::string("/img/device/") + kNames[1]).size(), 1u);
+}
