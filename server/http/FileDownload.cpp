@@ -6,6 +6,23 @@
 
 namespace http {
 
+namespace {
+
+// Runs the GET with its body written to `file`; `writeFailed` tells whether
+// a write fell short.
+Response getInto(Session& session, QFileDevice& file, bool& writeFailed)
+{
+    session.setWriteCallback([&file, &writeFailed](const char* data, size_t size) {
+        writeFailed = file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size);
+        return !writeFailed;
+    });
+    Response response = session.get();
+    session.setWriteCallback(WriteCallback());
+    return response;
+}
+
+} // namespace
+
 FileResult getToFile(Session& session, const std::string& path, Response& response, std::string& fileError)
 {
     response = Response();
@@ -15,12 +32,7 @@ FileResult getToFile(Session& session, const std::string& path, Response& respon
         return FileResult::CannotWrite;
     }
     bool writeFailed = false;
-    session.setWriteCallback([&file, &writeFailed](const char* data, size_t size) {
-        writeFailed = file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size);
-        return !writeFailed;
-    });
-    response = session.get();
-    session.setWriteCallback(WriteCallback());
+    response = getInto(session, file, writeFailed);
     if (writeFailed) {
         fileError = file.errorString().toStdString();
         file.cancelWriting();
@@ -50,12 +62,7 @@ FileResult getToPartFile(Session& session, const std::string& partPath, Response
         return FileResult::CannotWrite;
     }
     bool writeFailed = false;
-    session.setWriteCallback([&file, &writeFailed](const char* data, size_t size) {
-        writeFailed = file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size);
-        return !writeFailed;
-    });
-    response = session.get();
-    session.setWriteCallback(WriteCallback());
+    response = getInto(session, file, writeFailed);
     file.close();
     writeFailed = writeFailed || file.error() != QFileDevice::NoError;
     FileResult result = FileResult::Saved;
