@@ -123,7 +123,10 @@ ApplicationWindow {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            width: sizeInfo.w_TOP_ICON_RIGHT_TYPE1
+            // At least the icon row's own width, so that its last icon
+            // ends at the window's edge.
+            width: Math.max(sizeInfo.w_TOP_ICON_RIGHT_TYPE1, childrenRect.width,
+                            children.length > 0 ? children[0].implicitWidth : 0)
             homeEnabled: TopIconStateModel.homeEnabled
             backEnabled: TopIconStateModel.backEnabled
             settingsEnabled: TopIconStateModel.settingsEnabled

@@ -222,6 +222,11 @@ Item {
         popupLayer.source = ""
         popupLayer.active = true
         popupLayer.source = url
+        if (popupLayer.status !== Loader.Ready) {
+            // The loader has reported why; no empty layer stays behind.
+            dltLog.hlog(systemInfo.iLOG_ERROR, "MainStackView cannot load: ", url)
+            __closePopupLayer()
+        }
         __postProcess(false)
         return popupLayer.item
     }

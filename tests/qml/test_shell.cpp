@@ -5,12 +5,14 @@
 #include "qml/support/QmlHarness.h"
 
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -240,4 +242,106 @@ TEST_F(Shell, ClosingAsksFirstExceptOnTheClosingScenes)
     window->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
+}
+
+namespace {
+
+// The item of that object name among the window's visual items.
+QQuickItem* itemNamed(QQuickItem* under, const QString& name)
+{
+    if (under->objectName() == name)
+        return under;
+    for (QQuickItem* child : under->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Clicks the middle of the item of that object name in the window.
+bool clickItem(QQuickWindow* window, const char* objectName)
+{
+    auto* item = itemNamed(window->contentItem(), QLatin1String(objectName));
+    if (!item || !item->isVisible())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QString textOf(QQuickWindow* window, const char* objectName)
+{
+    QObject* text = itemNamed(window->contentItem(), QLatin1String(objectName));
+    return text ? text->property("text").toString() : QString();
+}
+
+} // namespace
+
+// The close confirmation asks its question, or reminds of the terms while
+// they wait for consent; No leads back by the same rules.
+TEST_F(Shell, CloseConfirmationGoesBackByItsRules)
+{
+    auto* update = UpdateSceneController::getInstance();
+    const struct {
+        bool regionInfo;
+        bool dealer;
+        int region;
+        const char* body;
+        int after;
+    } cases[] = {
+        {false, false, 3, "Do you want to exit the program?", 7},
+        {true, false, 3, "To continue, select 'No' and agree to the terms and conditions. Do you want to exit the program?", 32},
+        {true, false, 0, "To continue, select 'No' and agree to the terms and conditions of the program. Do you want to exit the program?", 32},
+        {false, true, 3, "Do you want to exit the program?", 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        scene->sendCurrentViewMode(0);
+        scene->setRegionType(c.region);
+        scene->setProperty("nRegionInfoShow", c.regionInfo);
+        update->setProperty("nDealerModeJoin", c.dealer);
+        show(7, "scene/PageA.qml");
+        scene->sendCurrentViewMode(99);
+        EXPECT_EQ(QString::fromLatin1(c.body), textOf(window, "bodyText"));
+        qmltest::MessageCatcher catcher;
+        ASSERT_TRUE(clickItem(window, "noButton"));
+        if (c.after == 7) {
+            // Back from the popup: it is gone and the page below is the scene.
+            EXPECT_EQ(7, scene->getSceneId());
+            EXPECT_EQ(-1, stackView()->property("currentPopupID").toInt());
+        } else {
+            // The scene asked for (its document may not be written yet).
+            const QString asked = QStringLiteral("sceneid [ %1 ]").arg(c.after);
+            EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
+        }
+    }
+    scene->setProperty("nRegionInfoShow", false);
+    update->setProperty("nDealerModeJoin", false);
+}
+
+// The settings layer's question whether the region was changed there.
+TEST_F(Shell, RegionChangedInternalComparesTheSettingsPage)
+{
+    QObject* settings = show(10, "scene/Settings.qml");
+    ASSERT_TRUE(settings);
+    settings->setProperty("initialRegion", scene->getRegionType());
+    EXPECT_FALSE(call(root.get(), "regionChangedInternal").toBool());
+    settings->setProperty("initialRegion", scene->getRegionType() + 1);
+    EXPECT_TRUE(call(root.get(), "regionChangedInternal").toBool());
+}
+
+// Yes ends the program: the update side is told to close, then the event
+// loop is asked to quit.
+TEST_F(Shell, CloseConfirmationYesEndsTheProgram)
+{
+    scene->setProperty("nRegionInfoShow", false);
+    scene->sendCurrentViewMode(99);
+    qmltest::MessageCatcher catcher;
+    ASSERT_TRUE(clickItem(window, "yesButton"));
+    const QStringList lines = catcher.lines();
+    const int closing = lines.indexOf(QRegularExpression(".*State\\[99\\] Type\\[46\\].*"));
+    const int finish = lines.indexOf(QRegularExpression(".*sendFinishComplete.*"));
+    EXPECT_GE(closing, 0) << qPrintable(lines.join('\n'));
+    EXPECT_GT(finish, closing);
 }
