@@ -121,6 +121,7 @@ ApplicationWindow {
         CustomTopType {
             id: toptypeNormal
             anchors.right: parent.right
+            anchors.rightMargin: sizeInfo.w_TOP_SPACE_MARGIN
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             // At least the icon row's own width, so that its last icon
