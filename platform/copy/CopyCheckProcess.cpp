@@ -4,6 +4,10 @@
 // events.
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
@@ -36,6 +40,39 @@ double percentOf(std::int64_t copied, std::int64_t total)
 }
 
 } // namespace
+
+// The flush runs on a thread of its own that holds only what it needs, so a
+// drive that stops answering holds that thread and not the check: the wait
+// ends with the stop or end of the copy, or as a drive error once it has
+// lasted the stall limit. A thread left in its flush ends when the flush
+// returns (or with the process).
+CopyService::Flush CopyService::flushDrive(const CopyRun& run)
+{
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool ok = false;
+    };
+    auto state = std::make_shared<State>();
+    std::thread([state, sync = mOps.syncDrive, path = run.mDestDirPath] {
+        const bool ok = sync && sync(path);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->finished = true;
+        state->ok = ok;
+        state->done.notify_all();
+    }).detach();
+    const auto deadline = SteadyClock::now() + mTimings.stallLimit;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    while (!state->finished) {
+        if (cancelled(run))
+            return Flush::Cancelled;
+        if (SteadyClock::now() >= deadline)
+            return Flush::Held;
+        state->done.wait_for(lock, mTimings.poll);
+    }
+    return state->ok ? Flush::Done : Flush::Failed;
+}
 
 void CopyService::checkCopyProcess()
 {
@@ -245,10 +282,21 @@ void CopyService::checkCopyProcess()
                 failAndHold(FileCopyStateDriveRemoved);
                 break;
             }
-            if (!mOps.syncDrive(run->mDestDirPath) || !mOps.driveMounted(run->drive)) {
-                logPrint(LOG_ERROR, tag, "sync of %s failed", run->mDestDirPath.c_str());
-                failAndHold(FileCopyStateCopyError);
-                break;
+            {
+                const Flush flushed = flushDrive(*run);
+                if (flushed == Flush::Cancelled)
+                    break; // the stop or end is taken at the top
+                if (flushed == Flush::Held) {
+                    logPrint(LOG_ERROR, tag, "sync of %s does not end: the drive does not answer",
+                             run->mDestDirPath.c_str());
+                    failAndHold(FileCopyStateDriveRemoved);
+                    break;
+                }
+                if (flushed == Flush::Failed || !mOps.driveMounted(run->drive)) {
+                    logPrint(LOG_ERROR, tag, "sync of %s failed", run->mDestDirPath.c_str());
+                    failAndHold(FileCopyStateCopyError);
+                    break;
+                }
             }
             run->mCopyedBytes.fetch_add(10);
             setState(8);

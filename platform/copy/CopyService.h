@@ -138,6 +138,9 @@ private:
     void dispatch();
     void serveBlock(QueuedBlock& queued);
     void checkCopyProcess();
+    enum class Flush { Done, Failed, Held, Cancelled };
+    // Flushes the drive of `run`, waiting no longer than the stall limit.
+    Flush flushDrive(const CopyRun& run);
 
     void notifyCopyState(int state, int index, std::int64_t copied, std::int64_t total, std::int64_t speed,
                          int progress, int remainTime, const std::string& fileName);

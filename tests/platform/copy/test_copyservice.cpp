@@ -3,6 +3,8 @@
 // version file last, and the control operations from inside events.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -457,4 +459,31 @@ TEST_F(CopyServiceTest, AReadBackThatCannotReachTheDeviceIsNamedInTheResult)
         EXPECT_EQ(events.back().state, FileCopyStateFinish);
         EXPECT_EQ(events.back().name, reaches ? std::string() : std::string(CopyService::kNotVerifiedOnDevice));
     }
+}
+
+TEST_F(CopyServiceTest, AFlushThatNeverEndsIsADriveErrorAndEndStillReturns)
+{
+    // The last flush of a drive that stopped answering: it returns only when
+    // the test lets it.
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    CopyFileOps ops = mFiles.ops();
+    ops.syncDrive = [released](const std::string&) {
+        released.wait();
+        return true;
+    };
+    CopyTimings timings = fastTimings();
+    timings.stallLimit = 300ms;
+    auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, timings);
+    mFiles.put("/src/a.bin", std::string(3000, 'a'));
+    copy(*service, {"a.bin"});
+    EXPECT_TRUE(mRecorder.waitFor(FileCopyStateDriveRemoved));
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    EXPECT_TRUE(service->isPaused());
+
+    auto ending = std::async(std::launch::async, [&service] { service.reset(); });
+    const bool ended = ending.wait_for(60s) == std::future_status::ready;
+    release->set_value();
+    ending.wait();
+    EXPECT_TRUE(ended) << "the end waited for the flush";
 }
