@@ -347,3 +347,56 @@ TEST_F(SceneBehaviour, AutoLoginIsSavedForTheBrandOnlyWhenAsked)
     EXPECT_TRUE(scene->getAutoLogin());
     EXPECT_EQ(2, changed.count());
 }
+
+// ---- window requests and the selected drive -----------------------------------------------
+
+TEST_F(SceneBehaviour, TheRegionFormOfFinishStoresTheRegionForTheRestart)
+{
+    scene->sendFinishComplete();
+    EXPECT_FALSE(scene->restartRequested());
+    scene->sendFinishComplete(42); // no such region: nothing stored, no restart
+    EXPECT_FALSE(scene->restartRequested());
+    EXPECT_EQ("KR", common(eKeyOfINI::Region));
+    scene->sendFinishComplete(5);
+    EXPECT_TRUE(scene->restartRequested());
+    EXPECT_EQ("TR", common(eKeyOfINI::Region));
+    EXPECT_EQ("tr_TR", common(eKeyOfINI::CurrentLanguage));
+}
+
+TEST_F(SceneBehaviour, TheNetworkCheckSignalsEveryCall)
+{
+    QSignalSpy state(scene.get(), &SceneController::networkStateChanged);
+    scene->sendNetworkChecking();
+    scene->sendNetworkChecking();
+    EXPECT_EQ(2, state.count());
+    EXPECT_TRUE(scene->getNetworkState() == 0 || scene->getNetworkState() == 1);
+}
+
+TEST_F(SceneBehaviour, TheSelectedDrivePath)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{}, ""},
+        {{"file:///media/user/STICK/"}, "/media/user/STICK"},
+        {{"/media/user/SD", "/media/user/OTHER"}, "/media/user/SD"},
+        {{"/"}, "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        scene->setSelectedDrivePaths(c.first);
+        EXPECT_EQ(QString(c.second), scene->getSelectDrivePathInfo());
+    }
+    scene->setSelectedDrivePaths({});
+    EXPECT_FALSE(scene->existSelectedDrive());
+}
+
+TEST_F(SceneBehaviour, TheLocationNamesTheStoredRegion)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"KR", "Korea"}, {"EU", "Europe"}, {"NZ", "New Zealand"}, {"ME", "Middle East"}, {"??", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        setCommon(eKeyOfINI::Region, c.first);
+        scene->setLocationName(0);
+        EXPECT_EQ(QString(c.second), scene->getLocation());
+    }
+}

@@ -13,7 +13,7 @@ std::vector<VehicleInfo> sampleVehicles()
     const QJsonObject vehicles =
         QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().value("vehicles").toObject();
     std::vector<VehicleInfo> list;
-    for (const QString& key : {"lm-aster", "lm-corvo", "zo-mira", "pv-tarn"}) {
+    for (const char* key : {"lm-aster", "lm-corvo", "zo-mira", "pv-tarn"}) {
         const QJsonObject v = vehicles.value(key).toObject();
         const auto field = [&v](const char* name) { return v.value(name).toString().toStdString(); };
         VehicleInfo info;
