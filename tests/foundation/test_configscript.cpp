@@ -158,6 +158,7 @@ TEST_F(ConfigScriptTest, ProjectFileParsesWithSwitchesOff)
     EXPECT_TRUE(deployment::has("ServerOrigin"));
     EXPECT_TRUE(deployment::has("ServerOriginEU"));
     EXPECT_TRUE(deployment::has("CaFile"));
+    EXPECT_EQ("LM-GEN5W", deployment::value("SetupGuideNaviId.LM.KR.gen5w"));
 }
 
 TEST(XmlUtilsTest, ElementTextIsTheFirstChildWhenItIsText)
