@@ -333,8 +333,13 @@ bool SceneController::checkDownloadfileInVersion()
     VersionFileControl reader;
     if (reader.readVersionFile(VersionFileControl::KindJournal, journal) == VersionFileControl::KindNone)
         return false;
-    const bool same = reader.getCommonInfoName() == mSelectedVehicle.commonInfoName
-        && reader.getUpdateVersion() == mSelectedVehicle.swVersion;
+    // The journal names the vehicle by its INF name and model code, and
+    // its software version (the first of the record's versions).
+    const std::string& infName = mSelectedVehicle.commonInfoName;
+    const std::string& versions = mSelectedVehicle.swVersion;
+    const bool same = reader.getModelName() == infName.substr(0, infName.rfind('.'))
+        && reader.getModelCode() == mSelectedVehicle.m_code
+        && reader.getSoftwareVersion() == versions.substr(0, versions.find('|'));
     logPrint(LOG_INFO, "SceneController::checkDownloadfileInVersion", "journal [ %s ] %s", journal.c_str(),
              same ? "matches" : "differs");
     return same;

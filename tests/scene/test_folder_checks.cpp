@@ -303,3 +303,38 @@ TEST(TempFileDeletion, ARunningDeletionStopsAtTeardown)
     std::atomic<bool> enabled{false};
     EXPECT_EQ(0, folderrules::deleteMapDataFolders(root, enabled));
 }
+
+TEST(DownloadedUpdate, TheJournalInTheFolderTellsWhetherTheUpdateIsThere)
+{
+    SceneController scene(HPlatformInterface::getInstance());
+    const std::string root = testsupport::makeTempDir("downloaded");
+    scene.setStorageFolder(QString::fromStdString(root));
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "LM_ASTER_NAV.inf";
+    vehicle.m_code = "LA8";
+    vehicle.swVersion = "LA8.KOR.S5W_M.V001.001.240101";
+    vehicle.brand = "LUSTREM";
+    scene.setSelectedVehicle(vehicle, {});
+    scene.setSelectedDiskIndex(0);
+    EXPECT_FALSE(scene.checkDownloadfileInVersion()); // no folder yet
+
+    const std::string folder = root + "/LM_ASTER_NAV";
+    fs::create_directories(folder);
+    const struct {
+        const char* header;
+        bool same;
+    } cases[] = {
+        {"+|2024.01|LA8.KOR.S5W_M.V001.001.240101|LUSTREM|LM_ASTER_NAV|LA8|0", true},
+        {"+|2024.01|LA8.KOR.S5W_M.V000.001.231201|LUSTREM|LM_ASTER_NAV|LA8|0", false}, // older software
+        {"+|2024.01|LA8.KOR.S5W_M.V001.001.240101|LUSTREM|LM_CORVO_NAV|LA8|0", false}, // another vehicle
+        {"+|2024.01|LA8.KOR.S5W_M.V001.001.240101|LUSTREM|LM_ASTER_NAV|LC12|0", false},
+        {"not a journal", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        testsupport::writeFile(folder + "/LM_ASTER_NAV.ver", std::string(c.header) + "\n");
+        EXPECT_EQ(c.same, scene.checkDownloadfileInVersion());
+    }
+    scene.setSelectedDiskIndex(3); // beyond the drive list
+    EXPECT_FALSE(scene.checkDownloadfileInVersion());
+}
