@@ -79,3 +79,48 @@ TEST(UpdateSiteAddresses, SystemGuideOfTheSelectedDevice)
     ApplicationContext::getInstance().setDevelopMode(false);
     deployment::clear();
 }
+
+TEST(ErrorRecords, ARefusedVehicleSelectionIsRecordedAndShown)
+{
+    const std::string path = testsupport::makeTempDir("select") + "/error_log1.log";
+    bool connected = false;
+    int shown = 0;
+    {
+        HPlatformInterface::Services services; // no download service: every INF request is refused
+        services.errorLog = [path] { return std::make_unique<ErrorLogRepository>(path); };
+        HPlatformInterface facade(services);
+        connected = facade.requestNetworkState();
+        SceneController scene(&facade);
+        VehicleInfo vehicle;
+        vehicle.infUrl = "https://127.0.0.1:9/inf/LM_ASTER_NAV.inf";
+        scene.setSelectedVehicle(vehicle, {});
+        EXPECT_FALSE(scene.sendSelectVehicleInfo());
+        shown = scene.getSceneId();
+    }
+    const std::string log = testsupport::readFile(path);
+    if (connected) {
+        EXPECT_EQ(75, shown);
+        EXPECT_NE(std::string::npos, log.find("E:2,")) << log;
+        EXPECT_NE(std::string::npos, log.find("INFPath:https://127.0.0.1:9/inf/LM_ASTER_NAV.inf")) << log;
+    } else {
+        EXPECT_EQ(83, shown);
+        EXPECT_NE(std::string::npos, log.find("E:1,")) << log;
+    }
+    EXPECT_NE(std::string::npos, log.find("PS:1,ED:1000")) << log;
+}
+
+TEST(ErrorRecords, TheCompletedUpdatesFolderGoesOnlyWithItsJournal)
+{
+    const std::string root = testsupport::makeTempDir("completed");
+    SceneController scene(nullptr);
+    scene.setStorageFolder(QString::fromStdString(root));
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "LM_ASTER_NAV.inf";
+    scene.setSelectedVehicle(vehicle, {});
+    testsupport::writeFile(root + "/LM_ASTER_NAV/map.bin", "x"); // no journal: stays
+    scene.sendTempFolderDelete();
+    EXPECT_TRUE(testsupport::fileExists(root + "/LM_ASTER_NAV/map.bin"));
+    testsupport::writeFile(root + "/LM_ASTER_NAV/LM_ASTER_NAV.ver", "+|x\n");
+    scene.sendTempFolderDelete();
+    EXPECT_FALSE(testsupport::fileExists(root + "/LM_ASTER_NAV/map.bin"));
+}
