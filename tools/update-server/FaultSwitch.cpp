@@ -16,6 +16,8 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.ignoreRange = doc.value("ignoreRange", false);
     fault.wrongRange = doc.value("wrongRange", false);
     fault.trickleMs = doc.value("trickleMs", 0);
+    fault.result = doc.value("result", 0);
+    fault.resultText = doc.value("resultText", std::string());
     fault.count = doc.value("count", -1);
     return fault;
 }

@@ -2,8 +2,10 @@
 // Faults the server plays on request: an error status, a slow answer, a
 // body that trickles in one byte every "trickleMs", a connection dropped in
 // the middle of the body, an empty reply, a Range
-// header ignored, or a Range answered with the whole file as a 206 whose
-// Content-Range does not match ("wrongRange"). A fault is set on the command line or in the file
+// header ignored, a Range answered with the whole file as a 206 whose
+// Content-Range does not match ("wrongRange"), or an API answer with a
+// result code of its own ("result", with "resultText" after the code:
+// "#!#402|text", sent with status 200). A fault is set on the command line or in the file
 // "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
@@ -27,11 +29,14 @@ struct Fault {
     bool ignoreRange = false;
     bool wrongRange = false;
     int trickleMs = 0;
+    int result = 0;
+    std::string resultText;
     int count = -1;
 
     bool any() const
     {
-        return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0;
+        return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
+            || result != 0;
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

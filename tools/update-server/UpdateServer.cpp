@@ -201,6 +201,11 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         res.set_content("fault " + std::to_string(fault.status), kText);
         return true;
     }
+    if (fault.result != 0) {
+        res.status = 200;
+        res.set_content(ServerData::resultAnswer(fault.result, fault.resultText), kText);
+        return true;
+    }
     if (fault.empty) {
         res.status = 200;
         res.set_content("", kText);
