@@ -9,21 +9,21 @@
 
 LiveUpdateManager* LiveUpdateManager::getInstance()
 {
-    static LiveUpdateManager instance;
+    static LiveUpdateManager instance(HPlatformInterface::getInstance());
     return &instance;
 }
 
-LiveUpdateManager::LiveUpdateManager()
+LiveUpdateManager::LiveUpdateManager(HPlatformInterface* platform)
+    : mPlatform(platform)
 {
-    HPlatformInterface* platform = HPlatformInterface::getInstance();
-    platform->setEventListener(this);
-    platform->subscribeEvent(kLiveUpdateManagerFilter, this);
+    mPlatform->setEventListener(this);
+    mPlatform->subscribeEvent(kLiveUpdateManagerFilter, this);
 }
 
 int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
 {
     const char* tag = "LiveUpdateManager::checkNewVersion";
-    HPlatformInterface* platform = HPlatformInterface::getInstance();
+    HPlatformInterface* platform = mPlatform;
 
     int state = selfupdate::VERSION_INFO_NONE;
     std::string newVersion;

@@ -5,9 +5,14 @@
 
 #include <string>
 
+class HPlatformInterface;
+
 class LiveUpdateManager : public IHPlatformListener, public IHSceneListener {
 public:
+    // The program's instance, wired to the program's facade.
     static LiveUpdateManager* getInstance();
+
+    explicit LiveUpdateManager(HPlatformInterface* platform);
 
     // Asks the update server for the package description and decides:
     // 1 a newer version exists and Vantrel has been started (quit now),
@@ -20,5 +25,5 @@ public:
     LiveUpdateManager& operator=(const LiveUpdateManager&) = delete;
 
 private:
-    LiveUpdateManager();
+    HPlatformInterface* mPlatform;
 };

@@ -7,16 +7,14 @@
 
 SettingManager* SettingManager::getInstance()
 {
-    static SettingManager instance;
+    static SettingManager instance(HPlatformInterface::getInstance(), SceneController::getInstance());
     return &instance;
 }
 
-SettingManager::SettingManager()
+SettingManager::SettingManager(HPlatformInterface* platform, SceneController* scene)
 {
-    HPlatformInterface* platform = HPlatformInterface::getInstance();
     platform->setEventListener(this);
     platform->subscribeEvent(kSettingManagerFilter, this);
-    SceneController* scene = SceneController::getInstance();
     scene->addSceneListener(this);
     scene->subscribeEvent(SETTINGM, this);
 }

@@ -1,107 +1,281 @@
 #include "managers/UpdateManager.h"
 
 #include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "managers/SceneIds.h"
 #include "platform/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
+#include "server/errorlog/ErrorLogRecord.h"
+#include "server/inf/INFFileData.h"
+
+#include <QDir>
+
+#include <chrono>
+
+using namespace sceneid;
+
+namespace {
+
+constexpr double kGiB = 1073741824.0;
+
+} // namespace
 
 UpdateManager* UpdateManager::getInstance()
 {
-    static UpdateManager instance;
+    static UpdateManager instance(HPlatformInterface::getInstance(), SceneController::getInstance(),
+                                  UpdateSceneController::getInstance());
     return &instance;
 }
 
-UpdateManager::UpdateManager()
+UpdateManager::UpdateManager(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* updateScene)
+    : mPlatform(platform)
+    , mScene(scene)
+    , mUpdateScene(updateScene)
+    , mGuiContext(std::make_unique<QObject>())
 {
-    HPlatformInterface* platform = HPlatformInterface::getInstance();
-    platform->setEventListener(this);
-    platform->subscribeEvent(kUpdateManagerFilter, this);
-    SceneController* scene = SceneController::getInstance();
-    scene->addSceneListener(this);
-    scene->subscribeEvent(UPDATEM, this);
-    UpdateSceneController::getInstance()->setEventListener(this);
+    mPlatform->setEventListener(this);
+    mPlatform->subscribeEvent(kUpdateManagerFilter, this);
+    mScene->addSceneListener(this);
+    mScene->subscribeEvent(UPDATEM, this);
+    mUpdateScene->setEventListener(this);
 }
 
-void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
-                                    int progress, int remainTime)
+UpdateManager::~UpdateManager()
 {
-    IHPlatformListener::onDownloadState(state, bytesReceived, bytesTotal, speed, progress, remainTime);
+    joinWorker();
 }
 
-void UpdateManager::onDownloadError(DownloadErrorInfo& error)
-{
-    (void)error;
-    logPrint(LOG_INFO, "UpdateManager::onDownloadError", "...");
-}
-
-void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
-                                    std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
-{
-    // The download state loop folds the copy into the overall progress.
-    if (state == HDownloadState::FileCopyStateCopying) {
-        HPlatformInterface* platform = HPlatformInterface::getInstance();
-        platform->setCopyFileIndex(index);
-        platform->setCopyRemainTime(remainTime);
-        platform->setCopySpeed(static_cast<std::int64_t>(speed));
-    }
-    IHPlatformListener::onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
-}
-
-void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
-{
-    // A progress event carries the bytes unpacked since the one before.
-    if (state == HDownloadState::ArchiveStateProgress)
-        HPlatformInterface::getInstance()->setArchiveBytes(static_cast<std::int64_t>(unzippedBytes));
-    IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
-}
-
-void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
-{
-    (void)error;
-    logPrint(LOG_INFO, "UpdateManager::onFileArchiveError", "...");
-}
-
-void UpdateManager::onFormatState(int& state)
-{
-    const char* tag = "UpdateManager::onFormatState";
-    switch (state) {
-    case HDownloadState::FormatStateStarted:
-        logPrint(LOG_INFO, tag, "FormatStateStarted");
-        break;
-    case HDownloadState::FormatStateFinish:
-        logPrint(LOG_INFO, tag, "FormatStateFinish");
-        break;
-    case HDownloadState::FormatStateNotRemovable:
-    case HDownloadState::FormatStateError:
-        logPrint(LOG_INFO, tag, "FormatStateError");
-        break;
-    case HDownloadState::RemovableDiskError:
-        logPrint(LOG_INFO, tag, "RemovableDiskError");
-        break;
-    default:
-        logPrint(LOG_INFO, tag, "State[%d] ", state);
-        break;
-    }
-}
-
-void UpdateManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
-{
-    logPrint(LOG_INFO, "UpdateManager::onDetectDriverInfo", "drives[%zu] event[%d]", drives.size(), eventType);
-}
+// ---- scene events ---------------------------------------------------------------------
 
 void UpdateManager::onSceneState(int nState, int nType)
 {
     logPrint(LOG_INFO, "UpdateManager::onSceneState", "State[%d] nType[%d] ", nState, nType);
+    if (!(nState & UPDATEM))
+        return;
+    switch (nType) {
+    case UMS_VehicleSelected:
+        vehicleSelected();
+        break;
+    case UMS_PrepareDrive:
+        prepareDrive();
+        break;
+    case UMA_COPY:
+        listRemovableDrives(true, mScene->getStorageType().contains("USB") ? scene_USB_INSERT_CONFIRM
+                                                                             : scene_SDCARD_INSERT_CONFIRM);
+        break;
+    default:
+        logPrint(LOG_INFO, "UpdateManager::onSceneState", "not handled: %d", nType);
+        break;
+    }
 }
+
+void UpdateManager::vehicleSelected()
+{
+    mVehicle = mScene->selectedVehicle();
+    mAborted = false;
+    mMark = Mark::None;
+    mUpdateScene->setCopyPauseState(false);
+    logPrint(LOG_INFO, "UpdateManager::vehicleSelected", "device: %s, disk: %d", mVehicle.deviceName.c_str(),
+             mScene->getSelectedDiskIndex());
+    if (mScene->getSelectedDiskIndex() == 0)
+        mScene->sendCurrentViewMode(scene_UPDATE_SAVE_PATH);
+    else
+        prepareDrive();
+}
+
+void UpdateManager::listRemovableDrives(bool announce, int noneScene)
+{
+    StorageDeviceList drives;
+    mPlatform->getRemovableDriveInfo(drives);
+    logPrint(LOG_INFO, "UpdateManager::listRemovableDrives", "drives: %zu", drives.size());
+    if (!drives.empty()) {
+        mScene->sendCurrentViewMode(scene_VEHICLE_SELECT_INFO);
+        if (announce)
+            emit mScene->removableDetect();
+    } else if (noneScene >= 0) {
+        mScene->sendCurrentViewMode(noneScene);
+    }
+}
+
+// ---- update-scene events ------------------------------------------------------------------
 
 void UpdateManager::onUpdateSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "UpdateManager::onUpdateSceneState", "State[%d] nType[%d] ", nState, nType);
+    const char* tag = "UpdateManager::onUpdateSceneState";
+    logPrint(LOG_INFO, tag, "State[%d] nType[%d] ", nState, nType);
+    switch (nState) {
+    case US_StartDownload:
+    case US_StartDealerDownload:
+        startDownload();
+        break;
+    case US_StopDownload:
+    case US_StopDealerDownload:
+        stopDownloadThreads();
+        break;
+    default:
+        logPrint(LOG_INFO, tag, ":default onUpdateSceneState");
+        break;
+    }
 }
+
+void UpdateManager::startDownload()
+{
+    const char* tag = "UpdateManager::startDownload";
+    logPrint(LOG_INFO, tag, ":startDownloadThreadFunctionManager");
+    mAborted = false;
+    mMark = Mark::None;
+    mStep = Step::None;
+    std::string folder;
+    mPlatform->getQebINI(toInt(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
+    if (folder.empty())
+        folder = QDir::toNativeSeparators(mScene->getStorageFolder()).toStdString();
+    mPlatform->setDownloadSavePath(folder);
+    mUpdateScene->setUpdateStatus(1);
+    INFFileData entry;
+    const bool haveInf = mPlatform->getINFFileDataList(0, entry);
+    int diskType = mScene->getSelectedDiskIndex();
+    if (diskType > 0) {
+        // The copy service writes only below the chosen drive's folder.
+        std::string drive;
+        mScene->getSelectDrivePath(drive);
+        std::int64_t total = 0;
+        for (int i = 0; haveInf && i < entry.getEntryCount(); ++i)
+            total += entry.getAgFileSize(i);
+        // The package's folder holds the journal the copy is checked against.
+        const std::string package = haveInf ? folder + "/" + entry.getVehicleName() : folder;
+        mPlatform->initCopyService(package, drive, total, false);
+    }
+    mPlatform->startDownloadThreadFunction(diskType);
+
+    ErrorLogRecord record(0, 7);
+    record.addArguments(errorlog::_DeviceName(mVehicle.deviceName));
+    if (haveInf) {
+        record.addArguments(errorlog::_InfPath(entry.getFileInfoPath(0)),
+                            errorlog::_DeviceMCode(mVehicle.m_code),
+                            errorlog::_NewSwVersion(entry.getHeaderValue("SWVersion")),
+                            errorlog::_NewMapVersion(entry.getUpdateVersion()));
+    }
+    mPlatform->addErrorLog(record);
+    logPrint(LOG_INFO, tag, ": start Download");
+}
+
+void UpdateManager::stopDownloadThreads()
+{
+    logPrint(LOG_INFO, "UpdateManager::stopDownloadThreadFunctionManager", "...");
+    mPlatform->stopDownloadThreadFunction();
+}
+
+void UpdateManager::abortUpdate()
+{
+    mAborted = true;
+    mMark = Mark::Aborted;
+    mPlatform->requestAbortFileCopy();
+    stopDownloadThreads();
+    mPlatform->requestUnZipArchivedFinish();
+}
+
+// ---- page events -------------------------------------------------------------------------
 
 void UpdateManager::onUpdatePageSceneState(int page, int action)
 {
-    logPrint(LOG_INFO, "UpdateManager::onUpdatePageSceneState", "page[%d] action[%d] ", page, action);
+    logPrint(LOG_INFO, "UpdateManager::onUpdatePageSceneState", "page[%d] action[%d]", page, action);
+    mMark = Mark::None;
+    const bool downloadPage = page == scene_UPDATE_DOWNLOAD || page == scene_PORTABLE_DEVICE_COPY;
+    switch (action) {
+    case UMA_PortableFileCopyPause:
+        if (page == scene_PORTABLE_DEVICE_COPY) {
+            mMark = Mark::Paused;
+            mPlatform->requestPauseFileCopy();
+            stopDownloadThreads();
+            mPlatform->requestUnZipArchivedFinish();
+        } else if (page == scene_UPDATE_DOWNLOAD) {
+            mPlatform->requestPauseFileCopy();
+        }
+        return;
+    case UMA_PortableFileCopyResume:
+        if (downloadPage)
+            mPlatform->requestResumeFileCopy();
+        return;
+    case UMA_PortableFileCopyAbort:
+        if (downloadPage || page == scene_PORTABLE_DEVICE_COPY_ERROR || page == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR
+            || page == scene_PORTABLE_DEVICE_COPY_CRC_ERROR || page == scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR)
+            abortUpdate();
+        return;
+    case UMA_PortableFileCopyFinish:
+        return;
+    case UMA_RETRY:
+        if (page == scene_UPDATE_ERROR || page == scene_DECOMPRESSION_ERROR3 || page == scene_DECOMPRESSION_ERROR4)
+            mPlatform->requestResumeFileCopy();
+        return;
+    case UMA_CANCEL:
+        if (page == scene_UPDATE_ERROR || page == scene_DECOMPRESSION_ERROR3 || page == scene_DECOMPRESSION_ERROR4)
+            mPlatform->requestAbortFileCopy();
+        return;
+    case UMA_PortableFileCopyRetry:
+        if (page == scene_PORTABLE_DEVICE_COPY_ERROR || page == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR
+            || page == scene_PORTABLE_DEVICE_COPY_CRC_ERROR || page == scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR) {
+            if (driveTooSmall()) {
+                stopDownloadThreads();
+                mPlatform->requestAbortFileCopy();
+                mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO);
+            } else {
+                mPlatform->requestResumeFileCopy();
+            }
+        }
+        return;
+    case UMA_OK:
+        if (page == scene_SDCARD_INSERT_CONFIRM || page == scene_USB_INSERT_CONFIRM)
+            listRemovableDrives(true, -1);
+        else if (page == scene_SDCARD_AFTER_INSERT_CONFIRM)
+            listRemovableDrives(false, scene_SDCARD_INSERT_CONFIRM);
+        else if (page == scene_USB_AFTER_INSERT_CONFIRM)
+            listRemovableDrives(true, scene_USB_INSERT_CONFIRM);
+        return;
+    case UMA_CLOSE:
+        if (page == scene_CLOSE_PROGRAM) {
+            stopDownloadThreads();
+            mPlatform->closeCopyService();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- helpers --------------------------------------------------------------------------------
+
+void UpdateManager::showOnce(int scene)
+{
+    if (mMark != Mark::None)
+        return;
+    mMark = Mark::Aborted;
+    mScene->sendCurrentViewMode(scene);
+}
+
+bool UpdateManager::driveTooSmall()
+{
+    const StorageDeviceList drives = mScene->getSelectedDriveList();
+    if (drives.empty())
+        return false;
+    StorageDeviceInfo info = drives.front().second;
+    mPlatform->getRemovableDriveInfo(drives.front().first, &info);
+    INFFileData entry;
+    std::int64_t needed = 0;
+    if (mPlatform->getINFFileDataList(0, entry)) {
+        for (int i = 0; i < entry.getEntryCount(); ++i)
+            needed += entry.getAgFileSize(i);
+    }
+    const double neededGB = static_cast<double>(needed) / kGiB;
+    if (info.totalSize >= neededGB)
+        return false;
+    mUpdateScene->setRemovableSpace(info.totalSize * kGiB, static_cast<double>(needed));
+    ErrorLogRecord record(1, 8);
+    char text[96];
+    std::snprintf(text, sizeof text, "URS:%0.2f,UTS:%0.2f,UFS:%0.2f", neededGB, info.totalSize, info.freeSize);
+    record.addArguments(errorlog::_ErrorDetail(text));
+    mPlatform->addErrorLog(record);
+    return true;
 }

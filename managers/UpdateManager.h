@@ -1,12 +1,58 @@
 #pragma once
-// The update pipeline: download, unpack, format and copy. Receives the
-// services' progress events and the download and copy pages' actions.
+// The update pipeline: starts, pauses, resumes and aborts the download
+// service's work (download, unpack, copy), prepares the removable drive
+// (write protection, capacity, format), and turns the services' events into
+// the update status, the progress values and the scene the pages show.
+// Runs on the GUI thread; the drive preparation runs on a worker of its own
+// and hands its outcome back to the GUI thread.
 #include "platform/IHPlatformListener.h"
 #include "platform/IHSceneListener.h"
+#include "server/api/VehicleInfo.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class HPlatformInterface;
+class INFFileData;
+class SceneController;
+class UpdateSceneController;
 
 class UpdateManager : public IHPlatformListener, public IHSceneListener {
 public:
+    // Actions of the download and copy pages and their popups.
+    enum eUpdateMAction {
+        UMA_COPY = 40,
+        UMA_PortableFileCopyPause = 41,
+        UMA_PortableFileCopyResume = 42,
+        UMA_PortableFileCopyAbort = 43,
+        UMA_PortableFileCopyFinish = 44,
+        UMA_PortableFileCopyRetry = 45,
+        UMA_CLOSE = 46,
+        UMA_RETRY = 47,
+        UMA_OK = 48,
+        UMA_CANCEL = 49,
+    };
+    // Scene events of the update manager (UPDATEM).
+    enum { UMS_VehicleSelected = 0, UMS_PrepareDrive = 13 };
+    // Update-scene events.
+    enum { US_StartDownload = 5, US_StopDownload = 6, US_StartDealerDownload = 55, US_StopDealerDownload = 56 };
+    // What keeps a further error popup from being shown.
+    enum class Mark { None, Paused, Aborted };
+
+    // The program's instance, wired to the program's peers.
     static UpdateManager* getInstance();
+
+    UpdateManager(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* updateScene);
+    // Ends a running drive preparation and waits for it.
+    ~UpdateManager();
 
     void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed, int progress,
                          int remainTime) override;
@@ -22,9 +68,73 @@ public:
     void onUpdateSceneState(int nState, int nType) override;
     void onUpdatePageSceneState(int page, int action) override;
 
+    // The format itself, on the preparation worker: the file system chosen by
+    // the vehicle's platform, then the facade's format of the first selected
+    // drive. An unreadable drive reports a failed format (21).
+    void requestDoFormat();
+
+    Mark mark() const { return mMark; }
+    int formatAttempts() const { return mFormatAttempts; }
+    // How long the write-protection re-test waits between tries (1000 ms).
+    void setWriteProtectRetryDelay(int ms) { mRetryDelayMs = ms; }
+
     UpdateManager(const UpdateManager&) = delete;
     UpdateManager& operator=(const UpdateManager&) = delete;
 
 private:
-    UpdateManager();
+    // A step of the pipeline, for the progress values.
+    enum class Step { None, Download, Unpack, Copy };
+
+    void vehicleSelected();
+    void listRemovableDrives(bool announce, int noneScene);
+    void startDownload();
+    void stopDownloadThreads();
+    void abortUpdate();
+    void downloadFinished();
+    void showOnce(int scene);
+    // Unpacking of one downloaded entry, and what follows it.
+    std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
+    void requestUnpack(int index);
+    void unpackFinished(int index);
+    void copyErrorPopup(int scene, const std::string& fileName);
+    bool driveTooSmall();
+    // The first selected drive is no longer attached.
+    bool selectedDriveGone();
+    // The drive was pulled during the update: copy paused, scene 86.
+    void driveRemoved();
+
+    // Progress of one step: values never go back within a step.
+    void reportProgress(Step step, std::uint64_t doneMiB, std::uint64_t totalMiB, float speedMiB, int progress,
+                        int remain);
+
+    // Drive preparation (UpdateManagerDrive.cpp).
+    void prepareDrive();
+    void startFormat();
+    void runPreparation(bool checkDrive);
+    void onFormatResult(bool finished);
+    void postToGui(std::function<void()> work);
+    void joinWorker();
+
+    HPlatformInterface* mPlatform;
+    SceneController* mScene;
+    UpdateSceneController* mUpdateScene;
+
+    VehicleInfo mVehicle;
+    bool mAborted = false;
+    Mark mMark = Mark::None;
+    Step mStep = Step::None;
+    std::uint64_t mDownloadTotalMiB = 0;
+    std::uint64_t mCopyTotalMiB = 0;
+    int mLastProgress = 0;
+    std::uint64_t mLastDone = 0;
+    int mFormatAttempts = 0;
+    bool mFormatting = false;
+    int mRetryDelayMs = 1000;
+
+    // The receiver of the work handed back to the GUI thread; work still
+    // queued when the manager goes is dropped with it.
+    std::unique_ptr<QObject> mGuiContext;
+    std::mutex mWorkerMutex;
+    std::thread mWorker;
+    std::atomic<bool> mWorkerStop{false};
 };

@@ -1,25 +1,96 @@
 #include "managers/VehicleManager.h"
 
+#include "foundation/Brand.h"
 #include "foundation/CodeTables.h"
 #include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "managers/LiveUpdateManager.h"
+#include "managers/SceneIds.h"
+#include "platform/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
+#include "scene/LoginConstants.h"
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "server/api/VehicleInfo.h"
+#include "server/errorlog/ErrorLogRecord.h"
+#include "server/inf/VersionFileControl.h"
+
+#include <QCoreApplication>
+
+using namespace sceneid;
+
+namespace {
+
+const char* const kTag = "VehicleManager::onSceneState";
+
+// The brand number of a server brand code ("PV" 2, "ZO" 1, "LM" 0; -1 other).
+int brandOfCode(const std::string& code)
+{
+    if (code == "PV")
+        return Brand::Pravenu;
+    if (code == "ZO")
+        return Brand::Zol;
+    if (code == "LM")
+        return Brand::Lustrem;
+    return -1;
+}
+
+// The brand code of a vehicle record's brand text ("LUSTREM" -> "LM").
+std::string brandCodeOfVehicle(const VehicleInfo& vehicle)
+{
+    const std::string& brand = vehicle.brand;
+    if (brand == "LM" || brand == "LUSTREM")
+        return "LM";
+    if (brand == "ZO" || brand == "ZOL")
+        return "ZO";
+    if (brand == "PV" || brand == "PRAVENU")
+        return "PV";
+    return brand;
+}
+
+bool platformIn(const std::string& platform, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (platform == name)
+            return true;
+    }
+    return false;
+}
+
+// The platforms whose packages the dealer page lists, in its order.
+const char* const kDealerPlatforms[] = {"20", "19", "18", "17", "16", "13", "15", "14", "10", "9",
+                                        "11", "12", "8",  "7",  "6",  "5",  "4",  "3",  "2"};
+
+} // namespace
+
+QVariantMap VehicleManager::MatchInfo::toMap() const
+{
+    return {{"RemovableState", removable},     {"MatchState", match},           {"RegisterState", registered},
+            {"RepresentativeState", representative}, {"LastModeState", lastMode}, {"OtherBrandState", otherBrand},
+            {"SameSoftWareState", sameSoftware}, {"StoragePathState", storagePath}};
+}
 
 VehicleManager* VehicleManager::getInstance()
 {
-    static VehicleManager instance;
+    // Function-local static: initialised once, also under concurrent first calls.
+    static VehicleManager instance(HPlatformInterface::getInstance(), SceneController::getInstance(),
+                                   UpdateSceneController::getInstance(), LiveUpdateManager::getInstance());
     return &instance;
 }
 
-VehicleManager::VehicleManager()
+VehicleManager::VehicleManager(HPlatformInterface* platform, SceneController* scene,
+                               UpdateSceneController* updateScene, LiveUpdateManager* liveUpdate)
+    : mPlatform(platform)
+    , mScene(scene)
+    , mUpdateScene(updateScene)
+    , mLiveUpdate(liveUpdate)
+    , mQuit([] { QCoreApplication::quit(); })
 {
-    HPlatformInterface* platform = HPlatformInterface::getInstance();
-    platform->setEventListener(this);
-    platform->subscribeEvent(kVehicleManagerFilter, this);
-    SceneController* scene = SceneController::getInstance();
-    scene->addSceneListener(this);
-    scene->subscribeEvent(VEHICLEM, this);
+    mPlatform->setEventListener(this);
+    mPlatform->subscribeEvent(kVehicleManagerFilter, this);
+    mScene->addSceneListener(this);
+    mScene->subscribeEvent(VEHICLEM, this);
 }
 
 void VehicleManager::onFinish(std::shared_ptr<IResponse> response)
@@ -36,11 +107,31 @@ void VehicleManager::onError(ErrorResponse& error)
 void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
                                      int progress, int remainTime)
 {
-    (void)bytesReceived;
-    (void)bytesTotal;
-    (void)speed;
     (void)remainTime;
-    logPrint(LOG_INFO, "VehicleManager::onDownloadState", "state[%d] progress[%d]", state, progress);
+    if (mScene->getSceneId() != scene_VEHICLE_LIST_MULTI_SELECTION)
+        return;
+    // The dealer page's progress bar: 0 download, 1 unpack or copy, 2 the
+    // model's package is done.
+    int barState = -1;
+    switch (state) {
+    case UpdateStateDownloading:
+        barState = 0;
+        break;
+    case ArchiveStateProgress:
+    case FileCopyStateProgress:
+        barState = 1;
+        break;
+    case UpdateStateDownloadStopped:
+        barState = 2;
+        break;
+    case 61:  // the INF download failed
+        mScene->sendCurrentViewMode(scene_INF_DOWNLOAD_ERROR);
+        return;
+    default:
+        return;
+    }
+    emit mScene->dealerDownLoadProgressBar(barState, static_cast<qlonglong>(bytesReceived),
+                                           static_cast<qlonglong>(bytesTotal), speed, progress);
 }
 
 void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
@@ -55,15 +146,449 @@ void VehicleManager::onUpdateLimited(std::string& text)
 
 void VehicleManager::onSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "VehicleManager::onSceneState", "State[%d] nType[%d] ", nState, nType);
+    logPrint(LOG_INFO, kTag, "State[%d] nType[%d] ", nState, nType);
+    if (!(nState & VEHICLEM))
+        return;
+    const int subState = nType / 100 * 100;
+    const int action = nType % 100;
+    switch (subState) {
+    case VMSS_LoginComplete:
+        onLoginComplete(action);
+        return;
+    case VMSS_VehicleInfoList:
+        if (action == VMA_OK) {
+            mSelected = mScene->selectedVehicle();
+            StorageDeviceList drives;
+            mPlatform->getRemovableDriveInfo(drives);
+            mScene->setSelectedVehicle(mSelected, drives);
+            return;
+        }
+        break;
+    case VMSS_SelectedVehicleInfo:
+        if (action == VMA_VehicleChange || action == VMA_StartRequestUpdateLimited
+            || action == VMA_RemovableMediaSelect_OK) {
+            onSelectedVehicleInfo(action);
+            return;
+        }
+        break;
+    case VMSS_AuthenticatedVehicle:
+        if (action == VMA_OK) {
+            logPrint(LOG_INFO, kTag, "VehicleManager::onNotificationAuthenticatedVehicle %d", action);
+            continueWithRegisteredList();
+            return;
+        }
+        break;
+    case VMSS_NotificationOtherBrandVehicleInfo:
+        if (action == VMA_OK || action == VMA_Cancel || action == VMA_OnCompleted) {
+            onOtherBrandAnswer(action);
+            return;
+        }
+        break;
+    case VMSS_NotificationNewMap:
+        if (action == VMA_OK) {
+            logPrint(LOG_INFO, kTag, "VehicleManager::onNotificationNewMap %d", action);
+            mScene->sendFinishComplete();
+            return;
+        }
+        break;
+    case VMSS_NotificationSearchVersion:
+        if (action == VMA_OK || action == VMA_Cancel) {
+            onSearchVersionAnswered();
+            return;
+        }
+        break;
+    case VMSS_NotificationTopModelVehicle:
+        if (action == VMA_OK) {
+            StorageDeviceList drives;
+            mPlatform->getRemovableDriveInfo(drives);
+            mScene->setSelectedVehicle(mSelected, drives);
+            return;
+        }
+        break;
+    case VMSS_NotificationStoragePath:
+        if (action == VMA_OK) {
+            onStoragePathNotice();
+            return;
+        }
+        break;
+    case VMSS_NotificationLicense:
+        if (action == VMA_OK) {
+            onLicenseNotice();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    logPrint(LOG_ERROR, kTag, "unexpected action:%d", action);
 }
+
+std::string VehicleManager::readCommon(int keyId) const
+{
+    std::string value;
+    mPlatform->getQebINI(keyId, value, IniSection::COMMON);
+    return value;
+}
+
+void VehicleManager::addErrorLog(bool error, int code, const char* what)
+{
+    ErrorLogRecord record(error ? 1 : 0, code);
+    record.addArguments(errorlog::_DeviceName(mSelected.deviceName));
+    if (what)
+        record.addArguments(errorlog::_ErrorDetail(what));
+    mPlatform->addErrorLog(record);
+}
+
+void VehicleManager::publishMatchInfo()
+{
+    mUpdateScene->setVehicleMatchInfoState(mMatch.toMap());
+}
+
+// ---- after the login ------------------------------------------------------------
+
+void VehicleManager::onLoginComplete(int action)
+{
+    mUpdateScene->setOtherBrandPortableJoin(false);
+    if (action == VMA_ModelMultiSelection) {
+        dealerFlow();
+        return;
+    }
+    if (action != VMA_OK) {
+        logPrint(LOG_ERROR, kTag, "unexpected action:%d", action);
+        return;
+    }
+    mVehicleList.clear();
+    mPlatform->getLoginVehicleInfoList(mVehicleList);
+    logPrint(LOG_INFO, "VehicleManager::onLoginComplete", "vehicles: %zu", mVehicleList.size());
+    if (mVehicleList.empty()) {
+        if (mScene->getSceneId() == scene_LOADING)
+            mScene->sendCurrentViewMode(scene_LOGIN_NETWORK_ERROR);
+        return;
+    }
+    // The drive's state is looked up again for this login.
+    mMatch = MatchInfo();
+    publishMatchInfo();
+    if (readCommon(toInt(eKeyOfINI::FirstRunning)).empty()) {
+        mPlatform->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
+        mScene->setStorageFolder(QString::fromStdString(readCommon(toInt(eKeyOfINI::StorageFolder))));
+        mMatch.storagePath = 8;
+        publishMatchInfo();
+        mScene->sendCurrentViewMode(scene_STORAGE_PATH);
+        return;
+    }
+    prepareVehicleList();
+}
+
+void VehicleManager::onStoragePathNotice()
+{
+    std::string terms;
+    mPlatform->getQebINIRegion(toInt(eKeyOfINI::TermsAgreeCheck), terms, IniSection::COMMON);
+    int licenses = 0;
+    try {
+        licenses = terms.empty() ? 0 : std::stoi(terms);
+    } catch (const std::exception&) {
+        licenses = 0;
+    }
+    logPrint(LOG_INFO, "VehicleManager::onStoragePathNotice", "allLicense [%s] : [%d]", terms.c_str(), licenses);
+    if (licenses < 2) {
+        mScene->sendCurrentViewMode(scene_LICENSE);
+        return;
+    }
+    prepareVehicleList();
+}
+
+void VehicleManager::onLicenseNotice()
+{
+    mVehicleList.clear();
+    mPlatform->getLoginVehicleInfoList(mVehicleList);
+    logPrint(LOG_INFO, "VehicleManager::onLicenseNotice", "VehicleManager::prepareVehicleList");
+    prepareVehicleList();
+}
+
+void VehicleManager::prepareVehicleList()
+{
+    if (mScene->getLoginType() == LoginConstants::InMember && !mVehicleList.empty()) {
+        const VehicleInfo& first = mVehicleList.front();
+        bool registered = false;
+        for (const auto& vehicle : mVehicleList)
+            registered = registered || vehicle.isRegistered;
+        const bool guestList = first.userText.empty() || first.userText == "guest";
+        if (!guestList && !registered) {
+            const int brand = brandOfCode(brandCodeOfVehicle(first));
+            logPrint(LOG_INFO, "VehicleManager::prepareVehicleList", "brand (%d)", brand);
+            mScene->setAuthenticatedVehicle(brand);
+            if (mScene->getSceneId() != scene_AUTHENTICATED_VEHICLE)
+                mScene->sendCurrentViewMode(scene_AUTHENTICATED_VEHICLE);
+            return;
+        }
+        if (registered) {
+            mMatch.registered = 3;
+            mMatch.otherBrand = 6;
+            publishMatchInfo();
+        }
+    }
+    showVehicleList();
+}
+
+void VehicleManager::continueWithRegisteredList()
+{
+    if (mVehicleList.empty())
+        mPlatform->getLoginVehicleInfoList(mVehicleList);
+    showVehicleList();
+}
+
+bool VehicleManager::searchVersionChecked() const
+{
+    int key = toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem);
+    switch (mScene->getBrandType()) {
+    case Brand::Zol:
+        key = toInt(eKeyOfINI::NotificationSearchVersionRetryShowZol);
+        break;
+    case Brand::Pravenu:
+        key = toInt(eKeyOfINI::NotificationSearchVersionRetryShowPravenu);
+        break;
+    default:
+        break;
+    }
+    return readCommon(key) == "checked";
+}
+
+bool VehicleManager::restoreLastMode()
+{
+    const std::string lastDevice = readCommon(toInt(eKeyOfINI::LastMode));
+    if (lastDevice.empty())
+        return false;
+    for (const auto& vehicle : mVehicleList) {
+        if (vehicle.deviceName == lastDevice) {
+            mSelected = vehicle;
+            mMatch.lastMode = 5;
+            publishMatchInfo();
+            ErrorLogRecord record(0, 3);
+            record.addArguments(errorlog::_DeviceName(lastDevice));
+            mPlatform->addErrorLog(record);
+            mScene->setVehicleInfoListLastMode(mVehicleList, vehicle);
+            return true;
+        }
+    }
+    return false;
+}
+
+void VehicleManager::showVehicleList()
+{
+    if (restoreLastMode())
+        return;
+    if (!searchVersionChecked()) {
+        mScene->sendCurrentViewMode(scene_SERCH_VERSION);
+        return;
+    }
+    mScene->setVehicleInfoList(mVehicleList);
+}
+
+void VehicleManager::onSearchVersionAnswered()
+{
+    if (mVehicleList.empty())
+        mPlatform->getLoginVehicleInfoList(mVehicleList);
+    if (searchVersionChecked() && restoreLastMode())
+        return;
+    mScene->setVehicleInfoList(mVehicleList);
+}
+
+void VehicleManager::onOtherBrandAnswer(int action)
+{
+    if (action == VMA_OK) {
+        const int brand = brandOfCode(mScene->getMatchedBrand().toStdString());
+        ErrorLogRecord record(0, 4);
+        record.addArguments(errorlog::_Brand(Brand(mScene->getBrandType()).toCode()),
+                            errorlog::_MatchedBrand(mScene->getMatchedBrand().toStdString()),
+                            errorlog::_DeviceName(mSelected.deviceName));
+        mPlatform->addErrorLog(record);
+        mScene->selectBrand(brand);
+    } else if (action == VMA_Cancel) {
+        prepareVehicleList();
+    } else {
+        logPrint(LOG_INFO, kTag, "SceneController::setOtherBrandVehicleUpdate");
+        emit mScene->otherBrandVehicleUpdateChanged();
+    }
+}
+
+// ---- the selected vehicle -----------------------------------------------------------
+
+double VehicleManager::firstDriveGB() const
+{
+    const StorageDeviceList drives = mScene->getSelectedDriveList();
+    return drives.empty() ? 0.0 : drives.front().second.totalSize;
+}
+
+void VehicleManager::onSelectedVehicleInfo(int action)
+{
+    switch (action) {
+    case VMA_VehicleChange:
+        if (searchVersionChecked()) {
+            mScene->setVehicleInfoList(mVehicleList.empty() ? mScene->vehicleInfoList() : mVehicleList);
+            emit mScene->vehicleInfoChanged();
+        } else {
+            mScene->sendCurrentViewMode(scene_SERCH_VERSION);
+        }
+        break;
+    case VMA_StartRequestUpdateLimited:
+        startUpdateChecks();
+        break;
+    default:
+        removableMediaSelected();
+        break;
+    }
+}
+
+bool VehicleManager::newVersionAllowsUpdate()
+{
+    const int result = mLiveUpdate->checkNewVersion(mScene->getAppVersion().toStdString());
+    if (result == 1) {
+        mQuit();
+        return false;
+    }
+    if (result == -1) {
+        if (mScene->getSceneId() != scene_NETWORK_VEHICLE_ERROR)
+            mScene->sendCurrentViewMode(scene_NETWORK_VEHICLE_ERROR);
+        return false;
+    }
+    return true;
+}
+
+void VehicleManager::startUpdateChecks()
+{
+    mSelected = mScene->selectedVehicle();
+    if (mSelected.serviceFlag == "0") {
+        addErrorLog(true, 6, nullptr);
+        mScene->sendCurrentViewMode(scene_UPDATE_PREPARATION);
+        return;
+    }
+    const bool network = mPlatform->requestNetworkState();
+    if (mScene->getSelectedDiskIndex() >= 1) {
+        const double size = firstDriveGB();
+        const int region = mScene->getRegionType();
+        if ((region == 3 || region == 4 || region == 5) && platformIn(mSelected.platform, {"7", "8"})
+            && size <= 16.0) {
+            mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_NOT_SUPPORT_RU);
+            return;
+        }
+        if (size > 32.0) {
+            mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_MEDIUM_SELECTION);
+            return;
+        }
+        if (!network) {
+            mScene->sendCurrentViewMode(scene_NETWORK_INFO);
+            return;
+        }
+        if (!newVersionAllowsUpdate())
+            return;
+        const bool sdCard = mSelected.type.rfind("SD", 0) == 0;
+        if (sdCard && !mScene->isAllowSDCardInfoUserGuideShowHide())
+            mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_INFO);
+        else
+            handToUpdateManager();
+        return;
+    }
+    if (!network) {
+        if (mScene->getSceneId() != scene_NETWORK_VEHICLE_ERROR)
+            mScene->sendCurrentViewMode(scene_NETWORK_VEHICLE_ERROR);
+        emit mUpdateScene->selectVehicleNetWorkJoin();
+        return;
+    }
+    if (newVersionAllowsUpdate())
+        handToUpdateManager();
+}
+
+void VehicleManager::removableMediaSelected()
+{
+    mSelected = mScene->selectedVehicle();
+    if (firstDriveGB() > 32.0
+        && !platformIn(mSelected.platform, {"10", "13", "14", "15", "16", "19", "20"})) {
+        mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_NOT_SUPPORT_32GB);
+        addErrorLog(true, 7, "NTFS");
+        return;
+    }
+    mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
+}
+
+void VehicleManager::handToUpdateManager()
+{
+    mPlatform->setQebINI(toInt(eKeyOfINI::LastMode), mSelected.deviceName, IniSection::COMMON);
+    mScene->onSceneState(UPDATEM, 0);
+}
+
+// ---- the dealer ---------------------------------------------------------------------
+
+void VehicleManager::dealerFlow()
+{
+    mVehicleList.clear();
+    mPlatform->getLoginVehicleInfoList(mVehicleList);
+    mScene->setDealerVehicleList(mVehicleList);
+    QVariantList list;
+    for (const char* platform : kDealerPlatforms) {
+        for (const auto& vehicle : mVehicleList) {
+            if (vehicle.platform != platform)
+                continue;
+            const bool hasData = !vehicle.commonInfoName.empty() || !vehicle.firstInfName.empty();
+            if (!hasData)
+                continue;
+            list.append(QVariantMap{{"platform", QString::fromStdString(vehicle.platform)},
+                                    {"currentDeviceName", QString::fromStdString(vehicle.deviceName)},
+                                    {"mapImageName", QString::fromStdString(vehicle.mapImageName)},
+                                    {"storageType", QString::fromStdString(vehicle.type)},
+                                    {"totalSize", qlonglong(0)}});
+        }
+    }
+    mScene->setDriveNameAllList(list);
+    mScene->sendCurrentViewMode(scene_VEHICLE_LIST_MULTI_SELECTION);
+}
+
+// ---- utilities -----------------------------------------------------------------------
 
 void VehicleManager::getFreeSpace(const std::string& path, double* total, double* free)
 {
-    HPlatformInterface::getInstance()->getFreeSpace(path, total, free);
+    mPlatform->getFreeSpace(path, total, free);
 }
 
 void VehicleManager::getDelimitedList(std::vector<std::string>& list, const std::string& text)
 {
     ::getDelimitedList(list, text);
+}
+
+bool VehicleManager::getMatchingVehicleInfoWithVersion(VehicleInfo& out, const VersionFileControl& version,
+                                                       const std::vector<VehicleInfo>& list)
+{
+    const char* tag = "VehicleManager::getMatchingVehicleInfoWithVersion";
+    const int kind = version.getVersionKind();
+    auto matches = [&](const VehicleInfo& vehicle, bool narrow) {
+        switch (kind) {
+        case VersionFileControl::KindSoftwareVersion:
+            return !vehicle.m_code.empty() && version.getSoftwareVersion().rfind(vehicle.m_code, 0) == 0;
+        case VersionFileControl::KindJournal:
+            if (narrow)
+                return vehicle.m_code == version.getModelCode();
+            return vehicle.commonInfoName == version.getCommonInfoName() && vehicle.m_code == version.getModelCode();
+        case VersionFileControl::KindStarJournal:
+            return vehicle.commonInfoName == version.getCommonInfoName();
+        default:
+            return false;
+        }
+    };
+    if (kind != VersionFileControl::KindSoftwareVersion && kind != VersionFileControl::KindJournal
+        && kind != VersionFileControl::KindStarJournal) {
+        logPrint(LOG_ERROR, tag, "unexpected matchingVersionItem: 0x%X", static_cast<unsigned>(kind));
+        return false;
+    }
+    for (bool narrow : {false, true}) {
+        if (narrow && kind != VersionFileControl::KindJournal)
+            break;
+        for (const auto& vehicle : list) {
+            if (matches(vehicle, narrow)) {
+                out = vehicle;
+                logPrint(LOG_INFO, tag, "matched: %s %s", vehicle.vehicleName.c_str(), vehicle.deviceName.c_str());
+                return true;
+            }
+        }
+    }
+    logPrint(LOG_INFO, tag, "versionOnRemovableDrive is not matched");
+    return false;
 }

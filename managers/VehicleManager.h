@@ -1,14 +1,71 @@
 #pragma once
-// The vehicle lists and the selected vehicle.
+// The vehicle flow: the login's vehicle list becomes the vehicle page (with
+// the vehicle used last, the registration and search-version notices, the
+// first-start storage notice), the selected vehicle goes through the checks
+// before an update (service available, drive size, network, new program
+// version) and is handed to the update manager; the dealer's page gets its
+// drive list and download progress. Runs on the GUI thread.
 #include "platform/IHPlatformListener.h"
 #include "platform/IHSceneListener.h"
+#include "server/api/VehicleInfo.h"
 
+#include <QVariantMap>
+
+#include <functional>
 #include <string>
 #include <vector>
 
+class HPlatformInterface;
+class LiveUpdateManager;
+class SceneController;
+class UpdateSceneController;
+class VersionFileControl;
+
 class VehicleManager : public IHPlatformListener, public IHSceneListener {
 public:
+    // Sub-states and actions of the scene events (type = sub-state + action).
+    enum eVehicleMSubState {
+        VMSS_LoginComplete = 100,
+        VMSS_GetRemovableStorageDeviceInfo = 200,
+        VMSS_VehicleMatched = 500,
+        VMSS_VehicleInfoList = 800,
+        VMSS_SelectedVehicleInfo = 900,
+        VMSS_AuthenticatedVehicle = 1000,
+        VMSS_NotificationOtherBrandVehicleInfo = 1100,
+        VMSS_NotificationNewMap = 1200,
+        VMSS_NotificationSearchVersion = 1300,
+        VMSS_NotificationTopModelVehicle = 1400,
+        VMSS_NotificationStoragePath = 1800,
+        VMSS_NotificationLicense = 1900,
+    };
+    enum eVehicleMAction {
+        VMA_OK = 0,
+        VMA_Cancel = 1,
+        VMA_VehicleChange = 5,
+        VMA_StartRequestUpdateLimited = 7,
+        VMA_OnCompleted = 10,
+        VMA_RemovableMediaSelect_OK = 11,
+        VMA_ModelMultiSelection = 12,
+    };
+
+    // The eight match states the vehicle page reads.
+    struct MatchInfo {
+        int removable = 0;
+        int match = 0;           // 2: matched from the version file on a drive
+        int registered = 0;      // 3: a registered vehicle was found
+        int representative = 0;
+        int lastMode = 0;        // 5: the vehicle used last was restored
+        int otherBrand = 0;      // 6
+        int sameSoftware = 0;    // 7: the top-model notice was shown
+        int storagePath = 0;     // 8: first start, storage path notice
+        QVariantMap toMap() const;
+    };
+
+    // The program's instance, wired to the program's peers.
     static VehicleManager* getInstance();
+
+    VehicleManager(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* updateScene,
+                   LiveUpdateManager* liveUpdate);
 
     void onFinish(std::shared_ptr<IResponse> response) override;
     void onError(ErrorResponse& error) override;
@@ -22,10 +79,53 @@ public:
     void getFreeSpace(const std::string& path, double* total, double* free);
     // Appends the "|"-separated pieces of `text` to `list`.
     static void getDelimitedList(std::vector<std::string>& list, const std::string& text);
+    // The first vehicle of `list` that the version information read from a
+    // drive names; false when none does.
+    static bool getMatchingVehicleInfoWithVersion(VehicleInfo& out, const VersionFileControl& version,
+                                                  const std::vector<VehicleInfo>& list);
+
+    const MatchInfo& matchInfo() const { return mMatch; }
+    // What a new-version check answering 1 does: hand over and quit. The
+    // program quits its event loop; tests note it.
+    void setQuitHandler(std::function<void()> quit) { mQuit = std::move(quit); }
 
     VehicleManager(const VehicleManager&) = delete;
     VehicleManager& operator=(const VehicleManager&) = delete;
 
 private:
-    VehicleManager();
+    void onLoginComplete(int action);
+    void onSelectedVehicleInfo(int action);
+    void startUpdateChecks();
+    void removableMediaSelected();
+    void onSearchVersionAnswered();
+    void onLicenseNotice();
+    void onStoragePathNotice();
+    void onOtherBrandAnswer(int action);
+    void dealerFlow();
+
+    // After the login's list: first-start notice, registration notice, then
+    // the list itself.
+    void prepareVehicleList();
+    void continueWithRegisteredList();
+    void showVehicleList();
+    bool restoreLastMode();
+    bool searchVersionChecked() const;
+    // The new-version check before an update; false when it does not go on.
+    bool newVersionAllowsUpdate();
+    void handToUpdateManager();
+    void publishMatchInfo();
+
+    std::string readCommon(int keyId) const;
+    double firstDriveGB() const;
+    void addErrorLog(bool error, int code, const char* what);
+
+    HPlatformInterface* mPlatform;
+    SceneController* mScene;
+    UpdateSceneController* mUpdateScene;
+    LiveUpdateManager* mLiveUpdate;
+    std::function<void()> mQuit;
+
+    std::vector<VehicleInfo> mVehicleList;
+    VehicleInfo mSelected;
+    MatchInfo mMatch;
 };

@@ -1,0 +1,223 @@
+// The removable drive's preparation before the copy: write protection,
+// capacity, network, then the format, retried up to five times. The drive
+// work runs on a worker thread; its outcome is handed back to the GUI thread.
+#include "managers/UpdateManager.h"
+
+#include "foundation/Log.h"
+#include "managers/SceneIds.h"
+#include "platform/HDownloadState.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "server/errorlog/ErrorLogRecord.h"
+#include "server/inf/VersionFileControl.h"
+
+#include <QDir>
+#include <QMetaObject>
+#include <QThread>
+
+#include <chrono>
+
+using namespace sceneid;
+
+namespace {
+
+constexpr int kMaxFormatAttempts = 5;
+constexpr int kWriteProtectRetries = 5;
+
+// The file system a platform's head unit reads.
+std::string fileSystemFor(const std::string& platform)
+{
+    for (const char* name : {"10", "13", "14", "15", "16", "19", "20"}) {
+        if (platform == name)
+            return "exFAT";
+    }
+    return "FAT32";
+}
+
+} // namespace
+
+void UpdateManager::postToGui(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(mGuiContext.get(), std::move(work), Qt::QueuedConnection);
+}
+
+void UpdateManager::joinWorker()
+{
+    std::lock_guard<std::mutex> lock(mWorkerMutex);
+    mWorkerStop = true;
+    if (mWorker.joinable())
+        mWorker.join();
+    mWorkerStop = false;
+}
+
+void UpdateManager::prepareDrive()
+{
+    // Reached from the vehicle hand-over and from the format and network
+    // notices: the vehicle is the one selected now.
+    mVehicle = mScene->selectedVehicle();
+    logPrint(LOG_INFO, "UpdateManager::prepareDrive", "platform: %s", mVehicle.platform.c_str());
+    mFormatAttempts = 1;
+    mAborted = false;
+    mMark = Mark::None;
+    joinWorker();
+    std::lock_guard<std::mutex> lock(mWorkerMutex);
+    mWorker = std::thread([this] { runPreparation(true); });
+}
+
+void UpdateManager::startFormat()
+{
+    mFormatting = true;
+    joinWorker();
+    std::lock_guard<std::mutex> lock(mWorkerMutex);
+    mWorker = std::thread([this] { runPreparation(false); });
+}
+
+void UpdateManager::runPreparation(bool checkDrive)
+{
+    const char* tag = "UpdateManager::runPreparation";
+    const StorageDeviceList drives = mScene->getSelectedDriveList();
+    if (drives.empty()) {
+        logPrint(LOG_ERROR, tag, "no drive selected");
+        int state = FormatStateError;
+        postToGui([this, state]() mutable { onFormatState(state); });
+        return;
+    }
+    const std::string drive = drives.front().first;
+    if (checkDrive) {
+        const std::string platform = mVehicle.platform;
+        if (platform == "9" || platform == "11" || platform == "12") {
+            VersionFileControl version;
+            mPlatform->getRemovableStorageNavigationVersionInfo(version, drive);
+            logPrint(LOG_INFO, tag, "version on the drive: %s", version.getSoftwareVersion().c_str());
+        }
+        // The car's data files go to the vehicle-data upload.
+        const QDir configuration(QString::fromStdString(drive + "/Data/Common/Configuration"));
+        for (const QFileInfo& file : configuration.entryInfoList(QDir::Files | QDir::NoSymLinks))
+            mPlatform->requestToSendVCRM(file.absoluteFilePath().toStdString(), file.fileName().toStdString());
+
+        bool readOnly = drives.front().second.readOnly || mPlatform->checkReadOnly(drive);
+        for (int retry = 0; readOnly && retry < kWriteProtectRetries && !mWorkerStop; ++retry) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(mRetryDelayMs));
+            readOnly = mPlatform->checkReadOnly(drive);
+        }
+        if (mWorkerStop)
+            return;
+        if (readOnly) {
+            logPrint(LOG_INFO, tag, "the drive is write protected: %s", drive.c_str());
+            postToGui([this] {
+                ErrorLogRecord record(1, 8);
+                record.addArguments(errorlog::_ErrorDetail("LOCK"));
+                mPlatform->addErrorLog(record);
+                mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK);
+            });
+            return;
+        }
+        if (!mPlatform->requestNetworkState()) {
+            postToGui([this] {
+                if (mScene->getSceneId() != scene_NETWORK_INFO)
+                    mScene->sendCurrentViewMode(scene_NETWORK_INFO);
+            });
+            return;
+        }
+        postToGui([this] {
+            if (driveTooSmall()) {
+                mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO);
+                return;
+            }
+            startFormat();
+        });
+        return;
+    }
+    requestDoFormat();
+}
+
+void UpdateManager::requestDoFormat()
+{
+    const char* tag = "UpdateManager::requestDoFormat";
+    StorageDeviceList drives = mScene->getSelectedDriveList();
+    StorageDeviceInfo info;
+    if (drives.empty() || !mPlatform->getRemovableDriveInfo(drives.front().first, &info)) {
+        logPrint(LOG_ERROR, tag, "removable drive %s is not valid", drives.empty() ? "" : drives.front().first.c_str());
+        int state = FormatStateError;
+        mPlatform->onFormatState(state);
+        return;
+    }
+    info.fileSystemName = fileSystemFor(mVehicle.platform);
+    drives.front().second.fileSystemName = info.fileSystemName;
+    if (!mPlatform->requestDoFormat(drives, &info)) {
+        logPrint(LOG_ERROR, tag, "Fail requestDoFormat");
+        return;
+    }
+    // The format may mount the drive elsewhere: the update writes to where
+    // it is now.
+    postToGui([this, info] {
+        StorageDeviceList selected = mScene->getSelectedDriveList();
+        if (selected.empty() || selected.front().second.deviceNumber != info.deviceNumber)
+            return;
+        selected.front() = {info.volumeName, info};
+        mScene->setSelectedDriveList(selected);
+    });
+}
+
+void UpdateManager::onFormatState(int& state)
+{
+    const char* tag = "UpdateManager::onFormatState";
+    if (QThread::currentThread() != mGuiContext->thread()) {
+        // Reported from the format itself: decided on the GUI thread.
+        int reported = state;
+        postToGui([this, reported]() mutable { onFormatState(reported); });
+        return;
+    }
+    switch (state) {
+    case FormatStateStarted:
+        logPrint(LOG_INFO, tag, "FormatStateStarted");
+        mUpdateScene->setFormatState(false);
+        break;
+    case FormatStateFinish:
+        logPrint(LOG_INFO, tag, "FormatStateFinish");
+        onFormatResult(true);
+        break;
+    case FormatStateNotRemovable:
+    case FormatStateError:
+        logPrint(LOG_INFO, tag, "FormatStateError");
+        onFormatResult(false);
+        break;
+    case RemovableDiskError:
+        logPrint(LOG_INFO, tag, "RemovableDiskError");
+        break;
+    default:
+        logPrint(LOG_INFO, tag, "State[%d] ", state);
+        break;
+    }
+}
+
+void UpdateManager::onFormatResult(bool finished)
+{
+    mFormatting = false;
+    if (finished) {
+        mUpdateScene->setFormatState(true);
+        emit mUpdateScene->initPortableUpdateStatus();
+        // Package files still to download: the download page; else the copy.
+        const bool pending = !mPlatform->isArchiveFinished();
+        mScene->sendCurrentViewMode(pending ? scene_UPDATE_DOWNLOAD : scene_PORTABLE_DEVICE_COPY);
+        return;
+    }
+    ++mFormatAttempts;
+    if (mFormatAttempts <= kMaxFormatAttempts) {
+        startFormat();
+        return;
+    }
+    // The fifth failure: shown whatever the scene (during a format it is 5).
+    const StorageDeviceList drives = mScene->getSelectedDriveList();
+    ErrorLogRecord record(1, 9);
+    if (!drives.empty()) {
+        const StorageDeviceInfo& info = drives.front().second;
+        record.addArguments(errorlog::_VolumnName(info.volumeLabel.empty() ? info.volumeName : info.volumeLabel),
+                            errorlog::_UsbFormat(fileSystemFor(mVehicle.platform)),
+                            errorlog::_UsbClusterSize(std::to_string(mPlatform->getFormatClusterSize())),
+                            errorlog::_ErrorDetail("Format failed."));
+    }
+    mPlatform->addErrorLog(record);
+    mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_FORMAT_ERROR);
+}

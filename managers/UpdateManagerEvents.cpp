@@ -1,0 +1,313 @@
+// What the update manager does with the services' events: the update
+// status, the progress of the running step, the completion scene and the
+// error popups.
+#include "managers/UpdateManager.h"
+
+#include "foundation/Log.h"
+#include "managers/SceneIds.h"
+#include "platform/HDownloadState.h"
+#include "platform/HPlatformInterface.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "server/download/DownloadErrorInfo.h"
+#include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
+
+#include <algorithm>
+
+using namespace sceneid;
+
+namespace {
+
+bool isDealerScene(int scene)
+{
+    return scene == scene_VEHICLE_LIST_MULTI_SELECTION;
+}
+
+bool isCopyErrorScene(int scene)
+{
+    return scene == scene_PORTABLE_DEVICE_COPY_ERROR || scene == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR
+        || scene == scene_PORTABLE_DEVICE_COPY_CRC_ERROR || scene == scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR;
+}
+
+} // namespace
+
+void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
+                                    int progress, int remainTime)
+{
+    IHPlatformListener::onDownloadState(state, bytesReceived, bytesTotal, speed, progress, remainTime);
+    // After an abort the service's late reports change nothing.
+    if (mAborted)
+        return;
+    const bool dealer = isDealerScene(mScene->getSceneId());
+    switch (state) {
+    case UpdateStateDownloadCalcDatas:
+        mUpdateScene->setUpdateStatus(1);
+        break;
+    case UpdateStateDownloadStart:
+        mUpdateScene->setUpdateStatus(1);
+        mDownloadTotalMiB = bytesTotal;
+        break;
+    case UpdateStateDownloading:
+        mUpdateScene->setUpdateStatus(2);
+        reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, speed, progress, remainTime);
+        break;
+    case UpdateStateDownloadComplete:
+        // Every volume of entry `bytesReceived` is there: unpack it.
+        requestUnpack(static_cast<int>(bytesReceived));
+        break;
+    case UpdateStateAllDownloadComplete:
+        if (!dealer)
+            mUpdateScene->setUpdateStatus(6);
+        break;
+    case ArchiveStateProgress:
+        mUpdateScene->setUpdateStatus(7);
+        reportProgress(Step::Unpack, bytesReceived, bytesTotal, speed, progress, remainTime);
+        break;
+    case UpdateStateAllUnZipComplete:
+        mUpdateScene->setUpdateStatus(8);
+        break;
+    case FileCopyStateStarted:
+        mUpdateScene->setUpdateStatus(9);
+        mCopyTotalMiB = bytesTotal;
+        break;
+    case FileCopyStateProgress:
+        mUpdateScene->setUpdateStatus(9);
+        reportProgress(Step::Copy, bytesReceived, mCopyTotalMiB, speed, progress, remainTime);
+        mUpdateScene->setCopyRemainTime(remainTime);
+        emit mScene->portableFileCopyProgressBar(static_cast<int>(bytesReceived), static_cast<int>(mCopyTotalMiB),
+                                                  speed, std::max(progress, mLastProgress), remainTime);
+        break;
+    case FileCopyStateFinish:
+        if (!dealer)
+            mUpdateScene->setUpdateStatus(10);
+        downloadFinished();
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateManager::reportProgress(Step step, std::uint64_t doneMiB, std::uint64_t totalMiB, float speedMiB,
+                                   int progress, int remain)
+{
+    if (step != mStep) {
+        mStep = step;
+        mLastProgress = 0;
+        mLastDone = 0;
+    }
+    mLastProgress = std::clamp(std::max(progress, mLastProgress), 0, 100);
+    mLastDone = std::max(doneMiB, mLastDone);
+    mUpdateScene->setDownloadPrograss(mLastProgress);
+    mUpdateScene->setReceiveSize(static_cast<unsigned>(mLastDone));
+    mUpdateScene->setTotalSize(static_cast<unsigned>(std::max(totalMiB, mLastDone)));
+    mUpdateScene->setDownloadSpeed(speedMiB);
+    if (remain >= 0)
+        mUpdateScene->setDownRemainTime(remain);
+}
+
+void UpdateManager::downloadFinished()
+{
+    mUpdateScene->setUpdateCompleteData();
+    const int scene = mScene->getSceneId();
+    if (scene == scene_VEHICLE_LIST_MULTI_SELECTION || scene == scene_DEALER_DOWNLOAD_COMPLETED_INFO)
+        return;
+    const int region = mScene->getRegionType();
+    mScene->sendCurrentViewMode(region == 3 || region == 4 || region == 5 ? scene_NO_IDLLING
+                                                                          : scene_UPDATE_DOWNLOAD_COMPLETE);
+}
+
+void UpdateManager::onDownloadError(DownloadErrorInfo& error)
+{
+    const int state = error.getState();
+    logPrint(LOG_INFO, "UpdateManager::onDownloadError", "state[%d] detail[%s]", state, error.getDetail().c_str());
+    if (mAborted)
+        return;
+    switch (state) {
+    case UpdateStateNetworkError:
+        mUpdateScene->setUpdateStatus(3);
+        mUpdateScene->setCopyPauseState(true);
+        if (mMark == Mark::None && mScene->getSceneId() != scene_UPDATE_NETWORK_ERROR) {
+            mMark = Mark::Paused;
+            mScene->sendCurrentViewMode(scene_UPDATE_NETWORK_ERROR);
+        }
+        break;
+    case UpdateStateDownloadError:
+    case UpdateStateDownloadFileSizeError:
+    case UpdateStateDownloadRenameError:
+        stopDownloadThreads();
+        mPlatform->requestPauseFileCopy();
+        mUpdateScene->setValueScene(scene_UPDATE_ERROR);
+        showOnce(scene_UPDATE_ERROR);
+        break;
+    case UpdateStateDownloadNumSpanError:
+        stopDownloadThreads();
+        mUpdateScene->setValueScene(scene_DOWNLOAD_INFO);
+        showOnce(scene_DOWNLOAD_INFO);
+        break;
+    default:
+        break;
+    }
+}
+
+void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
+{
+    // A progress event carries the bytes unpacked since the one before; the
+    // download service's state loop reads the counter.
+    if (state == ArchiveStateProgress)
+        mPlatform->setArchiveBytes(static_cast<std::int64_t>(unzippedBytes));
+    IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
+    if (state == ArchiveStateFinish && !mAborted)
+        unpackFinished(index);
+}
+
+std::optional<std::string> UpdateManager::entryFolder(const INFFileData& inf, int index) const
+{
+    return packagepath::joinInside(mPlatform->getDownloadSavePath(),
+                                   inf.getVehicleName() + "/" + inf.getDestPath(index));
+}
+
+void UpdateManager::requestUnpack(int index)
+{
+    INFFileData inf;
+    if (mAborted || !mPlatform->getINFFileDataList(0, inf) || index < 0 || index >= inf.getEntryCount())
+        return;
+    const auto folder = entryFolder(inf, index);
+    const auto archive = folder ? packagepath::joinInside(*folder, inf.getAgZipName(index)) : std::nullopt;
+    if (!archive) {
+        logPrint(LOG_ERROR, "UpdateManager::requestUnpack", "entry %d names a path outside the download", index);
+        showOnce(scene_DECOMPRESSION_ERROR3);
+        return;
+    }
+    logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s", index, archive->c_str());
+    mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", inf, index);
+}
+
+void UpdateManager::unpackFinished(int index)
+{
+    INFFileData inf;
+    if (!mPlatform->getINFFileDataList(0, inf) || index < 0 || index >= inf.getEntryCount())
+        return;
+    const std::string savePath = mPlatform->getDownloadSavePath();
+    // The journal notes the entry as unpacked, so a later start skips it.
+    mPlatform->setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
+    if (mScene->getSelectedDiskIndex() == 0)
+        return;
+    // A removable target: the unpacked file goes to the copy service.
+    const auto folder = entryFolder(inf, index);
+    const auto source = folder ? packagepath::joinInside(*folder, inf.getAgFileName(index)) : std::nullopt;
+    std::string drive;
+    mScene->getSelectDrivePath(drive);
+    std::string relative = inf.getDestPath(index) + "/" + inf.getAgFileName(index);
+    while (!relative.empty() && relative.front() == '/')
+        relative.erase(0, 1);
+    const auto destination = drive.empty() ? std::nullopt : packagepath::joinInside(drive, relative);
+    CopyBlockInfo* block = source && destination ? mPlatform->newCopyBlockInfo() : nullptr;
+    if (!block || !mPlatform->pushCopyFileInfo(block, *source, *destination, inf, index)
+        || !mPlatform->requestFileCopy(block)) {
+        logPrint(LOG_ERROR, "UpdateManager::unpackFinished", "entry %d not handed to the copy", index);
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, inf.getAgFileName(index));
+    }
+}
+
+void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
+{
+    logPrint(LOG_INFO, "UpdateManager::onFileArchiveError", "state[%d] detail[%s]", error.getState(),
+             error.getDetail().c_str());
+    if (mAborted)
+        return;
+    stopDownloadThreads();
+    mPlatform->requestPauseFileCopy();
+    showOnce(error.getDetail() == "ZIP_RENAME" ? scene_DECOMPRESSION_ERROR4 : scene_DECOMPRESSION_ERROR3);
+}
+
+void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
+                                    std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
+{
+    IHPlatformListener::onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
+    switch (state) {
+    case FileCopyStateCopying:
+        // The download state loop folds the copy into the overall progress.
+        mPlatform->setCopyFileIndex(index);
+        mPlatform->setCopyRemainTime(remainTime);
+        mPlatform->setCopySpeed(static_cast<std::int64_t>(speed));
+        // The bytes on the drive so far: the state loop ends the copy step
+        // when they reach the copy total.
+        mPlatform->informCopyedBytes(static_cast<std::int64_t>(copiedBytes));
+        return;
+    case FileCopyStateDriveInvalid:
+    case FileCopyStateDriveRemoved:
+        if (selectedDriveGone()) {
+            driveRemoved();
+            return;
+        }
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, fileName);
+        return;
+    case FileCopyStateCopyError:
+    case FileCopyStateSourceMissing:
+    case FileCopyStateVerifyError:
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, fileName);
+        return;
+    case FileCopyStateSizeError:
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR, fileName);
+        return;
+    case 51:  // the copied file's check sum differs
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_CRC_ERROR, fileName);
+        return;
+    default:
+        return;
+    }
+}
+
+void UpdateManager::copyErrorPopup(int scene, const std::string& fileName)
+{
+    if (mAborted || mMark != Mark::None || isCopyErrorScene(mScene->getSceneId()))
+        return;
+    stopDownloadThreads();
+    mUpdateScene->setCopyErrorFileName(QString::fromStdString(fileName));
+    showOnce(scene);
+}
+
+void UpdateManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
+{
+    logPrint(LOG_INFO, "UpdateManager::onDetectDriverInfo", "drives[%zu] event[%d]", drives.size(), eventType);
+    const int scene = mScene->getSceneId();
+    if (eventType != 2 || mFormatting || (scene != scene_UPDATE_DOWNLOAD && scene != scene_PORTABLE_DEVICE_COPY))
+        return;
+    if (mScene->getSelectedDiskIndex() == 0 || mUpdateScene->getCopyPauseState())
+        return;
+    const StorageDeviceList selected = mScene->getSelectedDriveList();
+    if (selected.empty())
+        return;
+    // The event names the drive that went; only the update's own counts,
+    // and only when it has not come back (a format mounts it again).
+    const StorageDeviceInfo& mine = selected.front().second;
+    const bool ours = std::any_of(drives.begin(), drives.end(), [&](const auto& d) {
+        return mine.deviceNumber != 0 ? d.second.deviceNumber == mine.deviceNumber : d.first == selected.front().first;
+    });
+    if (ours && selectedDriveGone())
+        driveRemoved();
+}
+
+bool UpdateManager::selectedDriveGone()
+{
+    const StorageDeviceList selected = mScene->getSelectedDriveList();
+    if (selected.empty() || mScene->getSelectedDiskIndex() == 0)
+        return false;
+    const StorageDeviceInfo& mine = selected.front().second;
+    StorageDeviceList drives;
+    mPlatform->getRemovableDriveInfo(drives);
+    return std::none_of(drives.begin(), drives.end(), [&](const auto& d) {
+        return mine.deviceNumber != 0 ? d.second.deviceNumber == mine.deviceNumber : d.first == selected.front().first;
+    });
+}
+
+void UpdateManager::driveRemoved()
+{
+    if (mAborted)
+        return;
+    mPlatform->requestPauseFileCopy();
+    stopDownloadThreads();
+    mUpdateScene->setCopyPauseState(true);
+    showOnce(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR);
+}

@@ -1,0 +1,282 @@
+// Saving and restoring the settings page's set on real settings files in
+// the sandbox, through the scene controller as the page calls it, and the
+// deletion of downloaded map data on a real folder tree.
+#include "managers/SettingManager.h"
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/settings/INI.h"
+#include "foundation/settings/IniKey.h"
+#include "managers/LoginManager.h"
+#include "scene/SceneController.h"
+#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/TestFiles.h"
+
+#include "support/ManagerRig.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kKorea = 0;
+constexpr int kEurope = 3;
+constexpr int kRussia = 4;
+
+const char* flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+} // namespace
+
+class Settings : public testing_local::LocalServerTest {
+protected:
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        for (int region : {kKorea, kEurope, kRussia, 5})
+            QFile::remove(QString::fromStdString(INI::getIniFilePath(region)));
+        QFile::remove(QString::fromStdString(INI::commonFilePath()));
+        mFacade = std::make_unique<HPlatformInterface>(managertest::serverServices());
+        mFacade->initSystem();
+        mScene = std::make_unique<SceneController>(mFacade.get());
+        mLogin = std::make_unique<LoginManager>(mFacade.get(), mScene.get());
+        mSettings = std::make_unique<SettingManager>(mFacade.get(), mScene.get());
+        mScene->setRegionType(kKorea);
+        mScene->setBrandType(0);
+    }
+    void TearDown() override
+    {
+        mFacade->release();
+        mSettings.reset();
+        mLogin.reset();
+        mScene.reset();
+        mFacade.reset();
+        LocalServerTest::TearDown();
+    }
+
+    std::string common(eKeyOfINI key)
+    {
+        std::string value;
+        mFacade->getQebINI(toInt(key), value, IniSection::COMMON);
+        return value;
+    }
+    std::string ofRegion(int region, eKeyOfINI key, int section = IniSection::COMMON)
+    {
+        // A fresh reader: what the file holds, not what memory holds.
+        INI file(region);
+        return file.get(key, section);
+    }
+    void storeAgreements(int region, bool terms, bool consignment, bool license)
+    {
+        mFacade->setQebINI(region, toInt(eKeyOfINI::TermsAgreeCheck), flag(terms), IniSection::COMMON);
+        mFacade->setQebINI(region, toInt(eKeyOfINI::ConsignmentAgreeCheck), flag(consignment), IniSection::COMMON);
+        mFacade->setQebINI(region, toInt(eKeyOfINI::NaviSoftwareLicenseCheck), flag(license), IniSection::COMMON);
+    }
+    void useAgreements(bool terms, bool consignment, bool license)
+    {
+        mScene->setTermsAgreeCheck(terms);
+        mScene->setConsignmentAgreeCheck(consignment);
+        mScene->setNaviSoftwareLicenseCheck(license);
+    }
+
+    std::unique_ptr<HPlatformInterface> mFacade;
+    std::unique_ptr<SceneController> mScene;
+    std::unique_ptr<LoginManager> mLogin;
+    std::unique_ptr<SettingManager> mSettings;
+};
+
+TEST_F(Settings, SaveWritesTheSetAndAsksForTheLanguagesNotices)
+{
+    const std::string folder = testsupport::makeTempDir("storage");
+    mScene->setStorageFolder(QString::fromStdString(folder));
+    mScene->sendCurrentLanguage("en_UK");
+    mScene->setAutoLogin(true);
+    mScene->sendSettingsSave(kKorea, 1);
+
+    EXPECT_FALSE(mScene->getRegionInfoShow());
+    // Korea keeps the brand in use.
+    EXPECT_FALSE(mScene->getBrandInfoShow());
+    EXPECT_EQ("KR", common(eKeyOfINI::Region));
+    EXPECT_EQ("LM", common(eKeyOfINI::Brand));
+    EXPECT_EQ(folder, common(eKeyOfINI::StorageFolder));
+    EXPECT_EQ("en_UK", common(eKeyOfINI::CurrentLanguage));
+    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::AutoLogin));
+    EXPECT_EQ(1u, server().waitForRequests("/api/KR/LM/en_UK/GetNotice", 1).size());
+}
+
+TEST_F(Settings, ABrandChangeIsReported)
+{
+    // Outside Korea the brand of the page is saved.
+    mFacade->setQebINI(toInt(eKeyOfINI::Region), "EU", IniSection::COMMON);
+    mFacade->initSystem();
+    mScene->setRegionType(kEurope);
+    mScene->sendSettingsSave(kEurope, 2);
+    EXPECT_FALSE(mScene->getRegionInfoShow());
+    EXPECT_TRUE(mScene->getBrandInfoShow());
+    EXPECT_EQ("PV", common(eKeyOfINI::Brand));
+    EXPECT_EQ(2, mScene->getBrandType());
+    EXPECT_EQ(2, mScene->getSettingBrandType());
+
+    mScene->sendSettingsSave(kEurope, 2);
+    EXPECT_FALSE(mScene->getBrandInfoShow());
+}
+
+TEST_F(Settings, ARegionChangeCarriesTheAgreementsOver)
+{
+    const struct {
+        const char* what;
+        bool inUse;       // the page's value
+        bool storedKorea; // what the previous region's file held
+        bool storedEurope;
+        bool afterInUse;  // the value in use after the save
+        bool afterEurope; // what the saved region's file holds after it
+    } cases[] = {
+        {"changed on the page: written for the new region", true, false, false, true, true},
+        {"withdrawn on the page: written for the new region", false, true, true, false, false},
+        {"unchanged: the new region's own value is loaded", false, false, true, true, true},
+        {"unchanged and unset there too", true, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mFacade->setQebINI(toInt(eKeyOfINI::Region), "KR", IniSection::COMMON);
+        mFacade->initSystem();
+        mScene->setRegionType(kKorea);
+        storeAgreements(kKorea, c.storedKorea, c.storedKorea, c.storedKorea);
+        mFacade->setQebINI(toInt(eKeyOfINI::Region), "EU", IniSection::COMMON);
+        mFacade->initSystem();
+        storeAgreements(kEurope, c.storedEurope, c.storedEurope, c.storedEurope);
+        mFacade->setQebINI(toInt(eKeyOfINI::Region), "KR", IniSection::COMMON);
+        mFacade->initSystem();
+        useAgreements(c.inUse, c.inUse, c.inUse);
+
+        int termsSignals = 0;
+        auto connection = QObject::connect(mScene.get(), &SceneController::termsAgreeCheckChanged,
+                                           [&termsSignals] { ++termsSignals; });
+        mScene->sendSettingsSave(kEurope, 0);
+        QObject::disconnect(connection);
+
+        EXPECT_TRUE(mScene->getRegionInfoShow());
+        EXPECT_EQ("EU", common(eKeyOfINI::Region));
+        EXPECT_EQ("EU", ApplicationContext::getInstance().getRegion().code());
+        EXPECT_EQ(c.afterInUse, mScene->getTermsAgreeCheck());
+        EXPECT_EQ(c.afterInUse, mScene->getConsignmentAgreeCheck());
+        EXPECT_EQ(c.afterInUse, mScene->getNaviSoftwareLicenseCheck());
+        EXPECT_EQ(flag(c.afterEurope), ofRegion(kEurope, eKeyOfINI::TermsAgreeCheck));
+        EXPECT_EQ(flag(c.afterEurope), ofRegion(kEurope, eKeyOfINI::ConsignmentAgreeCheck));
+        EXPECT_EQ(flag(c.afterEurope), ofRegion(kEurope, eKeyOfINI::NaviSoftwareLicenseCheck));
+        // The previous region's file keeps its own answers.
+        EXPECT_EQ(flag(c.storedKorea), ofRegion(kKorea, eKeyOfINI::TermsAgreeCheck));
+        if (c.afterInUse != c.inUse)
+            EXPECT_EQ(1, termsSignals);
+    }
+}
+
+TEST_F(Settings, CancelBringsTheStoredSetBackAndWritesNothing)
+{
+    const std::string stored = testsupport::makeTempDir("stored");
+    mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), stored, IniSection::COMMON);
+    mFacade->setQebINI(toInt(eKeyOfINI::CurrentLanguage), "ko_KR", IniSection::COMMON);
+    storeAgreements(kKorea, true, false, true);
+    mFacade->setQebINIRegion(toInt(eKeyOfINI::AutoLogin), "1", IniSection::LM);
+    const std::string commonBefore = managertest::settingsFile("qeb.ini");
+    const std::string regionBefore = managertest::settingsFile("qeb_KR.ini");
+
+    // What the page changed without saving.
+    mScene->setStorageFolder(QString::fromStdString(testsupport::makeTempDir("elsewhere")));
+    mScene->setRegionType(kRussia);
+    mScene->setSettingBrandType(2);
+    mScene->sendCurrentLanguage("ru_RU");
+    useAgreements(false, true, false);
+    mScene->setAutoLogin(false);
+
+    mScene->sendSettingsCancel();
+    EXPECT_EQ(QString::fromStdString(stored), mScene->getStorageFolder());
+    EXPECT_EQ(kKorea, mScene->getRegionType());
+    EXPECT_EQ(0, mScene->getSettingBrandType());
+    EXPECT_EQ("ko_KR", mScene->getCurrentLanguage());
+    EXPECT_TRUE(mScene->getTermsAgreeCheck());
+    EXPECT_FALSE(mScene->getConsignmentAgreeCheck());
+    EXPECT_TRUE(mScene->getNaviSoftwareLicenseCheck());
+    EXPECT_TRUE(mScene->getAutoLogin());
+    EXPECT_EQ(commonBefore, managertest::settingsFile("qeb.ini"));
+    EXPECT_EQ(regionBefore, managertest::settingsFile("qeb_KR.ini"));
+}
+
+TEST_F(Settings, AgreementsAreWrittenOnlyInTheConsentMode)
+{
+    storeAgreements(kKorea, false, false, false);
+    mScene->setRegionInfoShow(false);
+    mScene->sendTermsAgree(true, true, true);
+    EXPECT_TRUE(mScene->getTermsAgreeCheck());
+    EXPECT_TRUE(mScene->getConsignmentAgreeCheck());
+    EXPECT_TRUE(mScene->getNaviSoftwareLicenseCheck());
+    EXPECT_EQ("0", ofRegion(kKorea, eKeyOfINI::TermsAgreeCheck));
+
+    mScene->setRegionInfoShow(true);
+    // Two arguments: no consignment.
+    mScene->sendTermsAgree(true, true);
+    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::TermsAgreeCheck));
+    EXPECT_EQ("0", ofRegion(kKorea, eKeyOfINI::ConsignmentAgreeCheck));
+    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::NaviSoftwareLicenseCheck));
+}
+
+TEST_F(Settings, TempFileDeletionRemovesOnlyMapDataFolders)
+{
+    const std::string storage = testsupport::makeTempDir("maps");
+    const std::string outside = testsupport::makeTempDir("outside");
+    auto file = [](const std::string& path) { testsupport::writeFile(path, "x"); };
+    QDir().mkpath(QString::fromStdString(storage + "/MapA/sub"));
+    file(storage + "/MapA/MapA.ver");
+    file(storage + "/MapA/sub/data.bin");
+    QDir().mkpath(QString::fromStdString(storage + "/mapb"));
+    file(storage + "/mapb/mapb.2024.ver");  // cut at the last ".": "mapb.2024"
+    QDir().mkpath(QString::fromStdString(storage + "/MapC"));
+    file(storage + "/MapC/MapC.ver_old");
+    QDir().mkpath(QString::fromStdString(storage + "/Photos"));
+    file(storage + "/Photos/holiday.jpg");
+    QDir().mkpath(QString::fromStdString(storage + "/.Hidden"));
+    file(storage + "/.Hidden/.Hidden.ver");
+    file(storage + "/Loose.ver");
+    // A link to a map data folder outside, and a link inside a deleted folder.
+    QDir().mkpath(QString::fromStdString(outside + "/Linked"));
+    file(outside + "/Linked/Linked.ver");
+    ASSERT_EQ(0, symlink((outside + "/Linked").c_str(), (storage + "/Linked").c_str()));
+    ASSERT_EQ(0, symlink(outside.c_str(), (storage + "/MapA/escape").c_str()));
+
+    mScene->setStorageFolder(QString::fromStdString(storage));
+    mScene->setTempFileDeletingStatus(-1);
+    mScene->sendTempFileDelete();
+    ASSERT_TRUE(managertest::waitFor([this] { return mScene->getTempFileDeletingStatus() == 1; }));
+
+    EXPECT_FALSE(testsupport::fileExists(storage + "/MapA"));
+    EXPECT_TRUE(testsupport::fileExists(storage + "/mapb/mapb.2024.ver"));
+    EXPECT_FALSE(testsupport::fileExists(storage + "/MapC"));
+    EXPECT_TRUE(testsupport::fileExists(storage + "/Photos/holiday.jpg"));
+    EXPECT_TRUE(testsupport::fileExists(storage + "/.Hidden/.Hidden.ver"));
+    EXPECT_TRUE(testsupport::fileExists(storage + "/Loose.ver"));
+    EXPECT_TRUE(testsupport::fileExists(outside + "/Linked/Linked.ver"));
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(storage + "/Linked")).isSymLink());
+}
+
+TEST_F(Settings, ASecondDeletionStopsTheFirst)
+{
+    const std::string storage = testsupport::makeTempDir("many");
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "Map" + std::to_string(i);
+        QDir().mkpath(QString::fromStdString(storage + "/" + name));
+        testsupport::writeFile(storage + "/" + name + "/" + name + ".ver", "x");
+    }
+    mScene->setStorageFolder(QString::fromStdString(storage));
+    int ends = 0;
+    QObject::connect(mScene.get(), &SceneController::tempFileDeletingStatusChanged, [&ends] { ++ends; });
+    mScene->sendTempFileDelete();
+    mScene->sendTempFileDelete();
+    // Each run announces its end once, also the one stopped early; the
+    // second finishes what the first left.
+    ASSERT_TRUE(managertest::waitFor([&ends] { return ends == 2; }));
+    EXPECT_EQ(1, mScene->getTempFileDeletingStatus());
+    EXPECT_TRUE(QDir(QString::fromStdString(storage)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}

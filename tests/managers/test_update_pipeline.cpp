@@ -1,0 +1,366 @@
+// The update from a selected vehicle to the completion scene, on the real
+// objects and services: the local update server serves the sample package
+// (a plain file and a split zip), the download, archive and copy services
+// do the work, the managers decide and the scene controllers show it.
+#include "managers/UpdateManager.h"
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/settings/INI.h"
+#include "foundation/settings/IniKey.h"
+#include "managers/LiveUpdateManager.h"
+#include "managers/LoginManager.h"
+#include "managers/SceneIds.h"
+#include "managers/VehicleManager.h"
+#include "platform/HDownloadState.h"
+#include "platform/PlatformFilter.h"
+#include "scene/DownloadSceneHooks.h"
+#include "scene/LoginConstants.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "server/api/InternetService.h"
+#include "server/errorlog/ErrorLogRepository.h"
+#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/TestFiles.h"
+#include "os/drives/support/LoopDrive.h"
+#include "platform/storage/StorageService.h"
+
+#include "support/ManagerRig.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <zlib.h>
+
+using namespace sceneid;
+
+namespace {
+
+std::int64_t signedCrcOf(const std::string& bytes)
+{
+    const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                                      static_cast<uInt>(bytes.size())));
+    return static_cast<std::int32_t>(crc);
+}
+
+// Every file below `folder` with that name.
+QStringList filesNamed(const std::string& folder, const QString& name)
+{
+    QStringList found;
+    QDirIterator it(QString::fromStdString(folder), {name}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+} // namespace
+
+class UpdatePipeline : public testing_local::LocalServerTest {
+protected:
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        start();
+    }
+    void start()
+    {
+        QFile::remove(QString::fromStdString(INI::commonFilePath()));
+        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
+        InternetService::getInstance().setProbe([this] { return mOnline.load(); });
+        HPlatformInterface::Services services = HPlatformInterface::Services::real();
+        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
+        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
+        services.liveUpdate = nullptr;
+        services.storage = [this](HPlatformInterface* facade) {
+            StorageOptions options;
+            options.scan.sysfs.loopIsRemovable = true;
+            options.useUDisks = false;
+            options.finishDelayMs = 0;
+            if (!mMkfs.empty())
+                options.mkfsVfat = options.mkfsExfat = mMkfs;
+            return std::make_unique<StorageService>(facade, options);
+        };
+        mFacade = std::make_unique<HPlatformInterface>(services);
+        mFacade->initSystem();
+        ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
+        mScene = std::make_unique<SceneController>(mFacade.get());
+        mUpdateScene = std::make_unique<UpdateSceneController>(mFacade.get(), mScene.get());
+        mFacade->setDownloadSceneHooks(downloadSceneHooksOf(mScene.get()));
+        mLogin = std::make_unique<LoginManager>(mFacade.get(), mScene.get());
+        mLiveUpdate = std::make_unique<LiveUpdateManager>(mFacade.get());
+        mVehicles = std::make_unique<VehicleManager>(mFacade.get(), mScene.get(), mUpdateScene.get(), mLiveUpdate.get());
+        mUpdate = std::make_unique<UpdateManager>(mFacade.get(), mScene.get(), mUpdateScene.get());
+        mFacade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
+        mFacade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
+        mStorage = testsupport::makeTempDir("storage");
+        mScene->setStorageFolder(QString::fromStdString(mStorage));
+        mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), mStorage, IniSection::COMMON);
+        QObject::connect(mScene.get(), &SceneController::sceneIdChanged,
+                         [this] { mScenes.push_back(mScene->getSceneId()); });
+        QObject::connect(mUpdateScene.get(), &UpdateSceneController::updateStatusChanged,
+                         [this] { mStatuses.push_back(mUpdateScene->getUpdateStatus()); });
+        QObject::connect(mUpdateScene.get(), &UpdateSceneController::downloadPrograssChanged,
+                         [this] { mProgress.push_back({mUpdateScene->getUpdateStatus(), mUpdateScene->getDownloadPrograss()}); });
+    }
+    void TearDown() override
+    {
+        stopServices();
+        mDrive.reset();
+        InternetService::getInstance().setProbe(nullptr);
+        LocalServerTest::TearDown();
+    }
+    void stopServices()
+    {
+        mFacade->release();
+        mFacade->shutdown(std::chrono::milliseconds(2000));
+        managertest::waitFor([] { return false; }, 50);
+        mUpdate.reset();
+        mVehicles.reset();
+        mLiveUpdate.reset();
+        mLogin.reset();
+        mUpdateScene.reset();
+        mScene.reset();
+        mFacade.reset();
+        mScenes.clear();
+        mStatuses.clear();
+        mProgress.clear();
+    }
+
+    // A fresh exFAT drive on a loop device, mounted; false (the test is
+    // skipped) where loop devices cannot be had.
+    bool attachDrive(std::uint64_t sizeMiB = 64)
+    {
+        std::string reason;
+        mDrive = testsupport::LoopDrive::create(sizeMiB, reason);
+        if (!mDrive || !mDrive->makeExfat("ORVTEST") || !mDrive->mount()) {
+            mSkip = "no loop drive: " + reason;
+            return false;
+        }
+        return managertest::waitFor([this] {
+            StorageDeviceInfo info;
+            return mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info);
+        });
+    }
+    // The drive chosen on the selected-vehicle page.
+    void chooseDrive()
+    {
+        StorageDeviceInfo info;
+        ASSERT_TRUE(mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info));
+        const StorageDeviceList drives{{mDrive->mountPoint(), info}};
+        mScene->setSelectedDriveList(drives);
+    }
+    // The drive's mount point as the storage service sees it now (a format
+    // may mount it elsewhere).
+    std::string drivePath()
+    {
+        StorageDeviceList drives;
+        mFacade->getRemovableDriveInfo(drives);
+        for (const auto& d : drives) {
+            if (d.second.deviceNumber == mDrive->deviceNumber())
+                return d.first;
+        }
+        return std::string();
+    }
+
+    // Logs in, lists the vehicles and selects one of the sample package.
+    // The hard-disk tests take the driver's Navi 8; the drive tests the
+    // Navi 10, whose head unit reads exFAT.
+    void selectVehicle(int diskIndex)
+    {
+        const bool drive = diskIndex > 0;
+        mScene->setBrandType(0);
+        mScene->setUserID(drive ? "lm.sdcard" : "lm.driver");
+        mScene->setUserPW(drive ? "sample-pass-sd" : "sample-pass-lm");
+        QSignalSpy loginType(mScene.get(), &SceneController::loginTypeChanged);
+        mScene->onSceneState(LOGINM, LoginConstants::MemberLogin);
+        ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
+        mScene->onSceneState(VEHICLEM, 100);
+        ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+        mScene->setSelectedDeviceName(drive ? "Navi 10" : "Navi 8");
+        mScene->onSceneState(VEHICLEM, 800);
+        ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+        ASSERT_EQ(drive ? "LM_VELA_NAV.inf" : "LM_ASTER_NAV.inf", mScene->selectedVehicle().commonInfoName);
+        mScene->setSelectedDiskIndex(diskIndex);
+        if (diskIndex > 0)
+            chooseDrive();
+        ASSERT_TRUE(mScene->sendSelectVehicleInfo());
+        mScenes.clear();
+        mScene->onSceneState(VEHICLEM, 907);
+    }
+    // The download page's start.
+    void startDownload()
+    {
+        mScene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
+        mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    }
+    bool waitForScene(int scene, int timeoutMs = 60000)
+    {
+        return managertest::waitFor([this, scene] { return mScene->getSceneId() == scene; }, timeoutMs);
+    }
+    void expectPackageIn(const std::string& folder)
+    {
+        const nlohmann::json& package = packageJson();
+        for (const char* kind : {"plain", "split"}) {
+            const auto& file = package[kind];
+            const QStringList found = filesNamed(folder, QString::fromStdString(file["name"].get<std::string>()));
+            ASSERT_EQ(1, found.size()) << kind << " in " << folder;
+            const std::string bytes = testsupport::readFile(found.front().toStdString());
+            EXPECT_EQ(file["size"].get<std::size_t>(), bytes.size()) << kind;
+            EXPECT_EQ(file["crc"].get<std::int64_t>(), signedCrcOf(bytes)) << kind;
+        }
+    }
+    static const nlohmann::json& packageJson()
+    {
+        static const nlohmann::json doc =
+            nlohmann::json::parse(testsupport::readFile(updateserver::sampleDataDir() + "/package.json"));
+        return doc;
+    }
+    // Progress never goes back within a step (an update status).
+    void expectMonotonicProgress()
+    {
+        for (size_t i = 1; i < mProgress.size(); ++i) {
+            if (mProgress[i].first == mProgress[i - 1].first)
+                EXPECT_GE(mProgress[i].second, mProgress[i - 1].second) << "status " << mProgress[i].first;
+        }
+    }
+
+    std::atomic<bool> mOnline{true};
+    std::string mMkfs;
+    std::string mSkip;
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+    std::string mStorage;
+    std::vector<int> mScenes;
+    std::vector<int> mStatuses;
+    std::vector<std::pair<int, int>> mProgress;
+    std::unique_ptr<HPlatformInterface> mFacade;
+    std::unique_ptr<SceneController> mScene;
+    std::unique_ptr<UpdateSceneController> mUpdateScene;
+    std::unique_ptr<LoginManager> mLogin;
+    std::unique_ptr<LiveUpdateManager> mLiveUpdate;
+    std::unique_ptr<VehicleManager> mVehicles;
+    std::unique_ptr<UpdateManager> mUpdate;
+};
+
+TEST_F(UpdatePipeline, OntoTheHardDisk)
+{
+    selectVehicle(0);
+    ASSERT_EQ(scene_UPDATE_SAVE_PATH, mScene->getSceneId());
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+
+    expectPackageIn(mStorage);
+    EXPECT_EQ((std::vector<int>{scene_UPDATE_SAVE_PATH, scene_UPDATE_DOWNLOAD, scene_UPDATE_DOWNLOAD_COMPLETE}),
+              std::vector<int>(mScenes.begin(), mScenes.end()));
+    // The statuses in their order, each step's repeats as one.
+    std::vector<int> steps;
+    for (int status : mStatuses) {
+        if (steps.empty() || steps.back() != status)
+            steps.push_back(status);
+    }
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(1, steps.front());
+    EXPECT_EQ(10, steps.back());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << ::testing::PrintToString(steps);
+    expectMonotonicProgress();
+    EXPECT_EQ(0, mUpdateScene->getUpdateCompleteData().value("selectedDiskIndex").toInt());
+    // The journal says every file is complete: a second start downloads nothing.
+    server().clearRequests();
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+    EXPECT_TRUE(server().requestsTo("/pkg/SAMPLE/MAP/map001.zip").empty() ||
+                server().requestsTo("/pkg/SAMPLE/MAP/map001.zip").front()["method"] == "HEAD");
+}
+
+TEST_F(UpdatePipeline, ANetworkDropShowsItsSceneAndAResumeFinishes)
+{
+    selectVehicle(0);
+    // The package host stops answering and the computer goes offline.
+    server().setFault({{"path", "/pkg/"}, {"status", 503}});
+    mOnline = false;
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_NETWORK_ERROR));
+    EXPECT_EQ(3, mUpdateScene->getUpdateStatus());
+    EXPECT_TRUE(mUpdateScene->getCopyPauseState());
+    const size_t shown = std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_NETWORK_ERROR);
+    EXPECT_EQ(1u, shown);
+
+    server().clearFault();
+    mOnline = true;
+    mScene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
+    mUpdateScene->sendDownloadResume();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+    expectPackageIn(mStorage);
+}
+
+TEST_F(UpdatePipeline, AbortStopsTheDownloadAndIgnoresItsLateReports)
+{
+    selectVehicle(0);
+    server().setFault({{"path", "/pkg/"}, {"delayMs", 400}});
+    startDownload();
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    mUpdateScene->onUpdatePageSceneState(scene_UPDATE_DOWNLOAD, UpdateManager::UMA_PortableFileCopyAbort);
+    EXPECT_EQ(UpdateManager::Mark::Aborted, mUpdate->mark());
+    const int status = mUpdateScene->getUpdateStatus();
+    managertest::waitFor([] { return false; }, 3000);
+    EXPECT_EQ(status, mUpdateScene->getUpdateStatus());
+    EXPECT_NE(scene_UPDATE_DOWNLOAD_COMPLETE, mScene->getSceneId());
+}
+
+TEST_F(UpdatePipeline, OntoALoopDrive)
+{
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    selectVehicle(1);
+    // The sample vehicle keeps its map on an SD card: the guide comes first.
+    ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
+    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    // Formatted, then the download page: nothing is downloaded yet.
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    EXPECT_TRUE(mUpdateScene->getFormatState());
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+
+    const std::string drive = drivePath();
+    ASSERT_FALSE(drive.empty());
+    expectPackageIn(drive);
+    EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
+    expectMonotonicProgress();
+    EXPECT_EQ(1, mUpdateScene->getUpdateCompleteData().value("selectedDiskIndex").toInt());
+}
+
+TEST_F(UpdatePipeline, AFailedFormatIsShownAfterTheFifthTry)
+{
+    stopServices();
+    mMkfs = "/bin/false";
+    start();
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    selectVehicle(1);
+    ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
+    mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
+    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_FORMAT_ERROR));
+    EXPECT_EQ(6, mUpdate->formatAttempts());
+    EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_PORTABLE_DEVICE_FORMAT_ERROR));
+}
+
+TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
+{
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    selectVehicle(1);
+    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    // The map's volumes come slowly; the drive goes while they do.
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+    startDownload();
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    const std::string drive = drivePath();
+    ASSERT_TRUE(mDrive->unmount());
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+    EXPECT_TRUE(mUpdateScene->getCopyPauseState());
+    managertest::waitFor([] { return false; }, 3000);
+    EXPECT_NE(10, mUpdateScene->getUpdateStatus());
+    EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD_COMPLETE));
+    EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+}
