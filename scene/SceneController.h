@@ -164,6 +164,7 @@ public:
     void setNotices(const QVariantList& notices);
     // The address that came with the last refused login answer (url type 3).
     void setLoginGuideUrl(const QString& url) { mLoginGuideUrl = url; }
+    QString getLoginGuideUrl() const { return mLoginGuideUrl; }
 
     // ---- web pages -------------------------------------------------------------------
     Q_INVOKABLE void sendOpenUrlRequest(int urlType);
