@@ -112,7 +112,7 @@ void SceneController::sendSettingsSave(int region, int brand)
 
     writeIni(toInt(eKeyOfINI::CurrentLanguage), nCurrentLanguage.toStdString(), IniSection::COMMON);
     if (mPlatform)
-        mPlatform->requestNotice(nBrandType, nCurrentLanguage.toStdString());
+        mPlatform->requestNotice(Brand(nBrandType).toCodeIndex(), nCurrentLanguage.toStdString());
 
     logPrint(LOG_INFO, tag, " Apply Auto Login [ %s ]", nAutoLogin ? "1" : "0");
     writeRegionIni(toInt(eKeyOfINI::AutoLogin), nAutoLogin ? "1" : "0", IniSection::COMMON);
