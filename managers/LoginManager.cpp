@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
 #include "managers/SceneIds.h"
+#include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
 #include "scene/LoginConstants.h"
@@ -49,9 +50,8 @@ LoginManager* LoginManager::getInstance()
 LoginManager::LoginManager(HPlatformInterface* platform, SceneController* scene)
     : mPlatform(platform)
     , mScene(scene)
+    , mDoor(std::make_unique<GuiEventDoor>(platform, kLoginManagerFilter, this, scene))
 {
-    mPlatform->setEventListener(this);
-    mPlatform->subscribeEvent(kLoginManagerFilter, this);
     mScene->addSceneListener(this);
     mScene->subscribeEvent(LOGINM, this);
     // The brand of the last successful login, kept like the saved login.
@@ -63,6 +63,13 @@ LoginManager::LoginManager(HPlatformInterface* platform, SceneController* scene)
             brand = candidate;
     }
     mScene->setPreviousLoginBrand(brand);
+}
+
+LoginManager::~LoginManager() = default;
+
+IHPlatformListener* LoginManager::eventDoor() const
+{
+    return mDoor.get();
 }
 
 int LoginManager::refusalScene(int resultCode)

@@ -7,8 +7,11 @@
 #include "platform/IHSceneListener.h"
 #include "server/api/LoginContext.h"
 
+#include <memory>
+
 #include <string>
 
+class GuiEventDoor;
 class HPlatformInterface;
 class InfoResponse;
 class NoticeResponse;
@@ -21,6 +24,10 @@ public:
     static LoginManager* getInstance();
 
     LoginManager(HPlatformInterface* platform, SceneController* scene);
+    ~LoginManager();
+
+    // What the facade delivers to: the manager's events, on the GUI thread.
+    IHPlatformListener* eventDoor() const;
 
     void onFinish(std::shared_ptr<IResponse> response) override;
     void onError(ErrorResponse& error) override;
@@ -61,6 +68,7 @@ private:
 
     HPlatformInterface* mPlatform;
     SceneController* mScene;
+    std::unique_ptr<GuiEventDoor> mDoor;
     LoginContext mLastLogin;
     int mLoginRequestId = -1;
     bool mBrandSelectedBefore = false;

@@ -4,6 +4,7 @@
 #include "foundation/settings/IniKey.h"
 #include "managers/SceneIds.h"
 #include "platform/HDownloadState.h"
+#include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
 #include "scene/SceneController.h"
@@ -35,9 +36,9 @@ UpdateManager::UpdateManager(HPlatformInterface* platform, SceneController* scen
     , mScene(scene)
     , mUpdateScene(updateScene)
     , mGuiContext(std::make_unique<QObject>())
+    , mDoor(std::make_unique<GuiEventDoor>(platform, kUpdateManagerFilter, this, scene,
+                                           GuiEventDoor::facadeCounters(platform)))
 {
-    mPlatform->setEventListener(this);
-    mPlatform->subscribeEvent(kUpdateManagerFilter, this);
     mScene->addSceneListener(this);
     mScene->subscribeEvent(UPDATEM, this);
     mUpdateScene->setEventListener(this);
@@ -46,6 +47,11 @@ UpdateManager::UpdateManager(HPlatformInterface* platform, SceneController* scen
 UpdateManager::~UpdateManager()
 {
     joinWorker();
+}
+
+IHPlatformListener* UpdateManager::eventDoor() const
+{
+    return mDoor.get();
 }
 
 // ---- scene events ---------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+class GuiEventDoor;
 class HPlatformInterface;
 class INFFileData;
 class SceneController;
@@ -53,6 +54,10 @@ public:
     UpdateManager(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* updateScene);
     // Ends a running drive preparation and waits for it.
     ~UpdateManager();
+
+    // What the facade delivers to: the manager's events, on the GUI thread
+    // (the services' counters are fed on their own threads).
+    IHPlatformListener* eventDoor() const;
 
     void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed, int progress,
                          int remainTime) override;
@@ -134,6 +139,7 @@ private:
     // The receiver of the work handed back to the GUI thread; work still
     // queued when the manager goes is dropped with it.
     std::unique_ptr<QObject> mGuiContext;
+    std::unique_ptr<GuiEventDoor> mDoor;
     std::mutex mWorkerMutex;
     std::thread mWorker;
     std::atomic<bool> mWorkerStop{false};

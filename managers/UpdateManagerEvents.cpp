@@ -152,10 +152,8 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
 
 void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
 {
-    // A progress event carries the bytes unpacked since the one before; the
-    // download service's state loop reads the counter.
-    if (state == ArchiveStateProgress)
-        mPlatform->setArchiveBytes(static_cast<std::int64_t>(unzippedBytes));
+    // The unpacked bytes reached the download service's counter on the
+    // archive service's thread (the event door).
     IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
     if (state == ArchiveStateFinish && !mAborted)
         unpackFinished(index);
@@ -227,11 +225,8 @@ void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copie
     IHPlatformListener::onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
     switch (state) {
     case FileCopyStateCopying:
-        // The download state loop folds the copy into the overall progress.
-        mPlatform->setCopyFileIndex(index);
-        mPlatform->setCopyRemainTime(remainTime);
-        mPlatform->setCopySpeed(static_cast<std::int64_t>(speed));
-        // The bytes on the drive so far: the state loop ends the copy step
+        // Index, remaining time and speed reached the download service's
+        // counters on the copy service's thread (the event door). The bytes on the drive so far: the state loop ends the copy step
         // when they reach the copy total.
         mPlatform->informCopyedBytes(static_cast<std::int64_t>(copiedBytes));
         return;

@@ -7,6 +7,7 @@
 #include "managers/LiveUpdateManager.h"
 #include "managers/SceneIds.h"
 #include "platform/HDownloadState.h"
+#include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
 #include "scene/LoginConstants.h"
@@ -86,11 +87,17 @@ VehicleManager::VehicleManager(HPlatformInterface* platform, SceneController* sc
     , mUpdateScene(updateScene)
     , mLiveUpdate(liveUpdate)
     , mQuit([] { QCoreApplication::quit(); })
+    , mDoor(std::make_unique<GuiEventDoor>(platform, kVehicleManagerFilter, this, scene))
 {
-    mPlatform->setEventListener(this);
-    mPlatform->subscribeEvent(kVehicleManagerFilter, this);
     mScene->addSceneListener(this);
     mScene->subscribeEvent(VEHICLEM, this);
+}
+
+VehicleManager::~VehicleManager() = default;
+
+IHPlatformListener* VehicleManager::eventDoor() const
+{
+    return mDoor.get();
 }
 
 void VehicleManager::onFinish(std::shared_ptr<IResponse> response)

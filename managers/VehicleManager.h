@@ -12,9 +12,11 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class GuiEventDoor;
 class HPlatformInterface;
 class LiveUpdateManager;
 class SceneController;
@@ -66,6 +68,10 @@ public:
 
     VehicleManager(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* updateScene,
                    LiveUpdateManager* liveUpdate);
+    ~VehicleManager();
+
+    // What the facade delivers to: the manager's events, on the GUI thread.
+    IHPlatformListener* eventDoor() const;
 
     void onFinish(std::shared_ptr<IResponse> response) override;
     void onError(ErrorResponse& error) override;
@@ -123,6 +129,7 @@ private:
     SceneController* mScene;
     UpdateSceneController* mUpdateScene;
     LiveUpdateManager* mLiveUpdate;
+    std::unique_ptr<GuiEventDoor> mDoor;
     std::function<void()> mQuit;
 
     std::vector<VehicleInfo> mVehicleList;

@@ -16,13 +16,15 @@
 
 TEST(ManagerSubscriptions, PlatformMasks)
 {
+    // The managers that receive events subscribe through their event door,
+    // which hands the events on on the GUI thread; the others themselves.
     const struct {
         IHPlatformListener* manager;
         int mask;
     } cases[] = {
-        {LoginManager::getInstance(), 0x02},   {LiveUpdateManager::getInstance(), 0x10},
-        {SettingManager::getInstance(), 0x40}, {VehicleManager::getInstance(), 0x26},
-        {UpdateManager::getInstance(), 0x2D},
+        {LoginManager::getInstance()->eventDoor(), 0x02},   {LiveUpdateManager::getInstance(), 0x10},
+        {SettingManager::getInstance(), 0x40},              {VehicleManager::getInstance()->eventDoor(), 0x26},
+        {UpdateManager::getInstance()->eventDoor(), 0x2D},
     };
     const HPlatformInterface::SubscriberTable table = HPlatformInterface::getInstance()->subscribers();
     for (const auto& c : cases) {
