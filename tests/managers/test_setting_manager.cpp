@@ -223,42 +223,26 @@ TEST_F(Settings, AgreementsAreWrittenOnlyInTheConsentMode)
     EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::NaviSoftwareLicenseCheck));
 }
 
-TEST_F(Settings, TempFileDeletionRemovesOnlyMapDataFolders)
+TEST_F(Settings, TempFileDeletionNeverFollowsALinkOutOfADeletedFolder)
 {
+    // Which folders qualify is the scene tests' table; here a map data
+    // folder holds a link to a folder outside: the link goes with the
+    // folder, what it points to stays.
     const std::string storage = testsupport::makeTempDir("maps");
     const std::string outside = testsupport::makeTempDir("outside");
-    auto file = [](const std::string& path) { testsupport::writeFile(path, "x"); };
     QDir().mkpath(QString::fromStdString(storage + "/MapA/sub"));
-    file(storage + "/MapA/MapA.ver");
-    file(storage + "/MapA/sub/data.bin");
-    QDir().mkpath(QString::fromStdString(storage + "/mapb"));
-    file(storage + "/mapb/mapb.2024.ver");  // cut at the last ".": "mapb.2024"
-    QDir().mkpath(QString::fromStdString(storage + "/MapC"));
-    file(storage + "/MapC/MapC.ver_old");
-    QDir().mkpath(QString::fromStdString(storage + "/Photos"));
-    file(storage + "/Photos/holiday.jpg");
-    QDir().mkpath(QString::fromStdString(storage + "/.Hidden"));
-    file(storage + "/.Hidden/.Hidden.ver");
-    file(storage + "/Loose.ver");
-    // A link to a map data folder outside, and a link inside a deleted folder.
-    QDir().mkpath(QString::fromStdString(outside + "/Linked"));
-    file(outside + "/Linked/Linked.ver");
-    ASSERT_EQ(0, symlink((outside + "/Linked").c_str(), (storage + "/Linked").c_str()));
+    testsupport::writeFile(storage + "/MapA/MapA.ver", "x");
+    testsupport::writeFile(storage + "/MapA/sub/data.bin", "x");
+    testsupport::writeFile(outside + "/keep.bin", "keep");
     ASSERT_EQ(0, symlink(outside.c_str(), (storage + "/MapA/escape").c_str()));
+    ASSERT_EQ(0, symlink(outside.c_str(), (storage + "/MapA/sub/escape").c_str()));
 
     mScene->setStorageFolder(QString::fromStdString(storage));
     mScene->setTempFileDeletingStatus(-1);
     mScene->sendTempFileDelete();
     ASSERT_TRUE(managertest::waitFor([this] { return mScene->getTempFileDeletingStatus() == 1; }));
-
     EXPECT_FALSE(testsupport::fileExists(storage + "/MapA"));
-    EXPECT_TRUE(testsupport::fileExists(storage + "/mapb/mapb.2024.ver"));
-    EXPECT_FALSE(testsupport::fileExists(storage + "/MapC"));
-    EXPECT_TRUE(testsupport::fileExists(storage + "/Photos/holiday.jpg"));
-    EXPECT_TRUE(testsupport::fileExists(storage + "/.Hidden/.Hidden.ver"));
-    EXPECT_TRUE(testsupport::fileExists(storage + "/Loose.ver"));
-    EXPECT_TRUE(testsupport::fileExists(outside + "/Linked/Linked.ver"));
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(storage + "/Linked")).isSymLink());
+    EXPECT_EQ("keep", testsupport::readFile(outside + "/keep.bin"));
 }
 
 TEST_F(Settings, ASecondDeletionStopsTheFirst)
