@@ -7,6 +7,7 @@
 #include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
+#include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/errorlog/ErrorLogRecord.h"
@@ -68,7 +69,7 @@ void UpdateManager::onSceneState(int nState, int nType)
     case UMS_PrepareDrive:
         prepareDrive();
         break;
-    case UMA_COPY:
+    case QmlSceneController::UMA_COPY:
         listRemovableDrives(true, mScene->getStorageType().contains("USB") ? scene_USB_INSERT_CONFIRM
                                                                              : scene_SDCARD_INSERT_CONFIRM);
         break;
@@ -191,7 +192,7 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
     mMark = Mark::None;
     const bool downloadPage = page == scene_UPDATE_DOWNLOAD || page == scene_PORTABLE_DEVICE_COPY;
     switch (action) {
-    case UMA_PortableFileCopyPause:
+    case QmlSceneController::UMA_PortableFileCopyPause:
         if (page == scene_PORTABLE_DEVICE_COPY) {
             mMark = Mark::Paused;
             mPlatform->requestPauseFileCopy();
@@ -201,26 +202,26 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
             mPlatform->requestPauseFileCopy();
         }
         return;
-    case UMA_PortableFileCopyResume:
+    case QmlSceneController::UMA_PortableFileCopyResume:
         if (downloadPage)
             mPlatform->requestResumeFileCopy();
         return;
-    case UMA_PortableFileCopyAbort:
+    case QmlSceneController::UMA_PortableFileCopyAbort:
         if (downloadPage || page == scene_PORTABLE_DEVICE_COPY_ERROR || page == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR
             || page == scene_PORTABLE_DEVICE_COPY_CRC_ERROR || page == scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR)
             abortUpdate();
         return;
-    case UMA_PortableFileCopyFinish:
+    case QmlSceneController::UMA_PortableFileCopyFinish:
         return;
-    case UMA_RETRY:
+    case QmlSceneController::UMA_RETRY:
         if (page == scene_UPDATE_ERROR || page == scene_DECOMPRESSION_ERROR3 || page == scene_DECOMPRESSION_ERROR4)
             mPlatform->requestResumeFileCopy();
         return;
-    case UMA_CANCEL:
+    case QmlSceneController::UMA_CANCEL:
         if (page == scene_UPDATE_ERROR || page == scene_DECOMPRESSION_ERROR3 || page == scene_DECOMPRESSION_ERROR4)
             mPlatform->requestAbortFileCopy();
         return;
-    case UMA_PortableFileCopyRetry:
+    case QmlSceneController::UMA_PortableFileCopyRetry:
         if (page == scene_PORTABLE_DEVICE_COPY_ERROR || page == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR
             || page == scene_PORTABLE_DEVICE_COPY_CRC_ERROR || page == scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR) {
             if (driveTooSmall()) {
@@ -232,7 +233,7 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
             }
         }
         return;
-    case UMA_OK:
+    case QmlSceneController::UMA_OK:
         if (page == scene_SDCARD_INSERT_CONFIRM || page == scene_USB_INSERT_CONFIRM)
             listRemovableDrives(true, -1);
         else if (page == scene_SDCARD_AFTER_INSERT_CONFIRM)
@@ -240,7 +241,7 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
         else if (page == scene_USB_AFTER_INSERT_CONFIRM)
             listRemovableDrives(true, scene_USB_INSERT_CONFIRM);
         return;
-    case UMA_CLOSE:
+    case QmlSceneController::UMA_CLOSE:
         if (page == scene_CLOSE_PROGRAM) {
             stopDownloadThreads();
             mPlatform->closeCopyService();

@@ -28,19 +28,6 @@ class UpdateSceneController;
 
 class UpdateManager : public IHPlatformListener, public IHSceneListener {
 public:
-    // Actions of the download and copy pages and their popups.
-    enum eUpdateMAction {
-        UMA_COPY = 40,
-        UMA_PortableFileCopyPause = 41,
-        UMA_PortableFileCopyResume = 42,
-        UMA_PortableFileCopyAbort = 43,
-        UMA_PortableFileCopyFinish = 44,
-        UMA_PortableFileCopyRetry = 45,
-        UMA_CLOSE = 46,
-        UMA_RETRY = 47,
-        UMA_OK = 48,
-        UMA_CANCEL = 49,
-    };
     // Scene events of the update manager (UPDATEM).
     enum { UMS_VehicleSelected = 0, UMS_PrepareDrive = 13 };
     // Update-scene events.

@@ -11,6 +11,7 @@
 #include "platform/HPlatformInterface.h"
 #include "platform/PlatformFilter.h"
 #include "scene/LoginConstants.h"
+#include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/VehicleInfo.h"
@@ -159,11 +160,11 @@ void VehicleManager::onSceneState(int nState, int nType)
     const int subState = nType / 100 * 100;
     const int action = nType % 100;
     switch (subState) {
-    case VMSS_LoginComplete:
+    case QmlSceneController::VMSS_LoginComplete:
         onLoginComplete(action);
         return;
-    case VMSS_VehicleInfoList:
-        if (action == VMA_OK) {
+    case QmlSceneController::VMSS_VehicleInfoList:
+        if (action == QmlSceneController::VMA_OK) {
             mSelected = mScene->selectedVehicle();
             StorageDeviceList drives;
             mPlatform->getRemovableDriveInfo(drives);
@@ -171,55 +172,55 @@ void VehicleManager::onSceneState(int nState, int nType)
             return;
         }
         break;
-    case VMSS_SelectedVehicleInfo:
-        if (action == VMA_VehicleChange || action == VMA_StartRequestUpdateLimited
-            || action == VMA_RemovableMediaSelect_OK) {
+    case QmlSceneController::VMSS_SelectedVehicleInfo:
+        if (action == QmlSceneController::VMA_VehicleChange || action == QmlSceneController::VMA_StartRequestUpdateLimited
+            || action == QmlSceneController::VMA_RemovableMediaSelect_OK) {
             onSelectedVehicleInfo(action);
             return;
         }
         break;
-    case VMSS_AuthenticatedVehicle:
-        if (action == VMA_OK) {
+    case QmlSceneController::VMSS_AuthenticatedVehicle:
+        if (action == QmlSceneController::VMA_OK) {
             logPrint(LOG_INFO, kTag, "VehicleManager::onNotificationAuthenticatedVehicle %d", action);
             continueWithRegisteredList();
             return;
         }
         break;
-    case VMSS_NotificationOtherBrandVehicleInfo:
-        if (action == VMA_OK || action == VMA_Cancel || action == VMA_OnCompleted) {
+    case QmlSceneController::VMSS_NotificationOtherBrandVehicleInfo:
+        if (action == QmlSceneController::VMA_OK || action == QmlSceneController::VMA_Cancel || action == QmlSceneController::VMA_OnCompleted) {
             onOtherBrandAnswer(action);
             return;
         }
         break;
-    case VMSS_NotificationNewMap:
-        if (action == VMA_OK) {
+    case QmlSceneController::VMSS_NotificationNewMap:
+        if (action == QmlSceneController::VMA_OK) {
             logPrint(LOG_INFO, kTag, "VehicleManager::onNotificationNewMap %d", action);
             mScene->sendFinishComplete();
             return;
         }
         break;
-    case VMSS_NotificationSearchVersion:
-        if (action == VMA_OK || action == VMA_Cancel) {
+    case QmlSceneController::VMSS_NotificationSearchVersion:
+        if (action == QmlSceneController::VMA_OK || action == QmlSceneController::VMA_Cancel) {
             onSearchVersionAnswered();
             return;
         }
         break;
-    case VMSS_NotificationTopModelVehicle:
-        if (action == VMA_OK) {
+    case QmlSceneController::VMSS_NotificationTopModelVehicle:
+        if (action == QmlSceneController::VMA_OK) {
             StorageDeviceList drives;
             mPlatform->getRemovableDriveInfo(drives);
             mScene->setSelectedVehicle(mSelected, drives);
             return;
         }
         break;
-    case VMSS_NotificationStoragePath:
-        if (action == VMA_OK) {
+    case QmlSceneController::VMSS_NotificationStoragePath:
+        if (action == QmlSceneController::VMA_OK) {
             onStoragePathNotice();
             return;
         }
         break;
-    case VMSS_NotificationLicense:
-        if (action == VMA_OK) {
+    case QmlSceneController::VMSS_NotificationLicense:
+        if (action == QmlSceneController::VMA_OK) {
             onLicenseNotice();
             return;
         }
@@ -256,11 +257,11 @@ void VehicleManager::publishMatchInfo()
 void VehicleManager::onLoginComplete(int action)
 {
     mUpdateScene->setOtherBrandPortableJoin(false);
-    if (action == VMA_ModelMultiSelection) {
+    if (action == QmlSceneController::VMA_ModelMultiSelection) {
         dealerFlow();
         return;
     }
-    if (action != VMA_OK) {
+    if (action != QmlSceneController::VMA_OK) {
         logPrint(LOG_ERROR, kTag, "unexpected action:%d", action);
         return;
     }
@@ -402,7 +403,7 @@ void VehicleManager::onSearchVersionAnswered()
 
 void VehicleManager::onOtherBrandAnswer(int action)
 {
-    if (action == VMA_OK) {
+    if (action == QmlSceneController::VMA_OK) {
         const int brand = brandOfCode(mScene->getMatchedBrand().toStdString());
         ErrorLogRecord record(0, 4);
         record.addArguments(errorlog::_Brand(Brand(mScene->getBrandType()).toCode()),
@@ -410,7 +411,7 @@ void VehicleManager::onOtherBrandAnswer(int action)
                             errorlog::_DeviceName(mSelected.deviceName));
         mPlatform->addErrorLog(record);
         mScene->selectBrand(brand);
-    } else if (action == VMA_Cancel) {
+    } else if (action == QmlSceneController::VMA_Cancel) {
         prepareVehicleList();
     } else {
         logPrint(LOG_INFO, kTag, "SceneController::setOtherBrandVehicleUpdate");
@@ -429,7 +430,7 @@ double VehicleManager::firstDriveGB() const
 void VehicleManager::onSelectedVehicleInfo(int action)
 {
     switch (action) {
-    case VMA_VehicleChange:
+    case QmlSceneController::VMA_VehicleChange:
         if (searchVersionChecked()) {
             mScene->setVehicleInfoList(mVehicleList.empty() ? mScene->vehicleInfoList() : mVehicleList);
             emit mScene->vehicleInfoChanged();
@@ -437,7 +438,7 @@ void VehicleManager::onSelectedVehicleInfo(int action)
             mScene->sendCurrentViewMode(scene_SERCH_VERSION);
         }
         break;
-    case VMA_StartRequestUpdateLimited:
+    case QmlSceneController::VMA_StartRequestUpdateLimited:
         startUpdateChecks();
         break;
     default:

@@ -25,31 +25,6 @@ class VersionFileControl;
 
 class VehicleManager : public IHPlatformListener, public IHSceneListener {
 public:
-    // Sub-states and actions of the scene events (type = sub-state + action).
-    enum eVehicleMSubState {
-        VMSS_LoginComplete = 100,
-        VMSS_GetRemovableStorageDeviceInfo = 200,
-        VMSS_VehicleMatched = 500,
-        VMSS_VehicleInfoList = 800,
-        VMSS_SelectedVehicleInfo = 900,
-        VMSS_AuthenticatedVehicle = 1000,
-        VMSS_NotificationOtherBrandVehicleInfo = 1100,
-        VMSS_NotificationNewMap = 1200,
-        VMSS_NotificationSearchVersion = 1300,
-        VMSS_NotificationTopModelVehicle = 1400,
-        VMSS_NotificationStoragePath = 1800,
-        VMSS_NotificationLicense = 1900,
-    };
-    enum eVehicleMAction {
-        VMA_OK = 0,
-        VMA_Cancel = 1,
-        VMA_VehicleChange = 5,
-        VMA_StartRequestUpdateLimited = 7,
-        VMA_OnCompleted = 10,
-        VMA_RemovableMediaSelect_OK = 11,
-        VMA_ModelMultiSelection = 12,
-    };
-
     // The eight match states the vehicle page reads.
     struct MatchInfo {
         int removable = 0;

@@ -15,6 +15,7 @@
 #include "platform/PlatformFilter.h"
 #include "scene/DownloadSceneHooks.h"
 #include "scene/LoginConstants.h"
+#include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
@@ -80,26 +81,22 @@ protected:
                 options.mkfsVfat = options.mkfsExfat = mMkfs;
             return std::make_unique<StorageService>(facade, options);
         };
-        mFacade = std::make_unique<HPlatformInterface>(services);
-        mFacade->initSystem();
+        mProgram = std::make_unique<managertest::Program>(services);
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
-        mScene = std::make_unique<SceneController>(mFacade.get());
-        mUpdateScene = std::make_unique<UpdateSceneController>(mFacade.get(), mScene.get());
-        mFacade->setDownloadSceneHooks(downloadSceneHooksOf(mScene.get()));
-        mLogin = std::make_unique<LoginManager>(mFacade.get(), mScene.get());
-        mLiveUpdate = std::make_unique<LiveUpdateManager>(mFacade.get());
-        mVehicles = std::make_unique<VehicleManager>(mFacade.get(), mScene.get(), mUpdateScene.get(), mLiveUpdate.get());
-        mUpdate = std::make_unique<UpdateManager>(mFacade.get(), mScene.get(), mUpdateScene.get());
+        mFacade = mProgram->facade.get();
+        mScene = mProgram->scene.get();
+        mUpdateScene = mProgram->updateScene.get();
+        mUpdate = mProgram->update.get();
         mFacade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
         mFacade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
         mStorage = testsupport::makeTempDir("storage");
         mScene->setStorageFolder(QString::fromStdString(mStorage));
         mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), mStorage, IniSection::COMMON);
-        QObject::connect(mScene.get(), &SceneController::sceneIdChanged,
+        QObject::connect(mScene, &SceneController::sceneIdChanged,
                          [this] { mScenes.push_back(mScene->getSceneId()); });
-        QObject::connect(mUpdateScene.get(), &UpdateSceneController::updateStatusChanged,
+        QObject::connect(mUpdateScene, &UpdateSceneController::updateStatusChanged,
                          [this] { mStatuses.push_back(mUpdateScene->getUpdateStatus()); });
-        QObject::connect(mUpdateScene.get(), &UpdateSceneController::downloadPrograssChanged,
+        QObject::connect(mUpdateScene, &UpdateSceneController::downloadPrograssChanged,
                          [this] { mProgress.push_back({mUpdateScene->getUpdateStatus(), mUpdateScene->getDownloadPrograss()}); });
     }
     void TearDown() override
@@ -111,16 +108,7 @@ protected:
     }
     void stopServices()
     {
-        mFacade->release();
-        mFacade->shutdown(std::chrono::milliseconds(2000));
-        managertest::waitFor([] { return false; }, 50);
-        mUpdate.reset();
-        mVehicles.reset();
-        mLiveUpdate.reset();
-        mLogin.reset();
-        mUpdateScene.reset();
-        mScene.reset();
-        mFacade.reset();
+        mProgram.reset();
         mScenes.clear();
         mStatuses.clear();
         mProgress.clear();
@@ -168,12 +156,8 @@ protected:
     void selectVehicle(int diskIndex)
     {
         const bool drive = diskIndex > 0;
-        mScene->setBrandType(0);
-        mScene->setUserID(drive ? "lm.sdcard" : "lm.driver");
-        mScene->setUserPW(drive ? "sample-pass-sd" : "sample-pass-lm");
-        QSignalSpy loginType(mScene.get(), &SceneController::loginTypeChanged);
-        mScene->onSceneState(LOGINM, LoginConstants::MemberLogin);
-        ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
+        ASSERT_TRUE(managertest::logIn(*mScene, 0, drive ? "lm.sdcard" : "lm.driver",
+                                       drive ? "sample-pass-sd" : "sample-pass-lm"));
         mScene->onSceneState(VEHICLEM, 100);
         ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
         mScene->setSelectedDeviceName(drive ? "Navi 10" : "Navi 8");
@@ -232,13 +216,11 @@ protected:
     std::vector<int> mScenes;
     std::vector<int> mStatuses;
     std::vector<std::pair<int, int>> mProgress;
-    std::unique_ptr<HPlatformInterface> mFacade;
-    std::unique_ptr<SceneController> mScene;
-    std::unique_ptr<UpdateSceneController> mUpdateScene;
-    std::unique_ptr<LoginManager> mLogin;
-    std::unique_ptr<LiveUpdateManager> mLiveUpdate;
-    std::unique_ptr<VehicleManager> mVehicles;
-    std::unique_ptr<UpdateManager> mUpdate;
+    std::unique_ptr<managertest::Program> mProgram;
+    HPlatformInterface* mFacade = nullptr;
+    SceneController* mScene = nullptr;
+    UpdateSceneController* mUpdateScene = nullptr;
+    UpdateManager* mUpdate = nullptr;
 };
 
 TEST_F(UpdatePipeline, OntoTheHardDisk)
@@ -298,7 +280,7 @@ TEST_F(UpdatePipeline, AbortStopsTheDownloadAndIgnoresItsLateReports)
     server().setFault({{"path", "/pkg/"}, {"delayMs", 400}});
     startDownload();
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
-    mUpdateScene->onUpdatePageSceneState(scene_UPDATE_DOWNLOAD, UpdateManager::UMA_PortableFileCopyAbort);
+    mUpdateScene->onUpdatePageSceneState(scene_UPDATE_DOWNLOAD, QmlSceneController::UMA_PortableFileCopyAbort);
     EXPECT_EQ(UpdateManager::Mark::Aborted, mUpdate->mark());
     const int status = mUpdateScene->getUpdateStatus();
     managertest::waitFor([] { return false; }, 3000);

@@ -49,15 +49,12 @@ protected:
         QFile::remove(QString::fromStdString(INI::commonFilePath()));
         QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
         InternetService::getInstance().setProbe([this] { return mOnline; });
-        mFacade = std::make_unique<HPlatformInterface>(managertest::serverServices());
-        mFacade->initSystem();
+        mProgram = std::make_unique<managertest::Program>(managertest::serverServices());
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
-        mScene = std::make_unique<SceneController>(mFacade.get());
-        mUpdateScene = std::make_unique<UpdateSceneController>(mFacade.get(), mScene.get());
-        mLogin = std::make_unique<LoginManager>(mFacade.get(), mScene.get());
-        mLiveUpdate = std::make_unique<LiveUpdateManager>(mFacade.get());
-        mVehicles = std::make_unique<VehicleManager>(mFacade.get(), mScene.get(), mUpdateScene.get(), mLiveUpdate.get());
-        mUpdate = std::make_unique<UpdateManager>(mFacade.get(), mScene.get(), mUpdateScene.get());
+        mFacade = mProgram->facade.get();
+        mScene = mProgram->scene.get();
+        mUpdateScene = mProgram->updateScene.get();
+        mVehicles = mProgram->vehicles.get();
         mVehicles->setQuitHandler([this] { ++mQuits; });
         // Not the first start, and the search-version notice switched off,
         // unless a case says otherwise.
@@ -66,15 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        mFacade->release();
-        managertest::waitFor([] { return false; }, 50);
-        mUpdate.reset();
-        mVehicles.reset();
-        mLiveUpdate.reset();
-        mLogin.reset();
-        mUpdateScene.reset();
-        mScene.reset();
-        mFacade.reset();
+        mProgram.reset();
         InternetService::getInstance().setProbe(nullptr);
         LocalServerTest::TearDown();
     }
@@ -93,26 +82,18 @@ protected:
     // Logs in as the page does and waits for the login type.
     void login(const Account& account)
     {
-        mScene->setBrandType(account.brand);
-        mScene->setUserID(account.id);
-        mScene->setUserPW(account.password);
-        QSignalSpy loginType(mScene.get(), &SceneController::loginTypeChanged);
-        mScene->onSceneState(LOGINM, LoginConstants::MemberLogin);
-        ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
-        ASSERT_NE(LoginConstants::Idle, mScene->getLoginType());
+        ASSERT_TRUE(managertest::logIn(*mScene, account.brand, account.id, account.password));
     }
     void vehicleEvent(int type) { mScene->onSceneState(VEHICLEM, type); }
     int match(const char* key) { return mUpdateScene->getVehicleMatchInfoState().value(key).toInt(); }
 
     bool mOnline = true;
     int mQuits = 0;
-    std::unique_ptr<HPlatformInterface> mFacade;
-    std::unique_ptr<SceneController> mScene;
-    std::unique_ptr<UpdateSceneController> mUpdateScene;
-    std::unique_ptr<LoginManager> mLogin;
-    std::unique_ptr<LiveUpdateManager> mLiveUpdate;
-    std::unique_ptr<VehicleManager> mVehicles;
-    std::unique_ptr<UpdateManager> mUpdate;
+    std::unique_ptr<managertest::Program> mProgram;
+    HPlatformInterface* mFacade = nullptr;
+    SceneController* mScene = nullptr;
+    UpdateSceneController* mUpdateScene = nullptr;
+    VehicleManager* mVehicles = nullptr;
 };
 
 TEST_F(VehicleFlow, AfterTheLogin)
@@ -214,7 +195,7 @@ TEST_F(VehicleFlow, TheSelectedVehiclesChecksBeforeTheUpdate)
         ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
         mScene->setSelectedDiskIndex(0);
         mOnline = c.online;
-        QSignalSpy offline(mUpdateScene.get(), &UpdateSceneController::selectVehicleNetWorkJoin);
+        QSignalSpy offline(mUpdateScene, &UpdateSceneController::selectVehicleNetWorkJoin);
         vehicleEvent(907);
         EXPECT_EQ(c.scene, mScene->getSceneId());
         EXPECT_EQ(c.online ? 0 : 1, offline.count());

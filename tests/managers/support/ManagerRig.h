@@ -8,17 +8,43 @@
 #include <memory>
 #include <string>
 
+class LiveUpdateManager;
+class LoginManager;
 class SceneController;
+class UpdateManager;
+class UpdateSceneController;
+class VehicleManager;
 
 namespace managertest {
 
 // The settings, the server API and the error log (its file in the sandbox).
 HPlatformInterface::Services serverServices();
 
+// The program's objects on a facade with `services`, wired as the program
+// wires them (the scene side's download hooks included). The destructor
+// stops the services first, then lets the queued events go, then takes the
+// managers and controllers down in the reverse order of their creation.
+struct Program {
+    explicit Program(const HPlatformInterface::Services& services);
+    ~Program();
+
+    std::unique_ptr<HPlatformInterface> facade;
+    std::unique_ptr<SceneController> scene;
+    std::unique_ptr<UpdateSceneController> updateScene;
+    std::unique_ptr<LoginManager> login;
+    std::unique_ptr<LiveUpdateManager> liveUpdate;
+    std::unique_ptr<VehicleManager> vehicles;
+    std::unique_ptr<UpdateManager> update;
+};
+
 // Runs the event loop until `done` holds, for up to `timeoutMs`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000);
 
 // The text of a settings file of the sandbox ("qeb.ini", "qeb_KR.ini").
 std::string settingsFile(const std::string& name);
+
+// Logs in as a member of `brand` the way the login page does and waits for
+// the answer; false when no login type was announced.
+bool logIn(SceneController& scene, int brand, const char* id, const char* password);
 
 } // namespace managertest
