@@ -5,6 +5,7 @@
 #include "managers/UpdateManager.h"
 
 #include "foundation/ApplicationContext.h"
+#include "foundation/Deployment.h"
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
 #include "managers/LiveUpdateManager.h"
@@ -28,6 +29,8 @@
 #include "support/ManagerRig.h"
 
 #include <QDirIterator>
+
+#include <filesystem>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -345,4 +348,79 @@ TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
     EXPECT_NE(10, mUpdateScene->getUpdateStatus());
     EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD_COMPLETE));
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+}
+
+TEST_F(UpdatePipeline, PauseAndResumeTheDownload)
+{
+    selectVehicle(0);
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 700}});
+    startDownload();
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    mUpdateScene->sendDownloadPause();
+    EXPECT_EQ(3, mUpdateScene->getUpdateStatus());
+    managertest::waitFor([] { return false; }, 3000);
+    EXPECT_NE(scene_UPDATE_DOWNLOAD_COMPLETE, mScene->getSceneId());
+
+    // The journal keeps what came: the resume finishes the rest.
+    server().clearFault();
+    mUpdateScene->sendDownloadResume();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+    expectPackageIn(mStorage);
+}
+
+// A package whose files the server holds damaged: the byte at the middle of
+// one file flipped, the size unchanged.
+class DamagedPackage : public UpdatePipeline {
+protected:
+    void serveDamaged(const std::string& file)
+    {
+        const std::string dir = testsupport::makeTempDir("damaged");
+        const std::string data = updateserver::makeOwnDataDir(dir);
+        std::filesystem::copy(updateserver::sampleDataDir() + "/files", data + "/files",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::string bytes = testsupport::readFile(data + "/files" + file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);
+        testsupport::writeFile(data + "/files" + file, bytes);
+
+        updateserver::LocalServerSetup setup;
+        setup.dataDir = data;
+        setup.requestKey = testing_local::requestKey();
+        setup.requestIv = testing_local::requestIv();
+        setup.uploadKey = testing_local::uploadKey();
+        setup.uploadIv = testing_local::uploadIv();
+        std::string error;
+        mDamaged = updateserver::startWithTestCa(dir, setup, error);
+        ASSERT_NE(mDamaged, nullptr) << error;
+        deployment::setValues({{"CaFile", setup.certificates.caFile},
+                               {"ServerOrigin", mDamaged->origin()},
+                               {"ServerOriginEU", mDamaged->origin()}});
+    }
+    std::unique_ptr<updateserver::LocalUpdateServer> mDamaged;
+};
+
+TEST_F(DamagedPackage, IsShownOnceAndNeverReportedComplete)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        int scene;
+    } cases[] = {
+        {"a volume of the split archive", "/pkg/SAMPLE/MAP/map002.zip", scene_DECOMPRESSION_ERROR3},
+        {"the plain file (its CRC)", "/pkg/SAMPLE/INFO/readme.txt", scene_UPDATE_ERROR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stopServices();
+        start();
+        serveDamaged(c.file);
+        selectVehicle(0);
+        startDownload();
+        ASSERT_TRUE(waitForScene(c.scene));
+        managertest::waitFor([] { return false; }, 2000);
+        EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), c.scene));
+        EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD_COMPLETE));
+        EXPECT_NE(10, mUpdateScene->getUpdateStatus());
+        mDamaged.reset();
+    }
 }
