@@ -424,3 +424,49 @@ TEST_F(DamagedPackage, IsShownOnceAndNeverReportedComplete)
         mDamaged.reset();
     }
 }
+
+TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
+{
+    mScene->setBrandType(0);
+    mScene->setUserID("lm.dealer");
+    mScene->setUserPW("sample-pass-dealer");
+    QSignalSpy loginType(mScene, &SceneController::loginTypeChanged);
+    mScene->onSceneState(LOGINM, LoginConstants::DealerLogin);
+    ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
+    ASSERT_EQ(LoginConstants::InDealer, mScene->getLoginType());
+    mScene->onSceneState(VEHICLEM, 112);
+    ASSERT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
+
+    QSignalSpy progress(mScene, &SceneController::dealerDownLoadProgressBar);
+    for (const char* model : {"Navi 8", "Navi 10"}) {
+        SCOPED_TRACE(model);
+        progress.clear();
+        mScene->setVehiclePlatformModelList(model);
+        // State 2: this model's package is done.
+        ASSERT_TRUE(managertest::waitFor([&progress] {
+            for (const auto& args : progress) {
+                if (args.at(0).toInt() == 2)
+                    return true;
+            }
+            return false;
+        }));
+        // Its progress came before (the sample is small: the unpacking's,
+        // state 1, at the least), in percent, never going back in a state.
+        int reports = 0;
+        int lastState = -1, lastPercent = 0;
+        for (const auto& args : progress) {
+            const int state = args.at(0).toInt();
+            if (state == 2)
+                break;
+            ++reports;
+            if (state == lastState)
+                EXPECT_GE(args.at(4).toInt(), lastPercent);
+            lastState = state;
+            lastPercent = args.at(4).toInt();
+        }
+        EXPECT_GT(reports, 0);
+        // The dealer stays on the multi-selection page.
+        EXPECT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
+    }
+    EXPECT_EQ(2, filesNamed(mStorage, "map.bin").size());
+}
