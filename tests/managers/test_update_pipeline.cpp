@@ -23,6 +23,7 @@
 #include "server/errorlog/ErrorLogRepository.h"
 #include "tests/server/http/LocalServerFixture.h"
 #include "testsupport/TestFiles.h"
+#include "os/drives/ProgramRun.h"
 #include "os/drives/support/LoopDrive.h"
 #include "platform/storage/StorageService.h"
 
@@ -376,6 +377,7 @@ protected:
     {
         const std::string dir = testsupport::makeTempDir("damaged");
         const std::string data = updateserver::makeOwnDataDir(dir);
+        mDamagedData = data;
         std::filesystem::copy(updateserver::sampleDataDir() + "/files", data + "/files",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         std::string bytes = testsupport::readFile(data + "/files" + file);
@@ -397,6 +399,7 @@ protected:
                                {"ServerOriginEU", mDamaged->origin()}});
     }
     std::unique_ptr<updateserver::LocalUpdateServer> mDamaged;
+    std::string mDamagedData;
 };
 
 TEST_F(DamagedPackage, IsShownOnceAndNeverReportedComplete)
@@ -469,4 +472,51 @@ TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
         EXPECT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
     }
     EXPECT_EQ(2, filesNamed(mStorage, "map.bin").size());
+}
+
+TEST_F(UpdatePipeline, AWriteProtectedDriveIsNeitherFormattedNorWritten)
+{
+    std::string reason;
+    mDrive = testsupport::LoopDrive::create(64, reason);
+    if (!mDrive || !mDrive->makeExt4() || !mDrive->mount())
+        GTEST_SKIP() << "no loop drive: " << reason;
+    const auto remount = os::drives::runProgram("/usr/bin/mount", {"-o", "remount,ro", mDrive->mountPoint()}, 30000);
+    if (!remount.started || remount.exitStatus != 0)
+        GTEST_SKIP() << "read-only remount refused: " << remount.output;
+    ASSERT_TRUE(managertest::waitFor([this] {
+        StorageDeviceInfo info;
+        return mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info);
+    }));
+    mUpdate->setWriteProtectRetryDelay(20);
+    selectVehicle(1);
+    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    ASSERT_TRUE(waitForScene(scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK));
+    managertest::waitFor([] { return false; }, 500);
+    EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK));
+    EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD));
+    EXPECT_FALSE(mUpdateScene->getFormatState());
+}
+
+TEST_F(DamagedPackage, ADriveTooSmallForThePackageIsNotFormatted)
+{
+    // The package's description claims a map larger than the drive.
+    stopServices();
+    start();
+    serveDamaged("/pkg/SAMPLE/INFO/readme.txt");
+    const std::string inf = mDamagedData + "/files/inf/LM_VELA_NAV.inf";
+    std::string text = testsupport::readFile(inf);
+    const std::string from = "AG_FILESIZE=200000";
+    ASSERT_NE(std::string::npos, text.find(from));
+    text.replace(text.find(from), from.size(), "AG_FILESIZE=209715200");
+    testsupport::writeFile(inf, text);
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    selectVehicle(1);
+    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO));
+    const QVariantMap space = mUpdateScene->getRemovableSpace();
+    EXPECT_TRUE(space.value("requiredSpace").toString().startsWith("0.20")) << space.value("requiredSpace").toString().toStdString();
+    EXPECT_TRUE(space.value("remainingSpace").toString().startsWith("0.06"));
+    EXPECT_FALSE(mUpdateScene->getFormatState());
+    EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD));
 }
