@@ -250,6 +250,9 @@ Item {
         } else {
             page = __pushPage(settings, url)
         }
+        // A document that does not load leaves no empty layer over the pages.
+        if (page === null && settings.depth === 0)
+            settings.visible = false
         __postProcess(false)
         return page
     }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -344,4 +345,36 @@ TEST_F(Shell, CloseConfirmationYesEndsTheProgram)
     const int finish = lines.indexOf(QRegularExpression(".*sendFinishComplete.*"));
     EXPECT_GE(closing, 0) << qPrintable(lines.join('\n'));
     EXPECT_GT(finish, closing);
+}
+
+// The scene controller's announcements each bring their scene; a request to
+// close the popup closes it; the network check leads to the settings or to
+// the network error.
+TEST_F(Shell, SignalsOfTheSceneControllerBringTheirScenes)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"storagePathChanged", 42}, {"searchVersionChanged", 44}, {"newMapChanged", 47},
+        {"authenticatedVehicleChanged", 41}, {"networkInfoChanged", 48}, {"downloadInfoChanged", 49},
+    };
+    for (const auto& [signal, expected] : cases) {
+        scene->sendCurrentViewMode(0);
+        ASSERT_TRUE(QMetaObject::invokeMethod(scene, signal)) << signal;
+        EXPECT_EQ(expected, scene->getSceneId()) << signal;
+    }
+
+    show(2, "scene/PageA.qml");
+    show(33, "popup/PopupA.qml");
+    EXPECT_EQ(33, stackView()->property("currentPopupID").toInt());
+    ASSERT_TRUE(QMetaObject::invokeMethod(scene, "closingPopupRequested"));
+    EXPECT_EQ(-1, stackView()->property("currentPopupID").toInt());
+    EXPECT_EQ(2, scene->getSceneId());
+
+    qmltest::MessageCatcher catcher;
+    scene->sendNetworkChecking();
+    const int expected = scene->property("nNetworkState").toInt() == 1 ? 10 : 33;
+    const QString asked = QStringLiteral("sceneid [ %1 ]").arg(expected);
+    EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
+    // While the settings document is not written, no empty layer stays.
+    if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml")))
+        EXPECT_FALSE(stackView()->property("settings").value<QObject*>()->property("visible").toBool());
 }
