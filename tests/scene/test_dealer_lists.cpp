@@ -1,0 +1,85 @@
+// The dealer page's lists and the start of a model's download: the first
+// model of that display name goes to the facade's INF download (the real
+// download service against the local update server), and an accepted
+// request is handed to the update manager.
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+
+#include "platform/HPlatformInterface.h"
+#include "scene/DefLanguages.h"
+#include "tests/server/http/LocalServerFixture.h"
+
+#include <QVariant>
+
+#include <vector>
+
+using testing_local::LocalServerTest;
+
+namespace {
+
+struct UpdateListener : IHSceneListener {
+    std::vector<std::pair<int, int>> events;
+    void onUpdateSceneState(int state, int type) override { events.emplace_back(state, type); }
+};
+
+class DealerLists : public LocalServerTest {
+protected:
+    VehicleInfo model(const std::string& device, const std::string& inf)
+    {
+        VehicleInfo v;
+        v.deviceName = v.deviceNameEn = device;
+        v.commonInfoName = inf;
+        v.infUrl = url("/inf/" + inf);
+        v.brand = "LUSTREM";
+        v.m_code = "LA8";
+        v.swVersion = "LA8.KOR.S5W_M.V001.001.240101";
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(DealerLists, AModelsDownloadStartsForTheFirstOfItsName)
+{
+    SceneController scene(HPlatformInterface::getInstance());
+    UpdateSceneController update(HPlatformInterface::getInstance(), &scene);
+    UpdateListener manager;
+    update.setEventListener(&manager);
+    scene.setCurrentLanguage("en_US");
+    scene.setDealerVehicleList({model("Navi 8", "LM_ASTER_NAV.inf"), model("Navi 8", "MISSING.inf"),
+                                model("Navi 9", "MISSING.inf")});
+
+    scene.setVehiclePlatformModelList("No such model"); // nothing
+    EXPECT_TRUE(server().requests().empty());
+    EXPECT_TRUE(manager.events.empty());
+
+    scene.setVehiclePlatformModelList("Navi 9"); // refused: no hand-over
+    EXPECT_TRUE(manager.events.empty());
+
+    scene.setVehiclePlatformModelList("Navi 8"); // the first of the two
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{55, 0}}), manager.events);
+    EXPECT_EQ(1u, server().waitForRequests("/inf/LM_ASTER_NAV.inf", 1).size());
+}
+
+TEST_F(DealerLists, TheListsThePageReads)
+{
+    SceneController scene(nullptr);
+    const QVariantList all = {QVariantMap{{"platform", "20"}, {"currentDeviceName", "Navi 8"},
+                                          {"mapImageName", "map.png"}, {"storageType", "SD"},
+                                          {"totalSize", qlonglong(5) << 32}}};
+    scene.setDriveNameAllList(all);
+    QVariantList copy = scene.getDriveNameAllList();
+    copy.clear();
+    EXPECT_EQ(all, scene.getDriveNameAllList()); // a copy: the page cannot change it
+    EXPECT_EQ(qlonglong(5) << 32, scene.getDriveNameAllList()[0].toMap().value("totalSize").toLongLong());
+
+    const QVariantList generations = scene.getListGeneration();
+    ASSERT_EQ(10, generations.size());
+    const int numbers[] = {16, 14, 12, 8, 7, 6, 5, 4, 3, 2};
+    for (int i = 0; i < 10; ++i) {
+        const QVariantMap entry = generations[i].toMap();
+        EXPECT_EQ(numbers[i], entry.value("PlatformNumber").toInt());
+        EXPECT_FALSE(entry.value("platformName").toString().isEmpty());
+    }
+    EXPECT_EQ(DefLanguages::textOf("LID_PC_30000_23"), generations[0].toMap().value("platformName").toString());
+}
