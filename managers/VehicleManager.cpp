@@ -404,12 +404,17 @@ void VehicleManager::onSearchVersionAnswered()
 void VehicleManager::onOtherBrandAnswer(int action)
 {
     if (action == QmlSceneController::VMA_OK) {
-        const int brand = brandOfCode(mScene->getMatchedBrand().toStdString());
+        const std::string code = brandCodeOfVehicle(mMatched);
+        const int brand = brandOfCode(code);
         ErrorLogRecord record(0, 4);
-        record.addArguments(errorlog::_Brand(Brand(mScene->getBrandType()).toCode()),
-                            errorlog::_MatchedBrand(mScene->getMatchedBrand().toStdString()),
-                            errorlog::_DeviceName(mSelected.deviceName));
+        record.addArguments(errorlog::_Brand(Brand(mScene->getBrandType()).toCode()), errorlog::_MatchedBrand(code),
+                            errorlog::_DeviceName(mMatched.deviceName));
         mPlatform->addErrorLog(record);
+        if (brand < 0) {
+            // No vehicle of another brand was matched: nothing to switch to.
+            logPrint(LOG_ERROR, kTag, "no matched vehicle of another brand");
+            return;
+        }
         mScene->selectBrand(brand);
     } else if (action == QmlSceneController::VMA_Cancel) {
         prepareVehicleList();

@@ -109,5 +109,8 @@ private:
 
     std::vector<VehicleInfo> mVehicleList;
     VehicleInfo mSelected;
+    // The drive's vehicle found in another brand's list (the other-brand
+    // notice switches to its brand).
+    VehicleInfo mMatched;
     MatchInfo mMatch;
 };

@@ -213,3 +213,25 @@ TEST_F(VehicleFlow, UnexpectedActionsChangeNothing)
         vehicleEvent(type);
     EXPECT_EQ(scene_LOADING, mScene->getSceneId());
 }
+
+TEST_F(VehicleFlow, TheOtherBrandNoticesAnswers)
+{
+    login(kDriver);
+    vehicleEvent(kLoginComplete);
+    ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+
+    // Cancel: on with the login's own list.
+    mScene->sendCurrentViewMode(scene_OTHER_BRAND_VEHICLE_INFO);
+    vehicleEvent(1101);
+    EXPECT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+    EXPECT_EQ(2u, mScene->vehicleInfoList().size());
+
+    // Completed: announced, nothing else.
+    QSignalSpy completed(mScene, &SceneController::otherBrandVehicleUpdateChanged);
+    vehicleEvent(1110);
+    EXPECT_EQ(1, completed.count());
+
+    // OK without a matched vehicle: the brand stays.
+    vehicleEvent(1100);
+    EXPECT_EQ(0, mScene->getBrandType());
+}
