@@ -1,6 +1,9 @@
-// Saving and restoring the settings page's set on real settings files in
-// the sandbox, through the scene controller as the page calls it, and the
-// deletion of downloaded map data on a real folder tree.
+// Saving the settings page's set on real settings files in the sandbox,
+// through the scene controller as the page calls it, and the deletion of
+// downloaded map data on a real folder tree. The scene tests hold the cancel,
+// the consent mode and the brand change; these add what the managers rely
+// on: the notices of the saved language for the brand in use, every row of
+// the agreements' carry-over, and the deletion's edges.
 #include "managers/SettingManager.h"
 
 #include "foundation/ApplicationContext.h"
@@ -107,23 +110,6 @@ TEST_F(Settings, SaveWritesTheSetAndAsksForTheLanguagesNotices)
     EXPECT_EQ(1u, server().waitForRequests("/api/KR/LM/en_UK/GetNotice", 1).size());
 }
 
-TEST_F(Settings, ABrandChangeIsReported)
-{
-    // Outside Korea the brand of the page is saved.
-    mFacade->setQebINI(toInt(eKeyOfINI::Region), "EU", IniSection::COMMON);
-    mFacade->initSystem();
-    mScene->setRegionType(kEurope);
-    mScene->sendSettingsSave(kEurope, 2);
-    EXPECT_FALSE(mScene->getRegionInfoShow());
-    EXPECT_TRUE(mScene->getBrandInfoShow());
-    EXPECT_EQ("PV", common(eKeyOfINI::Brand));
-    EXPECT_EQ(2, mScene->getBrandType());
-    EXPECT_EQ(2, mScene->getSettingBrandType());
-
-    mScene->sendSettingsSave(kEurope, 2);
-    EXPECT_FALSE(mScene->getBrandInfoShow());
-}
-
 TEST_F(Settings, ARegionChangeCarriesTheAgreementsOver)
 {
     const struct {
@@ -172,55 +158,6 @@ TEST_F(Settings, ARegionChangeCarriesTheAgreementsOver)
         if (c.afterInUse != c.inUse)
             EXPECT_EQ(1, termsSignals);
     }
-}
-
-TEST_F(Settings, CancelBringsTheStoredSetBackAndWritesNothing)
-{
-    const std::string stored = testsupport::makeTempDir("stored");
-    mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), stored, IniSection::COMMON);
-    mFacade->setQebINI(toInt(eKeyOfINI::CurrentLanguage), "ko_KR", IniSection::COMMON);
-    storeAgreements(kKorea, true, false, true);
-    mFacade->setQebINIRegion(toInt(eKeyOfINI::AutoLogin), "1", IniSection::LM);
-    const std::string commonBefore = managertest::settingsFile("qeb.ini");
-    const std::string regionBefore = managertest::settingsFile("qeb_KR.ini");
-
-    // What the page changed without saving.
-    mScene->setStorageFolder(QString::fromStdString(testsupport::makeTempDir("elsewhere")));
-    mScene->setRegionType(kRussia);
-    mScene->setSettingBrandType(2);
-    mScene->sendCurrentLanguage("ru_RU");
-    useAgreements(false, true, false);
-    mScene->setAutoLogin(false);
-
-    mScene->sendSettingsCancel();
-    EXPECT_EQ(QString::fromStdString(stored), mScene->getStorageFolder());
-    EXPECT_EQ(kKorea, mScene->getRegionType());
-    EXPECT_EQ(0, mScene->getSettingBrandType());
-    EXPECT_EQ("ko_KR", mScene->getCurrentLanguage());
-    EXPECT_TRUE(mScene->getTermsAgreeCheck());
-    EXPECT_FALSE(mScene->getConsignmentAgreeCheck());
-    EXPECT_TRUE(mScene->getNaviSoftwareLicenseCheck());
-    EXPECT_TRUE(mScene->getAutoLogin());
-    EXPECT_EQ(commonBefore, managertest::settingsFile("qeb.ini"));
-    EXPECT_EQ(regionBefore, managertest::settingsFile("qeb_KR.ini"));
-}
-
-TEST_F(Settings, AgreementsAreWrittenOnlyInTheConsentMode)
-{
-    storeAgreements(kKorea, false, false, false);
-    mScene->setRegionInfoShow(false);
-    mScene->sendTermsAgree(true, true, true);
-    EXPECT_TRUE(mScene->getTermsAgreeCheck());
-    EXPECT_TRUE(mScene->getConsignmentAgreeCheck());
-    EXPECT_TRUE(mScene->getNaviSoftwareLicenseCheck());
-    EXPECT_EQ("0", ofRegion(kKorea, eKeyOfINI::TermsAgreeCheck));
-
-    mScene->setRegionInfoShow(true);
-    // Two arguments: no consignment.
-    mScene->sendTermsAgree(true, true);
-    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::TermsAgreeCheck));
-    EXPECT_EQ("0", ofRegion(kKorea, eKeyOfINI::ConsignmentAgreeCheck));
-    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::NaviSoftwareLicenseCheck));
 }
 
 TEST_F(Settings, TempFileDeletionNeverFollowsALinkOutOfADeletedFolder)
