@@ -290,6 +290,12 @@ TEST_F(UpdatePipeline, AbortStopsTheDownloadAndIgnoresItsLateReports)
     managertest::waitFor([] { return false; }, 3000);
     EXPECT_EQ(status, mUpdateScene->getUpdateStatus());
     EXPECT_NE(scene_UPDATE_DOWNLOAD_COMPLETE, mScene->getSceneId());
+
+    // A later start takes up what the journal holds and ends complete.
+    server().clearFault();
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+    expectPackageIn(mStorage);
 }
 
 TEST_F(UpdatePipeline, OntoALoopDrive)
