@@ -20,6 +20,7 @@
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
+#include "server/download/DownloadErrorInfo.h"
 #include "server/errorlog/ErrorLogRepository.h"
 #include "tests/server/http/LocalServerFixture.h"
 #include "testsupport/TestFiles.h"
@@ -525,4 +526,29 @@ TEST_F(DamagedPackage, ADriveTooSmallForThePackageIsNotFormatted)
     EXPECT_TRUE(space.value("remainingSpace").toString().startsWith("0.06"));
     EXPECT_FALSE(mUpdateScene->getFormatState());
     EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD));
+}
+
+TEST_F(UpdatePipeline, APausedCopyKeepsFurtherErrorPopupsAway)
+{
+    const auto networkError = [this] {
+        DownloadErrorInfo error(UpdateStateNetworkError);
+        error.setDetail("1000");
+        mFacade->onDownloadError(error);
+    };
+    // Paused on the copy page: the service's late network error shows nothing.
+    mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_COPY);
+    mUpdateScene->onUpdatePageSceneState(scene_PORTABLE_DEVICE_COPY, QmlSceneController::UMA_PortableFileCopyPause);
+    EXPECT_EQ(UpdateManager::Mark::Paused, mUpdate->mark());
+    networkError();
+    managertest::waitFor([] { return false; }, 300);
+    EXPECT_EQ(scene_PORTABLE_DEVICE_COPY, mScene->getSceneId());
+
+    // Resumed: the next error is shown, once.
+    mUpdateScene->onUpdatePageSceneState(scene_PORTABLE_DEVICE_COPY, QmlSceneController::UMA_PortableFileCopyResume);
+    EXPECT_EQ(UpdateManager::Mark::None, mUpdate->mark());
+    networkError();
+    networkError();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_NETWORK_ERROR));
+    managertest::waitFor([] { return false; }, 300);
+    EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_NETWORK_ERROR));
 }
