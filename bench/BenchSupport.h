@@ -129,6 +129,17 @@ inline long peakKiB()
     return -1;
 }
 
+// Resident size of this process now (VmRSS), in KiB.
+inline long residentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
 // Resets the peak so that the next reading is the peak of what follows.
 inline void resetPeak()
 {

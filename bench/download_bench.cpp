@@ -151,7 +151,7 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
     bool dropped = true;
     bench::resetPeak();
     const long baseKiB = bench::peakKiB();
-    long serviceKiB = 0;
+    long serviceKiB = 0, growthKiB = 0;
     for (int round = 0; round < rounds; ++round) {
         double ours = 0, theirs = 0;
         // Alternate who goes first, so that neither always meets a warmer disk.
@@ -159,8 +159,10 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
             dropped = bench::dropPageCache() && dropped;
             if ((side == 0) == (round % 2 == 0)) {
                 bench::resetPeak();
+                const long before = bench::residentKiB();
                 ours = serviceRound(scenario);
                 serviceKiB = std::max(serviceKiB, bench::peakKiB());
+                growthKiB = std::max(growthKiB, bench::peakKiB() - before);
             } else {
                 theirs = curlRound(scenario);
             }
@@ -174,8 +176,9 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
                               " MiB from nginx on loopback" + (dropped ? ", page cache dropped before each side"
                                                                        : ", page cache NOT dropped (not root)");
     result.print(title.c_str());
-    std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB (%.1f MiB before them)\n",
-                serviceKiB / 1024.0, baseKiB / 1024.0);
+    std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB, at most %.1f MiB above the resident size "
+                "before its round (%.1f MiB before the first)\n",
+                serviceKiB / 1024.0, growthKiB / 1024.0, baseKiB / 1024.0);
     return true;
 }
 
