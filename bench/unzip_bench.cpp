@@ -157,28 +157,36 @@ int main(int argc, char** argv)
     std::printf("archive %.1f MiB; split set of %d volumes\n", fs::file_size(zip) / 1048576.0,
                 static_cast<int>(std::distance(fs::directory_iterator(work / "split"), fs::directory_iterator())));
 
-    // The INF entry names the biggest file, with its size and CRC.
-    const std::string inf = "[HEADER]\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=" +
-                            biggest + "\r\nAG_FILESIZE=" + std::to_string(biggestSize) +
-                            "\r\nAG_FILECRC=" + std::to_string(biggestCrc) +
-                            "\r\nAG_ZIPNAME=pkg.zip\r\nAG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
-    VehicleInfo vehicle;
-    vehicle.commonInfoName = "CAR.inf";
-    INFFileData data;
-    if (!data.parseINFText(inf, vehicle)) {
+    // The INF entry names the biggest file, with its size and CRC, and the
+    // archive's number of volumes.
+    const int splitVolumes =
+        static_cast<int>(std::distance(fs::directory_iterator(work / "split"), fs::directory_iterator()));
+    auto infFor = [&](int volumes, INFFileData& data) {
+        const std::string inf = "[HEADER]\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=" +
+                                biggest + "\r\nAG_FILESIZE=" + std::to_string(biggestSize) +
+                                "\r\nAG_FILECRC=" + std::to_string(biggestCrc) + "\r\nAG_ZIPNAME=pkg.zip\r\nAG_NUMSPAN=" +
+                                std::to_string(volumes) + "\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
+        VehicleInfo vehicle;
+        vehicle.commonInfoName = "CAR.inf";
+        if (!data.parseINFText(inf, vehicle))
+            return false;
+        data.setDownloadSavePath((work / "nowhere").string());
+        return true;
+    };
+    INFFileData data, splitData;
+    if (!infFor(1, data) || !infFor(splitVolumes, splitData)) {
         std::fprintf(stderr, "INF not parsed\n");
         return 1;
     }
-    data.setDownloadSavePath((work / "nowhere").string());
 
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
     std::printf("%zu files\n", names.size());
     Waiter waiter;
     ArchiveService service(&waiter);
-    auto unpack = [&](const std::string& archive) {
+    auto unpack = [&](const std::string& archive, const INFFileData& inf) {
         fs::remove_all(work / "out-service");
         const auto t = std::chrono::steady_clock::now();
-        service.unZipArChivedFile(archive, (work / "out-service").string() + "/", data, 0);
+        service.unZipArChivedFile(archive, (work / "out-service").string() + "/", inf, 0);
         const int state = waiter.wait();
         const double s = seconds(t);
         if (state != ArchiveStateFinish) {
@@ -201,7 +209,7 @@ int main(int argc, char** argv)
             if ((side == 0) == (round % 2 == 0)) {
                 dropped = bench::dropPageCache() && dropped;
                 bench::resetPeak();
-                ours = unpack(zip);
+                ours = unpack(zip, data);
                 servicePeak = std::max(servicePeak, bench::peakKiB());
             } else {
                 fs::remove_all(work / "out-unzip");
@@ -217,7 +225,7 @@ int main(int argc, char** argv)
         }
         dropped = bench::dropPageCache() && dropped;
         bench::resetPeak();
-        splitTimes.push_back(unpack(split));
+        splitTimes.push_back(unpack(split, splitData));
         servicePeak = std::max(servicePeak, bench::peakKiB());
         std::printf("   round %d: service %.3f s, unzip %.3f s, service on the split set %.3f s\n", round + 1, ours,
                     theirs, splitTimes.back());

@@ -10,7 +10,11 @@
 
 #include <zlib.h>
 
+#include <sys/mman.h>
+
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -85,6 +89,48 @@ std::string belowBase(std::string path)
     return path;
 }
 
+// The write buffer of one attempt, in pages of its own that go back to the
+// system when the attempt ends: the memory of a download is that of the
+// transfers running now, not of every thread that ever ran one.
+class PieceBuffer {
+public:
+    explicit PieceBuffer(std::size_t capacity) : mCapacity(capacity)
+    {
+        void* pages = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED) {
+            mData = static_cast<char*>(pages);
+        } else {
+            mHeap.reset(new char[capacity]);
+            mData = mHeap.get();
+        }
+    }
+    ~PieceBuffer()
+    {
+        if (!mHeap)
+            ::munmap(mData, mCapacity);
+    }
+    PieceBuffer(const PieceBuffer&) = delete;
+    PieceBuffer& operator=(const PieceBuffer&) = delete;
+
+    bool fits(std::size_t size) const { return size <= mCapacity - mSize; }
+    // The caller makes room first (fits).
+    void append(const char* data, std::size_t size)
+    {
+        std::memcpy(mData + mSize, data, size);
+        mSize += size;
+    }
+    const char* data() const { return mData; }
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    void clear() { mSize = 0; }
+
+private:
+    std::size_t mCapacity;
+    std::size_t mSize = 0;
+    char* mData = nullptr;
+    std::unique_ptr<char[]> mHeap;
+};
+
 void removeQuietly(const std::string& path)
 {
     if (QFileInfo(QString::fromStdString(path)).isFile())
@@ -109,10 +155,10 @@ struct Attempt {
     bool refused = false;       // the answer is not the part asked for
     bool writeFailed = false;
     QFileDevice::FileError writeError = QFileDevice::NoError;
-    std::string buffer;
+    PieceBuffer buffer;
     uLong crc = crc32(0L, Z_NULL, 0); // of the bytes this attempt wrote
 
-    explicit Attempt(QFile& f) : file(f) {}
+    Attempt(QFile& f, std::size_t bufferBytes) : file(f), buffer(bufferBytes) {}
 
     std::int64_t limit() const { return restart ? expected : expected - have; }
 
@@ -400,10 +446,10 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     if (have < expected) {
         // 7: the transfer.
         mbCalculating = false;
-        Attempt attempt(file);
+        // Room for a full piece and the callback's data that completes it.
+        Attempt attempt(file, mTimings.writeBufferBytes + (64u << 10));
         attempt.expected = expected;
         attempt.have = have;
-        attempt.buffer.reserve(mTimings.writeBufferBytes + (64u << 10));
         session.setProgressCallback([&](int64_t total, int64_t now, int64_t, int64_t) {
             if (attempt.announced < 0 && total > 0) {
                 attempt.announced = total;
@@ -439,6 +485,10 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         });
         const std::size_t bufferLimit = mTimings.writeBufferBytes;
         session.setWriteCallback([&](const char* data, size_t size) {
+            if (!attempt.buffer.fits(size) && !attempt.flush())
+                return false;
+            if (!attempt.buffer.fits(size))
+                return false;
             attempt.buffer.append(data, size);
             if (attempt.buffer.size() >= bufferLimit)
                 return attempt.flush();
