@@ -18,8 +18,8 @@ std::atomic<int> gRequestCounter{0};
 
 } // namespace
 
-AuthenticationService::AuthenticationService(IHPlatformListener* listener)
-    : mListener(listener), mHandler(std::make_unique<Handler>())
+AuthenticationService::AuthenticationService(IHPlatformListener* listener, LoginFileLimits limits)
+    : mListener(listener), mLimits(limits), mHandler(std::make_unique<Handler>())
 {
 }
 
@@ -271,7 +271,7 @@ void AuthenticationService::onFinish(const std::shared_ptr<RawResponse>& raw)
 
 std::shared_ptr<ImageDownloader> AuthenticationService::newDownloader(const std::string& folder, bool overwrite)
 {
-    auto downloader = std::make_shared<ImageDownloader>(folder, overwrite);
+    auto downloader = std::make_shared<ImageDownloader>(folder, overwrite, mLimits.transfer);
     std::lock_guard<std::mutex> lock(mDownloaderMutex);
     mImageDownloader = downloader;
     if (!listener())
@@ -281,6 +281,7 @@ std::shared_ptr<ImageDownloader> AuthenticationService::newDownloader(const std:
 
 void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<VehicleInfo>& vehicles)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mLimits.budgetMs);
     std::shared_ptr<ImageDownloader> downloader;
     auto addIfNamed = [&downloader](const std::string& url, const std::string& name) {
         // Unsafe names were cleared by the parser together with their URL.
@@ -297,7 +298,9 @@ void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<Veh
                 addIfNamed(v.secondInfUrl, v.secondInfName);
             }
         }
-        downloader->wait();
+        if (!downloader->waitUntil(deadline))
+            logPrint(LOG_ERROR, "AuthenticationService::fetchLoginFiles", "INF files not fetched in time: %s",
+                     downloader->failedUrls().c_str());
     }
     downloader = newDownloader(FileUtils::vehicleImagesPath(), false);
     const bool korea = ApplicationContext::getInstance().isKoreaRegion();
@@ -308,7 +311,7 @@ void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<Veh
         else
             addIfNamed(v.mapImageUrl, v.mapImageName);
     }
-    downloader->wait();
+    downloader->waitUntil(deadline);
     if (downloader->hasFailedUrls()) {
         ErrorResponse report(0, requesttype::kImageReport, apicodes::kImagesFailed, downloader->failedUrls());
         if (IHPlatformListener* target = listener())

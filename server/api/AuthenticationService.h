@@ -9,6 +9,7 @@
 #include "platform/IHPlatformListener.h"
 #include "server/api/LoginContext.h"
 #include "server/api/VehicleInfo.h"
+#include "server/images/ImageDownloader.h"
 
 #include <atomic>
 #include <memory>
@@ -17,13 +18,22 @@
 #include <vector>
 
 class IHttpRequest;
-class ImageDownloader;
 struct RawResponse;
+
+// Limits of the files fetched after a login answer; the defaults are those
+// of the product, tests shorten them.
+struct LoginFileLimits {
+    ImageDownloadLimits transfer;  // each file's transfer
+    // The whole of one login's fetch (a dealer's INF files, then the
+    // images): the answer waits no longer. Files not fetched by then are
+    // reported as failed images and fetched again at the next login.
+    long budgetMs = 8000;
+};
 
 class AuthenticationService : public IHPlatformListener {
 public:
     // `listener` is the owner (the platform facade); it receives every answer.
-    explicit AuthenticationService(IHPlatformListener* listener);
+    explicit AuthenticationService(IHPlatformListener* listener, LoginFileLimits limits = {});
     ~AuthenticationService();
 
     AuthenticationService(const AuthenticationService&) = delete;
@@ -73,5 +83,6 @@ private:
     std::mutex mDownloaderMutex;
     std::shared_ptr<ImageDownloader> mImageDownloader;  // replaced on the worker, stopped by the destructor
     std::atomic<int> mDealerLoginId{0};
+    const LoginFileLimits mLimits;
     std::unique_ptr<Handler> mHandler;
 };

@@ -35,17 +35,17 @@ bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
     logPrint(LOG_INFO, tag, "INF URL: %s", vehicle.infUrl.c_str());
     http::Session session;
     session.setUrl(vehicle.infUrl);
+    // Every attempt, the last one too, has its time limits: a stalled
+    // server cannot hold the caller.
+    session.setTimeoutMs(mTimings.infTimeoutMs);
+    session.setConnectTimeoutMs(mTimings.infConnectTimeoutMs);
     http::Response answer;
     constexpr int kRepeats = 3;
     for (int retry = 0;; ++retry) {
-        // The last repetition waits as long as the server needs.
-        const bool last = retry == kRepeats;
-        session.setTimeoutMs(last ? 0 : mTimings.infTimeoutMs);
-        session.setConnectTimeoutMs(last ? 0 : mTimings.infConnectTimeoutMs);
         answer = session.get();
         logPrint(LOG_INFO, tag, "download error: %d, status_code: %d, retryCount: %d", static_cast<int>(answer.error),
                  static_cast<int>(answer.status), retry);
-        if (answer.error != http::ErrorCode::OPERATION_TIMEDOUT || last)
+        if (answer.error != http::ErrorCode::OPERATION_TIMEDOUT || retry == kRepeats)
             break;
     }
     if (answer.error != http::ErrorCode::OK || !answer.isSuccess()) {

@@ -39,6 +39,7 @@ void ImageDownloader::add(const ImageDownloadItem& item)
         mFailedUrls.push_back(task.url);
         return;
     }
+    mUnsettled.emplace(task.id, Unsettled{task.url, mFolder + task.fileName});
     mQueue.push_back(std::move(task));
     if (mWorkers.size() < kMaxWorkers)
         mWorkers.push_back(std::async(std::launch::async, [this] { run(); }));
@@ -82,6 +83,40 @@ void ImageDownloader::commitFetched()
             std::remove(f.first.c_str());
         }
     }
+}
+
+bool ImageDownloader::waitUntil(std::chrono::steady_clock::time_point deadline)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFinishing = true;
+        mCondition.notify_all();
+    }
+    bool inTime = true;
+    for (auto& worker : mWorkers) {
+        if (inTime && worker.wait_until(deadline) == std::future_status::timeout) {
+            logPrint(LOG_ERROR, "ImageDownloader::waitUntil", "batch out of time, cancelling its transfers");
+            stop();
+            inTime = false;
+        }
+    }
+    wait();
+    if (inTime)
+        return true;
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& task : mUnsettled) {
+        // A file kept from before needed no transfer.
+        if (mOverwrite || !FileUtils::exists(task.second.path.c_str()))
+            mFailedUrls.push_back(task.second.url);
+    }
+    mUnsettled.clear();
+    return false;
+}
+
+void ImageDownloader::settle(int id)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mUnsettled.erase(id);
 }
 
 void ImageDownloader::stop()
@@ -134,9 +169,12 @@ void ImageDownloader::run()
             // name takes it (its file appears only when the batch ends).
             duplicate = !mOverwrite && task.retryCount == 0 && !mClaimed.insert(path).second;
         }
-        if (duplicate || (!mOverwrite && FileUtils::exists(path.c_str())))
+        if (duplicate || (!mOverwrite && FileUtils::exists(path.c_str()))) {
+            settle(task.id);
             continue;
-        fetch(session, task, path);
+        }
+        if (fetch(session, task, path))
+            settle(task.id);
     }
 }
 
@@ -160,6 +198,7 @@ bool ImageDownloader::fetch(http::Session& session, const ImageDownloadTask& tas
     }
     case http::FileResult::CannotWrite:
         logPrint(LOG_ERROR, "ImageDownloader::fetch", "cannot write %s: %s", path.c_str(), fileError.c_str());
+        settle(task.id);
         return false;
     case http::FileResult::TransferFailed:
     case http::FileResult::Refused:
@@ -176,12 +215,15 @@ void ImageDownloader::handleFailure(ImageDownloadTask task, int error, long stat
              error, status, task.retryCount, task.url.c_str());
     const bool retryable = error == static_cast<int>(http::ErrorCode::OPERATION_TIMEDOUT)
                            || error == static_cast<int>(http::ErrorCode::HOST_RESOLUTION_FAILURE);
-    if (!mStopped && retryable && task.retryCount < mLimits.maxRetries) {
+    if (mStopped)
+        return;  // cancelled: still unsettled, for a batch that ran out of time to list
+    if (retryable && task.retryCount < mLimits.maxRetries) {
         ++task.retryCount;
         mQueue.push_back(std::move(task));
         mCondition.notify_one();
         return;
     }
+    mUnsettled.erase(task.id);
     if (status == 403 || status == 404)
         mFailedUrls.push_back(task.url);
 }

@@ -5,11 +5,14 @@
 // have ended they are made durable together and put in place. Time-outs and unresolvable hosts are
 // retried a limited number of times; answers other than 2xx are never saved;
 // URLs the server refused (403, 404) and names that are not a single safe
-// path component are listed as failed.
+// path component are listed as failed, and so are the files a batch that
+// ran out of time did not fetch.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,6 +60,11 @@ public:
     // Blocks until every worker has ended: the queue is then empty unless
     // stop() was called.
     void wait();
+    // As wait(), but not past `deadline`: then the running transfers are
+    // cancelled and every file not fetched by then (queued, running or due
+    // for a retry) is listed as failed; nothing of it is left on disk.
+    // False when the batch ran out of time.
+    bool waitUntil(std::chrono::steady_clock::time_point deadline);
     // Cancels running transfers and ends the workers; queued files are not
     // fetched. Returns at once.
     void stop();
@@ -75,6 +83,8 @@ private:
     void handleFailure(ImageDownloadTask task, int error, long status);
     // Flushes the fetched files to the disk and renames each over its name.
     void commitFetched();
+    // The task needs no more attempts (fetched, kept, or given up).
+    void settle(int id);
 
     int mCount = 0;
     std::string mFolder;
@@ -85,6 +95,11 @@ private:
     std::vector<std::pair<std::string, std::string>> mFetched;
     std::set<std::string> mClaimed; // paths a task of this batch has taken
 
+    struct Unsettled {
+        std::string url;
+        std::string path;
+    };
+    std::map<int, Unsettled> mUnsettled;  // every task still to be fetched, by id
     std::vector<std::future<void>> mWorkers;
     std::deque<ImageDownloadTask> mQueue;
     mutable std::mutex mMutex;

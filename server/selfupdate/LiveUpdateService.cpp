@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <list>
 
@@ -22,6 +24,16 @@ constexpr long kStallSeconds = 30;
 // A server that sends a little now and then is no stall, yet must not hold
 // the start longer than this in all.
 constexpr long kTotalTimeoutMs = 60000;
+
+// True when the answer came over https (the client verifies every TLS peer).
+bool cameOverHttps(const http::Response& response)
+{
+    const std::string scheme = "https://";
+    const std::string& url = response.effectiveUrl;
+    return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
 
 } // namespace
 
@@ -117,7 +129,15 @@ int LiveUpdateService::download(const std::string& url, const std::string& path)
     std::string fileError;
     switch (http::getToFile(session, path, response, fileError)) {
     case http::FileResult::Saved:
-        return 0;
+        if (cameOverHttps(response))
+            return 0;
+        // Whatever the deployment allows for other transfers, the
+        // description that can start the self-updater must come from a
+        // verified peer: this one is no description, and the self-updater
+        // must not find it either.
+        logPrint(LOG_ERROR, tag, "Error: description not fetched over https: %s", response.effectiveUrl.c_str());
+        FileUtils::removeFile(path.c_str());
+        return 2;
     case http::FileResult::CannotWrite:
         logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), fileError.c_str());
         return 3;

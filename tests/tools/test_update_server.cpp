@@ -72,6 +72,42 @@ TEST_F(UpdateServerTest, FaultCountRunsOut)
     EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 200);
 }
 
+TEST_F(UpdateServerTest, SlowFaultHoldsTheHeadersThenSendsTheWholeBodyAByteAtATime)
+{
+    const std::string path = "/pkg/SAMPLE/INFO/readme.txt";
+    const std::string served = testsupport::readFile(updateserver::sampleDataDir() + "/files" + path);
+    ASSERT_GT(served.size(), 100u);
+
+    // A client that waits gets every byte.
+    server().setFault({{"path", path}, {"slow", true}, {"holdMs", 200}, {"byteMs", 1}});
+    const http::Response whole = fetch(url(path));
+    EXPECT_TRUE(whole.isSuccess());
+    EXPECT_EQ(whole.body, served);
+
+    // Each pause is far longer than the client waits: held headers mean no
+    // answer at all, a trickling body means an answer cut short.
+    struct Case {
+        const char* name;
+        int holdMs, byteMs;
+        long status;
+    };
+    const Case cases[] = {
+        {"headers held back", 8000, 1, 0},
+        {"a byte at a time", 0, 500, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setFault({{"path", path}, {"slow", true}, {"holdMs", c.holdMs}, {"byteMs", c.byteMs}});
+        http::Session session;
+        session.setUrl(url(path));
+        session.setTimeoutMs(4000);
+        const http::Response cut = session.get();
+        EXPECT_EQ(cut.error, http::ErrorCode::OPERATION_TIMEDOUT);
+        EXPECT_EQ(cut.status, c.status);
+        EXPECT_LT(cut.body.size(), served.size());
+    }
+}
+
 TEST_F(UpdateServerTest, JournalNeverHoldsThePassword)
 {
     http::Session session;

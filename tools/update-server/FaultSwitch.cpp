@@ -18,6 +18,9 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.trickleMs = doc.value("trickleMs", 0);
     fault.result = doc.value("result", 0);
     fault.resultText = doc.value("resultText", std::string());
+    fault.slow = doc.value("slow", false);
+    fault.holdMs = doc.value("holdMs", fault.holdMs);
+    fault.byteMs = doc.value("byteMs", fault.byteMs);
     fault.count = doc.value("count", -1);
     return fault;
 }

@@ -1,18 +1,20 @@
 #pragma once
-// Faults the server plays on request: an error status, a slow answer, a
+// Faults the server plays on request: an error status, a late answer, a
 // body that trickles in one byte every "trickleMs", a connection dropped in
-// the middle of the body, an empty reply, a Range
-// header ignored, a Range answered with the whole file as a 206 whose
-// Content-Range does not match ("wrongRange"), or an API answer with a
-// result code of its own ("result", with "resultText" after the code:
-// "#!#402|text", sent with status 200). A fault is set on the command line or in the file
-// "fault.json" of the control folder, which is read again whenever it
+// the middle of the body, an empty reply, a Range header ignored, a Range
+// answered with the whole file as a 206 whose Content-Range does not match
+// ("wrongRange"), an API answer with a result code of its own ("result",
+// with "resultText" after the code: "#!#402|text", sent with status 200),
+// or a slow host that holds its headers back and then sends the real body a
+// byte at a time ("slow"). A fault is set on the command line or in the
+// file "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
-//    "count": -1}
+//    "slow": false, "holdMs": 1000, "byteMs": 100, "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
-// the fault (-1: all).
+// the fault (-1: all). A slow answer waits "holdMs" before its headers and
+// "byteMs" before each byte of its body; it is always the whole body.
 #include <nlohmann/json.hpp>
 
 #include <mutex>
@@ -31,12 +33,15 @@ struct Fault {
     int trickleMs = 0;
     int result = 0;
     std::string resultText;
+    bool slow = false;
+    int holdMs = 1000;
+    int byteMs = 100;
     int count = -1;
 
     bool any() const
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
-            || result != 0;
+            || result != 0 || slow;
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

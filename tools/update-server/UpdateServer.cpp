@@ -16,6 +16,11 @@ const char* const kText = "text/plain; charset=utf-8";
 // the file is served.
 const char* const kWrongRangeMark = "X-Fault-Wrong-Range";
 
+// The slow fault of the request this connection thread is answering: taken
+// before routing, played once the answer is ready (both run on the thread
+// that serves the request).
+thread_local Fault tSlowAnswer;
+
 nlohmann::json parseBody(const std::string& body)
 {
     nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
@@ -91,7 +96,10 @@ bool UpdateServer::setUp(const ServerOptions& options, std::string& error)
     mFaults.setFixed(options.fault);
     if (!options.controlDir.empty())
         mFaults.setControlFile(options.controlDir + "/fault.json");
-    mServer = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+    if (options.plainHttp)
+        mServer = std::make_unique<httplib::Server>();
+    else
+        mServer = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
     if (!mServer->is_valid()) {
         error = "cannot load certificate " + options.certFile + " or key " + options.keyFile;
         return false;
@@ -123,7 +131,7 @@ void UpdateServer::stop()
 std::string UpdateServer::origin(const httplib::Request& req) const
 {
     const std::string host = req.get_header_value("Host");
-    return "https://" + (host.empty() ? "127.0.0.1:" + std::to_string(mPort) : host);
+    return scheme() + "://" + (host.empty() ? "127.0.0.1:" + std::to_string(mPort) : host);
 }
 
 std::string UpdateServer::decrypt(const std::string& value) const
@@ -136,7 +144,7 @@ std::string UpdateServer::decrypt(const std::string& value) const
 
 void UpdateServer::installRoutes()
 {
-    httplib::SSLServer& s = *mServer;
+    httplib::Server& s = *mServer;
     // As a production server: a client keeps its connection for a whole
     // batch (the library's own default closes it after five requests), and
     // an answer's pieces are not held back waiting for acknowledgements.
@@ -156,6 +164,7 @@ void UpdateServer::installRoutes()
             res.set_header("Content-Range", "bytes 1-" + size + "/" + size);
         }
         record(req, res);
+        playSlowAnswer(res);
     });
 
     s.Post("/api/GetGUIDV2", [this](const httplib::Request& req, httplib::Response& res) { onGuid(req, res); });
@@ -188,7 +197,7 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         return false;
     if (fault.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
-    if (fault.ignoreRange || (fault.wrongRange && !req.ranges.empty())) {
+    if (fault.ignoreRange || fault.slow || (fault.wrongRange && !req.ranges.empty())) {
         // The request object belongs to the server's connection loop; it
         // is not const there.
         auto& request = const_cast<httplib::Request&>(req);
@@ -237,7 +246,30 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
                                  });
         return true;
     }
+    if (fault.slow)
+        tSlowAnswer = fault;
     return false;  // only slowed down or Range dropped: serve normally
+}
+
+void UpdateServer::playSlowAnswer(httplib::Response& res)
+{
+    const Fault fault = tSlowAnswer;
+    tSlowAnswer = Fault();
+    if (!fault.slow)
+        return;
+    // Headers held back; nothing has been sent yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(fault.holdMs));
+    if (res.body.empty())
+        return;
+    const std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");  // set again below, once
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    const int byteMs = fault.byteMs;
+    res.set_content_provider(body->size(), type, [body, byteMs](size_t offset, size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(byteMs));
+        return sink.write(body->data() + offset, 1);
+    });
 }
 
 nlohmann::json UpdateServer::readableBody(const httplib::Request& req) const

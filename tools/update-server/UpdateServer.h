@@ -1,7 +1,7 @@
 #pragma once
 // The local update server: the update server's API, the vehicle-data
 // upload and the package, INF and image files of a data folder, over HTTPS
-// on 127.0.0.1 only.
+// (or plain http, to play a host that offers no TLS) on 127.0.0.1 only.
 #include "FaultSwitch.h"
 #include "RequestJournal.h"
 #include "ServerCipher.h"
@@ -12,7 +12,7 @@
 #include <string>
 
 namespace httplib {
-class SSLServer;
+class Server;
 struct Request;
 struct Response;
 }
@@ -23,6 +23,7 @@ struct ServerOptions {
     std::string dataDir;
     std::string certFile;
     std::string keyFile;
+    bool plainHttp = false;  // no TLS: certFile and keyFile are not used
     int port = 0;  // 0: any free port
     std::string journalFile;
     std::string controlDir;  // holds fault.json; empty: no control file
@@ -39,6 +40,7 @@ public:
     // Loads the data and binds; false with a message on failure.
     bool setUp(const ServerOptions& options, std::string& error);
     int port() const { return mPort; }
+    std::string scheme() const { return mOptions.plainHttp ? "http" : "https"; }
     // Serves until stop() is called.
     void run();
     void stop();
@@ -47,6 +49,9 @@ private:
     void installRoutes();
     // Applies the fault switch; true when the fault answered the request.
     bool applyFault(const httplib::Request& req, httplib::Response& res);
+    // Holds the answer's headers back and sends its body a byte at a time
+    // when the request drew a slow fault.
+    void playSlowAnswer(httplib::Response& res);
     void record(const httplib::Request& req, const httplib::Response& res);
     nlohmann::json readableBody(const httplib::Request& req) const;
     std::string origin(const httplib::Request& req) const;
@@ -62,7 +67,7 @@ private:
     ServerData mData;
     FaultSwitch mFaults;
     RequestJournal mJournal;
-    std::unique_ptr<httplib::SSLServer> mServer;
+    std::unique_ptr<httplib::Server> mServer;
     std::atomic<int> mGuidCounter{0};
     int mPort = 0;
 };

@@ -1,12 +1,12 @@
 // orvando-update-server: a local update server for tests and demos.
 //
-//   orvando-update-server --data DIR --cert server.pem --key server.key
+//   orvando-update-server --data DIR (--cert server.pem --key server.key | --plain-http)
 //       [--port N] [--journal FILE] [--control DIR]
 //       [--request-key K --request-iv IV] [--upload-key K --upload-iv IV]
 //       [--fault JSON]
 //
 // Binds 127.0.0.1 only (port 0 or none: any free port) and prints
-// "listening https://127.0.0.1:PORT" once it accepts connections.
+// "listening https://127.0.0.1:PORT" (or http://) once it accepts connections.
 #include "UpdateServer.h"
 
 #include <atomic>
@@ -47,6 +47,10 @@ int main(int argc, char** argv)
     updateserver::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--plain-http") {
+            options.plainHttp = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage(("missing value for " + name).c_str());
         const std::string value = argv[++i];
@@ -69,8 +73,8 @@ int main(int argc, char** argv)
             return usage(("unknown option " + name).c_str());
         }
     }
-    if (options.dataDir.empty() || options.certFile.empty() || options.keyFile.empty())
-        return usage("--data, --cert and --key are required");
+    if (options.dataDir.empty() || (!options.plainHttp && (options.certFile.empty() || options.keyFile.empty())))
+        return usage("--data, and --cert with --key unless --plain-http, are required");
 
     // Blocked before any thread starts, so only the stopping thread takes them.
     sigset_t signals;
@@ -85,7 +89,7 @@ int main(int argc, char** argv)
         return usage(error.c_str());
     std::atomic<bool> ended{false};
     std::thread stopper(stopOnSignal, std::cref(signals), std::ref(server), std::cref(ended));
-    std::printf("listening https://127.0.0.1:%d\n", server.port());
+    std::printf("listening %s://127.0.0.1:%d\n", server.scheme().c_str(), server.port());
     std::fflush(stdout);
     server.run();
     ended.store(true);

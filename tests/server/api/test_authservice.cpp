@@ -71,7 +71,10 @@ protected:
         // Each test starts without the files an earlier login fetched.
         FileUtils::removeDirRecursive(QString::fromStdString(FileUtils::infsPath()));
         FileUtils::removeDirRecursive(QString::fromStdString(FileUtils::vehicleImagesPath()));
-        mService = std::make_unique<AuthenticationService>(&mListener);
+        // A budget no loaded machine exhausts on the sample's small files.
+        LoginFileLimits limits;
+        limits.budgetMs = 60000;
+        mService = std::make_unique<AuthenticationService>(&mListener, limits);
     }
     void TearDown() override
     {
@@ -163,6 +166,53 @@ TEST_F(AuthServiceTest, DealerLoginFetchesTheInfFiles)
     EXPECT_TRUE(FileUtils::exists((infs + "LM_CORVO_DATA.inf").c_str()));
     EXPECT_NE(FileUtils::readFile((infs + "LM_ASTER_NAV.inf").c_str()).find("ROOT_URL=" + server().origin()),
               std::string::npos);
+}
+
+TEST_F(AuthServiceTest, SlowImageHostHoldsTheLoginAnswerOnlyForItsBudget)
+{
+    // Every image trickles in a byte a second, longer than a transfer may
+    // take: without a budget the answer waits for minutes of retries.
+    server().setFault({{"path", "/img/"}, {"slow", true}, {"holdMs", 1000}, {"byteMs", 1000}});
+    LoginFileLimits limits;
+    limits.budgetMs = 2000;
+    mService = std::make_unique<AuthenticationService>(&mListener, limits);
+    LoginContext login;
+    login.id = "lm.driver";
+    login.password = "sample-pass-lm";
+    login.brandIndex = 2;
+    login.userType = 1;
+    const int id = mService->requestLogin(login);
+    ASSERT_TRUE(mListener.waitFor(2, 40000));
+
+    // The images still missing are reported first, then the answer goes out.
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].status, 900);
+    EXPECT_EQ(errors[0].requestType, 9);
+    const auto finished = mListener.finished();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0]->requestId, id);
+    auto* info = dynamic_cast<InfoResponse*>(finished[0].get());
+    ASSERT_NE(info, nullptr);
+    const std::string images = FileUtils::vehicleImagesPath();
+    for (const auto& v : info->vehicles) {
+        for (const auto& image : {std::make_pair(v.platformImageUrl, v.platformImageName),
+                                  std::make_pair(v.deviceImageUrl, v.deviceImageName)}) {
+            SCOPED_TRACE(image.second);
+            EXPECT_NE(errors[0].body.find(image.first + ";"), std::string::npos) << errors[0].body;
+            EXPECT_FALSE(FileUtils::exists((images + image.second).c_str()));  // no partial file kept
+        }
+    }
+
+    // The next login fetches them.
+    server().clearFault();
+    mService->requestLogin(login);
+    ASSERT_TRUE(mListener.waitFor(3, 40000));
+    EXPECT_EQ(mListener.errors().size(), 1u);
+    for (const auto& v : info->vehicles) {
+        EXPECT_TRUE(FileUtils::exists((images + v.platformImageName).c_str()));
+        EXPECT_TRUE(FileUtils::exists((images + v.deviceImageName).c_str()));
+    }
 }
 
 TEST_F(AuthServiceTest, WrongPasswordIsTheServersRefusal)

@@ -19,23 +19,43 @@ TEST_F(InfDownloadTest, DownloadsAndParsesTheInf)
     EXPECT_EQ(testsupport::readFile(DownloadService::infDownloadFolder() + "LM_ASTER_NAV.inf"), infText());
 }
 
-TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndTheLastAttemptWaits)
+TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndEveryAttemptIsBounded)
 {
     DownloadTimings timings = shortTimings();
     // Wide enough that a loaded machine still gets each request to the
-    // server before its time runs out; the server holds every answer longer.
-    timings.infTimeoutMs = 1000;
-    timings.infConnectTimeoutMs = 1000;
+    // server before its time runs out; the server holds every late answer
+    // longer, and a slow one far longer.
+    timings.infTimeoutMs = 2000;
+    timings.infConnectTimeoutMs = 2000;
     auto service = makeService("", {}, timings);
     // The first TLS connection of a program also loads the TLS library and
     // the CA file, which on a loaded ASan build alone can take longer than
     // an attempt may: that cost is paid here, before the timed attempts.
     ASSERT_TRUE(service->requestUrlResposeStatus(server().origin() + "/pkg/SAMPLE/INFO/readme.txt"));
-    // Three slow answers, then one that is slow too: the fourth attempt has no time limit.
-    server().setFault({{"path", "/inf/"}, {"delayMs", 1600}, {"count", 4}});
+
+    // Three late answers, then one in time: the fourth attempt gets the INF.
+    server().setFault({{"path", "/inf/"}, {"delayMs", 2500}, {"count", 3}});
     ASSERT_TRUE(service->requestINFFileDownload(vehicle()));
     EXPECT_EQ(service->getINFFileDataList().size(), 1u);
-    EXPECT_EQ(server().waitForRequests("/inf/LM_ASTER_NAV.inf", 4).size(), 4u);
+    EXPECT_EQ(server().waitForRequests("/inf/LM_ASTER_NAV.inf", 4, 10000).size(), 4u);
+
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+    };
+    const Case cases[] = {
+        {"late every time", {{"path", "/inf/"}, {"delayMs", 2500}}},
+        {"headers held back, then a byte at a time", {{"path", "/inf/"}, {"slow", true}, {"holdMs", 500}, {"byteMs", 500}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().clearRequests();
+        server().setFault(c.fault);
+        EXPECT_FALSE(service->requestINFFileDownload(vehicle()));
+        EXPECT_TRUE(service->getINFFileDataList().empty());
+        EXPECT_FALSE(testsupport::fileExists(DownloadService::infDownloadFolder() + "LM_ASTER_NAV.inf"));
+        EXPECT_EQ(server().waitForRequests("/inf/LM_ASTER_NAV.inf", 4, 10000).size(), 4u);
+    }
 }
 
 TEST_F(InfDownloadTest, ErrorAnswersAndUnsafeNamesAreFailuresWithoutParse)

@@ -179,6 +179,40 @@ TEST_F(ImageDownloaderTest, StopCancelsRunningTransfers)
     sServer->clearFault();
 }
 
+TEST_F(ImageDownloaderTest, BatchOutOfTimeListsWhatItDidNotFetch)
+{
+    // The platform images trickle in a byte a second; the device images come at once.
+    sServer->setFault({{"path", "/img/platform/"}, {"slow", true}, {"holdMs", 1000}, {"byteMs", 1000}});
+    const std::string slowUrl = sServer->origin() + "/img/platform/ccnc.png";
+    QDir().mkpath(QString::fromStdString(mFolder));
+    testsupport::writeFile(mFolder + "gen5w.png", "kept");  // no transfer needed
+    const auto budget = std::chrono::seconds(8);  // ample for the fast images on a loaded machine
+    {
+        ImageDownloader downloader(mFolder);
+        downloader.add({sServer->origin() + "/img/platform/gen5w.png", "gen5w.png", ""});
+        downloader.add({slowUrl, "ccnc.png", ""});
+        for (const char* name : kNames)
+            downloader.add({url(name), name, ""});
+        EXPECT_FALSE(downloader.waitUntil(std::chrono::steady_clock::now() + budget));
+        EXPECT_EQ(downloader.failedUrls(), slowUrl + ";");
+    }
+    EXPECT_FALSE(testsupport::fileExists(mFolder + "ccnc.png"));
+    EXPECT_EQ(testsupport::readFile(mFolder + "gen5w.png"), "kept");
+    for (const char* name : kNames)
+        EXPECT_EQ(testsupport::readFile(mFolder + name), served(name));
+
+    // The next batch fetches what the last one missed; one in time reports nothing.
+    sServer->clearFault();
+    {
+        ImageDownloader downloader(mFolder);
+        downloader.add({slowUrl, "ccnc.png", ""});
+        EXPECT_TRUE(downloader.waitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        EXPECT_FALSE(downloader.hasFailedUrls());
+    }
+    EXPECT_EQ(testsupport::readFile(mFolder + "ccnc.png"),
+              testsupport::readFile(updateserver::sampleDataDir() + "/files/img/platform/ccnc.png"));
+}
+
 TEST_F(ImageDownloaderTest, WaitWithoutItemsReturns)
 {
     ImageDownloader downloader(mFolder);

@@ -125,6 +125,18 @@ protected:
         testsupport::writeFile(servedPath(), body);
     }
     static std::string localPath() { return LiveUpdateService::getTempDirPath() + "/packageInfo.xml"; }
+    // One check from a fresh service, and the start-up decision on it for
+    // the current version 1.0.9.0.
+    static void expectCheck(int expectedState, const std::string& expectedVersion, NewVersionAction expectedAction)
+    {
+        LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
+        int state = VERSION_INFO_NONE;
+        std::string version = "-";
+        service.requestNewQeBAppVersionInfo(state, version);
+        EXPECT_EQ(state, expectedState);
+        EXPECT_EQ(version, expectedVersion);
+        EXPECT_EQ(decideNewVersion(state, "1.0.9.0", version), expectedAction);
+    }
 
     static updateserver::LocalUpdateServer* sServer;
     static std::string sDataDir;
@@ -171,13 +183,7 @@ TEST_F(NewVersionCheckTest, StatesAndDecisions)
             sServer->clearFault();
         deployment::setValue("LiveUpdateOrigin", c.unreachable ? "https://127.0.0.1:1" : sServer->origin());
 
-        LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
-        int state = VERSION_INFO_NONE;
-        std::string version = "-";
-        service.requestNewQeBAppVersionInfo(state, version);
-        EXPECT_EQ(state, c.state);
-        EXPECT_EQ(version, c.version);
-        EXPECT_EQ(decideNewVersion(state, "1.0.9.0", version), c.action);
+        expectCheck(c.state, c.version, c.action);
         if (c.state == VERSION_INFO_NETWORK_ERROR || c.body.empty() || c.status != 0)
             EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier, partial or error-page description left
         else
@@ -215,6 +221,44 @@ TEST_F(NewVersionCheckTest, ConfiguredAddressIsFetchedUnchanged)
     EXPECT_EQ(state, VERSION_INFO_OK);
     EXPECT_EQ(version, "3.1");
     EXPECT_TRUE(testsupport::fileExists(localPath()));
+}
+
+TEST_F(NewVersionCheckTest, OnlyADescriptionOverVerifiedHttpsCanStartTheSelfUpdate)
+{
+    // The same newer description from a host without TLS, in a deployment
+    // that allows plain http for its other transfers.
+    const std::string dir = testsupport::makeTempDir("plain");
+    const std::string data = updateserver::makeOwnDataDir(dir, "UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform");
+    testsupport::writeFile(data + "/files" + kInfoPath, description("9.0.0.0"));
+    updateserver::LocalServerSetup setup;
+    setup.dataDir = data;
+    setup.plainHttp = true;
+    updateserver::LocalUpdateServer plain;
+    std::string error;
+    ASSERT_TRUE(plain.start(setup, dir + "/work", error)) << error;
+    serve(description("9.0.0.0"));
+    deployment::setValue("AllowPlainHttp", "true");
+
+    struct Case {
+        const char* name;
+        std::string origin;
+        int state;
+        const char* version;
+        NewVersionAction action;
+    };
+    const Case cases[] = {
+        {"plain http", plain.origin(), VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"verified https", sServer->origin(), VERSION_INFO_OK, "9.0.0.0", NEW_VERSION_UPDATE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deployment::setValue("LiveUpdateOrigin", c.origin);
+        expectCheck(c.state, c.version, c.action);
+        // The self-updater reads the kept file: an untrusted one is not kept.
+        EXPECT_EQ(testsupport::fileExists(localPath()), c.state == VERSION_INFO_OK);
+    }
+    EXPECT_EQ(plain.requestsTo(kInfoPath).size(), 1u);  // it was asked, and answered
+    deployment::setValue("AllowPlainHttp", "");
 }
 
 } // namespace

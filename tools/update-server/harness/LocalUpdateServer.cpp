@@ -71,7 +71,7 @@ LocalUpdateServer::~LocalUpdateServer()
 
 std::string LocalUpdateServer::origin() const
 {
-    return "https://127.0.0.1:" + std::to_string(mPort);
+    return std::string(mPlainHttp ? "http" : "https") + "://127.0.0.1:" + std::to_string(mPort);
 }
 
 bool LocalUpdateServer::start(const LocalServerSetup& setup, const std::string& workDir, std::string& error)
@@ -82,10 +82,13 @@ bool LocalUpdateServer::start(const LocalServerSetup& setup, const std::string& 
     mControlDir = workDir;
     QFile::remove(QString::fromStdString(mJournal));
     QFile::remove(QString::fromStdString(mControlDir + "/fault.json"));
-    std::vector<std::string> args = {
-        "--data", setup.dataDir.empty() ? sampleDataDir() : setup.dataDir,
-        "--cert", setup.certificates.certFile, "--key", setup.certificates.keyFile,
-        "--port", "0", "--journal", mJournal, "--control", mControlDir};
+    std::vector<std::string> args = {"--data", setup.dataDir.empty() ? sampleDataDir() : setup.dataDir,
+                                     "--port", "0", "--journal", mJournal, "--control", mControlDir};
+    if (setup.plainHttp)
+        args.push_back("--plain-http");
+    else
+        args.insert(args.end(), {"--cert", setup.certificates.certFile, "--key", setup.certificates.keyFile});
+    mPlainHttp = setup.plainHttp;
     if (!setup.requestKey.empty())
         args.insert(args.end(), {"--request-key", setup.requestKey, "--request-iv", setup.requestIv});
     if (!setup.uploadKey.empty())
@@ -106,10 +109,12 @@ bool LocalUpdateServer::start(const LocalServerSetup& setup, const std::string& 
         if (!mProcess->waitForReadyRead(200) && mProcess->state() != QProcess::Running)
             break;
         output += mProcess->readAllStandardOutput();
-        const int at = output.indexOf("listening https://127.0.0.1:");
+        const QByteArray banner = QByteArray("listening ") + (mPlainHttp ? "http" : "https") + "://127.0.0.1:";
+        const int at = output.indexOf(banner);
         const int end = output.indexOf('\n', at);
         if (at >= 0 && end > at) {
-            mPort = output.mid(at + 28, end - at - 28).toInt();
+            const int first = at + banner.size();
+            mPort = output.mid(first, end - first).toInt();
             return mPort > 0;
         }
     }

@@ -34,6 +34,7 @@ struct LocalServerSetup {
     TestCertificates certificates;
     std::string requestKey, requestIv;  // encrypted request fields
     std::string uploadKey, uploadIv;    // vehicle-data upload headers
+    bool plainHttp = false;             // no TLS: a host that offers only http
 };
 
 class LocalUpdateServer {
@@ -46,7 +47,7 @@ public:
     void stop();
 
     int port() const { return mPort; }
-    std::string origin() const;  // "https://127.0.0.1:PORT"
+    std::string origin() const;  // "https://127.0.0.1:PORT" ("http://" without TLS)
 
     // The requests received so far, oldest first.
     std::vector<nlohmann::json> requests() const;
@@ -67,6 +68,7 @@ private:
     std::string mControlDir;
     int mPort = 0;
     int mFaultSerial = 0;
+    bool mPlainHttp = false;
 };
 
 // Starts a server whose files go below `folder`, with a fresh test CA
