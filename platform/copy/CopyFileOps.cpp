@@ -10,6 +10,7 @@
 #include "os/FileSync.h"
 #include "os/Files.h"
 #include "os/drives/MountTable.h"
+#include "os/drives/VolumeProbe.h"
 
 namespace {
 
@@ -64,6 +65,38 @@ bool mountOf(const std::string& folder, CopyDriveId& id)
     return true;
 }
 
+// Every FAT keeps a file's size in 32 bits.
+constexpr std::int64_t kFatMaxFileBytes = 0xFFFFFFFFLL;
+
+FileSizeLimit fileSizeLimitOf(const std::string& folder)
+{
+    std::vector<os::drives::MountEntry> mounts;
+    os::drives::MountEntry mount;
+    int error = 0;
+    FileSizeLimit limit;
+    if (folder.empty() || folder[0] != '/' || !os::drives::readMountTable(mounts, error)
+        || !os::drives::mountHoldingPath(mounts, folder, mount))
+        return limit;
+    std::string type = mount.fsType;
+    std::string version;
+    const std::string fuse = "fuse.";
+    if (type.compare(0, fuse.size(), fuse) == 0) {
+        type = type.substr(fuse.size());  // the FUSE driver's own name
+    } else if (type == "fuseblk" || type == "vfat" || type == "msdos") {
+        // What a FUSE block device holds, and which FAT a kernel mount is.
+        os::drives::VolumeIdentity identity;
+        if (os::drives::probeVolume(mount.major, mount.minor, mount.source, identity)) {
+            type = identity.type;
+            version = identity.version;
+        }
+    }
+    if (type == "vfat" || type == "msdos" || type == "fat" || type == "fusefat") {
+        limit.maxBytes = kFatMaxFileBytes;
+        limit.fileSystem = os::drives::fileSystemDisplayName("vfat", version);
+    }
+    return limit;
+}
+
 } // namespace
 
 CopyFileOps CopyFileOps::real()
@@ -99,5 +132,6 @@ CopyFileOps CopyFileOps::real()
         return id.known() && mountOf(id.mountPoint, now) && now.mountPoint == id.mountPoint
                && now.deviceNumber == id.deviceNumber;
     };
+    ops.fileSizeLimit = fileSizeLimitOf;
     return ops;
 }

@@ -14,6 +14,13 @@ struct CopyDriveId {
     bool known() const { return !mountPoint.empty(); }
 };
 
+// The largest file the file system of a drive can hold.
+struct FileSizeLimit {
+    std::int64_t maxBytes = 0; // 0: none known
+    std::string fileSystem;    // its name, for the messages ("FAT32")
+    bool known() const { return maxBytes > 0; }
+};
+
 struct CopyFileOps {
     // Answers false to cancel a copy; gets the bytes written so far.
     using Progress = std::function<bool(std::int64_t copied)>;
@@ -45,6 +52,9 @@ struct CopyFileOps {
     // True while the drive is still mounted where it was, with the same
     // device behind it.
     std::function<bool(const CopyDriveId& id)> driveMounted;
+    // The file-size limit of the file system that holds the folder (none
+    // known when left empty).
+    std::function<FileSizeLimit(const std::string& folder)> fileSizeLimit;
 
     // The operations on the real file systems.
     static CopyFileOps real();

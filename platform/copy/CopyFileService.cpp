@@ -316,6 +316,19 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     if (!holdWhilePaused(run))
         return Step::Finish;
 
+    // A file the drive's file system cannot hold is refused before a byte
+    // is written: no attempt could succeed, so the copy pauses at once.
+    const std::int64_t sourceBytes =
+        run.sizeLimit.known() ? std::max(file.fileTotalBytes, ops.fileSize(file.sourcePath)) : 0;
+    if (sourceBytes > run.sizeLimit.maxBytes && run.sizeLimit.known()) {
+        logPrint(LOG_ERROR, tag, "%s cannot be copied: %lld bytes, above the file-size limit of %s (%lld bytes)",
+                 file.destPath.c_str(), ll(sourceBytes), run.sizeLimit.fileSystem.c_str(),
+                 ll(run.sizeLimit.maxBytes));
+        attempt = t.maxAttempts;
+        mPendingEvent = FileCopyStateCopyError;
+        return Step::Retry;
+    }
+
     // A file already on the drive is kept only when it is proven the same:
     // its size and the CRC it must have, read from the device.
     if (onDrive([&] { return ops.exists(file.destPath); })) {

@@ -18,6 +18,7 @@ struct CopyRun {
     // The read-backs reach the device (else the copy is checked against
     // cached data only, and its result says so).
     bool deviceReads = true;
+    FileSizeLimit sizeLimit; // of the file system there
 
     std::atomic<std::int64_t> mCopyTotalBytes{0};
     std::atomic<std::int64_t> mCopyedBytes{-10};

@@ -64,6 +64,12 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
                  "against cached data and is not verified on the device",
                  destDir.c_str());
     }
+    if (!destDir.empty() && mOps.fileSizeLimit) {
+        run->sizeLimit = mOps.fileSizeLimit(destDir);
+        if (run->sizeLimit.known())
+            logPrint(LOG_INFO, tag, "%s is %s: at most %lld bytes per file", destDir.c_str(),
+                     run->sizeLimit.fileSystem.c_str(), ll(run->sizeLimit.maxBytes));
+    }
 
     std::deque<QueuedBlock> dropped;
     std::size_t queued = 0;

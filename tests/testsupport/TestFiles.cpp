@@ -1,11 +1,13 @@
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +55,20 @@ std::string sourceDir()
 {
     const char* dir = std::getenv("ORVANDO_SOURCE_DIR");
     return dir ? dir : ORVANDO_SOURCE_DIR_DEFAULT;
+}
+
+std::string logText(const std::string& folder)
+{
+    std::vector<fs::path> logs;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".log")
+            logs.push_back(entry.path());
+    std::sort(logs.begin(), logs.end());
+    std::string text;
+    for (const auto& log : logs)
+        text += readFile(log.string());
+    return text;
 }
 
 } // namespace testsupport

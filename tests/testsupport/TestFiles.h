@@ -14,6 +14,9 @@ std::string makeTempDir(const std::string& hint = "t");
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// Every "*.log" file of the folder, in name order, as one text (a test may
+// cross the hour at which the log moves to a new file).
+std::string logText(const std::string& folder);
 
 // Folder of the project's sources (for fixtures).
 std::string sourceDir();

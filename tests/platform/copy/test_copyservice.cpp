@@ -213,6 +213,52 @@ TEST_F(CopyServiceTest, FiveFailuresSendOneEventAndPauseAndResumeGivesFiveMore)
     EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
 }
 
+TEST_F(CopyServiceTest, AFileAboveTheDrivesFileSizeLimitPausesTheCopyBeforeAnyWrite)
+{
+    // A file system that holds at most 100 bytes per file.
+    CopyFileOps ops = mFiles.ops();
+    std::vector<std::string> asked;
+    ops.fileSizeLimit = [&asked](const std::string& folder) {
+        asked.push_back(folder);
+        return FileSizeLimit{100, "FAT32"};
+    };
+
+    // A file at the limit is copied.
+    mFiles.put("/src/fits.bin", std::string(100, 'f'));
+    {
+        auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
+        copy(*service, {"fits.bin"});
+        ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+        EXPECT_EQ(mFiles.get("/drive/fits.bin"), std::string(100, 'f'));
+        EXPECT_EQ(asked, std::vector<std::string>{kDrive});
+    }
+
+    // One byte above it is reported at once, naming the file, and the copy
+    // pauses: not one attempt was written.
+    mRecorder.clear();
+    mFiles.put("/src/big.bin", std::string(101, 'b'));
+    auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
+    copy(*service, {"big.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
+    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
+    const auto events = mRecorder.events();
+    const auto error = std::find_if(events.begin(), events.end(),
+                                    [](const CopyEvent& e) { return e.state == FileCopyStateCopyError; });
+    ASSERT_NE(error, events.end());
+    EXPECT_EQ(error->name, "big.bin");
+    EXPECT_EQ(mFiles.copiesOf("/drive/big.bin"), 0);
+    EXPECT_FALSE(mFiles.has("/drive/big.bin"));
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+
+    // A resume meets the same limit: the copy pauses again, still unwritten.
+    mRecorder.clear();
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
+    EXPECT_EQ(mFiles.copiesOf("/drive/big.bin"), 0);
+    service->stopCopyService();
+}
+
 TEST_F(CopyServiceTest, TwoFailingFilesSendOneEventBetweenResumes)
 {
     mFiles.put("/src/a.bin", "aaaa");

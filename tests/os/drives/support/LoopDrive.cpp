@@ -75,6 +75,12 @@ bool LoopDrive::makeExt4()
     return run("/usr/sbin/mkfs.ext4", {"-q", "-F", mDevice});
 }
 
+bool LoopDrive::makeFat32(const std::string& label)
+{
+    mFsType = "vfat";
+    return run("/usr/sbin/mkfs.vfat", {"-F", "32", "-n", label, mDevice});
+}
+
 bool LoopDrive::mount()
 {
     if (mMounted)
@@ -83,6 +89,9 @@ bool LoopDrive::mount()
     std::filesystem::create_directories(mMountPoint, ec);
     if (mFsType == "exfat")
         mMounted = run("/usr/sbin/mount.exfat-fuse", {mDevice, mMountPoint});
+    else if (mFsType == "vfat")  // this kernel may have no FAT driver of its own
+        mMounted = std::filesystem::exists("/usr/bin/fusefat")
+                   && run("/usr/bin/fusefat", {"-o", "rw+", mDevice, mMountPoint});
     else
         mMounted = run("/usr/bin/mount", {"-t", mFsType, mDevice, mMountPoint});
     return mMounted;

@@ -17,7 +17,9 @@ public:
 
     bool makeExfat(const std::string& label);
     bool makeExt4();
-    // Mounts at a fresh folder (exFAT through FUSE, ext4 in the kernel).
+    bool makeFat32(const std::string& label);
+    // Mounts at a fresh folder (exFAT and FAT through FUSE, ext4 in the
+    // kernel). False where the driver is missing.
     bool mount();
     bool unmount();
 
