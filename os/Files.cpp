@@ -277,4 +277,9 @@ std::string errorText(int error)
     return ::strerror_r(error, buf, sizeof buf);
 }
 
+std::string errorWithText(int error)
+{
+    return std::to_string(error) + " (" + errorText(error) + ")";
+}
+
 } // namespace os

@@ -90,5 +90,7 @@ private:
 
 // Text of an errno value.
 std::string errorText(int error);
+// The number with its text, for log lines: "27 (File too large)".
+std::string errorWithText(int error);
 
 } // namespace os

@@ -33,11 +33,21 @@ std::string withFolder(const std::string& base, const char* sub)
 
 } // namespace
 
+namespace {
+thread_local int tLastError = 0;
+}
+
 FileUtils::IOException::IOException(const std::string& text) : IOException(text, errno) {}
 
 FileUtils::IOException::IOException(const std::string& text, int error)
-    : mMessage(text + " GetLastError returned: " + std::to_string(error)), mErrno(error)
+    : mMessage(text + " GetLastError returned: " + os::errorWithText(error)), mErrno(error)
 {
+    tLastError = error;
+}
+
+int FileUtils::lastError()
+{
+    return tLastError;
 }
 
 // ---- folders ----
@@ -240,6 +250,7 @@ bool FileUtils::copyFileEx(const char* src, const char* dst, CopyProgressRoutine
             throw IOException("Failed to copyFileEX (null)", EINVAL);
         const int err = os::copyFile(src, dst, (flags & COPY_FILE_FAIL_IF_EXISTS) != 0, step);
         if (err == ECANCELED) {
+            tLastError = err;
             logPrint(LOG_INFO, "FileUtils::copyFileEx", "Cancle by ProgressCallback");
             return true;
         }

@@ -19,7 +19,8 @@ public:
     class IOException : public std::exception {
     public:
         // The message becomes text + " GetLastError returned: " + the error
-        // number (errno, read now unless given).
+        // number (errno, read now unless given) + its text in brackets. It
+        // becomes the thread's lastError().
         explicit IOException(const std::string& text);
         IOException(const std::string& text, int error);
         const char* what() const noexcept override { return mMessage.c_str(); }
@@ -74,6 +75,9 @@ public:
     static uint64_t getFileSize(const char* path);
     static void mkdir(const char* path);
     static void mkpath(const char* path);
+    // The errno of the calling thread's last failed operation of this
+    // class (ECANCELED for a copy cancelled by its progress routine).
+    static int lastError();
     // Both copies answer false on success and true on failure.
     static bool copyFile(const char* src, const char* dst);
     static bool copyFileEx(const char* src, const char* dst, CopyProgressRoutine progress, void* data,

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "os/Files.h"
 #include "os/Process.h"
 
 #include <QUrl>
@@ -83,7 +84,7 @@ int ProcessUtils::runWindows(const std::string& program, const std::list<std::st
     pid_t pid = 0;
     if (const int err = os::spawnProcess(path, argv, options, pid)) {
         logPrint(LOG_ERROR, "ProcessUtils::runWindows", "Failed to start child process. %s, Last error: %s",
-                 path.c_str(), std::to_string(err).c_str());
+                 path.c_str(), os::errorWithText(err).c_str());
         return -8;
     }
     if (detached)

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "foundation/Log.h"
+#include "os/Files.h"
 #include "platform/HDownloadState.h"
 #include "platform/archive/DblDecomTable.h"
 #include "platform/archive/EntryName.h"
@@ -306,7 +307,7 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
     os::OutputFile out;
     const int createRc = target.createFile(partial, out);
     if (createRc != 0) {
-        logPrint(LOG_ERROR, tag, "error %d in opening file: %s", createRc, info.name.c_str());
+        logPrint(LOG_ERROR, tag, "error %s in opening file: %s", os::errorWithText(createRc).c_str(), info.name.c_str());
         reader.closeEntry();
         return false;
     }
@@ -340,7 +341,8 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         writeRc = closeRc;
     bool ok = true;
     if (writeRc != 0) {
-        logPrint(LOG_ERROR, tag, "error %d in writing extracted file", writeRc);
+        logPrint(LOG_ERROR, tag, "error %s in writing extracted file: %s", os::errorWithText(writeRc).c_str(),
+                 info.name.c_str());
         ok = false;
     } else if (n < 0) {
         logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d", n);
@@ -470,12 +472,12 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
         opened = openUnzipFile(zipPath);
         if (!opened) {
-            logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %d", zipPath.c_str(), errno);
+            logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     if (!opened) {
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %d", zipPath.c_str(), errno);
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());
         stopProgress();
         inf.deleteZippedFiles(index);
         mUnZipMode = 0;

@@ -114,11 +114,12 @@ CopyFileOps CopyFileOps::real()
         std::filesystem::create_directories(folder, ec);
         return os::isDirectory(folder, true);
     };
-    ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress) {
-        if (!progress)
-            return !FileUtils::copyFile(src.c_str(), dst.c_str());
+    ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress, int& error) {
         ProgressData data{&progress};
-        return !FileUtils::copyFileEx(src.c_str(), dst.c_str(), progressRoutine, &data, nullptr, 0);
+        const bool failed = progress ? FileUtils::copyFileEx(src.c_str(), dst.c_str(), progressRoutine, &data, nullptr, 0)
+                                     : FileUtils::copyFile(src.c_str(), dst.c_str());
+        error = failed ? FileUtils::lastError() : 0;
+        return !failed;
     };
     ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };
     ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };

@@ -31,8 +31,9 @@ struct CopyFileOps {
     // Makes the folder and its parents; true when it exists afterwards.
     std::function<bool(const std::string& folder)> makeFolder;
     // Copies src onto dst (replacing it), flushed to the device; calls
-    // progress after each piece when it is given. True on success.
-    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress)> copy;
+    // progress after each piece when it is given. True on success; else
+    // `error` is the errno of the failure.
+    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress, int& error)> copy;
     std::function<void(const std::string& path)> remove;
     // Removes a folder only when it is empty.
     std::function<void(const std::string& folder)> removeEmptyFolder;

@@ -6,6 +6,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "os/Files.h"
 #include "os/Thread.h"
 #include "platform/HDownloadState.h"
 #include "platform/copy/CopyService.h"
@@ -344,6 +345,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     }
 
     bool copied = false;
+    int copyError = 0;
     // A pause that came while the file on the drive was checked holds.
     if (!holdWhilePaused(run))
         return Step::Finish;
@@ -359,7 +361,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         if (file.fileTotalBytes > t.largeFileBytes)
             progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
         wroteDest = true;
-        copied = onDrive([&] { return ops.copy(file.sourcePath, file.destPath, progress); });
+        copied = onDrive([&] { return ops.copy(file.sourcePath, file.destPath, progress, copyError); });
         mActiveRun = nullptr;
     }
     if (driveThere) {
@@ -375,7 +377,8 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         return Step::Retry;
     }
     if (!copied) {
-        logPrint(LOG_ERROR, tag, "copyFileEx(%s) %d fail: exception error", file.sourcePath.c_str(), attempt);
+        logPrint(LOG_ERROR, tag, "copyFileEx(%s, %s) %d fail: error %s", file.sourcePath.c_str(),
+                 file.destPath.c_str(), attempt, os::errorWithText(copyError).c_str());
         if (attempt >= t.maxAttempts && !mOwner->cancelled(run))
             mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;

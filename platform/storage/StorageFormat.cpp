@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Log.h"
+#include "os/Files.h"
 #include "os/drives/BlockDevice.h"
 #include "os/drives/DriveAccess.h"
 #include "os/drives/MountTable.h"
@@ -289,7 +290,8 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
     const os::drives::ProgramResult run = os::drives::runProgram(program, args, mOptions.formatTimeoutMs);
     bool ok = false;
     if (!run.started)
-        logPrint(LOG_ERROR, tag, "Failed to start child process: %s, Last error: %d", commandLine.c_str(), run.error);
+        logPrint(LOG_ERROR, tag, "Failed to start child process: %s, Last error: %s", commandLine.c_str(),
+                 os::errorWithText(run.error).c_str());
     else if (run.timedOut)
         logPrint(LOG_ERROR, tag, "%s did not finish within %d ms", commandLine.c_str(), mOptions.formatTimeoutMs);
     else if (!run.exited || run.exitStatus != 0)

@@ -113,7 +113,8 @@ void INFFileData::createVerFile(const std::string& dir)
     if (file.write(header.data(), static_cast<qint64>(header.size())) != static_cast<qint64>(header.size()) ||
         file.write(entries.data(), static_cast<qint64>(entries.size())) != static_cast<qint64>(entries.size()) ||
         !file.flush()) {
-        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d", static_cast<int>(file.error()));
+        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d (%s): %s", static_cast<int>(file.error()),
+                 qPrintable(file.errorString()), path.c_str());
     }
 }
 
@@ -279,6 +280,7 @@ void INFFileData::addVerFileDblDecomVector(const std::string& dir, const std::ve
     const std::string bytes = "\n" + lines;
     if (!file.seek(file.size()) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d", static_cast<int>(file.error()));
+        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d (%s): %s", static_cast<int>(file.error()),
+                 qPrintable(file.errorString()), path.c_str());
     }
 }

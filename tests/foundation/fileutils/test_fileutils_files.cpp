@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
@@ -341,8 +343,11 @@ TEST_F(FileUtilsFilesTest, MkpathCreatesEveryLevelAndSizesAreRead)
 TEST_F(FileUtilsFilesTest, IOExceptionText)
 {
     const FileUtils::IOException e("Unable to rename a to b", 17);
-    EXPECT_STREQ(e.what(), "Unable to rename a to b GetLastError returned: 17");
+    // The number with the system's text for it.
+    EXPECT_EQ(std::string(e.what()), std::string("Unable to rename a to b GetLastError returned: 17 (")
+                                         + std::strerror(17) + ")");
     EXPECT_EQ(e.errorNumber(), 17);
+    EXPECT_EQ(FileUtils::lastError(), 17);
     const FileUtils::IOException copy = e;
     EXPECT_STREQ(copy.what(), e.what());
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -36,10 +38,35 @@ protected:
             GTEST_SKIP() << "no FAT32 mount: fusefat is missing or cannot mount";
         mLogDir = testsupport::makeTempDir("log");
         setLogDirPath(QString::fromStdString(mLogDir));
+        mHost.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
+        mHost.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,
+                                     bool) {
+            requeue.clear();
+            return CopyService::Host::Verify::Checked;
+        };
+        mTimings.poll = 2ms;
+        mTimings.retryDelay = 2ms;
+    }
+
+    // A package folder with its version file.
+    static std::string makeSource()
+    {
+        const std::string source = testsupport::makeTempDir("pkg");
+        fs::create_directories(source + "/swversion");
+        testsupport::writeFile(source + "/swversion/swversion.info", "SWVersion=2.0\n");
+        return source;
+    }
+    // A sparse file: no room taken on the test disk.
+    static void makeSparse(const std::string& path, std::int64_t size)
+    {
+        testsupport::writeFile(path, "");
+        ASSERT_EQ(truncate(path.c_str(), size), 0);
     }
 
     std::unique_ptr<testsupport::LoopDrive> mDrive;
     std::string mLogDir;
+    CopyService::Host mHost;
+    CopyTimings mTimings;
 };
 
 } // namespace
@@ -55,36 +82,24 @@ TEST_F(CopyOntoFat, TheFileSizeLimitIsThatOfTheDrivesFileSystem)
 
 TEST_F(CopyOntoFat, AFileAboveFourGibibytesIsRefusedBeforeItsFirstByte)
 {
-    const std::string source = testsupport::makeTempDir("pkg");
+    const std::string source = makeSource();
     testsupport::writeFile(source + "/small.dat", std::string(4096, 's'));
     const std::string big = source + "/big.bin";
-    testsupport::writeFile(big, "");
-    ASSERT_EQ(truncate(big.c_str(), kFatLimit + 1), 0);  // sparse: no 4 GiB on the test disk
-    fs::create_directories(source + "/swversion");
-    testsupport::writeFile(source + "/swversion/swversion.info", "SWVersion=2.0\n");
+    makeSparse(big, kFatLimit + 1);
 
     CopyFileOps ops = CopyFileOps::real();
     std::mutex mutex;
     std::vector<std::string> written;
     const auto realCopy = ops.copy;
-    ops.copy = [&](const std::string& s, const std::string& d, const CopyFileOps::Progress& p) {
+    ops.copy = [&](const std::string& s, const std::string& d, const CopyFileOps::Progress& p, int& error) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             written.push_back(d);
         }
-        return realCopy(s, d, p);
+        return realCopy(s, d, p, error);
     };
-    CopyService::Host host;
-    host.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
-    host.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue, bool) {
-        requeue.clear();
-        return CopyService::Host::Verify::Checked;
-    };
-    CopyTimings timings;
-    timings.poll = 2ms;
-    timings.retryDelay = 2ms;
     CopyRecorder recorder;
-    CopyService service(&recorder, host, ops, timings);
+    CopyService service(&recorder, mHost, ops, mTimings);
 
     const std::string drive = mDrive->mountPoint();
     service.initCopyService(source, drive, 4096 + kFatLimit + 1, false);
@@ -118,4 +133,35 @@ TEST_F(CopyOntoFat, AFileAboveFourGibibytesIsRefusedBeforeItsFirstByte)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("(4294967295 bytes)"), std::string::npos);
+}
+
+TEST_F(CopyOntoFat, AFailedCopyIsLoggedWithTheSystemsTextForItsError)
+{
+    // More than the 64 MiB drive holds, well below the file-size limit: the
+    // write itself fails.
+    const std::string source = makeSource();
+    const std::string huge = source + "/huge.dat";
+    makeSparse(huge, 80LL << 20);
+    mTimings.maxAttempts = 1;
+    CopyRecorder recorder;
+    CopyService service(&recorder, mHost, CopyFileOps::real(), mTimings);
+    const std::string drive = mDrive->mountPoint();
+    service.initCopyService(source, drive, 80LL << 20, false);
+    CopyBlockInfo* block = service.newCopyBlockInfo();
+    ASSERT_TRUE(service.pushCopyFileInfo(block, huge, drive + "/huge.dat", 80LL << 20, 0, 0));
+    ASSERT_TRUE(service.requestCopyFiles(block, true));
+    ASSERT_TRUE(recorder.waitFor(FileCopyStateCopyError, 1, 120s));
+    service.stopCopyService();
+
+    // The operation, both files, the error number and its text.
+    const std::string log = testsupport::logText(mLogDir);
+    const std::string line = "copyFileEx(" + huge + ", " + drive + "/huge.dat) 1 fail: error ";
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    const int error = std::atoi(log.c_str() + at + line.size());
+    ASSERT_GT(error, 0);
+    const std::string withText = std::to_string(error) + " (" + std::strerror(error) + ")";
+    EXPECT_EQ(log.compare(at + line.size(), withText.size(), withText), 0) << log.substr(at, 200);
+    EXPECT_NE(log.find(huge + " to " + drive + "/huge.dat GetLastError returned: " + withText), std::string::npos)
+        << log;
 }

@@ -1,5 +1,7 @@
 #include "FakeFiles.h"
 
+#include <cerrno>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -106,8 +108,10 @@ CopyFileOps FakeFiles::ops()
         mFolders.insert(p);
         return true;
     };
-    o.copy = [this](const std::string& s, const std::string& d, const CopyFileOps::Progress& pr) {
-        return copy(s, d, pr);
+    o.copy = [this](const std::string& s, const std::string& d, const CopyFileOps::Progress& pr, int& error) {
+        const bool copied = copy(s, d, pr);
+        error = copied ? 0 : EIO;
+        return copied;
     };
     o.remove = [this](const std::string& p) { erase(p); };
     o.removeEmptyFolder = [this](const std::string& p) {
