@@ -180,8 +180,10 @@ public:
     bool isArchiveFinished();
     // Copies description `index` of the current update; false without one.
     bool getINFFileDataList(int index, INFFileData& out);
-    // The descriptions of the current update; an empty list without the service.
-    std::vector<INFFileData*>& getINFFileDataList();
+    // Copies of the descriptions of the current update, the caller's own: a
+    // later parse or the end of the service leaves them as they are. Empty
+    // without the service.
+    std::vector<INFFileData> getINFFileDataList();
     std::int64_t getArchiveTotalBytes();
     void setArchiveTotalBytes(std::int64_t bytes);
     void setArchiveBytes(std::int64_t delta);

@@ -149,17 +149,16 @@ bool HPlatformInterface::getINFFileDataList(int index, INFFileData& out)
     return service ? service->getINFFileDataList(index, out) : false;
 }
 
-std::vector<INFFileData*>& HPlatformInterface::getINFFileDataList()
+std::vector<INFFileData> HPlatformInterface::getINFFileDataList()
 {
-    // Callers use the list only while the service exists; afterwards they
-    // see an empty one.
-    static std::vector<INFFileData*> none;
+    std::vector<INFFileData> copies;
     auto service = mDownloadService.lease();
-    if (!service) {
-        none.clear();
-        return none;
-    }
-    return service->getINFFileDataList();
+    if (!service)
+        return copies;
+    for (const INFFileData* inf : service->getINFFileDataList())
+        if (inf)
+            copies.push_back(*inf);
+    return copies;
 }
 
 std::int64_t HPlatformInterface::getArchiveTotalBytes()

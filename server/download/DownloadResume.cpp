@@ -20,22 +20,6 @@ namespace {
 
 bool exists(const std::string& path) { return !path.empty() && QFileInfo::exists(QString::fromStdString(path)); }
 
-std::vector<std::string> splitFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (start < line.size()) {
-        const std::size_t bar = line.find('|', start);
-        if (bar == std::string::npos) {
-            fields.push_back(line.substr(start));
-            break;
-        }
-        fields.push_back(line.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return fields;
-}
-
 // A path below a base folder, written with or without a leading "/".
 std::string belowBase(std::string path)
 {
@@ -114,7 +98,12 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
         const bool dblDecom = isDblDecomFile(entry.agFileName);
         bool countCopy = true;
 
-        if (line.back() == '1') {
+        // Only a line read whole counts as complete; any other is fetched again.
+        journalchecks::JournalEntryLine journaled;
+        const bool complete = journalchecks::readJournalEntryLine(line, journaled)
+                                  == journalchecks::JournalLineRead::Entry
+                              && journaled.flag == '1';
+        if (complete) {
             if (entry.agNumSpan < 1) {
                 downloadTotal += entry.agFileSize;
                 receivedBytes += entry.agFileSize;
@@ -199,22 +188,22 @@ bool DownloadService::readDblDecomSection(std::istream& journal, const std::stri
             logPrint(LOG_INFO, tag, "readString.length() is zero: %lld", 0LL);
             break;
         }
-        const std::vector<std::string> fields = splitFields(line);
-        std::int64_t size = 0;
-        if (fields.size() < 5 || !INFFileData::parseInt64(INFFileData::filterNumber(fields[4]), size) || size < 0) {
+        journalchecks::JournalEntryLine entry;
+        if (journalchecks::readJournalEntryLine(line, entry) != journalchecks::JournalLineRead::Entry) {
             logPrint(LOG_ERROR, tag, "malformed line: %s", line.c_str());
             result = false;
             continue;
         }
-        std::string folder = fields[0];
+        const std::int64_t size = entry.size;
+        std::string folder = entry.folder;
         for (char& c : folder)
             if (c == '\\')
                 c = '/';
         // The journal's folder starts with the vehicle name: the drive gets the rest.
         const std::size_t slash = folder.find('/');
         const std::string below = slash == std::string::npos ? std::string() : folder.substr(slash + 1);
-        const auto source = packagepath::joinInside(vehicleFolder, below + "/" + fields[1]);
-        const auto destination = packagepath::joinInside(drive, below + "/" + fields[1]);
+        const auto source = packagepath::joinInside(vehicleFolder, below + "/" + entry.name);
+        const auto destination = packagepath::joinInside(drive, below + "/" + entry.name);
         CopyHandOverItem item;
         item.size = size;
         if (source && destination) {
@@ -273,19 +262,19 @@ bool DownloadService::checkDownloadArchiveLast(INFFileData& inf, const std::stri
             result = false;
             break;
         }
-        const std::vector<std::string> fields = splitFields(line);
-        if (fields.size() < 6) {
-            logPrint(LOG_INFO, tag, "getline(%d) format error: %d, %s", k, static_cast<int>(fields.size()),
-                     line.c_str());
+        journalchecks::JournalEntryLine entry;
+        const journalchecks::JournalLineRead read = journalchecks::readJournalEntryLine(line, entry);
+        if (read != journalchecks::JournalLineRead::Entry) {
+            logPrint(LOG_INFO, tag, "getline(%d) format error: %d, %s", k, static_cast<int>(read), line.c_str());
             result = false;
             continue;
         }
         const std::string checks[][3] = {
-            {"path", fields[0], inf.getVerFileDestination(k)},
-            {"name", fields[1], inf.getAgFileName(k)},
-            {"version", fields[2], std::to_string(inf.getAgVer(k))},
-            {"crc", fields[3], inf.getAgFileCrcText(k)},
-            {"size", fields[4], std::to_string(inf.getAgFileSize(k))},
+            {"path", entry.folder, inf.getVerFileDestination(k)},
+            {"name", entry.name, inf.getAgFileName(k)},
+            {"version", std::to_string(entry.version), std::to_string(inf.getAgVer(k))},
+            {"crc", entry.crcText, inf.getAgFileCrcText(k)},
+            {"size", std::to_string(entry.size), std::to_string(inf.getAgFileSize(k))},
         };
         for (const auto& check : checks) {
             if (check[1] != check[2]) {

@@ -66,18 +66,15 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
             bytes.chop(1);
         if (bytes.isEmpty())
             continue;
-        std::vector<std::string> fields;
-        getDelimitedList(fields, bytes.toStdString());
-        std::int64_t crc = 0;
-        std::int64_t size = 0;
-        if (fields.size() < 5 || !readInt64(fields[3], crc) || !readInt64(fields[4], size)) {
+        JournalEntryLine entry;
+        if (readJournalEntryLine(bytes.toStdString(), entry) != JournalLineRead::Entry) {
             logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
             failed = true;
             continue;
         }
         // The folder starts with the vehicle name; what follows it is the
         // same below the source and the destination.
-        std::string folder = fields[0];
+        std::string folder = entry.folder;
         for (char& c : folder)
             if (c == '\\')
                 c = '/';
@@ -87,7 +84,7 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
         if (!below.empty())
             below.erase(0, 1);
         const std::optional<std::string> relative =
-            inVehicle ? packagepath::checkedRelativePath(below.empty() ? fields[1] : below + "/" + fields[1])
+            inVehicle ? packagepath::checkedRelativePath(below.empty() ? entry.name : below + "/" + entry.name)
                       : std::nullopt;
         if (!relative || relative->empty()) {
             logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, bytes.constData());
@@ -99,13 +96,13 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
         if (oneBinary && FileUtils::isNaviDataPath(destinationFile))
             continue;
         const QFileInfo copied(QString::fromStdString(destinationFile));
-        if (copied.isFile() && copied.size() == size)
+        if (copied.isFile() && copied.size() == entry.size)
             continue;
-        if (block.isDblDecomFile && block.isDblDecomFile(fields[1]))
+        if (block.isDblDecomFile && block.isDblDecomFile(entry.name))
             continue;
         logPrint(LOG_INFO, tag, "%s, %d, %lld, %lld", destinationFile.c_str(), copied.exists() ? 1 : 0,
-                 static_cast<long long>(copied.size()), static_cast<long long>(size));
-        if (!block.push || !block.push(sourceFile, destinationFile, size, crc)) {
+                 static_cast<long long>(copied.size()), static_cast<long long>(entry.size));
+        if (!block.push || !block.push(sourceFile, destinationFile, entry.size, entry.crc)) {
             logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", sourceFile.c_str());
             failed = true;
         }

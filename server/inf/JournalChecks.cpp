@@ -78,6 +78,24 @@ bool readInt64(const std::string& text, std::int64_t& out)
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && !text.empty();
 }
 
+JournalLineRead readJournalEntryLine(const std::string& text, JournalEntryLine& out)
+{
+    std::vector<std::string> fields;
+    getDelimitedList(fields, text);
+    if (fields.size() != 6)
+        return JournalLineRead::NotAnEntry;
+    JournalEntryLine line;
+    line.folder = fields[0];
+    line.name = fields[1];
+    line.crcText = fields[3];
+    if (!readInt64(fields[2], line.version) || !readInt64(fields[3], line.crc) || !readInt64(fields[4], line.size)
+        || line.size < 0 || (fields[5] != "0" && fields[5] != "1"))
+        return JournalLineRead::BadValue;
+    line.flag = fields[5][0];
+    out = std::move(line);
+    return JournalLineRead::Entry;
+}
+
 bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile)
 {
     const char* tag = "DownloadService::checkStorageMapData";
@@ -98,44 +116,42 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const int lineNumber = static_cast<int>(i + 1);
         const JournalLine& line = lines[i];
-        std::vector<std::string> fields;
-        getDelimitedList(fields, line.text);
-        if (fields.size() != 6) {
-            logPrint(LOG_INFO, tag, "getline(%d) parsingData.size: %d, %s", lineNumber,
-                     static_cast<int>(fields.size()), line.text.c_str());
+        JournalEntryLine entry;
+        const JournalLineRead read = readJournalEntryLine(line.text, entry);
+        if (read == JournalLineRead::NotAnEntry) {
+            logPrint(LOG_INFO, tag, "getline(%d) is no entry line: %s", lineNumber, line.text.c_str());
             continue;
         }
-        if (isDblDecomFile && isDblDecomFile(fields[1]))
+        if (read == JournalLineRead::Entry && isDblDecomFile && isDblDecomFile(entry.name))
             continue;
 
         // The first folder component is the vehicle folder, which is the
         // journal's own folder.
         bool present = false;
-        std::string folder = backslashesToSlashes(fields[0]) + "/";
+        std::string folder = backslashesToSlashes(entry.folder) + "/";
         folder = folder.substr(folder.find('/') + 1);
-        const std::optional<std::string> target = packagepath::joinInside(base, folder + fields[1]);
-        std::int64_t recorded = 0;
-        if (!target) {
-            logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, line.text.c_str());
-        } else if (std::int64_t crc = 0; !readInt64(fields[3], crc) || !readInt64(fields[4], recorded)) {
-            // The CRC field holds the INF's AG_FILECRC, which may be written
-            // as a negative number when its top bit is set.
+        const std::optional<std::string> target = packagepath::joinInside(base, folder + entry.name);
+        if (read == JournalLineRead::BadValue) {
             logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
+        } else if (!target) {
+            logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, line.text.c_str());
         } else if (!isFile(*target)) {
             logPrint(LOG_INFO, tag, "%d: %s not exist", lineNumber, target->c_str());
-        } else if (fileSize(*target) != recorded) {
+        } else if (fileSize(*target) != entry.size) {
             logPrint(LOG_INFO, tag, "%d: diff size, verFile: %lld, storage: %lld", lineNumber,
-                     static_cast<long long>(recorded), static_cast<long long>(fileSize(*target)));
+                     static_cast<long long>(entry.size), static_cast<long long>(fileSize(*target)));
         } else {
             present = true;
         }
         if (!present)
             result = false;
 
+        // An unreadable line that says "complete" is complete no more.
+        const char written = read == JournalLineRead::Entry ? entry.flag : line.text.back();
         char flag = 0;
-        if (present && fields[5] == "0")
+        if (present && written == '0')
             flag = '1';
-        else if (!present && fields[5] == "1")
+        else if (!present && written == '1')
             flag = '0';
         if (flag != 0) {
             const qint64 offset = line.offset + static_cast<qint64>(line.text.size()) - 1;

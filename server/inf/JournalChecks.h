@@ -29,6 +29,30 @@ struct CopyRequeue {
 // field is empty or holds anything else.
 bool readInt64(const std::string& text, std::int64_t& out);
 
+// One entry line of the download journal as the journal writes it:
+// folder|file name|version|CRC|size|flag.
+struct JournalEntryLine {
+    std::string folder;   // begins with the vehicle folder; "\" or "/" separated
+    std::string name;
+    std::int64_t version = 0;
+    std::string crcText;  // as written (the INF's AG_FILECRC text)
+    std::int64_t crc = 0;
+    std::int64_t size = 0;
+    char flag = '0';      // '1': the file is complete
+};
+
+enum class JournalLineRead {
+    Entry,       // `out` holds the line
+    NotAnEntry,  // not six fields (the header, an empty line, another record)
+    BadValue,    // six fields, but a number or the flag is not what the journal writes
+};
+
+// The one reader of journal entry lines, for the resume and every check:
+// strict, so all of them agree on every line. Version, CRC and size are whole
+// signed decimal numbers (no separators, the size not negative), the flag is
+// "0" or "1".
+JournalLineRead readJournalEntryLine(const std::string& text, JournalEntryLine& out);
+
 // True when every entry line of the journal at `path` names a file present
 // with its size in the journal's folder; rewrites entry flags to match.
 bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile);

@@ -101,3 +101,33 @@ TEST(DownloadForwarders, CallsReachTheServiceUntilRelease)
     facade.release();
     expectFallbacks(facade);
 }
+
+TEST(DownloadForwarders, TheDescriptionListIsTheCallersOwnCopy)
+{
+    DownloadService* service = nullptr;
+    HPlatformInterface::Services services;
+    services.download = [&service](HPlatformInterface* facade) {
+        auto made = std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
+        service = made.get();
+        return made;
+    };
+    HPlatformInterface facade(std::move(services));
+    ASSERT_NE(service, nullptr);
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "CAR.inf";
+    const std::string text = "[HEADER]\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\n"
+                             "AG_FILENAME=a.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=0\r\nAG_ZIPNAME=a.zip\r\n"
+                             "AG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
+    ASSERT_TRUE(service->requestINFFileParser(text, vehicle));
+
+    const auto& list = facade.getINFFileDataList();
+    ASSERT_EQ(list.size(), 1u);
+    const int entries = list[0].getEntryCount();
+    EXPECT_EQ(entries, 1);
+    // Neither a new parse nor the end of the service touches what the caller holds.
+    INFFileData::getInstance().clearINFData();
+    facade.release();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].getEntryCount(), entries);
+    EXPECT_TRUE(facade.getINFFileDataList().empty());
+}

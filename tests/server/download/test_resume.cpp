@@ -7,6 +7,7 @@
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/JournalChecks.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
@@ -113,4 +114,45 @@ TEST_F(ResumeTest, JournalOfAnotherVersionIsRemovedAndOneOfThisVersionKept)
     EXPECT_FALSE(mService.checkDownloadArchiveLast(next, journal));
     mService.removeOldDownladedData(next, mSave);
     EXPECT_FALSE(testsupport::fileExists(mSave + "/CAR"));
+}
+
+TEST_F(ResumeTest, ADoubleCompressedSectionLineIsReadAsStrictlyAsTheCopyCheckReadsIt)
+{
+    // A finished double-compressed package on its way to a drive: the
+    // resume hands its unpacked files, as the journal lists them, to the copy.
+    const std::string drive = testsupport::makeTempDir("drive");
+    std::vector<std::string> handed;
+    DownloadHost host;
+    host.selectedDiskIndex = [] { return 1; };
+    host.selectedDrivePath = [drive] { return drive; };
+    host.isDblDecomFile = [](const std::string& name) { return name == "HTML.EXE"; };
+    host.copyHandOver = [&handed](const CopyHandOverItem& item) {
+        handed.push_back(item.destination + " " + std::to_string(item.size));
+        return true;
+    };
+    host.freeSpace = [](const std::string&, double& total, double& free) { total = free = 1000.0; };
+    DownloadService service(&mListener, host);
+    ASSERT_TRUE(service.requestINFFileParser(packagemaker::infText("https://127.0.0.1:1/pkg", {{"HTML.EXE", 6, 4}}),
+                                             car()));
+    service.setDownloadSavePath(mSave);
+    INFFileData& data = *service.getINFFileDataList().at(0);
+    QDir().mkpath(QString::fromStdString(mSave + "/CAR"));
+    data.createVerFile(mSave);
+    const std::string journal = data.getVerFilePath(mSave);
+    std::string text = testsupport::readFile(journal);
+    ASSERT_EQ(text.substr(text.size() - 2), "0\n");
+    text[text.size() - 2] = '1';
+    // One line as the journal writes it, one with a size no journal writes.
+    text += "\nCAR\\DATA\\HTML|page.htm|0|0|2|0\nCAR\\DATA\\HTML|index.htm|0|0|1,024|0\n";
+    testsupport::writeFile(journal, text);
+
+    Prepared p;
+    service.checkDownloadArchiveStatus(data, p.download, p.archive, p.copy, p.needed, p.copyInitialized);
+    EXPECT_EQ(handed, std::vector<std::string>{drive + "/DATA/HTML/page.htm 2"});
+
+    // The copy check refuses the same line.
+    journalchecks::CopyRequeue requeue;
+    requeue.push = [](const std::string&, const std::string&, std::int64_t, std::int64_t) { return true; };
+    testsupport::writeFile(drive + "/DATA/HTML/page.htm", "pp");
+    EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, mSave + "/CAR", drive, requeue, false));
 }

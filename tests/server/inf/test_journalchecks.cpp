@@ -195,6 +195,45 @@ TEST_F(Checks, VerifyCopiedFilesEdgeCases)
     EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
 }
 
+TEST(JournalEntryLine, OnlyWhatTheJournalWritesIsAnEntry)
+{
+    using journalchecks::JournalLineRead;
+    const struct {
+        const char* line;
+        JournalLineRead read;
+    } cases[] = {
+        {"CAR\\sub|a.bin|1|1|3|0", JournalLineRead::Entry},
+        {"CAR|d.bin|1|-1294014465|2|1", JournalLineRead::Entry},
+        {"CAR|e.bin|1|1|0|1", JournalLineRead::Entry},
+        {"+|2024.1|5.0||CAR|MC|0", JournalLineRead::NotAnEntry},
+        {"", JournalLineRead::NotAnEntry},
+        {"CAR|five|1|1|2", JournalLineRead::NotAnEntry},
+        {"CAR|seven|1|1|2|0|x", JournalLineRead::NotAnEntry},
+        {"CAR|a.bin|1|1|1,024|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|1| 3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|1|-3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|1|3x|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|0x1F|3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|v1|1|3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|1|3|2", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|1|3|", JournalLineRead::NotAnEntry},
+        {"CAR|a.bin|1|1|99999999999999999999|0", JournalLineRead::BadValue},
+    };
+    for (const auto& c : cases) {
+        journalchecks::JournalEntryLine entry;
+        EXPECT_EQ(journalchecks::readJournalEntryLine(c.line, entry), c.read) << c.line;
+    }
+    journalchecks::JournalEntryLine entry;
+    ASSERT_EQ(journalchecks::readJournalEntryLine("CAR\\sub|a.bin|7|-12|3456|1", entry), JournalLineRead::Entry);
+    EXPECT_EQ(entry.folder, "CAR\\sub");
+    EXPECT_EQ(entry.name, "a.bin");
+    EXPECT_EQ(entry.version, 7);
+    EXPECT_EQ(entry.crc, -12);
+    EXPECT_EQ(entry.crcText, "-12");
+    EXPECT_EQ(entry.size, 3456);
+    EXPECT_EQ(entry.flag, '1');
+}
+
 TEST(DeleteZippedFiles, RemovesEveryVolumeName)
 {
     const std::string save = makeTempDir("zips");
