@@ -78,3 +78,12 @@ std::string replaceAll(std::string& text, const std::string& search, const std::
     }
     return text;
 }
+
+std::string trimmed(const std::string& text, const char* chars)
+{
+    const std::size_t first = text.find_first_not_of(chars);
+    if (first == std::string::npos)
+        return std::string();
+    const std::size_t last = text.find_last_not_of(chars);
+    return text.substr(first, last - first + 1);
+}

@@ -28,3 +28,7 @@ void getDelimitedList(std::vector<std::string>& list, const std::string& text);
 // after each inserted replacement; returns a copy of the changed text. An
 // empty search text changes nothing.
 std::string replaceAll(std::string& text, const std::string& search, const std::string& replacement);
+
+// `text` without the leading and trailing characters found in `chars`
+// (blank, tab, CR, LF, form feed and vertical tab unless given).
+std::string trimmed(const std::string& text, const char* chars = " \t\r\n\f\v");

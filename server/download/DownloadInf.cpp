@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/CodeTables.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "server/api/InternetService.h"
@@ -160,10 +161,5 @@ bool DownloadService::splitString(const std::string& text, const std::string& de
 
 std::string DownloadService::trimToken(const std::string& token)
 {
-    const char* blanks = " \n\r\t";
-    const std::size_t first = token.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = token.find_last_not_of(blanks);
-    return token.substr(first, last - first + 1);
+    return trimmed(token, " \n\r\t");
 }

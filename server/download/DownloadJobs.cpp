@@ -81,14 +81,6 @@ bool startsLikeZip(QFile& file)
     return reader.open(QIODevice::ReadOnly) && reader.read(magic, 2) == 2 && magic[0] == 'P' && magic[1] == 'K';
 }
 
-// A path below a base folder, written with or without a leading "/".
-std::string belowBase(std::string path)
-{
-    while (!path.empty() && path.front() == '/')
-        path.erase(0, 1);
-    return path;
-}
-
 // The write buffer of one attempt, in pages of its own that go back to the
 // system when the attempt ends: the memory of a download is that of the
 // transfers running now, not of every thread that ever ran one.
@@ -735,7 +727,8 @@ bool DownloadService::requestCopyFile(std::string downloadedFile)
             if (!source || QFileInfo(QString::fromStdString(*source)).absoluteFilePath() != wanted)
                 continue;
             found = true;
-            const auto destination = packagepath::joinInside(drive, belowBase(inf->getDestPath(i) + "/" + inf->getAgFileName(i)));
+            const auto destination = packagepath::joinInside(
+                drive, packagepath::belowBase(inf->getDestPath(i) + "/" + inf->getAgFileName(i)));
             CopyHandOverItem item;
             item.source = *source;
             item.destination = destination ? *destination : std::string();

@@ -20,14 +20,6 @@ namespace {
 
 bool exists(const std::string& path) { return !path.empty() && QFileInfo::exists(QString::fromStdString(path)); }
 
-// A path below a base folder, written with or without a leading "/".
-std::string belowBase(std::string path)
-{
-    while (!path.empty() && path.front() == '/')
-        path.erase(0, 1);
-    return path;
-}
-
 std::string joinUrl(const std::string& base, const std::string& name)
 {
     if (base.empty() || base.back() == '/')
@@ -120,7 +112,8 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
                     countCopy = false;
                 } else {
                     const auto destination =
-                        packagepath::joinInside(drive, belowBase(inf.getDestPath(i) + "/" + entry.agFileName));
+                        packagepath::joinInside(drive,
+                                                packagepath::belowBase(inf.getDestPath(i) + "/" + entry.agFileName));
                     CopyHandOverItem item{*localFile, destination ? *destination : std::string(), &inf, i,
                                           entry.agFileSize, entry.agFileCrc};
                     if (drive.empty() || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item))

@@ -1,6 +1,7 @@
 #include "server/http/HttpClient.h"
 
 #include "foundation/ApplicationContext.h"
+#include "foundation/CodeTables.h"
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
 
@@ -42,17 +43,6 @@ size_t onWrite(char* data, size_t size, size_t count, void* user)
     }
     state->response->body.append(data, bytes);
     return bytes;
-}
-
-std::string trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)

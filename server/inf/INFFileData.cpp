@@ -1,5 +1,6 @@
 #include "server/inf/INFFileData.h"
 
+#include "foundation/CodeTables.h"
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -14,15 +15,6 @@
 namespace {
 
 const char* const kBlanks = " \n\r\t";
-
-std::string trim(const std::string& text, const char* chars)
-{
-    const std::size_t first = text.find_first_not_of(chars);
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(chars);
-    return text.substr(first, last - first + 1);
-}
 
 void replaceEvery(std::string& text, char from, char to)
 {
@@ -127,11 +119,11 @@ bool INFFileData::parseLines(const std::string& text, Content& content, std::str
             continue;
         }
         const std::size_t firstEq = line.find('=');
-        std::string key = trim(line.substr(0, firstEq), kBlanks);
+        std::string key = trimmed(line.substr(0, firstEq), kBlanks);
         std::string value;
         if (firstEq != std::string::npos) {
             const std::size_t secondEq = line.find('=', firstEq + 1);
-            value = trim(line.substr(firstEq + 1, secondEq == std::string::npos ? std::string::npos
+            value = trimmed(line.substr(firstEq + 1, secondEq == std::string::npos ? std::string::npos
                                                                                 : secondEq - firstEq - 1),
                          kBlanks);
         }
@@ -541,22 +533,22 @@ VehicleInfo INFFileData::getVehicleInfo() const
 std::string INFFileData::expandLocked(const std::string& text, const Section& header,
                                       const std::string& vehicleName) const
 {
-    const std::string trimmed = trim(text, " ");
-    if (trimmed.find('$') == std::string::npos)
-        return trimmed;
+    const std::string trimmedText = trimmed(text, " ");
+    if (trimmedText.find('$') == std::string::npos)
+        return trimmedText;
     std::string result;
     std::size_t start = 0;
-    while (start <= trimmed.size()) {
-        std::size_t end = trimmed.find('$', start);
+    while (start <= trimmedText.size()) {
+        std::size_t end = trimmedText.find('$', start);
         if (end == std::string::npos)
-            end = trimmed.size();
-        std::string piece = trimmed.substr(start, end - start);
+            end = trimmedText.size();
+        std::string piece = trimmedText.substr(start, end - start);
         start = end + 1;
         if (piece.empty())
             continue;
         for (const KeyValue& pair : header) {
             if (pair.first == piece) {
-                piece = trim(pair.first == "DESTDIR_MODEL" ? vehicleName : pair.second, "\"");
+                piece = trimmed(pair.first == "DESTDIR_MODEL" ? vehicleName : pair.second, "\"");
                 break;
             }
         }

@@ -51,4 +51,10 @@ bool isPlainName(const std::string& name)
     return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
+std::string belowBase(std::string path)
+{
+    const std::size_t first = path.find_first_not_of('/');
+    return first == std::string::npos ? std::string() : path.substr(first);
+}
+
 } // namespace packagepath

@@ -18,6 +18,10 @@ std::optional<std::string> checkedRelativePath(const std::string& path);
 // when the relative path is refused.
 std::optional<std::string> joinInside(const std::string& base, const std::string& relative);
 
+// A path meant below a base folder, written with or without leading "/":
+// the path without them.
+std::string belowBase(std::string path);
+
 // True when `name` is one plain path segment: not empty, not "." or "..",
 // and free of "/", "\", ":" and NUL.
 bool isPlainName(const std::string& name);

@@ -152,3 +152,22 @@ TEST(Language, IsKorean)
 }
 
 } // namespace
+
+TEST(Codes, TrimmedTakesOnlyTheGivenCharactersFromBothEnds)
+{
+    const struct {
+        const char* text;
+        const char* chars;  // null: the default white space
+        const char* expected;
+    } cases[] = {
+        {" \t value \r\n", nullptr, "value"},
+        {"\f\va b\v", nullptr, "a b"},
+        {" \r\n", nullptr, ""},
+        {"", nullptr, ""},
+        {"\"quoted\"", "\"", "quoted"},
+        {"  inner  space ", " ", "inner  space"},
+        {"\tkept\t", " ", "\tkept\t"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.chars ? trimmed(c.text, c.chars) : trimmed(c.text), c.expected) << c.text;
+}

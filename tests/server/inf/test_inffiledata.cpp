@@ -317,3 +317,11 @@ TEST(PackagePath, CheckedRelativePath)
     EXPECT_FALSE(packagepath::isPlainName("a/b"));
     EXPECT_FALSE(packagepath::isPlainName(".."));
 }
+
+TEST(PackagePath, BelowBaseDropsOnlyLeadingSlashes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/MAP/a.bin", "MAP/a.bin"}, {"///MAP/", "MAP/"}, {"MAP/a", "MAP/a"}, {"/", ""}, {"", ""}, {"\\x", "\\x"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(packagepath::belowBase(c.first), c.second) << c.first;
+}
