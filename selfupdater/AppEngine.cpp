@@ -1,0 +1,148 @@
+#include "selfupdater/AppEngine.h"
+
+#include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "selfupdater/SceneController.h"
+#include "selfupdater/SystemService.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace vantrel {
+
+namespace {
+const char* const kRootDocument = "qrc:/qml/QmlLoader.qml";
+}
+
+AppEngine* AppEngine::getInstance()
+{
+    static AppEngine* instance = new AppEngine;
+    return instance;
+}
+
+AppEngine::AppEngine()
+    : mSceneController(SceneController::getInstance())
+{
+    mSceneController->initialize();
+}
+
+AppEngine::~AppEngine() = default;
+
+int AppEngine::regionTypeOf(const std::string& code)
+{
+    static const char* const codes[] = {"KR", "US", "CA", "EU", "RU", "TR", "AU", "NZ", "BR", "ME"};
+    for (int i = 0; i < 10; ++i) {
+        if (code == codes[i])
+            return i;
+    }
+    return -1;
+}
+
+int AppEngine::brandTypeOf(const std::string& code)
+{
+    if (code == "ZO")
+        return 1;
+    if (code == "PV")
+        return 2;
+    return 0;
+}
+
+QString AppEngine::fontFor(int brandType, const QString& language)
+{
+    const QString base = QStringLiteral("qrc:/Resource/fonts/");
+    switch (brandType) {
+    case 1:
+        return base + (language == "ar_ME" ? "NotoSans-Regular.ttf" : "ZolSignatureRegular.ttf");
+    case 2:
+        return base + (language == "ko_KR" ? "PravenuSansHeadKROTFRegular.otf" : "PravenuSansHead-Regular.otf");
+    default:
+        return base + "LustremSansTextGlobal-Regular.otf";
+    }
+}
+
+void AppEngine::initialize(QGuiApplication* application)
+{
+    logPrint(LOG_INFO, "AppEngine::initialize", "QebUpdate AppEngine initialize");
+    mApplication = application;
+    mEngine = std::make_unique<QQmlEngine>();
+    mComponent = std::make_unique<QQmlComponent>(mEngine.get());
+    connect(mSceneController, &SceneController::languageChanged, this, &AppEngine::changeLanguage);
+    mEngine->rootContext()->setContextProperty(QStringLiteral("SceneController"), mSceneController);
+
+    mSystemService = std::make_unique<SystemService>();
+    m_Translator = std::make_unique<QTranslator>();
+    logPrint(LOG_INFO, "AppEngine::loadUserProfileInfo", "%s", "");
+    loadUserProfileConfig();
+    initFont();
+    if (mSceneController->currentLanguage() == "ar") {
+        logPrint(LOG_INFO, "AppEngine::initialize", "Right to Left");
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+    changeLanguage(mSceneController->currentLanguage());
+
+    if (!QFile::exists(QStringLiteral(":/qml/QmlLoader.qml"))) {
+        logPrint(LOG_INFO, "AppEngine::initialize", "no root document: the update runs without a window");
+        return;
+    }
+    mComponent->loadUrl(QUrl(QString::fromLatin1(kRootDocument), QUrl::TolerantMode));
+    if (!mComponent->isReady()) {
+        qWarning("%s", qUtf8Printable(mComponent->errorString()));
+        return;
+    }
+    if (mComponent->create(mEngine->rootContext()))
+        mSceneController->setHasWindow(true);
+}
+
+int AppEngine::exec()
+{
+    return mApplication ? mApplication->exec() : 0;
+}
+
+void AppEngine::loadUserProfileConfig()
+{
+    const char* tag = "AppEngine::loadUserProfileConfig";
+    logPrint(LOG_INFO, tag, "%s", "");
+    std::string value;
+    mSystemService->getQebINI(toInt(eKeyOfINI::Region), value, 0);
+    logPrint(LOG_INFO, tag, " Region [ %s ]", value.c_str());
+    mSceneController->setRegionType(regionTypeOf(value));
+    mSystemService->getQebINI(toInt(eKeyOfINI::Brand), value, 0);
+    mSceneController->setBrandType(brandTypeOf(value));
+    mSystemService->getQebINI(toInt(eKeyOfINI::CurrentLanguage), value, 0);
+    logPrint(LOG_INFO, tag, " CurrentLanguage [ %s ]", value.c_str());
+    mSceneController->setCurrentLanguage(value.empty() ? QStringLiteral("ko_KR") : QString::fromStdString(value));
+    mSceneController->setLayoutMirroringEnabled(value == "ar_ME");
+}
+
+void AppEngine::initFont()
+{
+    mSceneController->setFontInfo(fontFor(mSceneController->brandType(), mSceneController->currentLanguage()));
+}
+
+void AppEngine::changeLanguage(QString langValue)
+{
+    logPrint(LOG_INFO, "AppEngine::changeLanguage", "AppEngine::changeLanguage() => %s ", qUtf8Printable(langValue));
+    setLanguageMode(langValue);
+}
+
+bool AppEngine::setLanguageMode(const QString& lang)
+{
+    const char* tag = "AppEngine::setLanguageMode";
+    const QString path = ":/translations/vantrel_" + lang + ".qm";
+    logPrint(LOG_INFO, tag, "Start resourcePath => %s ", qUtf8Printable(path));
+    if (mApplication)
+        QCoreApplication::removeTranslator(m_Translator.get());
+    logPrint(LOG_INFO, tag, "removeTranslator succeess => %s ", qUtf8Printable(path));
+    logPrint(LOG_INFO, tag, "%s", QFile::exists(path) ? "exists" : "Not exists");
+    m_Translator->load(path);
+    if (mApplication)
+        QCoreApplication::installTranslator(m_Translator.get());
+    mSceneController->setCurrentLanguage(lang);
+    logPrint(LOG_INFO, tag, "m_Translator.load Succsee => [ %s ]", qUtf8Printable(lang));
+    return true;
+}
+
+} // namespace vantrel

@@ -1,0 +1,69 @@
+#include "selfupdater/OrvandoLock.h"
+
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "selfupdater/VantrelNames.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace vantrel {
+
+OrvandoLock::OrvandoLock(const QString& folder)
+{
+    QString dir = folder.isEmpty() ? QString::fromStdString(FileUtils::tempPath()) : folder;
+    if (!dir.isEmpty())
+        mPath = dir + "/" + QString::fromLatin1(kMainProgramName) + ".lock";
+}
+
+OrvandoLock::~OrvandoLock()
+{
+    release();
+}
+
+bool OrvandoLock::acquire(int timeoutMs)
+{
+    const char* tag = "OrvandoLock::acquire";
+    if (mHeld)
+        return true;
+    if (mPath.isEmpty()) {
+        logPrint(LOG_ERROR, tag, "no private temporary folder: no lock to wait for");
+        return true;
+    }
+    mLock = std::make_unique<QLockFile>(mPath);
+    // As Orvando: only the owner's death frees the lock, never its age.
+    mLock->setStaleLockTime(0);
+    QElapsedTimer timer;
+    timer.start();
+    bool waited = false;
+    for (;;) {
+        if (mLock->tryLock(0)) {
+            mHeld = true;
+            if (waited)
+                logPrint(LOG_INFO, tag, "Orvando has ended after %lld ms", static_cast<long long>(timer.elapsed()));
+            return true;
+        }
+        if (mLock->error() != QLockFile::LockFailedError) {
+            logPrint(LOG_ERROR, tag, "lock file error %d on %s", static_cast<int>(mLock->error()),
+                     qUtf8Printable(mPath));
+            return false;
+        }
+        if (timer.elapsed() >= timeoutMs) {
+            logPrint(LOG_ERROR, tag, "Orvando still runs after %d ms", timeoutMs);
+            return false;
+        }
+        if (!waited)
+            logPrint(LOG_INFO, tag, "waiting for Orvando to end");
+        waited = true;
+        QThread::msleep(100);
+    }
+}
+
+void OrvandoLock::release()
+{
+    if (mHeld && mLock)
+        mLock->unlock();
+    mHeld = false;
+}
+
+} // namespace vantrel

@@ -1,0 +1,99 @@
+#pragma once
+// The work of one self-update: reads the package description Orvando left
+// in the download folder, picks this platform's package and install record,
+// downloads the package on a thread of its own and checks it (2xx answer,
+// size and SHA-1 of the description), installs it on a second thread as a
+// staged, reversible exchange of the program folder, and starts Orvando
+// again. Every outcome goes to the listener as a state number.
+#include "selfupdater/StagedInstall.h"
+#include "server/selfupdate/LiveUpdateScript.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vantrel::service {
+
+using VantrelScript = LiveUpdateScript;
+
+class IVantrelService {
+public:
+    virtual void reportState(const int& state, double progress) = 0;
+
+protected:
+    ~IVantrelService() = default;
+};
+
+class VantrelService {
+public:
+    static VantrelService& getInstance();
+
+    // `applicationDir`: the program folder (empty: Qt's application folder).
+    explicit VantrelService(const std::string& applicationDir = std::string());
+    ~VantrelService();
+    VantrelService(const VantrelService&) = delete;
+    VantrelService& operator=(const VantrelService&) = delete;
+
+    void setListener(IVantrelService* listener) { mListener = listener; }
+    // Loads the package description.
+    void initialize();
+
+    bool findScriptPackageFromXml();
+    bool findScriptFileFromXml();
+
+    std::string getDownloadDirectory() const;
+    std::string getDownloadUrl() const;
+    std::string getReleaseVersion();
+    const std::string& installPath() const { return mInstallPath; }
+
+    // Start the download or the install on its own thread and return at once.
+    void runDownloadThread();
+    void runInstallThread();
+    // Waits for both threads (the end of the program, a retry).
+    void joinThreads();
+    // Stops a running download (the program ends).
+    void cancel() { mCancel = true; }
+    // Called just before Orvando is started (Vantrel lets go of Orvando's
+    // single-instance lock there).
+    void setBeforeStart(std::function<void()> hook) { mBeforeStart = std::move(hook); }
+
+    // Removes the downloaded package and the description.
+    bool removeTempFiles();
+    // Starts the new Orvando; once it runs, the backup goes. When it cannot
+    // be started, the old program folder is put back and the old Orvando
+    // started instead. True when the new one runs.
+    bool restartOrvando();
+    // Starts the installed Orvando, whatever version it is (failure ends).
+    bool startInstalledOrvando();
+    // Whether an install has put a new program folder in place (not yet
+    // committed or restored).
+    bool installPending() const { return mStage.swapped(); }
+
+    // The download file's path: the download folder + the last name of the
+    // package's source; empty when that is no plain file name.
+    std::string downloadFilePath() const;
+
+private:
+    void downloadBody();
+    void installBody();
+    void report(int state, double progress);
+    bool onProgress(int64_t total, int64_t now);
+
+    IVantrelService* mListener = nullptr;
+    std::string mInstallPath;
+    double mLastProgress = 0.0;
+    std::unique_ptr<VantrelScript> mScript;
+    std::string mReleaseVersion;
+    std::string mReleaseDate;
+    ScriptPackage mScriptPackage;
+    ScriptFile mScriptFile;
+    StagedInstall mStage;
+    std::atomic<bool> mCancel{false};
+    std::function<void()> mBeforeStart;
+    std::thread mDownloadThread;
+    std::thread mInstallThread;
+};
+
+} // namespace vantrel::service

@@ -1,0 +1,90 @@
+// Vantrel's entry point: refuses any start that Orvando did not make, waits
+// until Orvando has let go of its single-instance lock, sets up the
+// settings, the language and the engine, then runs the update (or the
+// screen tuning mode) until its end, and on the way out starts Orvando
+// again after any update that did not finish.
+#include "foundation/ConfigScript.h"
+#include "foundation/Log.h"
+#include "foundation/fileutils/FileUtils.h"
+#include "selfupdater/AppEngine.h"
+#include "selfupdater/OrvandoLock.h"
+#include "selfupdater/SceneController.h"
+#include "selfupdater/TerminationRequest.h"
+#include "selfupdater/VantrelManager.h"
+#include "selfupdater/VantrelNames.h"
+#include "selfupdater/VantrelService.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The longest Vantrel waits for Orvando to end after it was started.
+constexpr int kOrvandoEndLimitMs = 60000;
+
+// The deployment values (the extra CA file above all) of the installation,
+// the same file Orvando reads.
+void readConfiguration()
+{
+    const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../configInfo.xml");
+    if (!FileUtils::exists(path.toUtf8().constData()))
+        return;
+    static ConfigScript config;
+    if (!config.parseInfoXml(path.toStdString()))
+        logPrint(LOG_ERROR, "main", "[ConfigInfo] parseConfigInfoXml fail: %s", qUtf8Printable(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvando"));
+    QGuiApplication application(argc, argv);
+
+    logPrint(LOG_INFO, "main", "arg count: %d", argc);
+    for (int i = 0; i < argc; ++i)
+        logPrint(LOG_INFO, "main", "argv[%d]: %s", i, argv[i]);
+    const vantrel::StartArguments arguments = vantrel::readStartArguments(std::vector<std::string>(argv, argv + argc));
+    if (!arguments.accepted) {
+        logPrint(LOG_ERROR, "main", "not executed by Orvando");
+        return 0;
+    }
+
+    // Orvando quits after starting Vantrel; nothing is touched before it has.
+    vantrel::OrvandoLock lock;
+    if (!lock.acquire(kOrvandoEndLimitMs)) {
+        logPrint(LOG_ERROR, "main", "Orvando has not ended: no update");
+        return 1;
+    }
+    readConfiguration();
+
+    vantrel::AppEngine* engine = vantrel::AppEngine::getInstance();
+    engine->initialize(&application);
+    logPrint(LOG_INFO, "main", "Vantrel main start");
+    logPrint(LOG_INFO, "main", "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
+    logPrint(LOG_INFO, "main", "working directory path: %s", FileUtils::currentDirectory().c_str());
+
+    vantrel::service::VantrelService::getInstance().setBeforeStart([&lock] { lock.release(); });
+    vantrel::VantrelManager& manager = vantrel::VantrelManager::getInstance();
+    manager.setCurrentVersionOrvando(arguments.version);
+    vantrel::quitOnTerminationRequest(&application);
+
+    vantrel::SceneController* scene = vantrel::SceneController::getInstance();
+    if (arguments.tuning) {
+        logPrint(LOG_INFO, "main", "Vantrel UI/UX tuning start");
+        scene->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Downloading.qml"));
+    } else {
+        scene->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Downloading.qml"));
+        manager.onStateMachine(2, 0.0);
+    }
+    const int result = engine->exec();
+    manager.onProgramEnd();
+    lock.release();
+    logPrint(LOG_INFO, "main", "Vantrel main end");
+    return result;
+}

@@ -1,0 +1,117 @@
+#include "selfupdater/StagedInstall.h"
+
+#include "tests/selfupdater/support/VantrelFixtures.h"
+#include "testsupport/TestFiles.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vantrel::StagedInstall;
+
+// An installation: package/ with the program, a library link and a data
+// folder, plus files beside package/ that no update touches.
+std::string makeInstall(const std::string& parent)
+{
+    const std::string install = parent + "/Orvando";
+    fs::create_directories(install + "/package/data");
+    testsupport::writeFile(install + "/package/Orvando", "old program");
+    fs::permissions(install + "/package/Orvando", fs::perms(0755));
+    testsupport::writeFile(install + "/package/libqeb.so.1", "old library");
+    fs::create_symlink("libqeb.so.1", install + "/package/libqeb.so");
+    testsupport::writeFile(install + "/package/data/keep.txt", "kept");
+    testsupport::writeFile(install + "/configInfo.xml", "<ConfigInfo/>");
+    return install;
+}
+
+TEST(StagedInstallTest, SwapPutsTheWholeNewFolderInPlaceAndRestoreTheWholeOldOne)
+{
+    const std::string parent = testsupport::makeTempDir("stage");
+    const std::string install = makeInstall(parent);
+    const auto before = vantreltest::snapshot(install);
+    const std::string zip = parent + "/p.zip";
+    ASSERT_TRUE(vantreltest::makeZip(zip, {{"text", "package/Orvando", "new program"},
+                                           {"text", "package/libqeb.so", "new library, not through the link"},
+                                           {"text", "package/added/new.txt", "added"}}));
+    StagedInstall stage(install + "/");
+    EXPECT_EQ(stage.workFolder(), parent + "/.Orvando.update");
+    std::string error;
+    ASSERT_TRUE(stage.stageZip(zip, "Orvando", 0, error)) << error;
+    EXPECT_EQ(vantreltest::snapshot(install), before) << "staging touched the installation";
+
+    ASSERT_TRUE(stage.swapIn(error)) << error;
+    EXPECT_EQ(testsupport::readFile(install + "/package/Orvando"), "new program");
+    EXPECT_EQ(fs::status(install + "/package/Orvando").permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_FALSE(fs::is_symlink(install + "/package/libqeb.so"));
+    EXPECT_EQ(testsupport::readFile(install + "/package/libqeb.so.1"), "old library");
+    EXPECT_EQ(testsupport::readFile(install + "/package/data/keep.txt"), "kept");
+    EXPECT_EQ(testsupport::readFile(install + "/package/added/new.txt"), "added");
+
+    ASSERT_TRUE(stage.restore(error)) << error;
+    EXPECT_EQ(vantreltest::snapshot(install), before);
+    stage.removeLeftovers();
+    EXPECT_FALSE(fs::exists(stage.workFolder()));
+}
+
+TEST(StagedInstallTest, CommitRemovesTheBackup)
+{
+    const std::string parent = testsupport::makeTempDir("commit");
+    const std::string install = makeInstall(parent);
+    const std::string file = parent + "/Orvando.new";
+    testsupport::writeFile(file, "copied program");
+    StagedInstall stage(install);
+    std::string error;
+    ASSERT_TRUE(stage.stageFile(file, "Orvando", 0750, error)) << error;
+    ASSERT_TRUE(stage.swapIn(error)) << error;
+    stage.commit();
+    EXPECT_FALSE(fs::exists(stage.workFolder()));
+    EXPECT_EQ(testsupport::readFile(install + "/package/Orvando"), "copied program");
+    EXPECT_EQ(fs::status(install + "/package/Orvando").permissions() & fs::perms::all, fs::perms(0750));
+    EXPECT_EQ(testsupport::readFile(install + "/package/data/keep.txt"), "kept");
+}
+
+TEST(StagedInstallTest, RefusedPackagesLeaveTheInstallationAlone)
+{
+    const std::string parent = testsupport::makeTempDir("refuse");
+    const std::string install = makeInstall(parent);
+    const auto before = vantreltest::snapshot(install);
+    const std::string good = parent + "/good.zip";
+    const std::string noProgram = parent + "/noprogram.zip";
+    const std::string emptyProgram = parent + "/empty.zip";
+    const std::string folderProgram = parent + "/folder.zip";
+    ASSERT_TRUE(vantreltest::makeZip(good, {{"text", "package/Orvando", "new"}}));
+    ASSERT_TRUE(vantreltest::makeZip(noProgram, {{"text", "package/other", "x"}}));
+    ASSERT_TRUE(vantreltest::makeZip(emptyProgram, {{"text", "package/Main", ""}}));
+    ASSERT_TRUE(vantreltest::makeZip(folderProgram, {{"dir", "package/Main/", ""}}));
+    struct Case {
+        const char* name;
+        std::string zip;
+        std::string exec;
+    };
+    const Case cases[] = {
+        {"exec with a folder", good, "../Orvando"},
+        {"exec with a slash", good, "package/Orvando"},
+        {"exec empty", good, ""},
+        {"exec dot-dot", good, ".."},
+        {"exec missing from the package", noProgram, "Orvando2"},
+        {"exec empty file", emptyProgram, "Main"},
+        {"exec a folder", folderProgram, "Main"},
+    };
+    for (const Case& c : cases) {
+        StagedInstall stage(install);
+        std::string error;
+        EXPECT_FALSE(stage.stageZip(c.zip, c.exec, 0, error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_FALSE(stage.swapped());
+        stage.removeLeftovers();
+        EXPECT_EQ(vantreltest::snapshot(install), before) << c.name;
+    }
+    EXPECT_TRUE(StagedInstall::isBareFileName("Orvando"));
+    EXPECT_FALSE(StagedInstall::isBareFileName("a\\b"));
+}
+
+} // namespace

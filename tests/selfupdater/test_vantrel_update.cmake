@@ -1,0 +1,3 @@
+target_link_libraries(${test_target} PRIVATE orvando_update_server_harness)
+add_dependencies(${test_target} Vantrel Orvando orvando_next_version)
+list(APPEND test_properties TIMEOUT 900)

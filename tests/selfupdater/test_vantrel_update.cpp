@@ -1,0 +1,338 @@
+// The real Vantrel, run as its own process against the local update server,
+// updating a temporary installation of the real Orvando to a newer build.
+#include "tests/selfupdater/support/UpdateRun.h"
+
+#include "foundation/fileutils/FileUtils.h"
+#include "testsupport/TestFiles.h"
+
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vantreltest;
+
+struct Package {
+    std::string source;
+    long long size = 0;
+    std::string sha1;
+};
+
+class VantrelUpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string folder = testsupport::makeTempDir("server");
+        mFiles = updateserver::makeOwnDataDir(folder, "pkg/vantrel") + "/files/pkg/vantrel";
+        mSetup.dataDir = mFiles.substr(0, mFiles.size() - std::string("/files/pkg/vantrel").size());
+        std::string error;
+        mServer = updateserver::startWithTestCa(folder, mSetup, error);
+        ASSERT_TRUE(mServer) << error;
+        UpdateRun::clearSharedFiles();
+    }
+
+    void TearDown() override
+    {
+        UpdateRun::stopRunningOrvando();
+    }
+
+    // A package on the server: the zip of `items`.
+    Package servePackage(const std::string& name, const std::vector<ZipItem>& items)
+    {
+        const std::string path = mFiles + "/" + name;
+        EXPECT_TRUE(makeZip(path, items));
+        return describe(name);
+    }
+
+    Package describe(const std::string& name)
+    {
+        const std::string path = mFiles + "/" + name;
+        Package p;
+        p.source = "/pkg/vantrel/" + name;
+        std::error_code ec;
+        p.size = fs::exists(path, ec) ? static_cast<long long>(fs::file_size(path)) : 0;
+        p.sha1 = fs::exists(path, ec) ? sha1Hex(path) : std::string();
+        return p;
+    }
+
+    // The newer Orvando, Vantrel and a new file, as a release would carry them.
+    Package newRelease()
+    {
+        return servePackage("orvando-next.zip", {{"dir", "package/", ""},
+                                                 {"file", "package/Orvando", ORVANDO_NEXT_EXE},
+                                                 {"file", "package/Vantrel", VANTREL_EXE},
+                                                 {"text", "package/doc/NEWS.txt", "what is new"}});
+    }
+
+    void describeForRun(const Package& p)
+    {
+        Description d;
+        d.source = p.source;
+        d.size = p.size;
+        d.sha1 = p.sha1;
+        UpdateRun::writeDescription(mServer->origin(), d);
+    }
+
+    updateserver::LocalServerSetup mSetup;
+    std::unique_ptr<updateserver::LocalUpdateServer> mServer;
+    std::string mFiles;
+};
+
+const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+TEST_F(VantrelUpdateTest, UpdatesOrvandoAndStartsTheNewVersion)
+{
+    const Package release = newRelease();
+    UpdateRun run(mSetup);
+    describeForRun(release);
+
+    ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
+    EXPECT_EQ(run.stateSequence(), kSuccessSequence) << run.logText("Vantrel");
+    EXPECT_EQ(sha1Hex(run.install() + "/package/Orvando"), sha1Hex(ORVANDO_NEXT_EXE));
+    EXPECT_EQ(sha1Hex(run.install() + "/package/Vantrel"), sha1Hex(VANTREL_EXE));
+    EXPECT_EQ(testsupport::readFile(run.install() + "/package/doc/NEWS.txt"), "what is new");
+    EXPECT_EQ(fs::status(run.install() + "/package/Orvando").permissions() & fs::perms::all, fs::perms(0755));
+
+    ASSERT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1)) << run.logText("Orvando");
+    EXPECT_EQ(run.orvandoStarts(kOldVersion), 0);
+    // The backup went once the new program ran; so did the download.
+    EXPECT_FALSE(fs::exists(run.workFolder()));
+    EXPECT_FALSE(fs::exists(UpdateRun::downloadFolder()));
+    const QRegularExpression record(QStringLiteral(
+        "^\\[D:1,T:\\d\\d:\\d\\d:\\d\\d,LOV:1\\.0\\.2025\\.0601,LNV:9\\.9\\.2099\\.1231\\]\\[VT-SUCCESS\\]\\r?$"),
+                                    QRegularExpression::MultilineOption);
+    EXPECT_TRUE(record.match(QString::fromStdString(UpdateRun::errorLog())).hasMatch()) << UpdateRun::errorLog();
+    EXPECT_EQ(mServer->requestsTo(release.source).size(), 1u);
+}
+
+TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvandoAgain)
+{
+    const Package release = newRelease();
+    const std::string body = testsupport::makeTempDir("body") + "/Orvando";
+    testsupport::writeFile(body, std::string(200000, 'x'));
+    Package corrupt = servePackage("corrupt.zip", {{"file", "package/Orvando", body}});
+    vantreltest::flipByte(mFiles + "/corrupt.zip", 30 + 15 + 5000);
+    corrupt = describe("corrupt.zip");
+    const Package escaping = servePackage("escaping.zip", {{"file", "package/Orvando", ORVANDO_NEXT_EXE},
+                                                           {"text", "package/../../escaped", "evil"}});
+    const Package link = servePackage("link.zip", {{"file", "package/Orvando", ORVANDO_NEXT_EXE},
+                                                   {"link", "package/libqeb.so", "/etc/passwd"}});
+    // Unpacks and swaps in, but cannot be started: the swap is undone.
+    const Package broken = servePackage("broken.zip", {{"text", "package/Orvando", "not a program\n"}});
+
+    const std::string origin = mServer->origin();
+    struct Case {
+        const char* name;
+        Package package;
+        nlohmann::json fault;
+        int lastState;
+        std::string record;  // the record the failure leaves, a regular expression
+    };
+    Package missing = release;
+    missing.source = "/pkg/vantrel/missing.zip";
+    Package wrongHash = release;
+    wrongHash.sha1[0] = wrongHash.sha1[0] == 'a' ? 'b' : 'a';
+    Package noHash = release;
+    noHash.sha1.clear();
+    Package wrongSize = release;
+    wrongSize.size += 1;
+    const std::string time = "T:\\d\\d:\\d\\d:\\d\\d";
+    const std::string quotedOrigin = QRegularExpression::escape(QString::fromStdString(origin)).toStdString();
+    const std::vector<Case> cases = {
+        {"package not on the server", missing, nullptr, 11,
+         "\\[E:2," + time + ",LOV:1\\.0\\.2025\\.0601,LNV:9\\.9\\.2099\\.1231,ED:404,FP:" + quotedOrigin
+             + "/pkg/vantrel/missing\\.zip\\]"},
+        {"dropped transfer", release, {{"path", "/pkg/vantrel/"}, {"drop", true}}, 12,
+         "\\[E:1," + time + ",PS:99,ED:1000\\]"},
+        {"server error", release, {{"path", "/pkg/vantrel/"}, {"status", 500}}, 12,
+         "\\[E:1," + time + ",PS:99,ED:1000\\]"},
+        {"wrong hash", wrongHash, nullptr, 13, ""},
+        {"no hash", noHash, nullptr, 13, ""},
+        {"wrong size", wrongSize, nullptr, 13, ""},
+        {"corrupt zip", corrupt, nullptr, 13, ""},
+        {"escaping entry", escaping, nullptr, 13, ""},
+        {"link entry", link, nullptr, 13, ""},
+        {"new program does not start", broken, nullptr, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateRun::clearSharedFiles();
+        UpdateRun run(mSetup);
+        const Snapshot before = run.installSnapshot();
+        if (c.fault.is_null())
+            mServer->clearFault();
+        else
+            mServer->setFault(c.fault);
+        describeForRun(c.package);
+
+        ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
+        const std::vector<int> states = run.stateSequence();
+        ASSERT_FALSE(states.empty());
+        EXPECT_EQ(states.back(), c.lastState) << run.logText("Vantrel");
+        if (c.lastState == 10) {
+            // Installed and swapped in, then swapped back when it did not start.
+            EXPECT_EQ(states, kSuccessSequence);
+            EXPECT_NE(run.logText("Vantrel").find("the old program folder is back"), std::string::npos);
+        }
+        EXPECT_EQ(run.installSnapshot(), before);
+        EXPECT_FALSE(fs::exists(run.workFolder()));
+        EXPECT_FALSE(fs::exists(run.parent() + "/escaped"));
+        EXPECT_FALSE(fs::exists(fs::path(run.parent()).parent_path() / "escaped"));
+        EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1)) << run.logText("Vantrel");
+        EXPECT_EQ(run.orvandoStarts(kNewVersion), 0);
+        const std::string errorLog = UpdateRun::errorLog();
+        EXPECT_EQ(errorLog.find("[VT-SUCCESS]"), std::string::npos);
+        if (c.record.empty()) {
+            EXPECT_EQ(errorLog, "");
+        } else {
+            const QRegularExpression record(QString::fromStdString("^" + c.record + "\\r?$"),
+                                            QRegularExpression::MultilineOption);
+            EXPECT_TRUE(record.match(QString::fromStdString(errorLog)).hasMatch()) << errorLog;
+        }
+        EXPECT_TRUE(UpdateRun::stopRunningOrvando());
+    }
+    mServer->clearFault();
+}
+
+TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
+{
+    const Package release = newRelease();
+    // One update to learn how the new installation looks and how long it takes.
+    Snapshot before, after;
+    qint64 duration = 0;
+    {
+        UpdateRun run(mSetup);
+        before = run.installSnapshot();
+        describeForRun(release);
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
+        duration = timer.elapsed();
+        after = run.installSnapshot();
+        ASSERT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
+        ASSERT_TRUE(UpdateRun::stopRunningOrvando());
+    }
+    ASSERT_NE(before, after);
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<qint64> delay(0, duration);
+    std::uniform_int_distribution<qint64> installDelay(0, std::max<qint64>(duration / 3, 50));
+    int wholeOld = 0, wholeNew = 0;
+    for (int i = 0; i < 8; ++i) {
+        const qint64 killAfter = i % 2 == 1 ? installDelay(random) : delay(random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(killAfter) + " ms");
+        UpdateRun::clearSharedFiles();
+        UpdateRun run(mSetup);
+        describeForRun(release);
+        std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
+        ASSERT_EQ(vantrel->state(), QProcess::Running);
+        if (i % 2 == 1) {
+            // Every other kill is aimed at the install: counted from its start.
+            QElapsedTimer waited;
+            waited.start();
+            while (vantrel->state() == QProcess::Running && waited.elapsed() < 120000
+                   && run.logText("Vantrel").find("startUnZip:") == std::string::npos)
+                vantrel->waitForFinished(5);
+        }
+        if (!vantrel->waitForFinished(static_cast<int>(killAfter))) {
+            ::kill(static_cast<pid_t>(vantrel->processId()), SIGKILL);
+            ASSERT_TRUE(vantrel->waitForFinished(60000));
+        }
+
+        // An Orvando that Vantrel started just before it died is let run
+        // up, then ended.
+        if (run.logText("Vantrel").find("restart Orvando:") != std::string::npos) {
+            EXPECT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
+        }
+        ASSERT_TRUE(UpdateRun::stopRunningOrvando());
+
+        const Snapshot now = run.installSnapshot();
+        const bool isOld = now == before;
+        const bool isNew = now == after;
+        ASSERT_TRUE(isOld || isNew) << "a mix of old and new";
+        wholeOld += isOld;
+        wholeNew += isNew;
+
+        // The next start of the program works and is the version in place.
+        const std::string expected = isNew ? kNewVersion : kOldVersion;
+        const int starts = run.orvandoStarts(expected);
+        QProcess orvando;
+        orvando.setProgram(QString::fromStdString(run.install() + "/package/Orvando"));
+        orvando.setArguments({QStringLiteral("Vantrel")});
+        orvando.setStandardOutputFile(QProcess::nullDevice());
+        orvando.setStandardErrorFile(QProcess::nullDevice());
+        orvando.start();
+        EXPECT_TRUE(run.waitForOrvandoStarts(expected, starts + 1)) << run.logText("Orvando");
+        orvando.terminate();
+        EXPECT_TRUE(orvando.waitForFinished(60000));
+    }
+    std::printf("killed updates: %d left the old installation, %d the new one\n", wholeOld, wholeNew);
+}
+
+TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
+{
+    const Package release = newRelease();
+    UpdateRun run(mSetup);
+    describeForRun(release);
+    // Orvando's single-instance lock, held as a running Orvando holds it.
+    QLockFile orvandoLock(QString::fromStdString(FileUtils::tempPath()) + "Orvando.lock");
+    ASSERT_TRUE(orvandoLock.tryLock(0));
+    const std::string settings = FileUtils::appDataPath() + "/qeb.ini";
+    std::error_code ec;
+    fs::remove(settings, ec);
+
+    std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
+    QElapsedTimer timer;
+    timer.start();
+    while (run.logText("Vantrel").find("waiting for Orvando to end") == std::string::npos && timer.elapsed() < 60000)
+        QThread::msleep(50);
+    ASSERT_NE(run.logText("Vantrel").find("waiting for Orvando to end"), std::string::npos);
+    EXPECT_EQ(vantrel->state(), QProcess::Running);
+    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_TRUE(mServer->requestsTo(release.source).empty());
+
+    orvandoLock.unlock();
+    ASSERT_TRUE(vantrel->waitForFinished(240000));
+    EXPECT_EQ(vantrel->exitCode(), 0);
+    EXPECT_EQ(run.stateSequence(), kSuccessSequence);
+    EXPECT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
+}
+
+TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
+{
+    const Package release = newRelease();
+    describeForRun(release);
+    const std::string settings = FileUtils::appDataPath() + "/qeb.ini";
+    const std::vector<std::vector<std::string>> starts = {
+        {}, {"Orvando"}, {"Orvando", kOldVersion}, {"orvando", kOldVersion, "0"}, {"Orvando ", kOldVersion, "0"}};
+    for (const auto& args : starts) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        UpdateRun run(mSetup);
+        std::error_code ec;
+        fs::remove(settings, ec);
+        const Snapshot before = run.installSnapshot();
+        EXPECT_EQ(run.runVantrel(args, 60000), 0);
+        const std::string log = run.logText("Vantrel");
+        EXPECT_NE(log.find("[LOG_ERROR]main not executed by Orvando"), std::string::npos) << log;
+        // Only the argument lines and the refusal.
+        const QStringList lines = QString::fromStdString(log).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), static_cast<int>(args.size()) + 3) << log;
+        EXPECT_FALSE(fs::exists(settings));
+        EXPECT_EQ(run.installSnapshot(), before);
+        EXPECT_EQ(UpdateRun::errorLog(), "");
+        EXPECT_TRUE(run.logText("Orvando").empty());
+    }
+    EXPECT_TRUE(mServer->requestsTo(release.source).empty());
+}
+
+} // namespace
