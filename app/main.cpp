@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     engine->initialize(&application);
 
     logPrint(LOG_INFO, "main", "Orvando main start");
+    logPrint(LOG_INFO, "main", "application version: %s", kAppVersion);
     logPrint(LOG_INFO, "main", "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
     logPrint(LOG_INFO, "main", "working directory path: %s", FileUtils::currentDirectory().c_str());
     logPrint(LOG_INFO, "main", "applicationName: %s", qUtf8Printable(QCoreApplication::applicationName()));
