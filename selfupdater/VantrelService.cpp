@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <list>
@@ -175,10 +176,16 @@ void VantrelService::runInstallThread()
     mInstallThread = std::thread([this] { installBody(); });
 }
 
+double VantrelService::percentOf(int64_t total, int64_t now)
+{
+    if (total <= 0 || now <= 0)
+        return 0.0;
+    return static_cast<double>(std::min(now, total)) / static_cast<double>(total) * 100.0;
+}
+
 bool VantrelService::onProgress(int64_t total, int64_t now)
 {
-    // No total yet (or none sent): 0 %, never a division by zero.
-    const double percentage = total > 0 ? static_cast<double>(now) / static_cast<double>(total) * 100.0 : 0.0;
+    const double percentage = percentOf(total, now);
     if (percentage - mLastProgress >= 1.0) {
         mLastProgress = percentage;
         report(3, percentage);

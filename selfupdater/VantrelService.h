@@ -9,6 +9,7 @@
 #include "server/selfupdate/LiveUpdateScript.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // Whether an install has put a new program folder in place (not yet
     // committed or restored).
     bool installPending() const { return mStage.swapped(); }
+
+    // The download percentage of `now` bytes of `total`; 0 while the total
+    // is not known (0 or less), never a division by zero.
+    static double percentOf(int64_t total, int64_t now);
 
     // The download file's path: the download folder + the last name of the
     // package's source; empty when that is no plain file name.
