@@ -23,6 +23,7 @@ const char* const kStampPattern = "yyyy_MM_dd-hh'.log'";
 
 std::atomic<bool> gDebugLogEnable{false};
 std::atomic<bool> gFirstWrite{true};
+std::atomic<bool> gVantrelStyle{false};
 
 // One lock over both writers: they append to the same hourly file.
 std::mutex& writeMutex()
@@ -71,7 +72,7 @@ bool appendLine(const QDateTime& when, const QByteArray& line)
             return ok;
         }
         const QString fallback = fallbackLogDir();
-        if (dir == fallback)
+        if (dir == fallback || gVantrelStyle.load())
             break;
         dir = fallback;
         std::lock_guard<std::mutex> lock(gDirMutex);
@@ -82,18 +83,19 @@ bool appendLine(const QDateTime& when, const QByteArray& line)
 
 void writeLine(int level, const char* tag, const char* message)
 {
+    const bool vantrel = gVantrelStyle.load();
     if (level == LOG_DEBUG || level < LOG_FATAL || level > LOG_DEBUG) {
-        if (!gDebugLogEnable.load())
+        if (vantrel || !gDebugLogEnable.load())
             return;
     }
     const QDateTime when = Clock::now();
-    const QString time = when.toString("yyyy/MM/dd hh:mm:ss.zzz");
+    const QString time = when.toString(vantrel ? "yyyy/MM/dd hh:mm:ss" : "yyyy/MM/dd hh:mm:ss.zzz");
     const char* label = logLevelLabel(level);
     const bool toFile = level >= LOG_FATAL && level <= LOG_INFO;
 
     QByteArray line = time.toUtf8();
     QString threadId;
-    if (tag) {
+    if (tag && !vantrel) {
         threadId = QString::number(os::currentThreadId());
         line += threadId.toUtf8();
     }
@@ -105,10 +107,20 @@ void writeLine(int level, const char* tag, const char* message)
     line += message;
     line += '\n';
 
-    if (tag && gFirstWrite.exchange(false))
+    if (tag && !vantrel && gFirstWrite.exchange(false))
         removeOldLogs(logDirPath(), 3);
 
     std::lock_guard<std::mutex> lock(writeMutex());
+    if (vantrel) {
+        // A line that cannot reach its file is lost on both channels.
+        if (!appendLine(when, line))
+            return;
+        if (tag)
+            qDebug().noquote() << "[QEB_Project]" << time << label << tag << message;
+        else
+            qDebug().noquote() << "[QEB_Project]" << time << label << message;
+        return;
+    }
     if (tag)
         qDebug() << time << threadId << label << tag << message;
     else
@@ -176,6 +188,11 @@ void logWriteNoTag(int level, const char* message)
     writeLine(level, nullptr, message ? message : "");
 }
 
+void setLogStyle(LogStyle style)
+{
+    gVantrelStyle.store(style == LogStyle::Vantrel);
+}
+
 void setDebugLogEnable(bool on)
 {
     gDebugLogEnable.store(on);
@@ -192,7 +209,7 @@ QString logDirPath()
     std::lock_guard<std::mutex> lock(gDirMutex);
     if (gLogDir.isEmpty()) {
         const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../log");
-        gLogDir = usableDir(beside) ? beside : fallbackLogDir();
+        gLogDir = usableDir(beside) || gVantrelStyle.load() ? beside : fallbackLogDir();
     }
     return gLogDir;
 }

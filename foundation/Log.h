@@ -20,6 +20,15 @@ void logWrite(int level, const char* tag, const char* message);
 void logPrintNoTag(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logWriteNoTag(int level, const char* message);
 
+// The line form of the program that writes. Orvando: milliseconds and the
+// thread number in a line, debug lines behind the switch, old files pruned
+// at the first line, a per-user fallback folder. Vantrel: no milliseconds
+// and no thread number, never a debug line, "[QEB_Project]" before the
+// lines on the debug channel, nothing pruned, no fallback folder (a line
+// that cannot be written is lost). Set once, before the first line.
+enum class LogStyle { Orvando, Vantrel };
+void setLogStyle(LogStyle style);
+
 // Admits debug lines (to the debug channel only; never to the files).
 void setDebugLogEnable(bool on);
 bool debugLogEnabled();

@@ -41,6 +41,7 @@ void readConfiguration()
 
 int main(int argc, char** argv)
 {
+    setLogStyle(LogStyle::Vantrel);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvando"));

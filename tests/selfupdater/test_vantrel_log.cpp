@@ -14,12 +14,17 @@ class VantrelLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setLogStyle(LogStyle::Vantrel);
         QCoreApplication::setApplicationName(QStringLiteral("Vantrel"));
         mDir = testsupport::makeTempDir("log");
         setLogDirPath(QString::fromStdString(mDir));
         setTime(12);
     }
-    void TearDown() override { Clock::setSource({}); }
+    void TearDown() override
+    {
+        Clock::setSource({});
+        setLogStyle(LogStyle::Orvando);
+    }
 
     static void setTime(int hour)
     {
