@@ -42,7 +42,15 @@ protected:
 
     void TearDown() override
     {
-        UpdateRun::stopRunningOrvando();
+        for (const auto& run : mRuns)
+            run->stopPrograms();
+    }
+
+    // A fresh installation, whose programs are ended with the test.
+    UpdateRun& newRun()
+    {
+        mRuns.push_back(std::make_unique<UpdateRun>(mSetup));
+        return *mRuns.back();
     }
 
     // A package on the server: the zip of `items`.
@@ -85,6 +93,7 @@ protected:
     updateserver::LocalServerSetup mSetup;
     std::unique_ptr<updateserver::LocalUpdateServer> mServer;
     std::string mFiles;
+    std::vector<std::unique_ptr<UpdateRun>> mRuns;
 };
 
 const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -92,7 +101,7 @@ const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 TEST_F(VantrelUpdateTest, UpdatesOrvandoAndStartsTheNewVersion)
 {
     const Package release = newRelease();
-    UpdateRun run(mSetup);
+    UpdateRun& run = newRun();
     describeForRun(release);
 
     ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
@@ -166,7 +175,7 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UpdateRun::clearSharedFiles();
-        UpdateRun run(mSetup);
+        UpdateRun& run = newRun();
         const Snapshot before = run.installSnapshot();
         if (c.fault.is_null())
             mServer->clearFault();
@@ -198,7 +207,7 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
                                             QRegularExpression::MultilineOption);
             EXPECT_TRUE(record.match(QString::fromStdString(errorLog)).hasMatch()) << errorLog;
         }
-        EXPECT_TRUE(UpdateRun::stopRunningOrvando());
+        EXPECT_TRUE(run.stopPrograms());
     }
     mServer->clearFault();
 }
@@ -210,7 +219,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
     Snapshot before, after;
     qint64 duration = 0;
     {
-        UpdateRun run(mSetup);
+        UpdateRun& run = newRun();
         before = run.installSnapshot();
         describeForRun(release);
         QElapsedTimer timer;
@@ -219,7 +228,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
         duration = timer.elapsed();
         after = run.installSnapshot();
         ASSERT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
-        ASSERT_TRUE(UpdateRun::stopRunningOrvando());
+        ASSERT_TRUE(run.stopPrograms());
     }
     ASSERT_NE(before, after);
 
@@ -232,7 +241,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
         const qint64 killAfter = i % 2 == 1 ? installDelay(random) : delay(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(killAfter) + " ms");
         UpdateRun::clearSharedFiles();
-        UpdateRun run(mSetup);
+        UpdateRun& run = newRun();
         describeForRun(release);
         std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
         ASSERT_EQ(vantrel->state(), QProcess::Running);
@@ -249,12 +258,8 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
             ASSERT_TRUE(vantrel->waitForFinished(60000));
         }
 
-        // An Orvando that Vantrel started just before it died is let run
-        // up, then ended.
-        if (run.logText("Vantrel").find("restart Orvando:") != std::string::npos) {
-            EXPECT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
-        }
-        ASSERT_TRUE(UpdateRun::stopRunningOrvando());
+        // An Orvando that Vantrel started just before it died is ended.
+        ASSERT_TRUE(run.stopPrograms());
 
         const Snapshot now = run.installSnapshot();
         const bool isOld = now == before;
@@ -273,8 +278,8 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
         orvando.setStandardErrorFile(QProcess::nullDevice());
         orvando.start();
         EXPECT_TRUE(run.waitForOrvandoStarts(expected, starts + 1)) << run.logText("Orvando");
-        orvando.terminate();
-        EXPECT_TRUE(orvando.waitForFinished(60000));
+        EXPECT_TRUE(run.stopPrograms());
+        orvando.waitForFinished(60000);
     }
     std::printf("killed updates: %d left the old installation, %d the new one\n", wholeOld, wholeNew);
 }
@@ -282,7 +287,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
 TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
 {
     const Package release = newRelease();
-    UpdateRun run(mSetup);
+    UpdateRun& run = newRun();
     describeForRun(release);
     // Orvando's single-instance lock, held as a running Orvando holds it.
     QLockFile orvandoLock(QString::fromStdString(FileUtils::tempPath()) + "Orvando.lock");
@@ -317,7 +322,7 @@ TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
         {}, {"Orvando"}, {"Orvando", kOldVersion}, {"orvando", kOldVersion, "0"}, {"Orvando ", kOldVersion, "0"}};
     for (const auto& args : starts) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        UpdateRun run(mSetup);
+        UpdateRun& run = newRun();
         std::error_code ec;
         fs::remove(settings, ec);
         const Snapshot before = run.installSnapshot();

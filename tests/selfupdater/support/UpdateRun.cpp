@@ -1,6 +1,7 @@
 #include "tests/selfupdater/support/UpdateRun.h"
 
 #include "foundation/fileutils/FileUtils.h"
+#include "os/Process.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
@@ -168,20 +169,29 @@ bool UpdateRun::orvandoRunning()
     return lock.error() == QLockFile::LockFailedError;
 }
 
-bool UpdateRun::stopRunningOrvando(int timeoutMs)
+std::vector<int> UpdateRun::programsRunning() const
 {
-    QLockFile lock(lockPath());
-    qint64 pid = 0;
-    QString host, app;
-    if (!orvandoRunning() || !lock.getLockInfo(&pid, &host, &app) || pid <= 0)
-        return !orvandoRunning();
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    std::vector<int> pids;
+    const std::string prefix = mParent + "/";
+    for (const os::ProcessEntry& p : os::listProcesses("/proc")) {
+        if (p.imagePath.compare(0, prefix.size(), prefix) == 0)
+            pids.push_back(static_cast<int>(p.pid));
+    }
+    return pids;
+}
+
+bool UpdateRun::stopPrograms(int timeoutMs) const
+{
+    std::vector<int> pids = programsRunning();
+    for (int pid : pids)
+        ::kill(pid, SIGTERM);
     QElapsedTimer timer;
     timer.start();
-    while (orvandoRunning()) {
+    while (!(pids = programsRunning()).empty()) {
         if (timer.elapsed() > timeoutMs) {
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            QThread::msleep(500);
+            for (int pid : pids)
+                ::kill(pid, SIGKILL);
+            QThread::msleep(200);
             return false;
         }
         QThread::msleep(50);

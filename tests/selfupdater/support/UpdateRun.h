@@ -56,9 +56,13 @@ public:
     int orvandoStarts(const std::string& version) const;
     // Waits until `count` starts of `version` are in the log.
     bool waitForOrvandoStarts(const std::string& version, int count, int timeoutMs = 60000) const;
-    // Ends the Orvando that holds the single-instance lock; true when none
-    // runs afterwards.
-    static bool stopRunningOrvando(int timeoutMs = 60000);
+    // The processes running a program of this installation (or of its
+    // work folder).
+    std::vector<int> programsRunning() const;
+    // Ends them (SIGTERM, then SIGKILL after the limit); true when they
+    // ended in time.
+    bool stopPrograms(int timeoutMs = 60000) const;
+    // Whether a process holds Orvando's single-instance lock.
     static bool orvandoRunning();
 
 private:
