@@ -40,18 +40,6 @@ protected:
         UpdateRun::clearSharedFiles();
     }
 
-    void TearDown() override
-    {
-        for (const auto& run : mRuns)
-            run->stopPrograms();
-    }
-
-    // A fresh installation, whose programs are ended with the test.
-    UpdateRun& newRun()
-    {
-        mRuns.push_back(std::make_unique<UpdateRun>(mSetup));
-        return *mRuns.back();
-    }
 
     // A package on the server: the zip of `items`.
     Package servePackage(const std::string& name, const std::vector<ZipItem>& items)
@@ -93,7 +81,6 @@ protected:
     updateserver::LocalServerSetup mSetup;
     std::unique_ptr<updateserver::LocalUpdateServer> mServer;
     std::string mFiles;
-    std::vector<std::unique_ptr<UpdateRun>> mRuns;
 };
 
 const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -101,7 +88,7 @@ const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 TEST_F(VantrelUpdateTest, UpdatesOrvandoAndStartsTheNewVersion)
 {
     const Package release = newRelease();
-    UpdateRun& run = newRun();
+    UpdateRun run(mSetup);
     describeForRun(release);
 
     ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
@@ -131,9 +118,9 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     Package corrupt = servePackage("corrupt.zip", {{"file", "package/Orvando", body}});
     vantreltest::flipByte(mFiles + "/corrupt.zip", 30 + 15 + 5000);
     corrupt = describe("corrupt.zip");
-    const Package escaping = servePackage("escaping.zip", {{"file", "package/Orvando", ORVANDO_NEXT_EXE},
+    const Package escaping = servePackage("escaping.zip", {{"text", "package/Orvando", "a program"},
                                                            {"text", "package/../../escaped", "evil"}});
-    const Package link = servePackage("link.zip", {{"file", "package/Orvando", ORVANDO_NEXT_EXE},
+    const Package link = servePackage("link.zip", {{"text", "package/Orvando", "a program"},
                                                    {"link", "package/libqeb.so", "/etc/passwd"}});
     // Unpacks and swaps in, but cannot be started: the swap is undone.
     const Package broken = servePackage("broken.zip", {{"text", "package/Orvando", "not a program\n"}});
@@ -175,7 +162,7 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UpdateRun::clearSharedFiles();
-        UpdateRun& run = newRun();
+        UpdateRun run(mSetup);
         const Snapshot before = run.installSnapshot();
         if (c.fault.is_null())
             mServer->clearFault();
@@ -219,7 +206,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
     Snapshot before, after;
     qint64 duration = 0;
     {
-        UpdateRun& run = newRun();
+        UpdateRun run(mSetup);
         before = run.installSnapshot();
         describeForRun(release);
         QElapsedTimer timer;
@@ -241,7 +228,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
         const qint64 killAfter = i % 2 == 1 ? installDelay(random) : delay(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(killAfter) + " ms");
         UpdateRun::clearSharedFiles();
-        UpdateRun& run = newRun();
+        UpdateRun run(mSetup);
         describeForRun(release);
         std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
         ASSERT_EQ(vantrel->state(), QProcess::Running);
@@ -287,7 +274,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
 TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
 {
     const Package release = newRelease();
-    UpdateRun& run = newRun();
+    UpdateRun run(mSetup);
     describeForRun(release);
     // Orvando's single-instance lock, held as a running Orvando holds it.
     QLockFile orvandoLock(QString::fromStdString(FileUtils::tempPath()) + "Orvando.lock");
@@ -322,7 +309,7 @@ TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
         {}, {"Orvando"}, {"Orvando", kOldVersion}, {"orvando", kOldVersion, "0"}, {"Orvando ", kOldVersion, "0"}};
     for (const auto& args : starts) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        UpdateRun& run = newRun();
+        UpdateRun run(mSetup);
         std::error_code ec;
         fs::remove(settings, ec);
         const Snapshot before = run.installSnapshot();

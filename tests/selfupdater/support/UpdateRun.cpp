@@ -37,6 +37,13 @@ UpdateRun::UpdateRun(const updateserver::LocalServerSetup& setup)
                            "</Deployment></ConfigInfo>\n");
 }
 
+UpdateRun::~UpdateRun()
+{
+    stopPrograms();
+    std::error_code ec;
+    fs::remove_all(mParent, ec);
+}
+
 std::string UpdateRun::downloadFolder()
 {
     return FileUtils::tempPath() + "QeB";

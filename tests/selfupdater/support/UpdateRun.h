@@ -31,6 +31,11 @@ public:
     // A fresh installation below a new temporary folder, holding a copy of
     // the current Orvando and Vantrel, its configuration trusting the test CA.
     UpdateRun(const updateserver::LocalServerSetup& setup);
+    // Ends the installation's programs and removes its folder: the copies
+    // are large and the tests make many.
+    ~UpdateRun();
+    UpdateRun(const UpdateRun&) = delete;
+    UpdateRun& operator=(const UpdateRun&) = delete;
 
     const std::string& parent() const { return mParent; }
     const std::string& install() const { return mInstall; }
