@@ -20,23 +20,6 @@ int closeKeepingError(int fd)
     return ::close(fd) == 0 ? 0 : errno;
 }
 
-int writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 ssize_t readSome(int fd, void* buffer, size_t size)
 {
     for (;;) {
@@ -275,6 +258,24 @@ std::string errorText(int error)
     char buf[256];
     // The GNU form returns the text, which may or may not be in buf.
     return ::strerror_r(error, buf, sizeof buf);
+}
+
+int writeAll(int fd, const void* data, std::size_t size)
+{
+    const auto* in = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, in, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;  // nothing taken: the file system has no room
+        in += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 std::string errorWithText(int error)

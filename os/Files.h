@@ -1,6 +1,7 @@
 #pragma once
 // Single-file and folder operations on the local file systems. Each returns
 // 0 or the errno of the failure; nothing here logs.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -87,6 +88,10 @@ private:
     void* mDir = nullptr;
     int mError = 0;
 };
+
+// Writes every byte to the descriptor, again after an interruption: 0 or the
+// errno (ENOSPC when the file system takes nothing).
+int writeAll(int fd, const void* data, std::size_t size);
 
 // Text of an errno value.
 std::string errorText(int error);

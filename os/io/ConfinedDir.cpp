@@ -1,5 +1,7 @@
 #include "os/io/ConfinedDir.h"
 
+#include "os/Files.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,22 +21,7 @@ OutputFile::~OutputFile()
 
 int OutputFile::write(const void* data, std::size_t length)
 {
-    if (mFd < 0)
-        return EBADF;
-    const auto* in = static_cast<const unsigned char*>(data);
-    while (length > 0) {
-        const ssize_t n = ::write(mFd, in, length);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        in += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return 0;
+    return mFd < 0 ? EBADF : writeAll(mFd, data, length);
 }
 
 int OutputFile::close()
