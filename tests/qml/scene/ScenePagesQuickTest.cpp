@@ -1,0 +1,76 @@
+// Runs the Qt Quick Tests of the pages and popups against the program's
+// real scene objects and resources, offscreen, in a private HOME. Besides
+// the controls' probe (log lines, opened web pages) the tests see every
+// scene event a page sends.
+#include "SceneEventRecorder.h"
+#include "qml/common/ControlProbe.h"
+
+#include "foundation/Log.h"
+#include "scene/Bridge.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+#include <memory>
+
+static void registerResources()
+{
+    Q_INIT_RESOURCE(qml);
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+class Setup : public QObject {
+    Q_OBJECT
+public:
+    Setup()
+    {
+        const QString root = mSandbox.path();
+        for (const char* sub : {"home", "config", "cache", "state", "data", "runtime", "log", "probe"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", (root + "/home").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (root + "/state").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
+        setLogDirPath(root + "/log");
+    }
+
+public slots:
+    void applicationAvailable()
+    {
+        registerResources();
+        mProbe = std::make_unique<ControlProbe>(mSandbox.path() + "/probe");
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        installBridge(engine);
+        if (!mEvents)
+            mEvents = std::make_unique<SceneEventRecorder>();
+        engine->rootContext()->setContextProperty(QStringLiteral("testProbe"), mProbe.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("sceneEvents"), mEvents.get());
+    }
+
+    void cleanupTestCase()
+    {
+        mProbe->testsOver();
+    }
+
+private:
+    QTemporaryDir mSandbox;
+    std::unique_ptr<ControlProbe> mProbe;
+    std::unique_ptr<SceneEventRecorder> mEvents;
+};
+
+} // namespace
+
+QUICK_TEST_MAIN_WITH_SETUP(pages, Setup)
+
+#include "ScenePagesQuickTest.moc"
