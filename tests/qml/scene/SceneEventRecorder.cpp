@@ -35,3 +35,8 @@ void SceneEventRecorder::setStoredRegion(const QString& code)
 {
     HPlatformInterface::getInstance()->setQebINI(toInt(eKeyOfINI::Region), code.toStdString(), IniSection::COMMON);
 }
+
+void SceneEventRecorder::setLoginType(int type)
+{
+    SceneController::getInstance()->setLoginType(static_cast<LoginConstants::eLoginType>(type));
+}

@@ -20,6 +20,8 @@ public:
     // The region code of the settings file ("KR", "US", ...), which decides
     // whether the program has a brand selection.
     Q_INVOKABLE void setStoredRegion(const QString& code);
+    // What the login manager reports after a login (LoginConstants::eLoginType).
+    Q_INVOKABLE void setLoginType(int type);
 
     void onSceneState(int nState, int nType) override;
 

@@ -197,11 +197,11 @@ TestCase {
     }
 
     function test_idAndPasswordTakeAtMost255Characters() {
-        var long = ""
+        var text = ""
         for (var i = 0; i < 256; ++i)
-            long += "x"
-        SceneController.nUserID = long
-        SceneController.nUserPW = long
+            text += "x"
+        SceneController.nUserID = text
+        SceneController.nUserPW = text
         compare(find("idControl").text.length, 255)
         compare(find("pwControl").text.length, 255)
     }
