@@ -1,0 +1,35 @@
+import QtQuick 2.15
+import QtQuick.Layouts 1.15
+import TopIconStateModel 1.0
+import "../system"
+import "../common"
+
+// The server did not answer in time; "OK" and Return go back to the form.
+LoginPopupFrame {
+    id: page
+
+    signal start()
+    signal backClicked()
+    signal returnKeyPressed()
+
+    titleText: idString.LID_PC_10507_01
+    yesText: idString.LID_PC_10504_03
+
+    onStart: {
+        TopIconStateModel.homeEnabled = !SceneController.isNonMemberRegion()
+        TopIconStateModel.backEnabled = !SceneController.isNonMemberRegion()
+        TopIconStateModel.settingsEnabled = true
+        TopIconStateModel.bottomsEnabled = false
+    }
+    onBackClicked: SceneController.closePopup()
+    onReturnKeyPressed: button_yes.clicked()
+    Connections {
+        target: button_yes
+        function onClicked() { SceneController.closePopup() }
+    }
+
+    LoginPopupLine { headline: true; text: idString.LID_PC_10507_02 }
+    LoginPopupLine { Layout.topMargin: 25; text: idString.LID_PC_10507_05 }
+    LoginPopupLine { Layout.topMargin: 16; text: idString.LID_PC_10507_06 }
+    LoginPopupLine { text: idString.LID_PC_10507_07 }
+}

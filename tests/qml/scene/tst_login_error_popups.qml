@@ -1,0 +1,167 @@
+import QtQuick 2.15
+import QtTest 1.2
+import TopIconStateModel 1.0
+import LoginConstants 1.0
+import "qrc:/qml/system"
+
+// The popups of a refused login, each against the real scene controller:
+// the top bar by region, what "OK", "Cancel", Return and back do, and
+// which web page a popup asks for.
+TestCase {
+    id: testCase
+    name: "LoginErrorPopups"
+    width: 900
+    height: 660
+    visible: true
+    when: windowShown
+
+    SystemInfo { id: systemInfo }
+    DLTLog { id: dltLog }
+
+    SignalSpy {
+        id: closeSpy
+        target: SceneController
+        signalName: "closingPopupRequested"
+    }
+
+    property var popup: null
+
+    // yes: what "OK" (or "Try Again") does: "close", "retry" or "guide"
+    // (the server's guide page, then close). no: whether "Cancel" is there.
+    // returnKey: whether Return does what "OK" does. always: home and back
+    // stay on in a region without member login.
+    readonly property var members: [
+        { tag: "network error", doc: "LoginNetworkError", title: "LID_PC_10501_01", yes: "retry", no: true, returnKey: false, always: false },
+        { tag: "information error", doc: "LoginInformationError", title: "LID_PC_10502_01", yes: "close", no: false, returnKey: true, always: false },
+        { tag: "password error", doc: "LoginPasswordError", title: "LID_PC_10503_01", yes: "close", no: false, returnKey: true, always: true },
+        { tag: "input information error", doc: "LoginInputInformationError", title: "LID_PC_10504_01", yes: "close", no: false, returnKey: true, always: false },
+        { tag: "connection timeout", doc: "LoginConnectionTimeout", title: "LID_PC_10507_01", yes: "close", no: false, returnKey: true, always: false },
+        { tag: "system error", doc: "LoginSystemError", title: "LID_PC_10505_01", yes: "close", no: false, returnKey: true, always: false, link: true },
+        { tag: "system update", doc: "LoginSystemUpdate", title: "LID_PC_10506_01", yes: "close", no: false, returnKey: true, always: false, link: true },
+        { tag: "inactive account", doc: "LoginInactiveAccountError", title: "LID_PC_10508_01", yes: "guide", no: true, returnKey: false, always: true },
+        { tag: "integrated membership", doc: "LoginIntegratedMembership", title: "LID_PC_10509_01", yes: "guide", no: true, returnKey: false, always: true },
+    ]
+
+    function open(doc) {
+        var component = Qt.createComponent("qrc:/qml/popup/" + doc + ".qml")
+        compare(component.status, Component.Ready, component.errorString())
+        popup = createTemporaryObject(component, testCase)
+        verify(popup !== null)
+        closeSpy.clear()
+        sceneEvents.clear()
+        testProbe.clearLog()
+        return popup
+    }
+
+    function cleanup() {
+        sceneEvents.setStoredRegion("US")
+    }
+
+    function test_buttons_data() { return members }
+    function test_buttons(data) {
+        open(data.doc)
+        compare(findChild(popup, "title").text, idString[data.title])
+        var yes = findChild(popup, "button_yes")
+        var no = findChild(popup, "button_no")
+        compare(no.visible, data.no)
+        if (data.no) {
+            mouseClick(no)
+            compare(closeSpy.count, 1)
+            compare(sceneEvents.events().length, 0)
+            closeSpy.clear()
+        }
+        mouseClick(yes)
+        var events = sceneEvents.events()
+        if (data.yes === "retry") {
+            compare(events.length, 1)
+            compare(events[0].state, 4)
+            compare(events[0].type, LoginConstants.RetryLogin)
+            compare(closeSpy.count, 0, "the loading page takes its place")
+        } else {
+            compare(events.length, 0)
+            compare(closeSpy.count, 1)
+        }
+        if (data.yes === "guide")
+            tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteGuideFromServer), 10000)
+        else
+            verify(!testProbe.logHas("SceneController::sendOpenUrlRequestInternal"))
+    }
+
+    function test_returnAndBack_data() { return members }
+    function test_returnAndBack(data) {
+        open(data.doc)
+        compare(typeof popup.returnKeyPressed === "function", data.returnKey)
+        if (data.returnKey) {
+            popup.returnKeyPressed()
+            compare(closeSpy.count, 1)
+            closeSpy.clear()
+        }
+        popup.backClicked()
+        compare(closeSpy.count, 1)
+        compare(sceneEvents.events().length, 0)
+    }
+
+    function test_topBarByRegion_data() {
+        var rows = []
+        for (var i = 0; i < members.length; ++i) {
+            for (var r = 0; r < 2; ++r) {
+                var row = Object.assign({}, members[i])
+                row.region = r === 0 ? "US" : "EU"
+                row.tag = members[i].tag + " " + row.region
+                rows.push(row)
+            }
+        }
+        return rows
+    }
+    function test_topBarByRegion(data) {
+        sceneEvents.setStoredRegion(data.region)
+        open(data.doc)
+        TopIconStateModel.settingsEnabled = false
+        TopIconStateModel.bottomsEnabled = true
+        popup.start()
+        var on = data.always || data.region === "US"
+        compare(TopIconStateModel.homeEnabled, on)
+        compare(TopIconStateModel.backEnabled, on)
+        compare(TopIconStateModel.settingsEnabled, true)
+        compare(TopIconStateModel.bottomsEnabled, false)
+    }
+
+    // The link line, anywhere along it, asks for customer service and
+    // leaves the popup open.
+    function test_linkLineOpensCustomerService_data() {
+        return [ { tag: "system error", doc: "LoginSystemError" }, { tag: "system update", doc: "LoginSystemUpdate" } ]
+    }
+    function test_linkLineOpensCustomerService(data) {
+        open(data.doc)
+        var link = findChild(popup, "link")
+        compare(link.width, 900)
+        mouseClick(link, 10, link.height / 2)
+        mouseClick(link, link.width - 10, link.height / 2)
+        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteCustomerCenter), 10000)
+        compare(closeSpy.count, 0)
+    }
+
+    function test_integratedMembershipShowsTheBrandsText_data() {
+        return [
+            { tag: "Lustrem", brand: 0, shown: "lustremText" },
+            { tag: "Zol", brand: 1, shown: "zolText" },
+            { tag: "Pravenu", brand: 2, shown: "pravenuText" },
+            { tag: "none", brand: 3, shown: "" },
+        ]
+    }
+    function test_integratedMembershipShowsTheBrandsText(data) {
+        SceneController.nBrandType = data.brand
+        open("LoginIntegratedMembership")
+        var names = ["lustremText", "zolText", "pravenuText"]
+        for (var i = 0; i < names.length; ++i)
+            compare(findChild(popup, names[i]).visible, names[i] === data.shown, names[i])
+    }
+
+    function test_systemUpdateHeadlineHasNoEllipsisCharacter() {
+        open("LoginSystemUpdate")
+        var text = findChild(popup, "headline").text
+        verify(text.length > 0)
+        compare(text.indexOf("\u2026"), -1)
+        compare(text, idString.LID_PC_10506_02.replace("\u2026", "..."))
+    }
+}
