@@ -5,6 +5,7 @@ import LoginConstants 1.0
 import TopIconStateModel 1.0
 import "../system"
 import "../common"
+import "LoginForm.js" as LoginForm
 
 // The member login page: the brand's logo and the login form. The page logs
 // no one in itself: it copies the form into the scene controller and sends
@@ -27,70 +28,14 @@ Page {
     SizeInfo { id: sizeInfo }
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
 
-    // The lengths only: the field contents are never logged.
     function isLoginButtonEnabled(loginLength, passwordLength) {
-        dltLog.hlog(systemInfo.iLOG_INFO, "Login.qml isLoginButtonEnabled => loginLength [" + loginLength
-                    + "], passwordLength [" + passwordLength + "]")
-        return loginLength > 0 && passwordLength > 0
+        return LoginForm.isLoginButtonEnabled(loginLength, passwordLength)
     }
-
-    function updateCheckState(saveUserInfo, autoLogin) {
-        checkUserinfo.isCheck = saveUserInfo
-        checkAutoLogin.isCheck = autoLogin
-    }
-
-    function requestLogin() {
-        dltLog.hlog(systemInfo.iLOG_INFO, "requestLogin")
-        if (!button_login.enabled)
-            return
-        dltLog.hlog(systemInfo.iLOG_INFO, "_requestLogin")
-        SceneController.nSaveUserInfo = checkUserinfo.isCheck
-        SceneController.nAutoLogin = checkAutoLogin.isCheck
-        SceneController.nUserID = idControl.text
-        SceneController.nUserPW = pwControl.text
-        SceneController.nUserType = systemInfo.user_member
-        SceneController.onSceneState(QmlSceneController.LOGINM, LoginConstants.MemberLogin)
-    }
-
-    function requestGuestLogin() {
-        SceneController.nSaveUserInfo = checkUserinfo.isCheck
-        SceneController.nAutoLogin = checkAutoLogin.isCheck
-        SceneController.nUserType = systemInfo.user_nonmember
-        SceneController.onSceneState(QmlSceneController.LOGINM, LoginConstants.PreNonMemberLogin)
-    }
-
-    function getBrandImgSource() {
-        dltLog.hlog(systemInfo.iLOG_INFO, "getBrandImgSource => " + SceneController.nBrandType)
-        var source = ""
-        if (SceneController.nBrandType === systemInfo.brand_LUSTREM)
-            source = imageInfo.imgLoginLogoLustrem
-        else if (SceneController.nBrandType === systemInfo.brand_ZOL)
-            source = imageInfo.imgLoginLogoZol
-        else if (SceneController.nBrandType === systemInfo.brand_PRAVENU)
-            source = imageInfo.imgLoginLogoPravenu
-        dltLog.hlog(systemInfo.iLOG_INFO, "getBrandImgSource => " + source)
-        return source
-    }
-
-    // The phone-number form: region Russia with brand Zol.
-    function isQDR() {
-        return SceneController.nRegionType == systemInfo.region_RUSSIA
-                && SceneController.nBrandType == systemInfo.brand_ZOL
-    }
-
-    function isEurope() {
-        return SceneController.nRegionType === systemInfo.region_EUROPE
-    }
-
-    // The check-box rule, on a key press and on a text change of a field.
-    function __keyPressed() {
-        page._isAllowToUpdateCheckBoxByKeyPress = idControl.text.length === 0 && pwControl.text.length === 0
-    }
-    function __textChanged() {
-        var bothEmpty = idControl.text.length === 0 && pwControl.text.length === 0
-        if (page._isAllowToUpdateCheckBoxByKeyPress || bothEmpty)
-            updateCheckState(!bothEmpty, !bothEmpty)
-    }
+    function updateCheckState(saveUserInfo, autoLogin) { LoginForm.updateCheckState(saveUserInfo, autoLogin) }
+    function requestLogin() { LoginForm.requestLogin() }
+    function getBrandImgSource() { return LoginForm.getBrandImgSource() }
+    function isQDR() { return LoginForm.isQDR() }
+    function isEurope() { return LoginForm.isEurope() }
 
     onStart: {
         dltLog.hlog(systemInfo.iLOG_INFO, "loginOnstart")
@@ -149,28 +94,13 @@ Page {
                         anchors.horizontalCenter: parent.horizontalCenter
                         source: imageInfo.imgbxLogin
                     }
-                    TextField {
+                    LoginIdField {
                         id: idControl
                         objectName: "idControl"
-                        property var digitValidator: RegExpValidator { regExp: /[0-9]+/ }
-                        property var noValidator: RegExpValidator {
-                            regExp: /[a-zA-Z0-9\_\{\}\[\]\/?.,;:|\)*~`!^\-+<>@\#$%&\\\=\(\'\"]+/
-                        }
-                        text: SceneController.nUserID
-                        placeholderText: isQDR() ? idString.LID_PC_10000_14 : idString.LID_PC_10000_05
-                        validator: isQDR() ? digitValidator : noValidator
-                        maximumLength: 255
-                        inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhLatinOnly
-                        selectByMouse: true
+                        phoneNumber: isQDR()
                         font.pixelSize: fontInfo.fontsizeRegular18
-                        font.capitalization: Font.MixedCase
-                        background: Rectangle {
-                            implicitWidth: 400
-                            implicitHeight: 52
-                            color: idControl.enabled ? "transparent" : "#353637"
-                        }
-                        Keys.onPressed: __keyPressed()
-                        onTextChanged: __textChanged()
+                        Keys.onPressed: LoginForm.keyPressed()
+                        onTextChanged: LoginForm.textChanged()
                     }
                 }
 
@@ -182,24 +112,12 @@ Page {
                         anchors.horizontalCenter: parent.horizontalCenter
                         source: imageInfo.imgbxLogin
                     }
-                    TextField {
+                    LoginPasswordField {
                         id: pwControl
                         objectName: "pwControl"
-                        text: SceneController.nUserPW
-                        placeholderText: idString.LID_PC_10000_06
-                        maximumLength: 255
-                        echoMode: TextInput.Password
-                        passwordCharacter: "*"
-                        selectByMouse: true
                         font.pixelSize: fontInfo.fontsizeRegular18
-                        font.capitalization: Font.MixedCase
-                        background: Rectangle {
-                            implicitWidth: 400
-                            implicitHeight: 52
-                            color: pwControl.enabled ? "transparent" : "#353637"
-                        }
-                        Keys.onPressed: __keyPressed()
-                        onTextChanged: __textChanged()
+                        Keys.onPressed: LoginForm.keyPressed()
+                        onTextChanged: LoginForm.textChanged()
                     }
                 }
 
@@ -216,13 +134,7 @@ Page {
                             checkTextHeight: 50
                             isCheck: SceneController.nSaveUserInfo
                             text: isQDR() ? idString.LID_PC_10000_15 : idString.LID_PC_10200_01
-                            onClicked: {
-                                dltLog.hlog(systemInfo.iLOG_INFO, "SceneController.nSaveUserInfo => " + SceneController.nSaveUserInfo)
-                                if (checkUserinfo.isCheck)
-                                    updateCheckState(false, false)
-                                else
-                                    checkUserinfo.isCheck = true
-                            }
+                            onClicked: LoginForm.rememberClicked()
                         }
                         CustomCheckBoxText {
                             id: checkAutoLogin
@@ -232,13 +144,7 @@ Page {
                             checkTextHeight: 50
                             isCheck: SceneController.nAutoLogin
                             text: idString.LID_PC_10000_11
-                            onClicked: {
-                                dltLog.hlog(systemInfo.iLOG_INFO, "SceneController.nAutoLogin => " + SceneController.nAutoLogin)
-                                if (checkAutoLogin.isCheck)
-                                    checkAutoLogin.isCheck = false
-                                else
-                                    updateCheckState(true, true)
-                            }
+                            onClicked: LoginForm.autoLoginClicked()
                         }
                     }
                 }
@@ -267,7 +173,7 @@ Page {
                             btn_height: sizeInfo.h_LOGIN_BUTTON_HEIGHT
                             visible: !isQDR() && !isEurope()
                             text: idString.LID_PC_10000_12
-                            onClicked: requestGuestLogin()
+                            onClicked: LoginForm.requestGuestLogin()
                         }
                     }
                 }
