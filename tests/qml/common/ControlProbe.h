@@ -54,3 +54,7 @@ public:
 private:
     QString mOpenedFile;
 };
+
+// Points HOME, the XDG folders and the program's log into folders under
+// `root` (made here), so a test run never reads or writes the user's own.
+void enterSandbox(const QString& root);

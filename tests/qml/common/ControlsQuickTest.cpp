@@ -34,17 +34,8 @@ public:
         // before the application object exists.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         const QString root = mSandbox.path();
-        for (const char* sub : {"home", "config", "cache", "state", "data", "runtime", "log", "probe"})
-            QDir(root).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("HOME", (root + "/home").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
-        qputenv("XDG_STATE_HOME", (root + "/state").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
+        enterSandbox(root);
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        setLogDirPath(root + "/log");
     }
 
 public slots:
