@@ -69,7 +69,7 @@ void Screenshot::takeScreens()
     const char* tag = "Screenshot::takeScreens";
     if (!mScene)
         return;
-    const int current = mScene->getSceneId();
+    const int current = mTourScene >= 0 ? mTourScene : mScene->getSceneId();
     QDir().mkpath(folder());
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
@@ -92,6 +92,7 @@ void Screenshot::takeScreens()
     }
     if (mUpdate)
         mUpdate->setValueScene(next);
+    mTourScene = next;
     mScene->sendCurrentViewMode(next);
     QTimer::singleShot(1000, this, &Screenshot::takeScreens);
 }

@@ -30,4 +30,8 @@ public:
 private:
     SceneController* mScene;
     UpdateSceneController* mUpdate;
+    // The scene the tour asked for last; a page may write another scene id
+    // when it shows (the first page in Korea writes the home scene), and the
+    // tour must still go on from the scene it asked for. -1 before the first.
+    int mTourScene = -1;
 };

@@ -57,3 +57,26 @@ TEST(Screenshot, SavesThePictureOfTheSceneAndShowsTheNext)
     Screenshot(&scene, &update).takeScreens();
     EXPECT_EQ(QString("6: ERR_DOWNLOAD"), update.getDownloadErrorCode()); // and 49 its own
 }
+
+// The first page in Korea writes the home scene when it shows; the tour
+// goes on from the scene it asked for instead of showing it again.
+TEST(Screenshot, TheTourGoesOnWhenAPageWritesAnotherSceneId)
+{
+    SceneController scene(nullptr);
+    UpdateSceneController update(nullptr, &scene);
+    QQuickWindow window;
+    window.resize(90, 68);
+    QSignalSpy rendered(&window, &QQuickWindow::frameSwapped);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(rendered.count() > 0 || rendered.wait(20000));
+    QFile::remove(Screenshot::folder() + "/2.png");
+    scene.sendCurrentViewMode(1);
+    Screenshot tour(&scene, &update);
+    tour.takeScreens();
+    EXPECT_EQ(2, scene.getSceneId());
+    scene.setSceneIdFromQml(0);
+    tour.takeScreens();
+    EXPECT_TRUE(QFile::exists(Screenshot::folder() + "/2.png"));
+    EXPECT_EQ(3, scene.getSceneId());
+}
