@@ -49,9 +49,13 @@ Page {
             CommonTitle {
                 id: title
                 objectName: "title"
+                // A bar across the top, as on the other popups: a title as
+                // large as the popup would put its text over the lines and
+                // hide the alert picture.
                 width: page.width
-                height: page.height
+                height: sizeInfo.h_ORVANDO_POPUP_TYPE1_TOP_HEIGHT
                 anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
                 bgcolor: fontInfo.popupTitleBGColor
                 textcolor: fontInfo.homeTitleBGColor
             }
