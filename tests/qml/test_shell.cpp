@@ -225,11 +225,15 @@ TEST_F(Shell, TuningStepsThroughEverySceneIdOfTheTable)
 
 TEST_F(Shell, TestLoginKeyOnlyFromTheVehiclePages)
 {
-    const std::pair<int, int> cases[] = {{2, 80}, {3, 80}, {7, 7}, {0, 0}};
-    for (const auto& [from, expected] : cases) {
+    // Elsewhere the key changes nothing: the scene stays what it was after
+    // the request (a scene whose document the program does not hold yet
+    // falls back to the page beneath).
+    const std::pair<int, bool> cases[] = {{2, true}, {3, true}, {7, false}, {0, false}};
+    for (const auto& [from, opens] : cases) {
         scene->sendCurrentViewMode(from);
+        const int before = scene->getSceneId();
         keys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
-        EXPECT_EQ(expected, scene->getSceneId()) << from;
+        EXPECT_EQ(opens ? 80 : before, scene->getSceneId()) << from;
     }
 }
 
