@@ -46,6 +46,12 @@ DownloadService::~DownloadService()
     std::future<void> done = drained.get_future();
     mControlHandler->post([&drained] { drained.set_value(); }, -1);
     done.wait();
+    // The state loop or a worker may post a stop of its own at the same
+    // moment; that one replaces the queued stop and lands behind the drain
+    // marker, where it would never run. Stopping here once more (nothing to
+    // do when the queued stop ran) joins the workers and the state loop
+    // before the queues go, so none of them posts to a queue being taken down.
+    stopDownloadThreadFunctionInternal();
     mControlHandler.reset();
     clearInner();
     std::unique_ptr<Handler> events;
