@@ -221,18 +221,19 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
         int state;
         std::string detail;
         std::string file; // "" when the record names none
+        std::uint64_t entry; // the INF entry the failing file belongs to
     };
     const std::string crc = package()["plain"]["crc"].dump();
     const std::vector<Case> cases = {
         {"CRC mismatch", withValue(infText(), "AG_FILECRC", crc, "12345"), nullptr, UpdateStateDownloadFileSizeError,
-         "FILE_SIZE", "readme.txt"},
-        {"HEAD 404", "", {{"path", kPlainUrl}, {"status", 404}}, UpdateStateDownloadError, "404", "readme.txt"},
-        {"missing volume", "", {{"path", volumeUrl(2)}, {"status", 404}}, UpdateStateDownloadError, "404", "map.z02"},
+         "FILE_SIZE", "readme.txt", 0},
+        {"HEAD 404", "", {{"path", kPlainUrl}, {"status", 404}}, UpdateStateDownloadError, "404", "readme.txt", 0},
+        {"missing volume", "", {{"path", volumeUrl(2)}, {"status", 404}}, UpdateStateDownloadError, "404", "map.z02", 1},
         // An empty 200 answer is no file of 960 bytes.
         {"empty answer", "", {{"path", kPlainUrl}, {"empty", true}}, UpdateStateDownloadFileSizeError, "FILE_SIZE",
-         "readme.txt"},
+         "readme.txt", 0},
         {"server keeps failing", "", {{"path", kPlainUrl}, {"status", 503}}, UpdateStateDownloadError, "RETRY",
-         "readme.txt"},
+         "readme.txt", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,9 +256,11 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
         if (c.state == UpdateStateDownloadFileSizeError) {
             EXPECT_FALSE(testsupport::fileExists(plainPath()));
         }
-        if (c.detail == "404") {
-            EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateDownloadComplete));
-        }
+        // The entries download side by side: one whose files all arrived
+        // before the error stopped the run is complete, the failing one never.
+        for (const StateEvent& event : mListener.states())
+            if (event.state == UpdateStateDownloadComplete)
+                EXPECT_NE(event.received, c.entry);
     }
 }
 
