@@ -2,8 +2,14 @@
 // sets, and an entry just over 4 GiB unpacked whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -140,9 +146,55 @@ TEST(Zip64, SmallArchivesReadAsOneFileAndAsSplitSets)
     }
 }
 
+// Held while a test writes gigabytes: test programs run side by side (the
+// two builds, repeats, other suites on the machine) take turns, so the free
+// space each one finds is not spent by another at the same time.
+class BigDiskTurn {
+public:
+    explicit BigDiskTurn(std::chrono::seconds patience)
+    {
+        const auto lockPath = std::filesystem::temp_directory_path() / "orvando-test-big-disk.lock";
+        mFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const auto until = std::chrono::steady_clock::now() + patience;
+        while (mFd >= 0 && ::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() >= until) {
+                ::close(mFd);
+                mFd = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    ~BigDiskTurn()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    BigDiskTurn(const BigDiskTurn&) = delete;
+    BigDiskTurn& operator=(const BigDiskTurn&) = delete;
+    bool held() const { return mFd >= 0; }
+
+private:
+    int mFd = -1;
+};
+
+// Removes a folder and all in it when the test ends, however it ends.
+struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 TEST(Zip64, UnpacksAnEntryJustOver4GiB)
 {
+    BigDiskTurn turn(std::chrono::minutes(5));
+    if (!turn.held())
+        GTEST_SKIP() << "another test kept the disk for gigabytes of its own for five minutes";
     const std::string save = testsupport::makeTempDir("save");
+    const RemovedAtEnd cleanup {save};
     constexpr std::int64_t kBig = (4ll << 30) + 5;
     std::error_code ec;
     const auto space = std::filesystem::space(save, ec);
@@ -187,5 +239,4 @@ open(crcFile, 'w').write(str(crc))
     EXPECT_EQ(fileSize(folder + "maps/big.bin"), kBig);
     EXPECT_EQ(finished, kBig + 17);
     EXPECT_EQ(testsupport::readFile(folder + "maps/after.txt"), "after the big one");
-    std::filesystem::remove(folder + "maps/big.bin", ec);
 }
