@@ -26,6 +26,7 @@ public slots:
     {
         installBridge(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("pageRecorder"), qmltest::pageRecorder());
+        engine->rootContext()->setContextProperty(QStringLiteral("sceneEvents"), qmltest::sceneEventRecorder());
     }
 };
 

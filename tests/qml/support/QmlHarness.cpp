@@ -1,6 +1,7 @@
 #include "qml/support/QmlHarness.h"
 
 #include "scene/Bridge.h"
+#include "scene/SceneController.h"
 
 #include <QFile>
 #include <QMutex>
@@ -94,6 +95,29 @@ void PageRecorder::clear()
 PageRecorder* pageRecorder()
 {
     static PageRecorder* recorder = new PageRecorder();
+    return recorder;
+}
+
+void SceneEventRecorder::clear()
+{
+    mEvents.clear();
+    emit eventsChanged();
+}
+
+void SceneEventRecorder::onSceneState(int nState, int nType)
+{
+    mEvents << QStringLiteral("%1:%2").arg(nState).arg(nType);
+    emit eventsChanged();
+}
+
+SceneEventRecorder* sceneEventRecorder()
+{
+    static SceneEventRecorder* recorder = [] {
+        auto* created = new SceneEventRecorder();
+        SceneController::getInstance()->addSceneListener(created);
+        SceneController::getInstance()->subscribeEvent(~0, created);
+        return created;
+    }();
     return recorder;
 }
 

@@ -2,6 +2,8 @@
 // What the QML tests share: the program's resources, an engine whose root
 // context holds the program's real scene objects, and a catcher of every
 // QML warning or error.
+#include "platform/IHSceneListener.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -45,6 +47,25 @@ private:
     QStringList mCalls;
 };
 PageRecorder* pageRecorder();
+
+// Listens on the real scene controller for every scene event, as a manager
+// does, and keeps each as "filter:value"; engines of the quick tests have it
+// as the context property "sceneEvents".
+class SceneEventRecorder : public QObject, public IHSceneListener {
+    Q_OBJECT
+    Q_PROPERTY(QStringList events READ events NOTIFY eventsChanged)
+public:
+    QStringList events() const { return mEvents; }
+    Q_INVOKABLE void clear();
+    void onSceneState(int nState, int nType) override;
+signals:
+    void eventsChanged();
+
+private:
+    QStringList mEvents;
+};
+// Created on first use and subscribed to all filters of the scene controller.
+SceneEventRecorder* sceneEventRecorder();
 
 // Creates a document from a resource address; null (with the errors in
 // `error`) when it does not load.

@@ -1,0 +1,152 @@
+import QtQuick 2.9
+import QtQuick.Controls 2.2
+import QtQuick.Layouts 1.3
+import TopIconStateModel 1.0
+import "../system"
+import "../common"
+
+// A removable drive the update cannot use (its size or file system): the
+// step band at the top, a title, a reason and an advice line, and one OK
+// that, like the back icon, returns to the selected-vehicle page where
+// another drive can be chosen. The popup checks nothing and keeps nothing.
+Page {
+    id: removableStorageUnusable
+
+    property string titleText: ""
+    property string reasonText: ""
+    property string adviceText: ""
+    property string confirmText: ""
+    property int adviceTopPadding: 40
+    // The reason may be given its own width, margin, line pitch and a
+    // smallest size it may shrink to (0 keeps it from shrinking).
+    property int reasonWidth: sizeInfo.w_ORVANDO_WIDTH
+    property int reasonLeftPadding: 0
+    property real reasonLineHeight: 1.0
+    property int reasonMinimumPixelSize: 0
+    property real adviceLineHeight: 1.0
+
+    signal start()
+    signal backClicked()
+
+    FontInfo { id: fontInfo }
+    ImageInfo { id: imageInfo }
+    SizeInfo { id: sizeInfo }
+    SystemInfo { id: systemInfo }
+    FontLoader {
+        id: qebFont
+        source: SceneController.nFontInfo
+    }
+
+    function backToVehicle() {
+        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
+    }
+
+    onStart: {
+        TopIconStateModel.homeEnabled = true
+        TopIconStateModel.backEnabled = true
+        TopIconStateModel.settingsEnabled = true
+        TopIconStateModel.bottomsEnabled = false
+    }
+    onBackClicked: backToVehicle()
+
+    Pane {
+        id: pane
+        topPadding: 0
+        leftPadding: 0
+        rightPadding: 0
+        bottomPadding: 0
+        anchors.topMargin: 0
+        anchors.leftMargin: 0
+        anchors.rightMargin: 0
+        width: parent ? parent.width : 0
+
+        Item {
+            width: sizeInfo.w_ORVANDO_WIDTH
+            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
+
+            Rectangle {
+                id: main_middle_top
+                Image {
+                    id: update_step
+                    width: 900
+                    height: 56
+                    source: imageInfo.imgUpdateStep
+                    horizontalAlignment: Image.AlignHCenter
+                    verticalAlignment: Image.AlignVCenter
+                    mirror: SceneController.nLayoutMirroringEnabled
+                }
+            }
+            Image {
+                id: backgroundImage
+                objectName: "backgroundImage"
+                source: imageInfo.imgInfo
+                fillMode: Image.PreserveAspectFit
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+            }
+            Column {
+                id: body_column
+                width: parent.width
+                height: parent.height
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                Column {
+                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
+                    Text {
+                        objectName: "titleText"
+                        topPadding: 167
+                        width: sizeInfo.w_ORVANDO_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular30
+                        text: removableStorageUnusable.titleText
+                    }
+                    Text {
+                        objectName: "reasonText"
+                        topPadding: 45
+                        leftPadding: removableStorageUnusable.reasonLeftPadding
+                        width: removableStorageUnusable.reasonWidth
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        lineHeight: removableStorageUnusable.reasonLineHeight
+                        fontSizeMode: removableStorageUnusable.reasonMinimumPixelSize > 0 ? Text.Fit : Text.FixedSize
+                        minimumPixelSize: Math.max(1, removableStorageUnusable.reasonMinimumPixelSize)
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular20
+                        text: removableStorageUnusable.reasonText
+                    }
+                    Text {
+                        objectName: "adviceText"
+                        topPadding: removableStorageUnusable.adviceTopPadding
+                        width: sizeInfo.w_ORVANDO_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        lineHeight: removableStorageUnusable.adviceLineHeight
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular16
+                        text: removableStorageUnusable.adviceText
+                    }
+                }
+                Row {
+                    id: bottom_row
+                    width: parent.width
+                    spacing: 10
+                    leftPadding: (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2
+                    bottomPadding: sizeInfo.h_ORVANDO_POPUP_BUTTON_BOTTOM_MARGINE
+                    CommonButtonType1 {
+                        id: button_yes
+                        objectName: "button_yes"
+                        width: sizeInfo.w_BUTTON_WIDTH
+                        height: sizeInfo.h_BUTTON_HEIGHT
+                        text: removableStorageUnusable.confirmText
+                        onClicked: removableStorageUnusable.backToVehicle()
+                    }
+                }
+            }
+        }
+    }
+    Component.onCompleted: {
+    }
+}
