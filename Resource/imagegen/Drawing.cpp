@@ -436,6 +436,9 @@ QString drawIllustration(QPainter& p, const QSize& size, const QStringList& a)
     }
     const QPointF c(box.center().x(), box.center().y() - s * 0.02);
     const qreal r = s * 0.34;
+    // A "faint" mark lies behind a popup's text: it must stay readable over it.
+    if (a.value(1) == QLatin1String("faint"))
+        p.setOpacity(0.16);
     p.setPen(Qt::NoPen);
     p.setBrush(color.lighter(185));
     p.drawEllipse(c, r * 1.22, r * 1.22);

@@ -2,6 +2,7 @@
 // the real facade with its settings files in the test's temporary home.
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
+#include "scene/support/CommonSettings.h"
 
 #include "foundation/ApplicationContext.h"
 #include "foundation/settings/IniKey.h"
@@ -19,22 +20,9 @@
 
 namespace {
 
-HPlatformInterface* facade()
-{
-    return HPlatformInterface::getInstance();
-}
-
-void setCommon(eKeyOfINI key, const std::string& value)
-{
-    facade()->setQebINI(toInt(key), value, IniSection::COMMON);
-}
-
-std::string common(eKeyOfINI key)
-{
-    std::string value;
-    facade()->getQebINI(toInt(key), value, IniSection::COMMON);
-    return value;
-}
+using testsupport::common;
+using testsupport::facade;
+using testsupport::setCommon;
 
 class SceneBehaviour : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 // choice and the texts with a placeholder.
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
+#include "scene/support/CommonSettings.h"
 
 #include "foundation/ApplicationContext.h"
 #include "foundation/settings/IniKey.h"
@@ -18,22 +19,9 @@
 
 namespace {
 
-HPlatformInterface* facade()
-{
-    return HPlatformInterface::getInstance();
-}
-
-void setCommon(eKeyOfINI key, const std::string& value)
-{
-    facade()->setQebINI(toInt(key), value, IniSection::COMMON);
-}
-
-std::string common(eKeyOfINI key)
-{
-    std::string value;
-    facade()->getQebINI(toInt(key), value, IniSection::COMMON);
-    return value;
-}
+using testsupport::common;
+using testsupport::facade;
+using testsupport::setCommon;
 
 std::string ofRegion(int region, eKeyOfINI key, int section = IniSection::COMMON)
 {
