@@ -4,5 +4,8 @@
 
 #include <vector>
 
-// Every running process whose image could be named, in the order /proc lists them.
+// Every running process of this user whose image could be named, in the order
+// /proc lists them. Other users' copies of the program run in sessions of their
+// own and do not count against this one.
 std::vector<RunningProcess> collectRunningProcesses();
+std::vector<RunningProcess> collectRunningProcesses(const std::string& procRoot);

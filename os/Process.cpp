@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -79,6 +80,10 @@ std::vector<ProcessEntry> listProcesses(const std::string& procRoot)
         ProcessEntry p;
         p.pid = static_cast<pid_t>(std::strtol(e.name.c_str(), nullptr, 10));
         const std::string base = procRoot + "/" + e.name;
+        struct stat owner {};
+        if (::stat(base.c_str(), &owner) != 0)
+            continue; // ended while we looked
+        p.ownerUid = owner.st_uid;
         char target[4096];
         const ssize_t n = ::readlink((base + "/exe").c_str(), target, sizeof target - 1);
         if (n > 0) {

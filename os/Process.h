@@ -24,6 +24,7 @@ int waitProcess(pid_t pid, int& exitStatus, bool& signalled);
 struct ProcessEntry {
     pid_t pid = 0;
     std::string imagePath; // the executable's path; argv[0] when that cannot be read
+    uid_t ownerUid = 0;    // the user the process runs as
 };
 
 // The running processes, from /proc.

@@ -183,6 +183,13 @@ ApplicationWindow {
     // home document's address, which must not become a page.
     property bool __goingHome: false
 
+    // The folder a document lies in: "popup" for ".../qml/popup/Loading.qml".
+    // Only that folder decides the layer, never a folder further up the path.
+    function documentFolder(address) {
+        var parts = address.split("/")
+        return parts.length >= 2 ? parts[parts.length - 2] : ""
+    }
+
     function setSceneQMLLoad(address) {
         var id = SceneController.nSceneID
         dltLog.hlog(systemInfo.iLOG_INFO, "nSceneID => " + id + " nBeforeSceneID => " + SceneController.nBeforeSceneID)
@@ -204,7 +211,7 @@ ApplicationWindow {
         var shown = null
         if (address.indexOf("Settings.qml") >= 0) {
             shown = stackView.pushToSettings(address)
-        } else if (address.indexOf("popup") >= 0) {
+        } else if (documentFolder(address) === "popup") {
             if (stackView.settings.visible) {
                 dltLog.hlog(systemInfo.iLOG_INFO, "popup not pouplayer push => " + address)
                 shown = stackView.pushToSettings(address)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <unistd.h>
 
 TEST(RunningProcesses, FindsARenamedCopyOfAProgram)
 {
@@ -45,4 +46,21 @@ TEST(RunningProcesses, CountsItself)
     });
     ASSERT_NE(self, processes.end());
     EXPECT_EQ("app_test_running_processes", self->fileName);
+}
+
+// Another user's copy of the program runs in a session of its own: only this
+// user's copies decide whether a start is a duplicate.
+TEST(RunningProcesses, CountsOnlyThisUsersCopies)
+{
+    const std::string proc = testsupport::makeTempDir("proc");
+    testsupport::writeFile(proc + "/101/cmdline", std::string("/opt/Orvando/Orvando\0", 21));
+    testsupport::writeFile(proc + "/202/cmdline", std::string("/opt/Orvando/Orvando\0", 21));
+    const uid_t other = geteuid() + 4321;
+    if (chown((proc + "/202").c_str(), other, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "cannot give a folder to another user here (not root)";
+
+    const std::vector<RunningProcess> processes = collectRunningProcesses(proc);
+    ASSERT_EQ(1u, processes.size());
+    EXPECT_EQ(101u, processes[0].processId);
+    EXPECT_EQ(1, takeProcessCensus(processes, "Orvando", LaunchMode::Normal).count);
 }

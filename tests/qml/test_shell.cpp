@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QFile>
 #include <QQuickItem>
@@ -95,6 +97,23 @@ protected:
 };
 
 } // namespace
+
+// Only the folder a document lies in makes it a popup: a checkout whose own
+// path holds "popup" further up still shows its pages as pages.
+TEST_F(Shell, APopupFolderHigherUpThePathLeavesAPageAPage)
+{
+    const std::string checkout = testsupport::makeTempDir("popup-checkout") + "/popup";
+    std::filesystem::create_directories(checkout);
+    std::filesystem::copy(testsupport::sourceDir() + "/tests/qml/quick/pages", checkout + "/pages",
+                          std::filesystem::copy_options::recursive);
+    scene->setProperty("nSceneID", 2);
+    call(root.get(), "setSceneQMLLoad",
+         QUrl::fromLocalFile(QString::fromStdString(checkout + "/pages/scene/PageA.qml")).toString());
+    QObject* layers = stackView();
+    EXPECT_EQ("A", layers->property("currentItem").value<QObject*>()->property("pageName").toString());
+    EXPECT_EQ(-1, layers->property("currentPopupID").toInt());
+    EXPECT_EQ(2, layers->property("depth").toInt());
+}
 
 TEST_F(Shell, DocumentsGoToTheirLayersWithTheirSceneIds)
 {
