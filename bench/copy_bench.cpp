@@ -31,7 +31,7 @@
 #include "bench/BenchSupport.h"
 #include "foundation/Log.h"
 #include "os/drives/ProgramRun.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 
 namespace fs = std::filesystem;

@@ -25,7 +25,7 @@
 #include <zlib.h>
 
 #include "bench/BenchSupport.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/ArchiveService.h"
 #include "server/api/VehicleInfo.h"
 

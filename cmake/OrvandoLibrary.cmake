@@ -66,3 +66,16 @@ function(orvando_qrc qrc prefix)
   string(APPEND text "  </qresource>\n</RCC>\n")
   file(CONFIGURE OUTPUT ${qrc} CONTENT "${text}")
 endfunction()
+
+# orvando_forbid_includes(<target> <folder>...)
+# Before <target> builds, checks that no source under the calling folder
+# includes a header of the given folders.
+function(orvando_forbid_includes target)
+  list(JOIN ARGN "|" forbidden)
+  add_custom_target(${target}_includes
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_CURRENT_SOURCE_DIR} -DFORBIDDEN=${forbidden}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking that ${target} includes nothing of ${ARGN}"
+    VERBATIM)
+  add_dependencies(${target} ${target}_includes)
+endfunction()

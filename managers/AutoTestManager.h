@@ -1,6 +1,6 @@
 #pragma once
 // The scene listener of the automatic tests; it keeps the logging defaults.
-#include "platform/IHSceneListener.h"
+#include "events/IHSceneListener.h"
 
 class AutoTestManager : public IHSceneListener {
 public:

@@ -3,7 +3,7 @@
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/selfupdate/VersionCheck.h"
 

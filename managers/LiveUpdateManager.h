@@ -1,7 +1,7 @@
 #pragma once
 // The start-up check for a newer version of the program.
-#include "platform/IHPlatformListener.h"
-#include "platform/IHSceneListener.h"
+#include "events/IHPlatformListener.h"
+#include "events/IHSceneListener.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "managers/SceneIds.h"
 #include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"
 #include "scene/SceneController.h"
 #include "server/api/InfoResponse.h"

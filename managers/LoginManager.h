@@ -3,8 +3,8 @@
 // and dealer login, retry, logout) become server requests, and the server's
 // answers become the login type, the saved login and the next scene.
 // Runs on the GUI thread; the answers arrive there as events.
-#include "platform/IHPlatformListener.h"
-#include "platform/IHSceneListener.h"
+#include "events/IHPlatformListener.h"
+#include "events/IHSceneListener.h"
 #include "server/api/LoginContext.h"
 
 #include <memory>

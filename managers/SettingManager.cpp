@@ -2,7 +2,7 @@
 
 #include "foundation/CodeTables.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/SceneController.h"
 
 SettingManager* SettingManager::getInstance()

@@ -3,8 +3,8 @@
 // and map-data deletion are carried out by the scene controller on the
 // settings store; this manager holds the code tables and its place among
 // the listeners.
-#include "platform/IHPlatformListener.h"
-#include "platform/IHSceneListener.h"
+#include "events/IHPlatformListener.h"
+#include "events/IHSceneListener.h"
 
 #include <string>
 

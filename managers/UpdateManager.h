@@ -5,8 +5,8 @@
 // the update status, the progress values and the scene the pages show.
 // Runs on the GUI thread; the drive preparation runs on a worker of its own
 // and hands its outcome back to the GUI thread.
-#include "platform/IHPlatformListener.h"
-#include "platform/IHSceneListener.h"
+#include "events/IHPlatformListener.h"
+#include "events/IHSceneListener.h"
 #include "server/api/VehicleInfo.h"
 
 #include <QObject>

@@ -5,7 +5,7 @@
 
 #include "foundation/Log.h"
 #include "managers/SceneIds.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"

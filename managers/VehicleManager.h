@@ -5,8 +5,8 @@
 // before an update (service available, drive size, network, new program
 // version) and is handed to the update manager; the dealer's page gets its
 // drive list and download progress. Runs on the GUI thread.
-#include "platform/IHPlatformListener.h"
-#include "platform/IHSceneListener.h"
+#include "events/IHPlatformListener.h"
+#include "events/IHSceneListener.h"
 #include "server/api/VehicleInfo.h"
 
 #include <QVariantMap>

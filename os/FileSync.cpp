@@ -119,6 +119,12 @@ int dropDeviceCache(const std::string& path)
     return ::ioctl(device.get(), BLKFLSBUF, 0) == 0 ? 0 : errno;
 }
 
+bool cachedBelowFilePages(const std::string& path)
+{
+    struct statfs fs {};
+    return ::statfs(path.c_str(), &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
+}
+
 int syncFileSystem(const std::string& path)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
@@ -137,8 +143,10 @@ int dropCachedPages(const std::string& path)
     return dropPages(fd.get());
 }
 
-int readFromDevice(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
-                   std::size_t pieceSize)
+namespace {
+
+int readBack(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
+             std::size_t pieceSize, bool dropDevice)
 {
     if (pieceSize == 0)
         return EINVAL;
@@ -156,7 +164,7 @@ int readFromDevice(const std::string& path, const std::function<bool(const void*
         return err;
     // Below a FUSE file system the device's own cache would answer; where it
     // cannot be dropped the caller learns it from dropDeviceCache.
-    if (onFuse(fd.get()))
+    if (dropDevice && onFuse(fd.get()))
         dropDeviceCacheShared(path);
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
@@ -178,6 +186,20 @@ int readFromDevice(const std::string& path, const std::function<bool(const void*
         offset += n;
     }
     return 0;
+}
+
+} // namespace
+
+int readFromDevice(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
+                   std::size_t pieceSize)
+{
+    return readBack(path, consume, pieceSize, true);
+}
+
+int readFromDeviceAfterDrop(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
+                            std::size_t pieceSize)
+{
+    return readBack(path, consume, pieceSize, false);
 }
 
 } // namespace os

@@ -24,6 +24,11 @@ int dropCachedPages(const std::string& path);
 // mount; EACCES or EPERM: the device cannot be opened or flushed by us).
 int dropDeviceCache(const std::string& path);
 
+// True when the file system holding `path` runs in user space (FUSE), so a
+// read-back of its files is cached again below their own pages, in the
+// device's cache.
+bool cachedBelowFilePages(const std::string& path);
+
 // Reads the file from start to end as the device holds it: its data is
 // flushed and its cached pages dropped first (and those of the device below
 // a FUSE file system, as far as dropDeviceCache can), then it is read in pieces of
@@ -32,5 +37,14 @@ int dropDeviceCache(const std::string& path);
 // (ECANCELED).
 int readFromDevice(const std::string& path, const std::function<bool(const void* data, std::size_t size)>& consume,
                    std::size_t pieceSize = 1024 * 1024);
+
+// Like readFromDevice, for a caller that dropped the device's cache itself
+// (dropDeviceCache) after the file was flushed and has written nothing on
+// that file system since: only the file's own pages are dropped, so what
+// the device read ahead for the files read before it still serves the
+// next. One drop of the device's cache then serves a whole pass of reads.
+int readFromDeviceAfterDrop(const std::string& path,
+                            const std::function<bool(const void* data, std::size_t size)>& consume,
+                            std::size_t pieceSize = 1024 * 1024);
 
 } // namespace os

@@ -1,6 +1,6 @@
 #include "platform/GuiEventDoor.h"
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
 #include "server/api/ServerResponse.h"
 #include "server/download/DownloadErrorInfo.h"

@@ -9,7 +9,7 @@
 // Only the feedback the services need at once stays on the service thread:
 // the copy and unzip counters (ServiceThreadCounters), run before the
 // event is queued.
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "platform/copy/CopyService.h"
 #include "platform/storage/StorageService.h"
 
@@ -43,35 +43,6 @@ bool isGuidText(const std::string& guid)
 }
 
 } // namespace
-
-HPlatformInterface::Services HPlatformInterface::Services::real()
-{
-    Services services;
-    services.configScript = [] { return std::make_unique<ConfigScript>(); };
-    services.archive = [](HPlatformInterface* facade) {
-        // The inner archives of a double-compressed package add to the unzip
-        // total as the first pass finds them.
-        return std::make_unique<ArchiveService>(facade, [facade](std::int64_t bytes) {
-            facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
-        });
-    };
-    services.authentication = [](HPlatformInterface* facade) {
-        return std::make_unique<AuthenticationService>(facade);
-    };
-    services.download = [](HPlatformInterface* facade) {
-        return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
-    };
-    services.copy = [](HPlatformInterface* facade) {
-        return std::make_unique<CopyService>(facade, CopyService::Host::of(facade));
-    };
-    services.liveUpdate = [](HPlatformInterface* facade) {
-        return std::make_unique<LiveUpdateService>(facade, facade->getConfigScript());
-    };
-    services.storage = [](HPlatformInterface* facade) { return std::make_unique<StorageService>(facade); };
-    services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
-    services.errorLog = [] { return std::make_unique<ErrorLogRepository>(); };
-    return services;
-}
 
 HPlatformInterface* HPlatformInterface::getInstance()
 {

@@ -6,7 +6,7 @@
 // Events are handed on synchronously on the reporting service's thread, in
 // ascending order of the subscribers' addresses. A subscriber that touches
 // Qt objects queues that work to the GUI thread itself.
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "platform/ServiceSlot.h"
 #include "platform/copy/CopyFileInfo.h"
 #include "server/inf/INFFileData.h"

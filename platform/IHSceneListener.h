@@ -1,28 +1,3 @@
 #pragma once
-// The interface through which the feature managers receive scene events
-// from the user interface. The defaults only log.
-//
-// Header-only.
-#include "foundation/Log.h"
-
-class IHSceneListener {
-public:
-    virtual void onSceneState(int nState, int nType)
-    {
-        logPrint(LOG_INFO, "IHSceneListener::onSceneState", "State[%d] nType[%d] ", nState, nType);
-    }
-
-    virtual void onUpdateSceneState(int nState, int nType)
-    {
-        logPrint(LOG_INFO, "IHSceneListener::onUpdateSceneState", "State[%d] nType[%d] ", nState, nType);
-    }
-
-    virtual void onUpdatePageSceneState(int page, int action)
-    {
-        logPrint(LOG_INFO, "IHSceneListener::onUpdatePageSceneState", "page[%d] action[%d] ", page, action);
-    }
-
-protected:
-    // Listeners are never destroyed through this interface.
-    ~IHSceneListener() = default;
-};
+// Moved to the event contract; this path is kept for code not yet switched.
+#include "events/IHSceneListener.h"

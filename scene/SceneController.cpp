@@ -9,7 +9,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 
 #include <QCoreApplication>
 

@@ -15,10 +15,10 @@
 // SceneControllerStorage.cpp (folders, drives), SceneControllerVehicles.cpp
 // (vehicle and dealer lists), SceneControllerSettings.cpp (settings, SD card
 // guide, error-log records) and SceneControllerTexts.cpp (text insertion).
-#include "platform/IHSceneListener.h"
+#include "events/IHSceneListener.h"
 #include "scene/LoginConstants.h"
 #include "server/api/VehicleInfo.h"
-#include "foundation/StorageDeviceInfo.h"
+#include "events/StorageDeviceInfo.h"
 
 #include <QObject>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "foundation/Log.h"
 #include "foundation/Region.h"
 #include "foundation/settings/IniKey.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 
 
 namespace {

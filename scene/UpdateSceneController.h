@@ -4,7 +4,7 @@
 // the update, and the pages' actions, which go to one scene listener, the
 // update manager. Lives on the GUI thread; the update manager writes the
 // progress through the C++ setters below.
-#include "platform/IHSceneListener.h"
+#include "events/IHSceneListener.h"
 
 #include <QObject>
 #include <QString>

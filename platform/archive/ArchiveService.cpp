@@ -4,7 +4,7 @@
 #include <future>
 
 #include "foundation/Log.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/DblDecomTable.h"
 
 ArchiveService::ArchiveService(IHPlatformListener* listener, Zminizip::TotalGrowth totalGrowth)

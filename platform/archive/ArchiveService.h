@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "foundation/Handler.h"
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "platform/archive/Zminizip.h"
 
 class ArchiveService {

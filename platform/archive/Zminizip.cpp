@@ -13,7 +13,7 @@
 
 #include "foundation/Log.h"
 #include "os/Files.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/DblDecomTable.h"
 #include "platform/archive/EntryName.h"
 

@@ -11,7 +11,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/copy/CopyFileService.h"
 #include "platform/copy/CopyService.h"
 #include "server/inf/PackagePath.h"
@@ -72,6 +72,46 @@ CopyService::Flush CopyService::flushDrive(const CopyRun& run)
         state->done.wait_for(lock, mTimings.poll);
     }
     return state->ok ? Flush::Done : Flush::Failed;
+}
+
+// All files are written by now and nothing writes until the pass is over:
+// after the flush one drop of the device's cache makes every read below come
+// from the device, and what the device reads ahead serves the next files.
+void CopyService::readBackOnDevice(CopyRun& run)
+{
+    const char* tag = "CopyService::readBackOnDevice";
+    const std::vector<CopyFileInfo> files = run.takeReadBacks();
+    const Flush flushed = flushDrive(run);
+    if (flushed == Flush::Cancelled)
+        return;
+    // Without the one drop each read drops the device's cache itself.
+    const bool dropped = flushed == Flush::Done && mOps.dropDeviceCache && mOps.dropDeviceCache(run.mDestDirPath);
+    if (!dropped)
+        logPrint(LOG_WARN, tag, "%s: flush or drop of the device cache failed, each file drops it itself",
+                 run.mDestDirPath.c_str());
+    const auto& readBack = dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc;
+    auto again = std::unique_ptr<CopyBlockInfo>(newCopyBlockInfo());
+    for (const CopyFileInfo& file : files) {
+        if (cancelled(run))
+            return;
+        std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
+        const bool haveExpected = file.fileCrc != 0 || mOps.fileCrc(file.sourcePath, expected);
+        std::uint32_t actual = 0;
+        const bool haveActual = haveExpected && readBack && readBack(file.destPath, actual);
+        if (haveActual && actual == expected)
+            continue;
+        logPrint(LOG_ERROR, tag, "verify %s crc fail: %08x, %08x%s: copied again", file.destPath.c_str(), expected,
+                 actual, haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
+        if (!pushCopyFileInfo(again.get(), file.sourcePath, file.destPath, file.fileTotalBytes, file.fileCrc,
+                              file.fileIndex))
+            logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", file.sourcePath.c_str());
+    }
+    logPrint(LOG_INFO, tag, "%d files read back from the device, %d copied again", static_cast<int>(files.size()),
+             static_cast<int>(again->size()));
+    if (again->empty())
+        return;
+    run.mCopyedBytes.fetch_add(-again->blockTotalBytes);
+    requestCopyFiles(again.release(), true);
 }
 
 void CopyService::checkCopyProcess()
@@ -136,6 +176,10 @@ void CopyService::checkCopyProcess()
             const std::int64_t copiedFiles = run->numCopiedFiles.load();
             const std::int64_t requested = run->numRequestCopy.load();
             const bool settled = finishedAndIdle();
+            if (settled && run->readBackPending()) {
+                readBackOnDevice(*run);
+                break; // its re-copies, if any, are waited for as the others
+            }
             if (settled)
                 copyed = run->mCopyedBytes.load();  // the last file's bytes, added before it went idle
             const double percent = percentOf(copyed, total);

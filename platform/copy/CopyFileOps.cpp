@@ -24,15 +24,19 @@ uint32_t progressRoutine(int64_t, int64_t transferred, int64_t, int64_t, uint32_
     return (*p->progress)(transferred) ? FileUtils::PROGRESS_CONTINUE : FileUtils::PROGRESS_CANCEL;
 }
 
-bool crcOf(const std::string& path, std::uint32_t& crc, bool fromDevice)
+enum class ReadFrom { Cache, Device, DeviceAfterDrop };
+
+bool crcOf(const std::string& path, std::uint32_t& crc, ReadFrom from)
 {
     uLong value = crc32(0L, Z_NULL, 0);
     const auto consume = [&](const void* data, std::size_t size) {
         value = crc32_z(value, static_cast<const Bytef*>(data), size);
         return true;
     };
-    if (fromDevice) {
-        if (os::readFromDevice(path, consume) != 0)
+    if (from != ReadFrom::Cache) {
+        const int err = from == ReadFrom::Device ? os::readFromDevice(path, consume)
+                                                 : os::readFromDeviceAfterDrop(path, consume);
+        if (err != 0)
             return false;
     } else {
         os::FileReader reader;
@@ -123,9 +127,16 @@ CopyFileOps CopyFileOps::real()
     };
     ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };
     ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };
-    ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, true); };
-    ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, false); };
+    ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Device); };
+    ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Cache); };
     ops.readsReachDevice = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
+    ops.readBackInOnePass = [](const std::string& folder) {
+        return os::cachedBelowFilePages(folder) && os::dropDeviceCache(folder) == 0;
+    };
+    ops.dropDeviceCache = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
+    ops.deviceCrcAfterDrop = [](const std::string& path, std::uint32_t& crc) {
+        return crcOf(path, crc, ReadFrom::DeviceAfterDrop);
+    };
     ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };
     ops.identifyDrive = mountOf;
     ops.driveMounted = [](const CopyDriveId& id) {

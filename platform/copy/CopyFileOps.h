@@ -44,6 +44,18 @@ struct CopyFileOps {
     // false where only a cache can answer it (a FUSE drive whose device
     // cannot be opened or flushed by this program).
     std::function<bool(const std::string& folder)> readsReachDevice;
+    // True when the read-backs on the drive must drop the cache of the
+    // device below its file system and can (a FUSE drive whose device this
+    // program can flush): the copy then reads its files back in one pass
+    // once all are written, behind one drop, where a drop for each file
+    // would throw away what the device read ahead for the others.
+    std::function<bool(const std::string& folder)> readBackInOnePass;
+    // Drops the cached pages of the device below the folder's file system,
+    // so that the reads after it come from the device; true on success.
+    std::function<bool(const std::string& folder)> dropDeviceCache;
+    // CRC-32 of the file as the device holds it, read after dropDeviceCache
+    // with nothing written since: only the file's own pages are dropped.
+    std::function<bool(const std::string& path, std::uint32_t& crc)> deviceCrcAfterDrop;
     // CRC-32 of a file as it is read normally (the source).
     std::function<bool(const std::string& path, std::uint32_t& crc)> fileCrc;
     // Flushes the whole file system holding the path; true on success.

@@ -8,7 +8,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "os/Files.h"
 #include "os/Thread.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "server/errorlog/ErrorLogRecord.h"
 
@@ -336,8 +336,10 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         const std::int64_t size = onDrive([&] { return ops.fileSize(file.destPath); });
         logPrint(LOG_INFO, tag, "%s is exist already: %lld", file.destPath.c_str(), ll(size));
         std::uint32_t crc = 0;
-        if (size == file.fileTotalBytes && file.fileCrc != 0 && onDrive([&] { return ops.deviceCrc(file.destPath, crc); })
-            && crc == static_cast<std::uint32_t>(file.fileCrc)) {
+        if (size == file.fileTotalBytes && file.fileCrc != 0
+            && (run.readBackLater(file)
+                || (onDrive([&] { return ops.deviceCrc(file.destPath, crc); })
+                    && crc == static_cast<std::uint32_t>(file.fileCrc)))) {
             run.mCopyedBytes.fetch_add(size);
             mCopiedBytes = size;
             return Step::Done;
@@ -415,6 +417,8 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
             mPendingEvent = FileCopyStateSizeError;
         return Step::Retry;
     }
+    if (run.readBackLater(file))
+        return Step::Done;
     // The content, as the device holds it, against the CRC it must have
     // (the source's own when none was given).
     std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);

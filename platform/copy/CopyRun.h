@@ -5,8 +5,11 @@
 // the queue or the flags of a copy started after it.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "platform/copy/CopyFileInfo.h"
 #include "platform/copy/CopyFileOps.h"
 
 struct CopyRun {
@@ -20,6 +23,39 @@ struct CopyRun {
     bool deviceReads = true;
     FileSizeLimit sizeLimit; // of the file system there
 
+    // On a drive read back in one pass (CopyFileOps::readBackInOnePass) the
+    // workers check each copy's size and leave its content to the pass,
+    // which reads the files kept here once all are written. Files copied
+    // after the pass (its re-copies, the version file) are read back one by
+    // one.
+    void awaitReadBackPass()
+    {
+        std::lock_guard<std::mutex> lock(mReadBackMutex);
+        mReadBackPending = true;
+    }
+    // Leaves the file to the pass; false once the pass has begun (the
+    // caller reads the file back itself).
+    bool readBackLater(const CopyFileInfo& file)
+    {
+        std::lock_guard<std::mutex> lock(mReadBackMutex);
+        if (mReadBackPending)
+            mReadBackLater.push_back(file);
+        return mReadBackPending;
+    }
+    // True while the pass is still to come.
+    bool readBackPending()
+    {
+        std::lock_guard<std::mutex> lock(mReadBackMutex);
+        return mReadBackPending;
+    }
+    // Begins the pass: the files it must read.
+    std::vector<CopyFileInfo> takeReadBacks()
+    {
+        std::lock_guard<std::mutex> lock(mReadBackMutex);
+        mReadBackPending = false;
+        return std::move(mReadBackLater);
+    }
+
     std::atomic<std::int64_t> mCopyTotalBytes{0};
     std::atomic<std::int64_t> mCopyedBytes{-10};
     std::atomic<std::int64_t> mSizeRequestCopy{0};
@@ -32,4 +68,9 @@ struct CopyRun {
     std::atomic<bool> mCopyErrorReported{false};
 
     bool underWay() const { return generation != 0 && mCopyTotalBytes.load() > 0 && !mStopCopyService.load(); }
+
+private:
+    std::mutex mReadBackMutex;
+    bool mReadBackPending = false;
+    std::vector<CopyFileInfo> mReadBackLater;
 };

@@ -64,6 +64,11 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
                  "against cached data and is not verified on the device",
                  destDir.c_str());
     }
+    if (!destDir.empty() && run->deviceReads && mOps.readBackInOnePass && mOps.readBackInOnePass(destDir)) {
+        run->awaitReadBackPass();
+        logPrint(LOG_INFO, tag, "%s is read back from its device in one pass once its files are written",
+                 destDir.c_str());
+    }
     if (!destDir.empty() && mOps.fileSizeLimit) {
         run->sizeLimit = mOps.fileSizeLimit(destDir);
         if (run->sizeLimit.known())

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "platform/copy/CopyBlockInfo.h"
 #include "platform/copy/CopyFileOps.h"
 #include "platform/copy/CopyRun.h"
@@ -33,7 +33,6 @@
 
 class CopyFileService;
 class ErrorLogRecord;
-class HPlatformInterface;
 class INFFileData;
 
 class CopyService : public IHPlatformListener {
@@ -52,10 +51,6 @@ public:
         std::function<std::string(const std::string& sourceDir)> versionFilePath;
         std::function<void(const ErrorLogRecord& record)> addErrorLog;
         std::function<bool(const std::string& fileName)> isDblDecomFile;
-
-        // The program's own: the journal of the current download, the
-        // facade's version file, error log and double-compressed names.
-        static Host of(HPlatformInterface* facade);
     };
 
     // The file name of the final event (53) of a copy whose read-backs could
@@ -141,6 +136,9 @@ private:
     enum class Flush { Done, Failed, Held, Cancelled };
     // Flushes the drive of `run`, waiting no longer than the stall limit.
     Flush flushDrive(const CopyRun& run);
+    // Reads back the files the workers left to the pass, behind one drop of
+    // the device's cache, and queues again those that differ.
+    void readBackOnDevice(CopyRun& run);
 
     void notifyCopyState(int state, int index, std::int64_t copied, std::int64_t total, std::int64_t speed,
                          int progress, int remainTime, const std::string& fileName);

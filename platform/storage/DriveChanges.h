@@ -1,6 +1,6 @@
 #pragma once
 // What changed between two readings of the removable drives.
-#include "foundation/StorageDeviceInfo.h"
+#include "events/StorageDeviceInfo.h"
 
 namespace storage {
 

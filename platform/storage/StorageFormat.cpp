@@ -12,7 +12,7 @@
 #include "os/drives/MountTable.h"
 #include "os/drives/ProgramRun.h"
 #include "os/drives/VolumeScan.h"
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "platform/storage/ClusterSizes.h"
 #include "platform/storage/StorageService.h"
 #include "platform/storage/UDisksClient.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/Log.h"
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "platform/storage/DriveChanges.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // and for a dealer their INF files. The vehicle-data upload runs on the
 // same worker.
 #include "foundation/Handler.h"
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "server/api/LoginContext.h"
 #include "server/api/VehicleInfo.h"
 #include "server/images/ImageDownloader.h"

@@ -21,7 +21,7 @@
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "server/api/InternetService.h"
 #include "server/http/HttpClient.h"
 #include "server/inf/INFFileData.h"

@@ -12,8 +12,8 @@
 #include "foundation/ApplicationContext.h"
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
-#include "platform/HDownloadState.h"
-#include "platform/IHPlatformListener.h"
+#include "events/HDownloadState.h"
+#include "events/IHPlatformListener.h"
 #include "server/inf/INFFileData.h"
 #include "server/inf/PackagePath.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "server/inf/INFFileData.h"
 #include "server/inf/JournalChecks.h"
 

@@ -2,8 +2,8 @@
 // double-compressed package to the download service's unzip total.
 #include "platform/HPlatformInterface.h"
 
-#include "platform/HDownloadState.h"
-#include "platform/PlatformFilter.h"
+#include "events/HDownloadState.h"
+#include "events/PlatformFilter.h"
 #include "support/ArchiveFixtures.h"
 #include "support/InfFixture.h"
 #include "testsupport/TestFiles.h"

@@ -10,7 +10,7 @@
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
 #include "managers/SceneIds.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"
 #include "scene/SceneController.h"
 #include "tests/server/http/LocalServerFixture.h"

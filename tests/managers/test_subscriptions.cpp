@@ -8,7 +8,7 @@
 #include "managers/VehicleManager.h"
 
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 

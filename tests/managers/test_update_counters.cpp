@@ -2,7 +2,7 @@
 // from the copy and archive events it receives through the facade.
 #include "managers/UpdateManager.h"
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "managers/LoginManager.h"
 #include "managers/SceneIds.h"
 #include "managers/UpdateManager.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"

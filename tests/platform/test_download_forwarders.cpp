@@ -3,7 +3,7 @@
 // service) every forwarder answers its fallback.
 #include "platform/HPlatformInterface.h"
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"
 #include "testsupport/TestFiles.h"

@@ -1,8 +1,8 @@
 // Event fan-out of the platform facade: which subscribers get which events,
 // in which order, and how the subscriber table is kept.
 #include "platform/HPlatformInterface.h"
-#include "platform/HDownloadState.h"
-#include "platform/PlatformFilter.h"
+#include "events/HDownloadState.h"
+#include "events/PlatformFilter.h"
 #include "server/api/ServerResponse.h"
 
 #include <gtest/gtest.h>

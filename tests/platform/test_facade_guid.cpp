@@ -4,7 +4,7 @@
 #include "foundation/settings/INI.h"
 #include "foundation/settings/SystemService.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "server/api/ServerResponses.h"
 
 #include <gtest/gtest.h>

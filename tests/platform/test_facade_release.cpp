@@ -7,7 +7,7 @@
 #include "foundation/Deployment.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/settings/SystemService.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "platform/archive/ArchiveService.h"
 #include "platform/copy/CopyService.h"
 #include "platform/storage/StorageService.h"

@@ -5,8 +5,8 @@
 #include "platform/HPlatformInterface.h"
 
 #include "foundation/ApplicationContext.h"
-#include "platform/HDownloadState.h"
-#include "platform/PlatformFilter.h"
+#include "events/HDownloadState.h"
+#include "events/PlatformFilter.h"
 #include "platform/archive/ArchiveService.h"
 #include "server/api/AuthenticationService.h"
 #include "server/api/InfoResponse.h"

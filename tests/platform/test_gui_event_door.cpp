@@ -4,9 +4,9 @@
 // service's thread before the call returns.
 #include "platform/GuiEventDoor.h"
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "server/download/DownloadErrorInfo.h"
 
 #include <gtest/gtest.h>

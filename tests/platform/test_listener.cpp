@@ -1,9 +1,9 @@
 // The shared event vocabulary: the state numbers every producer and
 // consumer agree on, the mask bits, and the listener defaults.
-#include "platform/HDownloadState.h"
-#include "platform/IHPlatformListener.h"
-#include "platform/IHSceneListener.h"
-#include "platform/PlatformFilter.h"
+#include "events/HDownloadState.h"
+#include "events/IHPlatformListener.h"
+#include "events/IHSceneListener.h"
+#include "events/PlatformFilter.h"
 
 #include <gtest/gtest.h>
 

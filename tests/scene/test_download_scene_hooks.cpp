@@ -3,9 +3,9 @@
 // service's threads, and a scene request arrives on the GUI thread.
 #include "scene/DownloadSceneHooks.h"
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/SceneController.h"
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"

@@ -7,7 +7,7 @@
 #include "foundation/ApplicationContext.h"
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "managers/LoginManager.h"
 #include "managers/UpdateManager.h"
 #include "managers/VehicleManager.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "scene/DownloadSceneHooks.h"
 #include "scene/LoginConstants.h"
 #include "scene/SceneController.h"

@@ -8,7 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/ArchiveService.h"
 #include "platform/archive/DblDecomTable.h"
 #include "support/ArchiveFixtures.h"

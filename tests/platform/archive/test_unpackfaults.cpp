@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/Zminizip.h"
 #include "support/ArchiveFixtures.h"
 #include "support/InfFixture.h"

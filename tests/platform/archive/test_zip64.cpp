@@ -13,7 +13,7 @@
 
 #include <zlib.h>
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/archive/Zminizip.h"
 #include "support/ArchiveFixtures.h"

@@ -17,7 +17,7 @@
 
 #include <zlib.h>
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/archive/Zminizip.h"
 #include "support/ArchiveFixtures.h"
 #include "support/InfFixture.h"

@@ -1,6 +1,7 @@
 // What the copy's read-back really reads, and the folders workers make side
-// by side: a read-back on a FUSE drive counts in the device's own reads, and
-// a folder two workers make at once is no failure.
+// by side: a read-back on a FUSE drive counts in the device's own reads (one
+// file, and a whole copy read back in one pass), and a folder two workers
+// make at once is no failure.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -13,10 +14,13 @@
 #include <random>
 #include <thread>
 
+#include "events/HDownloadState.h"
 #include "foundation/Log.h"
 #include "os/FileSync.h"
 #include "os/drives/support/LoopDrive.h"
 #include "platform/copy/CopyFileOps.h"
+#include "platform/copy/CopyService.h"
+#include "support/CopyRecorder.h"
 #include "testsupport/TestFiles.h"
 
 namespace {
@@ -69,11 +73,67 @@ TEST(CopyDevice, ReadBackOnAFuseDriveComesFromTheDevice)
     EXPECT_GE(deviceReadBytes(drive->device()) - before, bytes.size());
 }
 
+TEST(CopyDevice, ACopyOntoAFuseDriveIsReadBackFromTheDeviceInOnePass)
+{
+    std::string reason;
+    auto drive = testsupport::LoopDrive::create(96, reason);
+    if (!drive)
+        GTEST_SKIP() << "no loop device: " << reason;
+    ASSERT_TRUE(drive->makeExfat("COPYTEST"));
+    if (!drive->mount())
+        GTEST_SKIP() << "exFAT cannot be mounted through FUSE here";
+    ASSERT_TRUE(CopyFileOps::real().readBackInOnePass(drive->mountPoint()));
+
+    const std::string source = testsupport::makeTempDir("pkg");
+    std::mt19937 random(11);
+    std::vector<std::pair<std::string, std::string>> files;
+    std::int64_t total = 0;
+    for (int i = 0; i < 12; ++i) {
+        std::string bytes((1 << 20) + i * 4093, '\0');
+        for (auto& b : bytes)
+            b = static_cast<char>(random());
+        const std::string name = "VELDRIX/map" + std::to_string(i) + ".dat";
+        fs::create_directories(fs::path(source + "/" + name).parent_path());
+        testsupport::writeFile(source + "/" + name, bytes);
+        total += static_cast<std::int64_t>(bytes.size());
+        files.emplace_back(name, std::move(bytes));
+    }
+    fs::create_directories(source + "/swversion");
+    testsupport::writeFile(source + "/swversion/swversion.info", "SWVersion=2.0\n");
+
+    CopyService::Host host;
+    host.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
+    host.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue, bool) {
+        requeue.clear();
+        return CopyService::Host::Verify::Checked;
+    };
+    CopyRecorder recorder;
+    CopyService service(&recorder, host);
+    const std::uint64_t before = deviceReadBytes(drive->device());
+    service.initCopyService(source, drive->mountPoint(), total, false);
+    CopyBlockInfo* block = service.newCopyBlockInfo();
+    for (const auto& [name, bytes] : files) {
+        const auto crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(service.pushCopyFileInfo(block, source + "/" + name, drive->mountPoint() + "/" + name,
+                                             static_cast<std::int64_t>(bytes.size()), crc, 0));
+    }
+    ASSERT_TRUE(service.requestCopyFiles(block, true));
+    ASSERT_TRUE(recorder.waitFor(FileCopyStateFinish, 1, std::chrono::seconds(120)));
+    const auto events = recorder.events();
+    EXPECT_EQ(events.back().name, std::string()) << "the copy was not verified on the device";
+    // Every byte copied was read again from the device, not from a cache.
+    EXPECT_GE(deviceReadBytes(drive->device()) - before, static_cast<std::uint64_t>(total));
+    service.endCopyService();
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(testsupport::readFile(drive->mountPoint() + "/" + name) == bytes) << name;
+}
+
 TEST(CopyDevice, AKernelFileSystemNeedsNoDeviceDrop)
 {
     const std::string dir = testsupport::makeTempDir("kernelfs");
     EXPECT_EQ(os::dropDeviceCache(dir), 0);
     EXPECT_TRUE(CopyFileOps::real().readsReachDevice(dir));
+    EXPECT_FALSE(CopyFileOps::real().readBackInOnePass(dir));
     EXPECT_NE(os::dropDeviceCache(dir + "/missing"), 0);
 }
 

@@ -13,7 +13,7 @@
 
 #include "foundation/Log.h"
 #include "os/drives/support/LoopDrive.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
 #include "testsupport/TestFiles.h"

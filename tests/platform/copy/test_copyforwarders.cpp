@@ -2,9 +2,9 @@
 // handed to the copy subscribers, and the fallbacks without the service.
 #include <gtest/gtest.h>
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
 #include "support/FakeFiles.h"

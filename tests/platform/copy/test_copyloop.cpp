@@ -9,7 +9,7 @@
 
 #include "os/drives/ProgramRun.h"
 #include "os/drives/support/LoopDrive.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
 #include "testsupport/TestFiles.h"

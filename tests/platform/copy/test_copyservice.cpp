@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "support/CopyRecorder.h"
@@ -532,4 +532,74 @@ TEST_F(CopyServiceTest, AFlushThatNeverEndsIsADriveErrorAndEndStillReturns)
     release->set_value();
     ending.wait();
     EXPECT_TRUE(ended) << "the end waited for the flush";
+}
+
+// A drive whose read-backs need its device's cache dropped is read back in
+// one pass once every file is written: the cache is dropped once, no file is
+// read back before, a copy the device holds wrongly is copied again (and
+// then read back on its own), and the copy still finishes. Where the one
+// drop fails each file is read back with a drop of its own.
+TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCache)
+{
+    const std::vector<std::string> names = {"a.bin", "b.bin", "c.bin", "d.bin"};
+    for (const auto& n : names)
+        mFiles.put(kSource + "/" + n, std::string(2000, n[0]));
+    for (const bool dropWorks : {true, false}) {
+        SCOPED_TRACE(dropWorks);
+        mRecorder.clear();
+        for (const auto& n : names)
+            mFiles.erase(kDrive + "/" + n);
+        std::mutex mutex;
+        std::vector<std::string> readBacks; // "drop", or the file read after the drop, or "own:<file>"
+        std::size_t copiesAtDrop = 0;
+        const std::size_t copiesBefore = mFiles.copies().size();
+        const int copiesOfC = mFiles.copiesOf(kDrive + "/c.bin");
+        const int copiesOfA = mFiles.copiesOf(kDrive + "/a.bin");
+        CopyFileOps ops = mFiles.ops();
+        const auto crc = ops.deviceCrc;
+        ops.readBackInOnePass = [](const std::string& folder) { return folder == kDrive; };
+        ops.dropDeviceCache = [&](const std::string& folder) {
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_EQ(folder, kDrive);
+            readBacks.push_back("drop");
+            copiesAtDrop = mFiles.copies().size();
+            return dropWorks;
+        };
+        const auto readBack = [&, crc](const std::string& prefix) {
+            return [&, crc, prefix](const std::string& path, std::uint32_t& out) {
+                std::lock_guard<std::mutex> lock(mutex);
+                readBacks.push_back(prefix + path);
+                if (!crc(path, out))
+                    return false;
+                // The device holds other bytes than the first copy wrote.
+                if (path == kDrive + "/c.bin" && mFiles.copiesOf(path) - copiesOfC < 2)
+                    out ^= 1;
+                return true;
+            };
+        };
+        ops.deviceCrcAfterDrop = readBack("");
+        ops.deviceCrc = readBack("own:");
+        auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
+        copy(*service, names, 0);
+        ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+        service.reset();
+        EXPECT_TRUE(failureEvents().empty());
+
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_FALSE(readBacks.empty());
+        EXPECT_EQ(readBacks.front(), "drop") << "a file was read back before all were written";
+        EXPECT_EQ(std::count(readBacks.begin(), readBacks.end(), "drop"), 1);
+        EXPECT_EQ(copiesAtDrop - copiesBefore, names.size());
+        const std::string passRead = dropWorks ? "" : "own:";
+        for (const auto& n : names)
+            EXPECT_NE(std::find(readBacks.begin(), readBacks.begin() + 1 + names.size(), passRead + kDrive + "/" + n),
+                      readBacks.begin() + 1 + names.size())
+                << n;
+        // After the pass: the re-copy of c.bin and the version file, each read back on its own.
+        EXPECT_EQ(mFiles.copiesOf(kDrive + "/c.bin") - copiesOfC, 2);
+        EXPECT_EQ(mFiles.copiesOf(kDrive + "/a.bin") - copiesOfA, 1);
+        EXPECT_NE(std::find(readBacks.begin() + 1 + names.size(), readBacks.end(), "own:" + kDrive + "/c.bin"),
+                  readBacks.end());
+        EXPECT_EQ(mFiles.get(kDrive + "/c.bin"), std::string(2000, 'c'));
+    }
 }

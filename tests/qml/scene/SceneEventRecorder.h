@@ -2,7 +2,7 @@
 // Records each scene event the pages send, with the login form values the
 // scene controller holds at that moment, as a listener of the real scene
 // controller (in place of the feature managers, which these tests leave out).
-#include "platform/IHSceneListener.h"
+#include "events/IHSceneListener.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -2,7 +2,7 @@
 // What the QML tests share: the program's resources, an engine whose root
 // context holds the program's real scene objects, and a catcher of every
 // QML warning or error.
-#include "platform/IHSceneListener.h"
+#include "events/IHSceneListener.h"
 
 #include <QObject>
 #include <QQmlEngine>

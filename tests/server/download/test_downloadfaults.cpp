@@ -4,7 +4,7 @@
 #include "server/download/support/DownloadFixture.h"
 
 #include "foundation/Deployment.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "testsupport/TestFiles.h"
 
 #include <QDir>

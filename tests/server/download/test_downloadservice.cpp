@@ -2,7 +2,7 @@
 // and the faults a real network and server produce.
 #include "server/download/support/DownloadFixture.h"
 
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "server/api/InternetService.h"
 #include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"

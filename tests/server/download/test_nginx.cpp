@@ -6,7 +6,7 @@
 #include "server/download/support/RecordingListener.h"
 
 #include "foundation/Deployment.h"
-#include "platform/HDownloadState.h"
+#include "events/HDownloadState.h"
 #include "server/api/InternetService.h"
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 
 struct CopyEvent {
     int state = 0;

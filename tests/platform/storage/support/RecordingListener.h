@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 
 struct DriveEvent {
     int type = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // A listener that records the download service's events and lets a test
 // wait for one.
-#include "platform/IHPlatformListener.h"
+#include "events/IHPlatformListener.h"
 #include "server/download/DownloadErrorInfo.h"
 
 #include <chrono>

@@ -1,0 +1,103 @@
+#pragma once
+// The interface through which every service reports its results. The
+// services hold a plain pointer to the platform facade as their listener;
+// the facade hands each event on to the subscribed feature managers.
+//
+// Every operation has a default, so an implementer overrides only what it
+// needs. Events arrive on the reporting service's thread; arguments passed
+// by reference live only for the duration of the call.
+#include "foundation/Log.h"
+#include "events/StorageDeviceInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class IResponse;        // parsed server answer (server/api)
+struct ErrorResponse;   // failed transfer (server/api)
+class DownloadErrorInfo; // download and unzip error record (server/download)
+
+class IHPlatformListener {
+public:
+    // 0: a parsed server answer. Each receiver holds its own copy of the pointer.
+    virtual void onFinish(std::shared_ptr<IResponse> response) { response.reset(); }
+
+    // 1: a failed transfer.
+    virtual void onError(ErrorResponse& error) { (void)error; }
+
+    // 2: download progress and results (HDownloadState values).
+    virtual void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
+                                 int progress, int remainTime)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onDownloadState",
+                 "onDownloadState[%d] ReceiveByte[%llu], TotalByte[%llu], speed[%02f] progress[%d], remian[%d]", state,
+                 static_cast<unsigned long long>(bytesReceived), static_cast<unsigned long long>(bytesTotal),
+                 static_cast<double>(speed), progress, remainTime);
+    }
+
+    // 3: a download error.
+    virtual void onDownloadError(DownloadErrorInfo& error) { (void)error; }
+
+    // 4: copy progress and results.
+    virtual void onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
+                                 std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onFileCopyState",
+                 "State[%d] index[%d] copied[%llu] total[%llu] speed[%llu] progress[%d] remain[%d] file[%s]", state,
+                 index, static_cast<unsigned long long>(copiedBytes), static_cast<unsigned long long>(totalBytes),
+                 static_cast<unsigned long long>(speed), progress, remainTime, fileName.c_str());
+    }
+
+    // 5: unzip progress and results.
+    virtual void onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onFileArchiveState",
+                 "onFileArchiveState[%d] ,index[%d], unZiped[%llu], totalUnZip[%llu]", state, index,
+                 static_cast<unsigned long long>(unzippedBytes), static_cast<unsigned long long>(totalBytes));
+    }
+
+    // 6: an unzip error.
+    virtual void onFileArchiveError(DownloadErrorInfo& error) { (void)error; }
+
+    // 7: formatting progress and results.
+    virtual void onFormatState(int& state)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onFormatState", "State[%d] ", state);
+    }
+
+    // 8: the drive list changed; eventType 1 inserted, 2 removed.
+    virtual void onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
+    {
+        (void)drives;
+        logPrint(LOG_INFO, "IHPlatformListener::onDetectDriverInfo", "State[%d] ", eventType);
+    }
+
+    // 9: the result of the new-version check.
+    virtual void onNewQeBVersionInfo(std::string& state, std::string& version)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onNewQeBVersionInfo", "State [%s] [%s]", state.c_str(),
+                 version.c_str());
+    }
+
+    // 10: vehicle images downloaded.
+    virtual void onVehicleImageDownload(std::string& text)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onVehicleImageDownload", " %s", text.c_str());
+    }
+
+    // 11: the server's version of the car's software.
+    virtual void onServerVersionCarInfo(std::string& first, std::string& second)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onServerVersionCarInfo", " %s %s", first.c_str(), second.c_str());
+    }
+
+    // 12: the update is limited.
+    virtual void onUpdateLimited(std::string& text)
+    {
+        logPrint(LOG_INFO, "IHPlatformListener::onUpdateLimited", " %s", text.c_str());
+    }
+
+protected:
+    // Listeners are never destroyed through this interface.
+    ~IHPlatformListener() = default;
+};

@@ -1,0 +1,71 @@
+// Where the program's services are made, in the order the facade builds
+// them, and what each asks of the services around it.
+#include "platform/HPlatformInterface.h"
+
+#include "foundation/ConfigScript.h"
+#include "foundation/Log.h"
+#include "foundation/settings/SystemService.h"
+#include "platform/archive/ArchiveService.h"
+#include "platform/copy/CopyService.h"
+#include "platform/storage/StorageService.h"
+#include "server/api/AuthenticationService.h"
+#include "server/download/DownloadService.h"
+#include "server/errorlog/ErrorLogRepository.h"
+#include "server/inf/INFFileData.h"
+#include "server/selfupdate/LiveUpdateService.h"
+
+namespace {
+
+// The copy service's view of the program: the journal of the current
+// download, and the facade's version file, error log and archive names.
+CopyService::Host copyHostOf(HPlatformInterface* facade)
+{
+    using Verify = CopyService::Host::Verify;
+    CopyService::Host host;
+    host.verifyCopiedFiles = [](const std::string& source, const std::string& dest,
+                                journalchecks::CopyRequeue& requeue, bool oneBinary) {
+        const INFFileData& inf = INFFileData::getInstance();
+        if (inf.getVehicleName().empty()) {
+            logPrint(LOG_ERROR, "CopyService::checkCopyProcess", "infFileDataList size is zero(%s -> %d)",
+                     dest.c_str(), 3);
+            return Verify::CheckFailed;
+        }
+        return journalchecks::verifyCopiedFiles(inf, source, dest, requeue, oneBinary) ? Verify::CheckFailed
+                                                                                        : Verify::Checked;
+    };
+    host.versionFilePath = [facade](const std::string& dir) { return facade->getVersionFilePath(dir); };
+    host.addErrorLog = [facade](const ErrorLogRecord& record) { facade->addErrorLog(record); };
+    host.isDblDecomFile = [facade](const std::string& name) { return facade->isDblDecomFile(name); };
+    return host;
+}
+
+} // namespace
+
+HPlatformInterface::Services HPlatformInterface::Services::real()
+{
+    Services services;
+    services.configScript = [] { return std::make_unique<ConfigScript>(); };
+    services.archive = [](HPlatformInterface* facade) {
+        // The inner archives of a double-compressed package add to the unzip
+        // total as the first pass finds them.
+        return std::make_unique<ArchiveService>(facade, [facade](std::int64_t bytes) {
+            facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
+        });
+    };
+    services.authentication = [](HPlatformInterface* facade) {
+        return std::make_unique<AuthenticationService>(facade);
+    };
+    services.download = [](HPlatformInterface* facade) {
+        return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
+    };
+    services.copy = [](HPlatformInterface* facade) {
+        return std::make_unique<CopyService>(facade, copyHostOf(facade));
+    };
+    services.liveUpdate = [](HPlatformInterface* facade) {
+        return std::make_unique<LiveUpdateService>(facade, facade->getConfigScript());
+    };
+    services.storage = [](HPlatformInterface* facade) { return std::make_unique<StorageService>(facade); };
+    services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
+    services.errorLog = [] { return std::make_unique<ErrorLogRepository>(); };
+    return services;
+}
