@@ -3,14 +3,22 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "os/Process.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 std::vector<RunningProcess> collectRunningProcesses(const std::string& procRoot)
 {
-    const uid_t self = ::geteuid();
+    const uid_t user = ::geteuid();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string ownRuntime = runtime ? runtime : "";
+    const pid_t self = ::getpid();
     std::vector<RunningProcess> processes;
     for (const os::ProcessEntry& entry : os::listProcesses(procRoot)) {
-        if (entry.imagePath.empty() || entry.ownerUid != self)
+        if (entry.imagePath.empty())
+            continue;
+        // This process always counts, whatever its environment became since
+        // its start; others by the session they were started in.
+        if (entry.pid != self && (entry.ownerUid != user || entry.runtimeDir != ownRuntime))
             continue;
         RunningProcess process;
         process.processId = static_cast<std::uint32_t>(entry.pid);

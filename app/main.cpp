@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupDecision.h"
 #include "app/TerminationSignal.h"
+#include "app/UiProbe.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "managers/AutoTestManager.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
 
     LoginManager::getInstance();
     engine->createSceneMain(QString::fromLatin1(kMainWindow));
+    UiProbe::startFromEnvironment(&application);
 
     // The order of creation is the order of subscription.
     AutoTestManager::getInstance();

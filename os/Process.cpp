@@ -2,6 +2,7 @@
 
 #include "os/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -69,6 +70,31 @@ int waitProcess(pid_t pid, int& exitStatus, bool& signalled)
     return 0;
 }
 
+namespace {
+
+// One variable of a NUL-separated environment block, "" when absent.
+std::string environmentValue(const std::string& block, const std::string& name)
+{
+    const std::string prefix = name + "=";
+    size_t at = 0;
+    while (at < block.size()) {
+        const size_t end = std::min(block.find('\0', at), block.size());
+        if (block.compare(at, prefix.size(), prefix) == 0)
+            return block.substr(at + prefix.size(), end - at - prefix.size());
+        at = end + 1;
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::string startEnvironmentValue(const std::string& procDir, const std::string& name)
+{
+    std::string environment;
+    return readWholeFile(procDir + "/environ", environment) == 0 ? environmentValue(environment, name)
+                                                                 : std::string();
+}
+
 std::vector<ProcessEntry> listProcesses(const std::string& procRoot)
 {
     std::vector<ProcessEntry> list;
@@ -102,6 +128,8 @@ std::vector<ProcessEntry> listProcesses(const std::string& procRoot)
             if (p.imagePath.empty())
                 continue;
         }
+        if (p.ownerUid == ::geteuid())
+            p.runtimeDir = startEnvironmentValue(base, "XDG_RUNTIME_DIR");
         list.push_back(std::move(p));
     }
     return list;

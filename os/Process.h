@@ -25,7 +25,12 @@ struct ProcessEntry {
     pid_t pid = 0;
     std::string imagePath; // the executable's path; argv[0] when that cannot be read
     uid_t ownerUid = 0;    // the user the process runs as
+    std::string runtimeDir; // its XDG_RUNTIME_DIR, where it can be read (this user's processes)
 };
+
+// One variable of the environment a process was started with ("" when it
+// is absent or cannot be read); `procDir` is its folder, "/proc/self" too.
+std::string startEnvironmentValue(const std::string& procDir, const std::string& name);
 
 // The running processes, from /proc.
 std::vector<ProcessEntry> listProcesses();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -48,13 +49,20 @@ TEST(RunningProcesses, CountsItself)
     EXPECT_EQ("app_test_running_processes", self->fileName);
 }
 
-// Another user's copy of the program runs in a session of its own: only this
-// user's copies decide whether a start is a duplicate.
-TEST(RunningProcesses, CountsOnlyThisUsersCopies)
+// Only copies of this user's session decide whether a start is a duplicate:
+// another user's copy, or one started with a runtime folder of its own (a
+// test's sandbox), runs beside this one.
+TEST(RunningProcesses, CountsOnlyThisSessionsCopies)
 {
     const std::string proc = testsupport::makeTempDir("proc");
-    testsupport::writeFile(proc + "/101/cmdline", std::string("/opt/Orvando/Orvando\0", 21));
-    testsupport::writeFile(proc + "/202/cmdline", std::string("/opt/Orvando/Orvando\0", 21));
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string own = std::string("XDG_RUNTIME_DIR=") + (runtime ? runtime : "") + '\0';
+    const std::string program("/opt/Orvando/Orvando\0", 21);
+    for (const char* pid : {"101", "202", "303"})
+        testsupport::writeFile(proc + "/" + pid + "/cmdline", program);
+    testsupport::writeFile(proc + "/101/environ", std::string("HOME=/h\0", 8) + own);
+    testsupport::writeFile(proc + "/202/environ", own);
+    testsupport::writeFile(proc + "/303/environ", std::string("XDG_RUNTIME_DIR=/elsewhere\0", 27));
     const uid_t other = geteuid() + 4321;
     if (chown((proc + "/202").c_str(), other, static_cast<gid_t>(-1)) != 0)
         GTEST_SKIP() << "cannot give a folder to another user here (not root)";

@@ -1,0 +1,142 @@
+#include "app/UiProbe.h"
+
+#include "foundation/Log.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <functional>
+
+namespace {
+
+const char* kTag = "UiProbe";
+
+// Every shown item of every shown window, parents before children and
+// siblings in stacking order, so what is drawn on top comes later. An item
+// of no size is not shown itself, but its children may be (a row or a
+// positioner without a size of its own).
+void forEachShownItem(const std::function<void(QQuickItem*)>& visit)
+{
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        if (item->width() > 0 && item->height() > 0)
+            visit(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (quick && quick->isVisible())
+            walk(quick->contentItem());
+    }
+}
+
+QJsonObject describe(QQuickItem* item)
+{
+    const QPointF topLeft = item->mapToGlobal(QPointF(0, 0));
+    QJsonObject o;
+    o["x"] = topLeft.x();
+    o["y"] = topLeft.y();
+    o["width"] = item->width();
+    o["height"] = item->height();
+    o["enabled"] = item->isEnabled();
+    // Qt's own controls say "checked", the program's check boxes "isCheck".
+    QVariant checked = item->property("checked");
+    if (!checked.isValid())
+        checked = item->property("isCheck");
+    if (checked.isValid())
+        o["checked"] = checked.toBool();
+    const QVariant echo = item->property("echoMode");
+    const bool secret = echo.isValid() && echo.toInt() != 0;  // anything but Normal hides the text
+    const QVariant text = item->property("text");
+    if (text.isValid() && !secret)
+        o["text"] = text.toString();
+    return o;
+}
+
+QQuickWindow* mainWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible())
+            return quick;
+    return nullptr;
+}
+
+} // namespace
+
+UiProbe* UiProbe::startFromEnvironment(QObject* parent)
+{
+    const QString path = qEnvironmentVariable("ORVANDO_UI_PROBE");
+    if (path.isEmpty())
+        return nullptr;
+    auto* probe = new UiProbe(parent);
+    probe->mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!probe->mServer->listen(path)) {
+        logPrint(LOG_ERROR, kTag, "cannot listen on %s: %s", qUtf8Printable(path),
+                 qUtf8Printable(probe->mServer->errorString()));
+        delete probe;
+        return nullptr;
+    }
+    logPrint(LOG_INFO, kTag, "listening on %s", qUtf8Printable(path));
+    return probe;
+}
+
+UiProbe::UiProbe(QObject* parent)
+    : QObject(parent)
+    , mServer(new QLocalServer(this))
+{
+    connect(mServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = mServer->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+void UiProbe::serve(QLocalSocket* socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        while (socket->canReadLine()) {
+            const QByteArray request = socket->readLine().trimmed();
+            socket->write(answer(request) + '\n');
+        }
+    });
+}
+
+QByteArray UiProbe::answer(const QByteArray& request) const
+{
+    const int space = request.indexOf(' ');
+    const QByteArray verb = space < 0 ? request : request.left(space);
+    const QString argument = space < 0 ? QString() : QString::fromUtf8(request.mid(space + 1));
+    QJsonObject reply;
+    if (verb == "find" && !argument.isEmpty()) {
+        QJsonArray found;
+        forEachShownItem([&](QQuickItem* item) {
+            if (item->objectName() == argument)
+                found.append(describe(item));
+        });
+        reply["items"] = found;
+    } else if (verb == "names") {
+        QJsonArray names;
+        forEachShownItem([&](QQuickItem* item) {
+            if (!item->objectName().isEmpty())
+                names.append(item->objectName());
+        });
+        reply["names"] = names;
+    } else if (verb == "shot" && argument.endsWith(QLatin1String(".png"))) {
+        QQuickWindow* window = mainWindow();
+        const bool saved = window && window->grabWindow().save(argument, "PNG");
+        reply["saved"] = saved;
+    } else {
+        reply["error"] = QStringLiteral("unknown request");
+    }
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}

@@ -1,0 +1,293 @@
+#include "journeys/support/Journey.h"
+
+#include "app/AppVersion.h"
+#include "testsupport/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace journey {
+namespace {
+
+constexpr int kStartLimitMs = 60000;
+constexpr int kQuitLimitMs = 30000;
+
+// A deployment value of the project's configuration.
+std::string deploymentValue(const char* key)
+{
+    const QString xml = QString::fromStdString(testsupport::readFile(testsupport::sourceDir() + "/configInfo.xml"));
+    const QString name = QString::fromLatin1(key);
+    return QRegularExpression("<" + name + ">([^<]*)</" + name + ">").match(xml).captured(1).toStdString();
+}
+
+// The deployment values of the project's configuration with every origin
+// and host on the local server and its test CA trusted, as scripts/run
+// writes them.
+std::string configFor(const std::string& origin, const std::string& caFile)
+{
+    QString xml = QString::fromStdString(testsupport::readFile(testsupport::sourceDir() + "/configInfo.xml"));
+    const QString host = QString::fromStdString(origin.substr(origin.find("://") + 3));
+    xml.replace(QRegularExpression("<(\\w*Origin(EU)?)>[^<]*</\\1>"),
+                "<\\1>" + QString::fromStdString(origin) + "</\\1>");
+    xml.replace(QRegularExpression("<(\\w*Host)>[^<]*</\\1>"), "<\\1>" + host + "</\\1>");
+    xml.replace(QRegularExpression("<CaFile>[^<]*</CaFile>"), "<CaFile>" + QString::fromStdString(caFile) + "</CaFile>");
+    return xml.toStdString();
+}
+
+// The server's data: the sample set and a program description naming the
+// built version, so the start-up finds nothing newer to install.
+std::string serverData(const std::string& folder)
+{
+    const std::string data = folder + "/data";
+    fs::copy(updateserver::sampleDataDir(), data, fs::copy_options::recursive);
+    const std::string dir = data + "/files/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform";
+    fs::create_directories(dir);
+    testsupport::writeFile(dir + "/packageinfo.xml",
+                           std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<packageInfo>\n  <release><version>")
+                               + kAppVersion
+                               + "</version><date>2026-01-01</date></release>\n  <packages></packages>\n"
+                                 "  <install></install>\n</packageInfo>\n");
+    return data;
+}
+
+} // namespace
+
+Journey::Journey(const std::string& name)
+    : mRoot(testsupport::makeTempDir("journey"))
+    , mShots(std::string(JOURNEY_SHOTS_DIR) + "/" + name)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        mWhyNot = "Xvfb or xdotool is not installed (scripts/setup installs them)";
+        return;
+    }
+    fs::remove_all(mShots);
+    fs::create_directories(mShots);
+
+    // A display of its own: Xvfb picks a free number and writes it out.
+    mDisplay = std::make_unique<QProcess>();
+    mDisplay->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!mDisplay->waitForReadyRead(20000)) {
+        mWhyNot = "Xvfb did not start";
+        return;
+    }
+    mDisplayName = ":" + QString::fromLatin1(mDisplay->readLine().trimmed());
+
+    updateserver::LocalServerSetup setup;
+    setup.dataDir = serverData(mRoot);
+    // The server reads the login fields and upload headers with the
+    // program's own keys.
+    setup.requestKey = deploymentValue("AesType2Key");
+    setup.requestIv = deploymentValue("AesType2Iv");
+    setup.uploadKey = deploymentValue("AesType4Key");
+    setup.uploadIv = deploymentValue("AesType4Iv");
+    std::string error;
+    mServer = updateserver::startWithTestCa(mRoot + "/server", setup, error);
+    if (!mServer) {
+        mWhyNot = "the local update server did not start: " + error;
+        return;
+    }
+
+    // The program as installed: its folder, the configuration one level
+    // above it (where the program looks), the log beside.
+    fs::create_directories(mRoot + "/install/bin");
+    std::error_code ec;
+    fs::create_hard_link(ORVANDO_EXE, mRoot + "/install/bin/Orvando", ec);
+    if (ec)
+        fs::copy_file(ORVANDO_EXE, mRoot + "/install/bin/Orvando");
+    testsupport::writeFile(mRoot + "/install/configInfo.xml",
+                           configFor(mServer->origin(), setup.certificates.caFile));
+    mProbePath = QString::fromStdString(mRoot + "/probe.sock");
+    mReady = true;
+}
+
+Journey::~Journey()
+{
+    if (running())
+        quit();
+    mServer.reset();
+    if (mDisplay) {
+        mDisplay->terminate();
+        mDisplay->waitForFinished(5000);
+    }
+    std::error_code ec;
+    fs::remove(mRoot + "/install/bin/Orvando", ec);
+}
+
+bool Journey::start()
+{
+    mProgram = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", mDisplayName);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_QUICK_BACKEND", "software");
+    env.insert("QT_SCALE_FACTOR", "1");
+    env.insert("QT_AUTO_SCREEN_SCALE_FACTOR", "0");
+    env.insert("ORVANDO_UI_PROBE", mProbePath);
+    mProgram->setProcessEnvironment(env);
+    mProgram->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mProgram->setStandardOutputFile(QString::fromStdString(mRoot + "/program.out"), QIODevice::Append);
+    mProgram->start(QString::fromStdString(mRoot + "/install/bin/Orvando"), QStringList());
+    if (!mProgram->waitForStarted(10000))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kStartLimitMs && running()) {
+        if (ask("names").contains("names"))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+int Journey::quit()
+{
+    if (!running())
+        return mProgram ? mProgram->exitCode() : -1;
+    // What the desktop sends at the end of a session: the program ends
+    // as from its own close, with its settings written.
+    ::kill(static_cast<pid_t>(mProgram->processId()), SIGTERM);
+    if (mProgram->waitForFinished(kQuitLimitMs))
+        return mProgram->exitCode();
+    mProgram->kill();
+    mProgram->waitForFinished(5000);
+    return -1;
+}
+
+bool Journey::running() const
+{
+    return mProgram && mProgram->state() != QProcess::NotRunning;
+}
+
+QJsonObject Journey::ask(const QByteArray& request)
+{
+    QLocalSocket socket;
+    socket.connectToServer(mProbePath);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write(request + '\n');
+    socket.flush();
+    QByteArray line;
+    QElapsedTimer clock;
+    clock.start();
+    while (!line.endsWith('\n') && clock.elapsed() < 10000) {
+        if (socket.bytesAvailable() || socket.waitForReadyRead(500))
+            line += socket.readAll();
+        if (socket.state() != QLocalSocket::ConnectedState && !socket.bytesAvailable())
+            break;
+    }
+    return QJsonDocument::fromJson(line).object();
+}
+
+Shown Journey::now(const QString& objectName)
+{
+    Shown shown;
+    const QJsonArray items = ask("find " + objectName.toUtf8()).value("items").toArray();
+    if (items.isEmpty())
+        return shown;
+    const QJsonObject top = items.last().toObject();
+    shown.found = true;
+    shown.x = top.value("x").toDouble();
+    shown.y = top.value("y").toDouble();
+    shown.width = top.value("width").toDouble();
+    shown.height = top.value("height").toDouble();
+    shown.enabled = top.value("enabled").toBool();
+    shown.checked = top.value("checked").toBool();
+    shown.text = top.value("text").toString();
+    return shown;
+}
+
+Shown Journey::waitShown(const QString& objectName, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const Shown shown = now(objectName);
+        if (shown.found || clock.elapsed() > timeoutMs || !running())
+            return shown;
+        QThread::msleep(100);
+    }
+}
+
+bool Journey::waitGone(const QString& objectName, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() <= timeoutMs) {
+        if (!now(objectName).found)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+bool Journey::xdotool(const QStringList& args)
+{
+    QProcess hand;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", mDisplayName);
+    hand.setProcessEnvironment(env);
+    hand.start("xdotool", args);
+    return hand.waitForFinished(20000) && hand.exitCode() == 0;
+}
+
+bool Journey::click(const QString& objectName, int timeoutMs)
+{
+    const Shown shown = waitShown(objectName, timeoutMs);
+    if (!shown.found)
+        return false;
+    const int x = static_cast<int>(shown.x + shown.width / 2);
+    const int y = static_cast<int>(shown.y + shown.height / 2);
+    return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+}
+
+bool Journey::typeInto(const QString& objectName, const std::string& text)
+{
+    return click(objectName) && xdotool({"type", "--delay", "20", "--", QString::fromStdString(text)});
+}
+
+void Journey::key(const std::string& keys)
+{
+    xdotool({"key", "--delay", "20", QString::fromStdString(keys)});
+}
+
+std::string Journey::shot(const std::string& step)
+{
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d-", ++mStep);
+    const std::string path = mShots + "/" + number + step + ".png";
+    ask("shot " + QByteArray::fromStdString(path));
+    return path;
+}
+
+std::string Journey::shownNames()
+{
+    return QJsonDocument(ask("names").value("names").toArray()).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string Journey::logText() const
+{
+    return testsupport::logText(mRoot + "/install/log");
+}
+
+} // namespace journey
+
+namespace journey {
+
+std::string Journey::logTail() const
+{
+    const std::string text = logText();
+    return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+}
+
+} // namespace journey

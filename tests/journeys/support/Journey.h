@@ -1,0 +1,91 @@
+#pragma once
+// The real Orvando as its users meet it, for the journey tests: a copy of
+// the built program in a temporary installation, its configuration
+// pointing at the local update server (TLS verified against a test CA), a
+// virtual X display of its own, and a hand and eyes from outside. The hand
+// moves the pointer, clicks and types through the X server (xdotool), as a
+// person would; the eyes are the program's read-only UI probe, which tells
+// where a named control is shown and what it says, and takes pictures.
+#include "tools/update-server/harness/LocalUpdateServer.h"
+
+#include <QJsonObject>
+#include <QProcess>
+
+#include <memory>
+#include <string>
+
+namespace journey {
+
+// What the probe said of one shown control.
+struct Shown {
+    bool found = false;
+    double x = 0, y = 0, width = 0, height = 0;  // on the screen
+    bool enabled = false;
+    bool checked = false;
+    QString text;
+};
+
+class Journey {
+public:
+    // `name` names the folder of the step pictures (below the build's
+    // journeys folder). Skips the test (GTEST_SKIP in the caller) when
+    // ready() is false: no X server or xdotool on this machine.
+    explicit Journey(const std::string& name);
+    ~Journey();
+    Journey(const Journey&) = delete;
+    Journey& operator=(const Journey&) = delete;
+
+    bool ready() const { return mReady; }
+    const std::string& whyNotReady() const { return mWhyNot; }
+    updateserver::LocalUpdateServer& server() { return *mServer; }
+
+    // Starts the program (again, keeping its user folders) and waits until
+    // its probe answers.
+    bool start();
+    // Closes the window as a person would (the close confirmation answered
+    // Yes where it asks) and waits for the program's end; kills it after
+    // the limit. The exit code, or -1 when it had to be killed.
+    int quit();
+    bool running() const;
+
+    // The topmost shown control of that object name; waits up to the limit.
+    Shown waitShown(const QString& objectName, int timeoutMs = 30000);
+    // True when none of that name is shown within the limit.
+    bool waitGone(const QString& objectName, int timeoutMs = 30000);
+    Shown now(const QString& objectName);
+
+    // A left click on the middle of the control (waited for as waitShown).
+    bool click(const QString& objectName, int timeoutMs = 30000);
+    // Clicks the field and types the text into it.
+    bool typeInto(const QString& objectName, const std::string& text);
+    // Key names as xdotool knows them: "Return", "ctrl+a", "BackSpace".
+    void key(const std::string& keys);
+
+    // Saves a picture of the window as NN-<step>.png; the path.
+    std::string shot(const std::string& step);
+
+    // The object names of every shown control, for a failure message.
+    std::string shownNames();
+
+    // The program's log of this run so far.
+    std::string logText() const;
+    // Its last lines, for a failure message.
+    std::string logTail() const;
+
+private:
+    QJsonObject ask(const QByteArray& request);
+    bool xdotool(const QStringList& args);
+
+    bool mReady = false;
+    std::string mWhyNot;
+    std::string mRoot;
+    std::string mShots;
+    int mStep = 0;
+    std::unique_ptr<QProcess> mDisplay;
+    QString mDisplayName;
+    std::unique_ptr<updateserver::LocalUpdateServer> mServer;
+    std::unique_ptr<QProcess> mProgram;
+    QString mProbePath;
+};
+
+} // namespace journey

@@ -1,0 +1,51 @@
+// A member of the Korean region as they meet the program, driven from
+// outside with the pointer and the keyboard: the brand selection with its
+// login form, remember and auto login, the login accepted by the server.
+#include "journeys/support/Journey.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    return new QCoreApplication(argc, argv);
+}
+
+namespace {
+
+const char* kId = "lm.driver";
+const char* kPassword = "sample-pass-lm";
+
+TEST(MemberJourney, LogsInFromTheBrandSelectionWithRememberAndAutoLogin)
+{
+    journey::Journey j("member");
+    if (!j.ready())
+        GTEST_SKIP() << j.whyNotReady();
+    ASSERT_TRUE(j.start()) << j.logTail();
+
+    // A first start in Korea: the brand selection with the login form.
+    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
+    j.shot("brand-selection");
+    ASSERT_TRUE(j.typeInto("idControl", kId));
+    ASSERT_TRUE(j.typeInto("pwControl", kPassword));
+    EXPECT_EQ(QString::fromLatin1(kId), j.now("idControl").text);
+    // What the window shows of the password is never read out.
+    EXPECT_TRUE(j.now("pwControl").text.isEmpty());
+    ASSERT_TRUE(j.click("checkUserinfo"));
+    ASSERT_TRUE(j.click("checkAutoLogin"));
+    EXPECT_TRUE(j.now("checkUserinfo").checked);
+    EXPECT_TRUE(j.now("checkAutoLogin").checked);
+    j.shot("login-filled");
+
+    ASSERT_TRUE(j.click("button_login"));
+    const auto logins = j.server().waitForRequests("/api/ChkRegistV2", 1, 30000);
+    ASSERT_EQ(1u, logins.size());
+    EXPECT_EQ(kId, logins[0]["body"].value("D1", std::string()));
+    // No refusal is shown.
+    EXPECT_FALSE(j.waitShown("LoginPopupFrame", 3000).found) << j.shownNames();
+    j.shot("logged-in");
+    EXPECT_EQ(std::string::npos, j.logText().find(kPassword));
+}
+
+} // namespace
