@@ -2,8 +2,10 @@
 
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
+#include "selfupdater/DefLanguages.h"
 #include "selfupdater/SceneController.h"
 #include "selfupdater/SystemService.h"
+#include "selfupdater/VantrelResources.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -67,10 +69,12 @@ void AppEngine::initialize(QGuiApplication* application)
 {
     logPrint(LOG_INFO, "AppEngine::initialize", "QebUpdate AppEngine initialize");
     mApplication = application;
+    initVantrelResources();
     mEngine = std::make_unique<QQmlEngine>();
     mComponent = std::make_unique<QQmlComponent>(mEngine.get());
     connect(mSceneController, &SceneController::languageChanged, this, &AppEngine::changeLanguage);
     mEngine->rootContext()->setContextProperty(QStringLiteral("SceneController"), mSceneController);
+    mEngine->rootContext()->setContextProperty(QStringLiteral("idString"), DefLanguages::getInstance());
 
     mSystemService = std::make_unique<SystemService>();
     m_Translator = std::make_unique<QTranslator>();
@@ -141,6 +145,7 @@ bool AppEngine::setLanguageMode(const QString& lang)
     if (mApplication)
         QCoreApplication::installTranslator(m_Translator.get());
     mSceneController->setCurrentLanguage(lang);
+    emit DefLanguages::getInstance()->languageChanged();
     logPrint(LOG_INFO, tag, "m_Translator.load Succsee => [ %s ]", qUtf8Printable(lang));
     return true;
 }

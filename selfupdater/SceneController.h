@@ -1,28 +1,45 @@
 #pragma once
-// What Vantrel's screens show: the address of the current screen document,
-// the two progress bars, and the user's region, brand, language and font.
-// Every write emits the change signal, also when the value is unchanged,
-// and happens on the GUI thread.
+// What Vantrel's screens show and call: the address of the current screen
+// document, the two progress bars, the user's region, brand, language and
+// font, and the list of screens the tuning mode steps through. Every write
+// emits the change signal, also when the value is unchanged. The screens'
+// buttons and keys call the slots: end the program, open the brand's
+// customer-service page, try the update again, step through the tuning list.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace vantrel {
 
 class SceneController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString qsSceneQmlUrl READ sceneQmlUrl NOTIFY sceneQmlUrlChanged)
-    Q_PROPERTY(QString nCurrentLanguage READ currentLanguage NOTIFY currentLanguageChanged)
-    Q_PROPERTY(QString nFontInfo READ fontInfo NOTIFY fontInfoChanged)
-    Q_PROPERTY(int nBrandType READ brandType NOTIFY brandChanged)
-    Q_PROPERTY(int nRegionType READ regionType NOTIFY regionChanged)
-    Q_PROPERTY(bool nLayoutMirroringEnabled READ layoutMirroringEnabled NOTIFY layoutMirroringEnabledChanged)
-    Q_PROPERTY(int nDownloadProgressBar READ downloadProgressBar NOTIFY downloadProgressBarChanged)
-    Q_PROPERTY(int nInstallProgressBar READ installProgressBar NOTIFY installProgressBarChanged)
+    Q_PROPERTY(QString qsSceneQmlUrl READ sceneQmlUrl WRITE setSceneQmlUrl NOTIFY sceneQmlUrlChanged)
+    Q_PROPERTY(QString nCurrentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY currentLanguageChanged)
+    Q_PROPERTY(int nCurrentLanguageValue READ currentLanguageValue WRITE setCurrentLanguageValue
+                   NOTIFY currentLanguageValueChanged)
+    Q_PROPERTY(QString nFontInfo READ fontInfo WRITE setFontInfo NOTIFY fontInfoChanged)
+    Q_PROPERTY(int nBrandType READ brandType WRITE setBrandType NOTIFY brandChanged)
+    Q_PROPERTY(int nRegionType READ regionType WRITE setRegionType NOTIFY regionChanged)
+    Q_PROPERTY(bool nLayoutMirroringEnabled READ layoutMirroringEnabled WRITE setLayoutMirroringEnabled
+                   NOTIFY layoutMirroringEnabledChanged)
+    Q_PROPERTY(int nDownloadProgressBar READ downloadProgressBar WRITE setDownloadProgressBar
+                   NOTIFY downloadProgressBarChanged)
+    Q_PROPERTY(int nInstallProgressBar READ installProgressBar WRITE setInstallProgressBar
+                   NOTIFY installProgressBarChanged)
+    Q_PROPERTY(int nTuningSceneIndex READ getTuningSceneIndex WRITE setTuningSceneIndex NOTIFY tuningSceneIndexChanged)
 public:
     static SceneController* getInstance();
 
+    // The screens of the tuning mode, in the order the page keys step.
+    static const QStringList& tuningScenes();
+    static const char* regionNumberToCode(int region);
+    static const char* languageNumberToCode(int language);
+
     QString sceneQmlUrl() const { return mSceneQmlUrl; }
     QString currentLanguage() const { return mCurrentLanguage; }
+    int currentLanguageValue() const { return mCurrentLanguageValue; }
     QString fontInfo() const { return mFontInfo; }
     int brandType() const { return mBrandType; }
     int regionType() const { return mRegionType; }
@@ -32,6 +49,7 @@ public:
 
     void setSceneQmlUrl(const QString& url);
     void setCurrentLanguage(const QString& language);
+    void setCurrentLanguageValue(int language);
     void setFontInfo(const QString& font);
     void setBrandType(int brand);
     void setRegionType(int region);
@@ -43,18 +61,40 @@ public:
     // notice, so the update's failure ends end the program by themselves.
     bool hasWindow() const { return mHasWindow; }
     void setHasWindow(bool on) { mHasWindow = on; }
+    // What ending the program does: the application's event loop quits.
+    // Test programs that must outlive a press of "OK" count the calls.
+    void setQuitHandler(std::function<void()> quit) { mQuit = std::move(quit); }
 
 public slots:
     void initialize();
-    // Ends the program (the notices' close and cancel, and the end of a
-    // successful update).
+    // Ends the program (the notices' close and cancel, the tuning key in
+    // the tuning mode, and the end of a successful update).
     void sendFinishComplete();
-    // The failure notice's retry: the update runs again from its start.
+    // Opens the brand's update guide (0) or customer-service page (1) for
+    // the region and language in the browser and returns its address;
+    // empty (nothing opened) for another brand or type.
+    QString sendOpenUrlRequest(int urlType);
+    // The failure notice's retry: the download screen, and the update runs
+    // again from its start.
     void sendRetryUpdate();
+
+    int getTuningSceneIndex() const { return mTuningSceneIndex; }
+    void setTuningSceneIndex(int tuningSceneIndex);
+    // Shows entry `tuningSceneIndex` of the tuning list; outside the list
+    // nothing happens. The next and previous steps stop at the list's ends
+    // and do nothing while the tuning mode is off (index -1).
+    void setTuningScene(int tuningSceneIndex);
+    void setNextTuningScene();
+    void setPrevTuningScene();
+
+    // The width in pixels of the text in the application's default font.
+    int getStringWidth(const QString& srcString, int fontPixelSize, bool bold);
+    int getStringWidth(const QString& srcString, int fontPixelSize);
 
 signals:
     void sceneQmlUrlChanged();
     void currentLanguageChanged();
+    void currentLanguageValueChanged();
     void languageChanged(QString languageId);
     void fontInfoChanged();
     void brandChanged();
@@ -62,19 +102,23 @@ signals:
     void layoutMirroringEnabledChanged();
     void downloadProgressBarChanged();
     void installProgressBarChanged();
+    void tuningSceneIndexChanged();
 
 private:
-    SceneController() = default;
+    SceneController();
 
     QString mSceneQmlUrl;
     QString mCurrentLanguage;
-    QString mFontInfo = QStringLiteral("qrc:/Resource/fonts/LustremSansTextGlobal-Regular.otf");
+    int mCurrentLanguageValue = 0;
+    QString mFontInfo;
     int mBrandType = 0;
     int mRegionType = 0;
     bool mLayoutMirroringEnabled = false;
     int mDownloadProgressBar = 0;
     int mInstallProgressBar = 0;
+    int mTuningSceneIndex = -1;
     bool mHasWindow = false;
+    std::function<void()> mQuit;
 };
 
 } // namespace vantrel

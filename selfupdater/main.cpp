@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     vantrel::SceneController* scene = vantrel::SceneController::getInstance();
     if (arguments.tuning) {
         logPrint(LOG_INFO, "main", "Vantrel UI/UX tuning start");
-        scene->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Downloading.qml"));
+        scene->setTuningScene(0);
     } else {
         scene->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Downloading.qml"));
         manager.onStateMachine(2, 0.0);

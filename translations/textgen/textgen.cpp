@@ -1,9 +1,11 @@
-// Turns the text table (translations/texts.tsv) into the sources the build
-// needs: a header declaring one read-only QString property per text id on
-// the class DefLanguagesTexts, the table of ids and English texts, and one
-// translation source per locale (context "DefLanguages", the id as source
-// text, and in the context "Language" the locale's own code).
-// Usage: textgen <table> <out folder> <ts folder> <locale>...
+// Turns a text table (translations/texts.tsv for Orvando) into the sources
+// the build needs: a header declaring one read-only QString property per
+// text id on a generated class (DefLanguagesTexts unless --class names
+// another), the table of ids and English texts, and one translation source
+// per locale, "<prefix><locale>.ts" (prefix "navi_" unless --prefix names
+// another; context "DefLanguages", the id as source text, and in the
+// context "Language" the locale's own code).
+// Usage: textgen [--class NAME] [--prefix PREFIX] <table> <out folder> <ts folder> <locale>...
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -108,17 +110,38 @@ bool writeIfChanged(const std::string& path, const std::string& content)
     return static_cast<bool>(out);
 }
 
+// A C++ identifier, as the generated class's name and file name.
+bool validClassName(const std::string& name)
+{
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 5) {
-        std::cerr << "usage: textgen <table> <out folder> <ts folder> <locale>...\n";
+    std::string className = "DefLanguagesTexts";
+    std::string prefix = "navi_";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    while (args.size() >= 2 && (args[0] == "--class" || args[0] == "--prefix")) {
+        (args[0] == "--class" ? className : prefix) = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() < 4 || !validClassName(className)) {
+        std::cerr << "usage: textgen [--class NAME] [--prefix PREFIX] <table> <out folder> <ts folder> <locale>...\n";
         return 2;
     }
-    std::ifstream table(argv[1]);
+    const std::string tablePath = args[0];
+    const std::string tableName = tablePath.substr(tablePath.find_last_of('/') + 1);
+    std::ifstream table(tablePath);
     if (!table) {
-        std::cerr << "textgen: cannot read " << argv[1] << "\n";
+        std::cerr << "textgen: cannot read " << tablePath << "\n";
         return 1;
     }
     std::vector<Row> rows;
@@ -136,24 +159,25 @@ int main(int argc, char** argv)
         row.id = line.substr(0, tab);
         if (tab == std::string::npos || !validId(row.id) || !unescape(line.substr(tab + 1), row.text)
             || row.text.empty()) {
-            std::cerr << argv[1] << ":" << lineNo << ": expected <id><tab><text>\n";
+            std::cerr << tablePath << ":" << lineNo << ": expected <id><tab><text>\n";
             return 1;
         }
         if (!seen.insert(row.id).second) {
-            std::cerr << argv[1] << ":" << lineNo << ": " << row.id << " appears twice\n";
+            std::cerr << tablePath << ":" << lineNo << ": " << row.id << " appears twice\n";
             return 1;
         }
         rows.push_back(std::move(row));
     }
 
-    const std::string outDir = argv[2];
+    const std::string outDir = args[1];
+    const std::string generated = "// Generated from " + tableName + "; do not edit.\n";
     std::ostringstream h;
-    h << "#pragma once\n// Generated from translations/texts.tsv; do not edit.\n#include <QObject>\n#include <QString>\n\n"
-         "class DefLanguagesTexts : public QObject {\n    Q_OBJECT\n";
+    h << "#pragma once\n" << generated << "#include <QObject>\n#include <QString>\n\n"
+      << "class " << className << " : public QObject {\n    Q_OBJECT\n";
     for (const Row& row : rows)
         h << "    Q_PROPERTY(QString " << row.id << " READ " << row.id << " NOTIFY languageChanged)\n";
-    h << "public:\n    explicit DefLanguagesTexts(QObject* parent = nullptr) : QObject(parent) {}\n\n"
-         "    // The number of text ids, their ids and English texts, in table order.\n"
+    h << "public:\n    explicit " << className << "(QObject* parent = nullptr) : QObject(parent) {}\n\n"
+      << "    // The number of text ids, their ids and English texts, in table order.\n"
          "    static int count();\n    static const char* id(int index);\n    static const char* english(int index);\n"
          "    // The text of an id in the current language.\n    static QString text(int index);\n\n";
     for (size_t i = 0; i < rows.size(); ++i)
@@ -161,26 +185,26 @@ int main(int argc, char** argv)
     h << "\nsignals:\n    void languageChanged();\n};\n";
 
     std::ostringstream c;
-    c << "// Generated from translations/texts.tsv; do not edit.\n#include \"DefLanguagesTexts.h\"\n\nnamespace {\n"
-         "const char* const kIds[] = {\n";
+    const std::string cls = className + "::";
+    c << generated << "#include \"" << className << ".h\"\n\nnamespace {\nconst char* const kIds[] = {\n";
     for (const Row& row : rows)
         c << "    \"" << row.id << "\",\n";
     c << "};\nconst char* const kEnglish[] = {\n";
     for (const Row& row : rows)
         c << "    " << literal(row.text) << ",\n";
-    c << "};\n} // namespace\n\nint DefLanguagesTexts::count() { return " << rows.size() << "; }\n"
-         "const char* DefLanguagesTexts::id(int index) { return index >= 0 && index < count() ? kIds[index] : \"\"; }\n"
-         "const char* DefLanguagesTexts::english(int index)\n"
-         "{\n    return index >= 0 && index < count() ? kEnglish[index] : \"\";\n}\n";
-    if (!writeIfChanged(outDir + "/DefLanguagesTexts.h", h.str())
-        || !writeIfChanged(outDir + "/DefLanguagesTexts.cpp", c.str())) {
+    c << "};\n} // namespace\n\nint " << cls << "count() { return " << rows.size() << "; }\n"
+      << "const char* " << cls << "id(int index) { return index >= 0 && index < count() ? kIds[index] : \"\"; }\n"
+      << "const char* " << cls << "english(int index)\n"
+      << "{\n    return index >= 0 && index < count() ? kEnglish[index] : \"\";\n}\n";
+    if (!writeIfChanged(outDir + "/" + className + ".h", h.str())
+        || !writeIfChanged(outDir + "/" + className + ".cpp", c.str())) {
         std::cerr << "textgen: cannot write into " << outDir << "\n";
         return 1;
     }
 
-    const std::string tsDir = argv[3];
-    for (int a = 4; a < argc; ++a) {
-        const std::string locale = argv[a];
+    const std::string tsDir = args[2];
+    for (size_t a = 3; a < args.size(); ++a) {
+        const std::string& locale = args[a];
         std::ostringstream ts;
         ts << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"" << locale
            << "\">\n<context>\n    <name>DefLanguages</name>\n";
@@ -192,7 +216,7 @@ int main(int argc, char** argv)
         ts << "</context>\n<context>\n    <name>Language</name>\n    <message>\n        <source>language</source>\n"
               "        <translation>"
            << locale << "</translation>\n    </message>\n</context>\n</TS>\n";
-        if (!writeIfChanged(tsDir + "/navi_" + locale + ".ts", ts.str())) {
+        if (!writeIfChanged(tsDir + "/" + prefix + locale + ".ts", ts.str())) {
             std::cerr << "textgen: cannot write " << locale << "\n";
             return 1;
         }

@@ -1,0 +1,46 @@
+import QtQuick 2.9
+import QtQuick.Layouts 1.3
+import QtQuick.Controls 2.2
+import "./common"
+import "./system"
+
+// The download's progress window. The bar starts empty on every showing
+// and follows each value the update publishes from then on.
+UpdaterWindow {
+    id: idAppWindow
+    titleText: idString.LID_PC_60000_01
+
+    Text {
+        id: idPopupInfo
+        objectName: "idPopupInfo"
+        x: 19
+        y: 98
+        width: 460
+        color: "#4b4352"
+        font.pixelSize: 16
+        font.family: idAppWindow.fontFamily
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: idString.LID_PC_60000_02
+    }
+
+    ProgressBar {
+        id: idDownloadProgressBar
+        objectName: "idDownloadProgressBar"
+        x: 85
+        y: 174
+        width: 330
+        height: 10
+        from: 0
+        to: 100
+        value: 0
+    }
+
+    Connections {
+        target: SceneController
+        function onDownloadProgressBarChanged() {
+            idDownloadProgressBar.value = SceneController.nDownloadProgressBar
+        }
+    }
+}

@@ -1,0 +1,161 @@
+// Vantrel's real start-up set-up (engine, root document, scene controller,
+// texts), offscreen: every screen in every state, for every brand and in
+// a left-to-right and a right-to-left language, loads and draws without a
+// QML warning or error, and only one screen window is shown at a time.
+// With VANTREL_SCREENS_DIR set, a picture of each screen and state goes
+// there (scripts/screens).
+#include "selfupdater/AppEngine.h"
+#include "selfupdater/SceneController.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMutex>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+
+#include <functional>
+#include <vector>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+namespace {
+
+QMutex gMutex;
+QStringList gWarnings;
+
+void catchMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    QMutexLocker lock(&gMutex);
+    gWarnings << text;
+}
+
+QStringList takeWarnings()
+{
+    QMutexLocker lock(&gMutex);
+    QStringList w = gWarnings;
+    gWarnings.clear();
+    return w;
+}
+
+// The screen windows on show (the root window is 0 x 0 and transparent).
+std::vector<QQuickWindow*> shownScreens()
+{
+    std::vector<QQuickWindow*> shown;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        auto* q = qobject_cast<QQuickWindow*>(w);
+        if (q && q->isVisible() && q->width() == 500 && q->height() == 250)
+            shown.push_back(q);
+    }
+    return shown;
+}
+
+QImage settle()
+{
+    QImage picture;
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        // The screen a loader let go of goes as the event loop would take it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const std::vector<QQuickWindow*> shown = shownScreens();
+    if (shown.size() != 1)
+        return picture;
+    // The offscreen platform draws an item's picture but not a window's.
+    const QSharedPointer<QQuickItemGrabResult> grab = shown.front()->contentItem()->grabToImage();
+    if (!grab)
+        return picture;
+    bool ready = false;
+    QObject::connect(grab.data(), &QQuickItemGrabResult::ready, [&ready] { ready = true; });
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return ready ? grab->image() : picture;
+}
+
+struct Screen {
+    const char* name;
+    const char* address;
+    // The states to show on it: each a name and what sets it.
+    std::vector<std::pair<const char*, std::function<void(vantrel::SceneController*)>>> states;
+};
+
+} // namespace
+
+TEST(VantrelScreens, EveryScreenInEveryStateLoadsWithoutAWarning)
+{
+    qInstallMessageHandler(catchMessage);
+    vantrel::SceneController* scene = vantrel::SceneController::getInstance();
+    int finishes = 0;
+    scene->setQuitHandler([&finishes] { ++finishes; });
+    vantrel::AppEngine* engine = vantrel::AppEngine::getInstance();
+    engine->initialize(qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
+    ASSERT_TRUE(scene->hasWindow()) << qPrintable(takeWarnings().join('\n'));
+    settle();
+    ASSERT_TRUE(takeWarnings().isEmpty());
+
+    auto progress = [](int download, int install) {
+        return [download, install](vantrel::SceneController* s) {
+            s->setDownloadProgressBar(download);
+            s->setInstallProgressBar(install);
+        };
+    };
+    auto nothing = [](vantrel::SceneController*) {};
+    const std::vector<Screen> screens = {
+        {"downloading", "qrc:/qml/Proc_Downloading.qml", {{"0", progress(0, 0)}, {"50", progress(50, 0)}, {"100", progress(100, 0)}}},
+        {"installing", "qrc:/qml/Proc_Installing.qml", {{"0", progress(100, 0)}, {"100", progress(100, 100)}}},
+        {"no_network", "qrc:/qml/Noti_NoNetworkConnection.qml", {{"shown", nothing}}},
+        {"no_update_file", "qrc:/qml/Noti_NoUpdateFile.qml", {{"shown", nothing}}},
+        {"update_stopped", "qrc:/qml/Noti_UpdateStopped.qml", {{"shown", nothing}}},
+        {"fail_retry", "qrc:/qml/Noti_UpdateFailRetry.qml", {{"shown", nothing}}},
+        {"input_auth", "qrc:///qml/Proc_InputAuth.qml", {{"shown", nothing}}},
+    };
+    const QString pictures = qEnvironmentVariable("VANTREL_SCREENS_DIR");
+    if (!pictures.isEmpty())
+        QDir().mkpath(pictures);
+
+    for (const char* language : {"en_US", "ar_ME", "ko_KR"}) {
+        engine->changeLanguage(QString::fromLatin1(language));
+        scene->setLayoutMirroringEnabled(QString::fromLatin1(language) == "ar_ME");
+        for (int brand : {0, 1, 2, 3}) {
+            scene->setBrandType(brand);
+            scene->setFontInfo(vantrel::AppEngine::fontFor(brand, QString::fromLatin1(language)));
+            for (const Screen& screen : screens) {
+                SCOPED_TRACE(std::string(language) + " brand " + std::to_string(brand) + " " + screen.name);
+                scene->setSceneQmlUrl(QString::fromLatin1(screen.address));
+                settle();
+                EXPECT_EQ(shownScreens().size(), 1u);
+                for (const auto& state : screen.states) {
+                    state.second(scene);
+                    const QImage picture = settle();
+                    const QStringList warnings = takeWarnings();
+                    EXPECT_TRUE(warnings.isEmpty()) << state.first << ":\n" << qPrintable(warnings.join('\n'));
+                    EXPECT_FALSE(picture.isNull());
+                    if (!pictures.isEmpty() && brand < 3 && std::string(language) != "ko_KR")
+                        picture.save(QStringLiteral("%1/vantrel_%2_%3_b%4_%5.png")
+                                         .arg(pictures, screen.name, language)
+                                         .arg(brand)
+                                         .arg(state.first));
+                }
+            }
+        }
+    }
+    // Leaving the last screen closes its window: none stays behind.
+    scene->setSceneQmlUrl(QString());
+    settle();
+    EXPECT_TRUE(shownScreens().empty());
+    EXPECT_EQ(finishes, 0);
+    qInstallMessageHandler(nullptr);
+}
