@@ -67,6 +67,7 @@ void VantrelManager::writeErrorLog(const std::string& code, const std::string& d
 void VantrelManager::failureEnd(const char* screen)
 {
     mSceneController->setSceneQmlUrl(QString::fromLatin1(screen));
+    logPrint(LOG_INFO, "VantrelManager::failureEnd", "the notice waits for the user: %s", screen);
     // Without a window nobody can answer the notice: the program ends.
     if (!mSceneController->hasWindow())
         QTimer::singleShot(0, mSceneController, &SceneController::sendFinishComplete);

@@ -21,6 +21,24 @@ std::atomic<int> gCounter{0};
 const std::string& sandboxRoot() { return gRoot; }
 void setSandboxRoot(const std::string& root) { gRoot = root; }
 
+void enterSandbox(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime"}) {
+        std::error_code ec;
+        fs::create_directories(fs::path(root) / sub, ec);
+    }
+    std::error_code ec;
+    fs::permissions(fs::path(root) / "runtime", fs::perms::owner_all, ec);
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setSandboxRoot(root);
+}
+
 std::string makeTempDir(const std::string& hint)
 {
     const fs::path dir = fs::path(gRoot.empty() ? fs::temp_directory_path().string() : gRoot) / "tmp"

@@ -7,6 +7,10 @@ namespace testsupport {
 // The private folder that HOME and the XDG variables point into.
 const std::string& sandboxRoot();
 void setSandboxRoot(const std::string& root);
+// Makes the folders home, config, cache, state, data and runtime under
+// `root`, points HOME and the XDG variables at them and makes `root` the
+// sandbox, so a test run never reads or writes the user's own.
+void enterSandbox(const std::string& root);
 
 // A fresh, empty folder under the sandbox, unique per call.
 std::string makeTempDir(const std::string& hint = "t");

@@ -22,17 +22,7 @@ int main(int argc, char** argv)
     QTemporaryDir sandbox;
     if (!sandbox.isValid())
         return 2;
-    const QString root = sandbox.path();
-    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime"})
-        QDir(root).mkpath(sub);
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("HOME", qPrintable(root + "/home"), 1);
-    setenv("XDG_CONFIG_HOME", qPrintable(root + "/config"), 1);
-    setenv("XDG_CACHE_HOME", qPrintable(root + "/cache"), 1);
-    setenv("XDG_STATE_HOME", qPrintable(root + "/state"), 1);
-    setenv("XDG_DATA_HOME", qPrintable(root + "/data"), 1);
-    setenv("XDG_RUNTIME_DIR", qPrintable(root + "/runtime"), 1);
-    testsupport::setSandboxRoot(root.toStdString());
+    testsupport::enterSandbox(sandbox.path().toStdString());
 
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication* app = orvandoCreateApplication(argc, argv);

@@ -102,7 +102,20 @@ std::unique_ptr<QProcess> UpdateRun::startVantrel(const std::vector<std::string>
 int UpdateRun::runVantrel(const std::vector<std::string>& args, int timeoutMs)
 {
     std::unique_ptr<QProcess> process = startVantrel(args);
-    if (!process->waitForFinished(timeoutMs)) {
+    // A failure shows its notice and waits: the user closes it, which ends
+    // the program as its OK button does.
+    QElapsedTimer waited;
+    waited.start();
+    bool answered = false;
+    while (process->state() == QProcess::Running && waited.elapsed() < timeoutMs) {
+        if (process->waitForFinished(100))
+            break;
+        if (!answered && logText("Vantrel").find("the notice waits for the user") != std::string::npos) {
+            ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+            answered = true;
+        }
+    }
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(0)) {
         process->kill();
         process->waitForFinished(10000);
         return -1;
