@@ -79,3 +79,13 @@ function(orvando_forbid_includes target)
     VERBATIM)
   add_dependencies(${target} ${target}_includes)
 endfunction()
+
+# orvando_rcc(<source file> <resource name> <qrc file> <file it holds> ...)
+# Compiles a resource list into a source file whose resources are
+# registered with Q_INIT_RESOURCE(<resource name>); it is made again when
+# the list or one of the files changes.
+function(orvando_rcc cpp name qrc)
+  add_custom_command(OUTPUT ${cpp}
+    COMMAND Qt5::rcc --name ${name} --output ${cpp} ${qrc}
+    DEPENDS ${qrc} ${ARGN} VERBATIM)
+endfunction()

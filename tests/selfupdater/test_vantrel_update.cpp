@@ -174,6 +174,16 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
         const std::vector<int> states = run.stateSequence();
         ASSERT_FALSE(states.empty());
         EXPECT_EQ(states.back(), c.lastState) << run.logText("Vantrel");
+        if (c.lastState != 10) {
+            // The failure's notice was on screen until the user closed it.
+            const char* notice = c.lastState == 11   ? "Noti_NoUpdateFile"
+                                 : c.lastState == 12 ? "Noti_NoNetworkConnection"
+                                                     : "Noti_UpdateFailRetry";
+            EXPECT_NE(run.logText("Vantrel").find(std::string("the notice waits for the user: qrc:/qml/") + notice
+                                                  + ".qml"),
+                      std::string::npos)
+                << run.logText("Vantrel");
+        }
         if (c.lastState == 10) {
             // Installed and swapped in, then swapped back when it did not start.
             EXPECT_EQ(states, kSuccessSequence);

@@ -91,6 +91,11 @@ std::unique_ptr<QProcess> UpdateRun::startVantrel(const std::vector<std::string>
     for (const std::string& a : args)
         list << QString::fromStdString(a);
     process->setProgram(QString::fromStdString(mInstall + "/package/Vantrel"));
+    // Its screens are drawn without a display or graphics hardware.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    process->setProcessEnvironment(environment);
     process->setArguments(list);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
