@@ -16,6 +16,9 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+// This runner has a QGuiApplication: QtTest's key helpers must not take
+// it for the widgets' application class.
+#undef QT_WIDGETS_LIB
 #include <QTest>
 #include <QTranslator>
 #include <QtQuickTest>
