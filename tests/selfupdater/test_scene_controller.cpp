@@ -16,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTranslator>
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
@@ -94,18 +97,23 @@ TEST_F(SceneControllerTest, WebLinksFollowBrandRegionAndLanguage)
         {0, 9, 21, 1, "https://update.lm.invalid/ME/tr/csCenter"},
         {2, 10, -1, 1, "https://update.pv.invalid//nil/csCenter"},
     };
-    std::string expected;
-    size_t count = 0;
+    std::vector<std::string> expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         mScene->setBrandType(c.brand);
         mScene->setRegionType(c.region);
         mScene->setCurrentLanguageValue(c.language);
         EXPECT_EQ(mScene->sendOpenUrlRequest(c.type).toStdString(), c.link);
-        expected += std::string(c.link) + "\n";
-        ++count;
+        expected.push_back(c.link);
     }
-    EXPECT_EQ(opened(count), expected);
+    // Each opener runs detached: they may record in any order.
+    const QStringList lines = QString::fromStdString(opened(expected.size())).split('\n', Qt::SkipEmptyParts);
+    std::vector<std::string> seen;
+    for (const QString& line : lines)
+        seen.push_back(line.toStdString());
+    std::sort(seen.begin(), seen.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(SceneControllerTest, NoBrandOrAnotherLinkTypeOpensNothing)
