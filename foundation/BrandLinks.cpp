@@ -180,6 +180,11 @@ std::string BrandLinks::ownerPortalUrl() const
     }
 }
 
+std::string BrandLinks::vehicleRegistrationUrl() const
+{
+    return address("ZolOwnerPortalHost", "/us/en/zol-owner-portal/vehicle-registration.html");
+}
+
 std::string BrandLinks::findIdUrl() const
 {
     if (mRegion == kKoreaId)

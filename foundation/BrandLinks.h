@@ -33,6 +33,8 @@ public:
     // Korea: the brand's Korean sign-up; Russia and Zol: Zol's Russian
     // personal page; otherwise the brand's owner portal.
     std::string joinMemberUrl() const;
+    // Zol's owner portal page where a member registers a vehicle.
+    std::string vehicleRegistrationUrl() const;
 
 private:
     std::string portalPage(const char* pathTemplate) const;

@@ -172,6 +172,9 @@ public:
     Q_INVOKABLE void sendOpenUrlRequestInternal(int urlType);
     Q_INVOKABLE void sendSystemInfoUrl();
     Q_INVOKABLE QString getSystemInfoUrl() const;
+    // The owner portal page where a member registers a vehicle ("" when the
+    // deployment lacks it).
+    Q_INVOKABLE QString getVehicleRegistrationUrl() const;
     void setSystemInfoUrl(const QString& url) { mSystemInfoUrl = url; }
     Q_INVOKABLE void sendSdUsbHelpUrl();
     Q_INVOKABLE void sendSetupDetailUrl();

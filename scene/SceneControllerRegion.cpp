@@ -298,6 +298,13 @@ void SceneController::sendSystemInfoUrl()
     logPrint(LOG_INFO, tag, "mSystemInfoUrl: %s", qUtf8Printable(mSystemInfoUrl));
 }
 
+QString SceneController::getVehicleRegistrationUrl() const
+{
+    const Region region(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
+    const Language language(nCurrentLanguage.toStdString(), region);
+    return QString::fromStdString(BrandLinks(Brand(nBrandType), region.code(), language.code()).vehicleRegistrationUrl());
+}
+
 QString SceneController::getSystemInfoUrl() const
 {
     return mSystemInfoUrl;

@@ -266,6 +266,17 @@ void SceneController::sendSaveFolderModify(const QString& saveFolder)
     }
     const int cut = path.lastIndexOf(QLatin1Char('/'));
     const QString parent = cut <= 0 ? QStringLiteral("/") : path.left(cut);
+    // The parent has not been chosen by the user: it becomes the download
+    // folder only when it passes the folder check itself.
+    StorageDeviceList removable;
+    if (mPlatform)
+        mPlatform->getRemovableDriveInfo(removable);
+    const int result = folderrules::checkFolder(parent.toStdString(), removable);
+    if (result != folderrules::kFolderOk) {
+        logPrint(LOG_WARN, "SceneController::sendSaveFolderModify", "parent refused [ %d ] [ %s ]", result,
+                 qUtf8Printable(parent));
+        return;
+    }
     setStorageFolder(parent);
     sendSaveFolderINI();
 }

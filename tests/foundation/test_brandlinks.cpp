@@ -111,6 +111,17 @@ TEST_F(BrandLinksTest, OtherRegionsGetTheOwnerPortal)
     EXPECT_EQ(BrandLinks(kNone, "", "ko").findIdUrl(), "https://owners.pv.invalid/us/en/index.html");
 }
 
+TEST_F(BrandLinksTest, VehicleRegistrationIsOnZolsOwnerPortalInEveryRegion)
+{
+    for (const char* region : {"US", "EU", "KR", "RU"}) {
+        SCOPED_TRACE(region);
+        EXPECT_EQ(BrandLinks(kZol, region, "en").vehicleRegistrationUrl(),
+                  "https://owners.zo.invalid/us/en/zol-owner-portal/vehicle-registration.html");
+    }
+    deployment::setValue("ZolOwnerPortalHost", "");
+    EXPECT_EQ(BrandLinks(kZol, "US", "en").vehicleRegistrationUrl(), "");
+}
+
 TEST_F(BrandLinksTest, HostWithPortIsKept)
 {
     deployment::setValue("PravenuUpdatePortalHost", "update.pv.invalid:8443");

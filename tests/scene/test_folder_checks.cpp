@@ -159,6 +159,16 @@ TEST(FolderRules, TheControllerTakesDialogAddresses)
     scene.sendSaveFolderModify(url(base + "/Sub"));
     EXPECT_EQ(QString::fromStdString(base), scene.getStorageFolder());
     EXPECT_EQ(QString::fromStdString(base), scene.getSaveFolderINI());
+
+    // A parent that would fail the folder check itself is never stored.
+    const std::string longParent = folderOfLength(base, 150);
+    for (const std::string& child : {std::string("/etc/Maps"), std::string("/Maps"), base + "/gone/Sub",
+                                     longParent + "/Sub"}) {
+        SCOPED_TRACE(child);
+        scene.sendSaveFolderModify(url(child));
+        EXPECT_EQ(QString::fromStdString(base), scene.getStorageFolder());
+        EXPECT_EQ(QString::fromStdString(base), scene.getSaveFolderINI());
+    }
 }
 
 class RemovableFolder : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "SceneEventRecorder.h"
 
+#include "scene/UpdateSceneController.h"
+
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
@@ -39,4 +41,21 @@ void SceneEventRecorder::setStoredRegion(const QString& code)
 void SceneEventRecorder::setLoginType(int type)
 {
     SceneController::getInstance()->setLoginType(static_cast<LoginConstants::eLoginType>(type));
+}
+
+void SceneEventRecorder::setMatchState(const QString& key, int value)
+{
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    QVariantMap states = update->getVehicleMatchInfoState();
+    states.insert(key, value);
+    update->setVehicleMatchInfoState(states);
+}
+
+void SceneEventRecorder::resetMatchStates()
+{
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    QVariantMap states = update->getVehicleMatchInfoState();
+    for (auto it = states.begin(); it != states.end(); ++it)
+        it.value() = 0;
+    update->setVehicleMatchInfoState(states);
 }

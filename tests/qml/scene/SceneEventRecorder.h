@@ -22,6 +22,10 @@ public:
     Q_INVOKABLE void setStoredRegion(const QString& code);
     // What the login manager reports after a login (LoginConstants::eLoginType).
     Q_INVOKABLE void setLoginType(int type);
+    // One of the vehicle manager's match states ("StoragePathState", ...)
+    // as the scene controller hands them to the pages; reset() sets all to 0.
+    Q_INVOKABLE void setMatchState(const QString& key, int value);
+    Q_INVOKABLE void resetMatchStates();
 
     void onSceneState(int nState, int nType) override;
 

@@ -1,0 +1,355 @@
+// The download-folder and storage popups reached as a user reaches them, on
+// real folders and drives: a folder chosen in the free-size popups' folder
+// dialog goes through the real folder check and leads to the popup of its
+// result (a folder on a removable drive, a missing or system folder, a
+// 150-byte path), a usable one becomes the download folder; the popups'
+// OK returns to the page the error came from; a full disk (a small ext4 file
+// system on a loop device as the download folder) shows the dealer's
+// shortfall; the folder-opening popups open the nearest folder that exists.
+#include "qml/support/QmlHarness.h"
+
+#include "os/drives/support/LoopDrive.h"
+#include "platform/HPlatformInterface.h"
+#include "platform/storage/StorageService.h"
+#include "scene/Bridge.h"
+#include "scene/DefLanguages.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+// Takes the folders the popups hand to the file browser.
+class FolderOpener : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+namespace {
+
+constexpr int kSelectedVehicle = 3;
+constexpr int kSavePath = 6;
+constexpr int kDownloadComplete = 8;
+
+QString url(const std::string& path)
+{
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
+}
+
+std::string folderOfLength(const std::string& base, size_t bytes)
+{
+    std::string path = base + "/";
+    while (path.size() < bytes)
+        path += "m";
+    fs::create_directories(path);
+    return path;
+}
+
+// A platform facade with the storage service only, on which a loop device
+// stands in for a stick.
+std::unique_ptr<HPlatformInterface> loopAsStickFacade()
+{
+    HPlatformInterface::Services services;
+    services.storage = [](HPlatformInterface* platform) {
+        StorageOptions options;
+        options.scan.sysfs.loopIsRemovable = true;
+        options.useUDisks = false;
+        options.finishDelayMs = 0;
+        return std::make_unique<StorageService>(platform, options);
+    };
+    return std::make_unique<HPlatformInterface>(services);
+}
+
+class FolderPopupRoads : public ::testing::Test {
+protected:
+    // The program's scene objects, over the program's own platform or, with
+    // `loopIsRemovable`, over a facade that sees loop devices as sticks.
+    void start(bool loopIsRemovable)
+    {
+        qmltest::initResources();
+        if (loopIsRemovable) {
+            mOwnedPlatform = loopAsStickFacade();
+            mPlatform = mOwnedPlatform.get();
+        } else {
+            mPlatform = HPlatformInterface::getInstance();
+        }
+        mScene = std::make_unique<SceneController>(mPlatform);
+        mScene->setUpdateSceneController(UpdateSceneController::getInstance());
+        mEngine = std::make_unique<QQmlEngine>();
+        BridgeObjects objects;
+        objects.platform = mPlatform;
+        objects.scene = mScene.get();
+        objects.update = UpdateSceneController::getInstance();
+        objects.texts = DefLanguages::getInstance();
+        installBridge(mEngine.get(), objects);
+        // The main window's log object, which the popups use.
+        QQmlComponent holder(mEngine.get());
+        holder.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
+        mHolder.reset(holder.create());
+        ASSERT_TRUE(mHolder) << qPrintable(holder.errorString());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &mOpener, "open");
+        mBase = testsupport::makeTempDir("roads");
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        mPopup.reset();
+        mHolder.reset();
+        mEngine.reset();
+    }
+
+    // Shows a scene as the shell does: asks for it, loads its document
+    // and starts it.
+    QObject* show(int sceneId)
+    {
+        mScene->sendCurrentViewMode(sceneId);
+        QQmlComponent component(mEngine.get(), QUrl(mScene->property("nSceneQmlAddress").toString()));
+        mPopup.reset(component.create(qmlContext(mHolder.get())));
+        EXPECT_TRUE(mPopup) << qPrintable(component.errorString());
+        if (mPopup)
+            QMetaObject::invokeMethod(mPopup.get(), "start");
+        return mPopup.get();
+    }
+
+    int sceneId() const { return mScene->property("nSceneID").toInt(); }
+
+    void chooseInDialog(const std::string& folder)
+    {
+        QObject* dialog = mPopup->findChild<QObject*>(QStringLiteral("folderDialog"));
+        ASSERT_TRUE(dialog);
+        dialog->setProperty("folder", QUrl(url(folder)));
+        QMetaObject::invokeMethod(dialog, "accepted");
+    }
+
+    void click(const char* button)
+    {
+        QObject* target = mPopup->findChild<QObject*>(QLatin1String(button));
+        ASSERT_TRUE(target) << button;
+        QMetaObject::invokeMethod(target, "clicked");
+    }
+
+    std::unique_ptr<HPlatformInterface> mOwnedPlatform;
+    HPlatformInterface* mPlatform = nullptr;
+    std::unique_ptr<SceneController> mScene;
+    std::unique_ptr<QQmlEngine> mEngine;
+    std::unique_ptr<QObject> mHolder;
+    std::unique_ptr<QObject> mPopup;
+    FolderOpener mOpener;
+    std::string mBase;
+};
+
+} // namespace
+
+// The vehicle flow's free-size popup (56) and the settings' one (74): each
+// chosen folder leads to the popup its check result names, whose OK goes
+// back by the recorded page; nothing refused becomes the download folder.
+TEST_F(FolderPopupRoads, ARefusedFolderLeadsToItsPopupAndBack)
+{
+    start(false);
+    const std::string kept = mBase + "/Kept";
+    fs::create_directories(kept);
+    mScene->setStorageFolder(QString::fromStdString(kept));
+    mScene->sendSaveFolderINI();
+    const struct {
+        const char* tag;
+        std::string folder;
+        int vehicleFlowPopup;
+        int settingsPopup;
+        const char* button;
+    } cases[] = {
+        {"missing", mBase + "/gone/Maps", 54, 72, "button_retry"},
+        {"system folder", "/etc", 54, 72, "button_retry"},
+        {"150 bytes", folderOfLength(mBase, 150), 201, 501, "button_Confirm"},
+    };
+    for (const auto& c : cases) {
+        for (int recorded : {kSelectedVehicle, 0}) {
+            SCOPED_TRACE(std::string(c.tag) + " recorded " + std::to_string(recorded));
+            UpdateSceneController::getInstance()->setMapFolderError(recorded, 0);
+            show(56);
+            chooseInDialog(c.folder);
+            EXPECT_EQ(c.vehicleFlowPopup, sceneId());
+            EXPECT_EQ(url(c.folder), mScene->property("nTempStorageFolder").toString());
+            show(c.vehicleFlowPopup);
+            click(c.button);
+            EXPECT_EQ(recorded == kSelectedVehicle ? kSelectedVehicle : kSavePath, sceneId());
+            EXPECT_EQ((kept), mScene->getStorageFolder().toStdString());
+            EXPECT_EQ((kept), mScene->getSaveFolderINI().toStdString());
+        }
+        SCOPED_TRACE(std::string(c.tag) + " in the settings");
+        show(74);
+        chooseInDialog(c.folder);
+        EXPECT_EQ(c.settingsPopup, sceneId());
+        QSignalSpy closed(mScene.get(), SIGNAL(closingPopupRequested()));
+        show(c.settingsPopup);
+        click(c.button);
+        EXPECT_EQ(1, closed.count());
+        EXPECT_EQ((kept), mScene->getStorageFolder().toStdString());
+    }
+}
+
+TEST_F(FolderPopupRoads, AUsableFolderBecomesTheDownloadFolder)
+{
+    start(false);
+    const std::string chosen = mBase + "/My Maps é";
+    fs::create_directories(chosen);
+    for (int recorded : {kSelectedVehicle, 0}) {
+        SCOPED_TRACE(recorded);
+        mScene->setStorageFolder(QString::fromStdString(mBase));
+        mScene->sendSaveFolderINI();
+        UpdateSceneController::getInstance()->setMapFolderError(recorded, 0);
+        show(56);
+        chooseInDialog(chosen);
+        EXPECT_EQ(recorded == kSelectedVehicle ? kSelectedVehicle : kSavePath, sceneId());
+        EXPECT_EQ((chosen), mScene->getStorageFolder().toStdString());
+        EXPECT_EQ((chosen), mScene->getSaveFolderINI().toStdString());
+    }
+    // The settings' popup takes it and closes; saving is the settings' own.
+    mScene->setStorageFolder(QString::fromStdString(mBase));
+    mScene->sendSaveFolderINI();
+    QSignalSpy closed(mScene.get(), SIGNAL(closingPopupRequested()));
+    show(74);
+    chooseInDialog(chosen);
+    EXPECT_EQ(1, closed.count());
+    EXPECT_EQ((chosen), mScene->getStorageFolder().toStdString());
+    EXPECT_EQ((mBase), mScene->getSaveFolderINI().toStdString());
+}
+
+// Coming from the selected-vehicle page, the free-size popup shows the
+// folder saved in the settings, whole.
+TEST_F(FolderPopupRoads, TheFreeSizePopupShowsTheSavedFolder)
+{
+    start(false);
+    const std::string saved = mBase + "/Saved Maps";
+    fs::create_directories(saved);
+    mScene->setStorageFolder(QString::fromStdString(saved));
+    mScene->sendSaveFolderINI();
+    UpdateSceneController::getInstance()->setMapFolderError(kSelectedVehicle, 0);
+    show(56);
+    QObject* text = mPopup->findChild<QObject*>(QStringLiteral("folderText"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ((saved), text->property("text").toString().toStdString());
+}
+
+TEST_F(FolderPopupRoads, AFolderOnARemovableDriveLeadsToTheHardDiskOnlyPopup)
+{
+    std::string reason;
+    auto drive = testsupport::LoopDrive::create(64, reason);
+    if (!drive)
+        GTEST_SKIP() << "no loop device: " << reason;
+    ASSERT_TRUE(drive->makeExfat("MAPSD"));
+    ASSERT_TRUE(drive->mount());
+    start(true);
+    StorageDeviceList drives;
+    for (int i = 0; i < 200 && drives.empty(); ++i) {
+        QTest::qWait(50);
+        mPlatform->getRemovableDriveInfo(drives);
+    }
+    ASSERT_FALSE(drives.empty());
+    const std::string onDrive = drive->mountPoint() + "/Maps";
+    fs::create_directories(onDrive);
+    mScene->setStorageFolder(QString::fromStdString(mBase));
+    for (int recorded : {kSelectedVehicle, 0}) {
+        SCOPED_TRACE(recorded);
+        UpdateSceneController::getInstance()->setMapFolderError(recorded, 0);
+        show(56);
+        chooseInDialog(onDrive);
+        EXPECT_EQ(55, sceneId());
+        show(55);
+        click("button_Confirm");
+        EXPECT_EQ(recorded == kSelectedVehicle ? kSelectedVehicle : kSavePath, sceneId());
+    }
+    show(74);
+    chooseInDialog(drive->mountPoint());
+    EXPECT_EQ(73, sceneId());
+    EXPECT_EQ((mBase), mScene->getStorageFolder().toStdString());
+    mPopup.reset();
+    EXPECT_TRUE(drive->unmount());
+}
+
+// A download folder on a nearly full disk: the dealer's shortfall popup
+// shows the missing space the scene controller worked out.
+TEST_F(FolderPopupRoads, AFullDiskShowsTheDealersShortfall)
+{
+    std::string reason;
+    auto drive = testsupport::LoopDrive::create(64, reason);
+    if (!drive)
+        GTEST_SKIP() << "no loop device: " << reason;
+    ASSERT_TRUE(drive->makeExt4());
+    ASSERT_TRUE(drive->mount());
+    start(false);
+    mScene->setStorageFolder(QString::fromStdString(drive->mountPoint()));
+    ASSERT_TRUE(mScene->getHardDiskFreeSize(qlonglong(1) << 30));
+    const QString shortfall = UpdateSceneController::getInstance()->getDealerFreeSize();
+    // 1 GB of models and the 30 GB reserve on a disk of 64 MB.
+    EXPECT_GT(shortfall.toDouble(), 30.9);
+    EXPECT_LE(shortfall.toDouble(), 31.0);
+    show(87);
+    QObject* text = mPopup->findChild<QObject*>(QStringLiteral("shortfallText"));
+    ASSERT_TRUE(text);
+    const QString shown = text->property("text").toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral(" ") + shortfall + QStringLiteral(" GB"))) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains(QStringLiteral("%d")));
+    QSignalSpy closed(mScene.get(), SIGNAL(closingPopupRequested()));
+    click("button_yes");
+    EXPECT_EQ(1, closed.count());
+    mPopup.reset();
+    EXPECT_TRUE(drive->unmount());
+}
+
+// The finished download's folder lost its last two levels: OK opens the
+// nearest folder that exists and returns to the download-complete page;
+// back returns without opening anything.
+TEST_F(FolderPopupRoads, TheCompletePagesPopupsOpenTheNearestExistingFolder)
+{
+    start(false);
+    mScene->setStorageFolder(QString::fromStdString(mBase + "/moved/away"));
+    show(40106);
+    QMetaObject::invokeMethod(mPopup.get(), "backClicked");
+    EXPECT_EQ(kDownloadComplete, sceneId());
+    EXPECT_TRUE(mOpener.opened.isEmpty());
+    show(40106);
+    click("button_Confirm");
+    EXPECT_EQ(kDownloadComplete, sceneId());
+    EXPECT_EQ(QStringList{QString::fromStdString(mBase)}, mOpener.opened);
+
+    // The twin only returns.
+    mOpener.opened.clear();
+    show(40107);
+    click("button_Confirm");
+    EXPECT_EQ(kDownloadComplete, sceneId());
+    EXPECT_TRUE(mOpener.opened.isEmpty());
+
+    // In the open-folder mode the save-path popup opens the download folder
+    // (here missing, so its nearest parent) and returns to the complete page.
+    show(200);
+    emit UpdateSceneController::getInstance()->updateCompleteOpenFolder();
+    click("button_Confirm");
+    EXPECT_EQ(kDownloadComplete, sceneId());
+    EXPECT_EQ(QStringList{QString::fromStdString(mBase)}, mOpener.opened);
+}
+
+#include "test_folder_popup_roads.moc"
