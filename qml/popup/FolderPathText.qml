@@ -11,15 +11,16 @@ PopupText {
 
     wrapMode: lines > 1 ? Text.WrapAnywhere : Text.NoWrap
     maximumLineCount: lines
-    elide: lines > 1 ? Text.ElideNone : Text.ElideMiddle
-    // A few pixels per line are kept for the breaks between characters.
-    text: lines > 1 ? fitted.elidedText : folder
+    text: fitted.elidedText
 
     TextMetrics {
         id: fitted
         font: folderPathText.font
         text: folderPathText.folder
         elide: Qt.ElideMiddle
-        elideWidth: Math.max(0, folderPathText.lines * (folderPathText.width - folderPathText.leftPadding - folderPathText.rightPadding - 24))
+        // Breaking anywhere loses up to a character's width a line; that
+        // much is kept in hand on each line.
+        elideWidth: Math.max(0, folderPathText.lines * (folderPathText.width - folderPathText.leftPadding
+                                                      - folderPathText.rightPadding - (folderPathText.lines > 1 ? 24 : 0)))
     }
 }

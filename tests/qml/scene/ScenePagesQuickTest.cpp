@@ -5,6 +5,7 @@
 #include "SceneEventRecorder.h"
 #include "qml/common/ControlProbe.h"
 
+#include "foundation/Deployment.h"
 #include "foundation/Log.h"
 #include "scene/Bridge.h"
 
@@ -37,6 +38,9 @@ public slots:
     {
         registerResources();
         mProbe = std::make_unique<ControlProbe>(mSandbox.path() + "/probe");
+        // A web host of the deployment, so that the pages' links have an
+        // address to hand to the (recording) browser.
+        deployment::setValue("ZolOwnerPortalHost", "owners.zo.invalid");
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
