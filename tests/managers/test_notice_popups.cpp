@@ -1,0 +1,195 @@
+// The vehicle flow's notices shown as the program shows them, from the
+// sample vehicle data of the local update server: the managers ask for the
+// notice, its document is loaded from the scene's address, and the user's
+// answer in it goes back to the real vehicle manager, which goes on.
+#include "managers/VehicleManager.h"
+
+#include "foundation/settings/INI.h"
+#include "foundation/settings/IniKey.h"
+#include "events/PlatformFilter.h"
+#include "managers/SceneIds.h"
+#include "scene/Bridge.h"
+#include "scene/DefLanguages.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "server/api/InternetService.h"
+#include "tests/server/http/LocalServerFixture.h"
+
+#include "support/ManagerRig.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+using namespace sceneid;
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+namespace {
+
+constexpr int kLoginComplete = 100;
+
+struct Account {
+    const char* id;
+    const char* password;
+    int brand;
+};
+
+const Account kDriver{"lm.driver", "sample-pass-lm", 0};      // Aster (registered), Corvo
+const Account kNewOwner{"lm.newowner", "sample-pass-new", 0}; // Corvo, not registered
+const Account kPravenu{"pv.driver", "sample-pass-pv", 2};     // Tarn, service not available
+
+} // namespace
+
+class NoticePopups : public testing_local::LocalServerTest {
+protected:
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        Q_INIT_RESOURCE(qml);
+        Q_INIT_RESOURCE(resources);
+        QFile::remove(QString::fromStdString(INI::commonFilePath()));
+        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
+        InternetService::getInstance().setProbe([this] { return mOnline; });
+        mProgram = std::make_unique<managertest::Program>(managertest::serverServices());
+        mScene = mProgram->scene.get();
+        setCommon(eKeyOfINI::FirstRunning, "1");
+        setCommon(eKeyOfINI::NotificationSearchVersionRetryShowLustrem, "checked");
+        setCommon(eKeyOfINI::NotificationSearchVersionRetryShowPravenu, "checked");
+
+        mEngine = std::make_unique<QQmlEngine>();
+        BridgeObjects objects;
+        objects.platform = mProgram->facade.get();
+        objects.scene = mScene;
+        objects.update = mProgram->updateScene.get();
+        objects.texts = DefLanguages::getInstance();
+        installBridge(mEngine.get(), objects);
+        QQmlComponent holder(mEngine.get());
+        holder.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
+        mHolder.reset(holder.create());
+        ASSERT_TRUE(mHolder) << qPrintable(holder.errorString());
+    }
+    void TearDown() override
+    {
+        mPopup.reset();
+        mHolder.reset();
+        mEngine.reset();
+        mProgram.reset();
+        InternetService::getInstance().setProbe(nullptr);
+        LocalServerTest::TearDown();
+    }
+
+    void setCommon(eKeyOfINI key, const std::string& value)
+    {
+        mProgram->facade->setQebINI(toInt(key), value, IniSection::COMMON);
+    }
+    std::string common(eKeyOfINI key)
+    {
+        std::string value;
+        mProgram->facade->getQebINI(toInt(key), value, IniSection::COMMON);
+        return value;
+    }
+    void vehicleEvent(int type) { mScene->onSceneState(VEHICLEM, type); }
+
+    // The popup of the current scene, loaded and started as the shell does.
+    QObject* showCurrent()
+    {
+        QQmlComponent component(mEngine.get(), QUrl(mScene->getSceneQmlAddress()));
+        mPopup.reset(component.create(qmlContext(mHolder.get())));
+        EXPECT_TRUE(mPopup) << qPrintable(component.errorString());
+        if (mPopup)
+            QMetaObject::invokeMethod(mPopup.get(), "start");
+        return mPopup.get();
+    }
+    void click(const char* name)
+    {
+        QObject* button = mPopup->findChild<QObject*>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    void toSelectedVehicle(const Account& account)
+    {
+        ASSERT_TRUE(managertest::logIn(*mScene, account.brand, account.id, account.password));
+        vehicleEvent(kLoginComplete);
+        ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+        mScene->setSelectedDeviceName(QString::fromStdString(mScene->vehicleInfoList().front().deviceName));
+        vehicleEvent(800);
+        ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+        mScene->setSelectedDiskIndex(0);
+    }
+
+    bool mOnline = true;
+    std::unique_ptr<managertest::Program> mProgram;
+    SceneController* mScene = nullptr;
+    std::unique_ptr<QQmlEngine> mEngine;
+    std::unique_ptr<QObject> mHolder;
+    std::unique_ptr<QObject> mPopup;
+};
+
+// A member without a registered vehicle: the notice's OK goes on to the
+// login's vehicle list.
+TEST_F(NoticePopups, NoRegisteredVehicleThenTheList)
+{
+    ASSERT_TRUE(managertest::logIn(*mScene, kNewOwner.brand, kNewOwner.id, kNewOwner.password));
+    vehicleEvent(kLoginComplete);
+    ASSERT_EQ(scene_AUTHENTICATED_VEHICLE, mScene->getSceneId());
+    showCurrent();
+    click("buttonOK");
+    EXPECT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+    EXPECT_EQ(1u, mScene->vehicleInfoList().size());
+}
+
+// The search-version notice on the way to the list: ticking "Do Not Show
+// Again" stores it for the brand and goes on to the list.
+TEST_F(NoticePopups, SearchVersionThenTheList)
+{
+    setCommon(eKeyOfINI::NotificationSearchVersionRetryShowLustrem, "");
+    ASSERT_TRUE(managertest::logIn(*mScene, kDriver.brand, kDriver.id, kDriver.password));
+    vehicleEvent(kLoginComplete);
+    ASSERT_EQ(scene_SERCH_VERSION, mScene->getSceneId());
+    showCurrent();
+    click("checkbox");
+    EXPECT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+    EXPECT_EQ(2u, mScene->vehicleInfoList().size());
+    EXPECT_EQ("checked", common(eKeyOfINI::NotificationSearchVersionRetryShowLustrem));
+}
+
+// The selected vehicle whose updates are not available: OK returns to the
+// selected-vehicle page and no update starts.
+TEST_F(NoticePopups, UpdatesUnavailableBackToTheVehicle)
+{
+    toSelectedVehicle(kPravenu);
+    vehicleEvent(907);
+    ASSERT_EQ(scene_UPDATE_PREPARATION, mScene->getSceneId());
+    showCurrent();
+    click("button_yes");
+    EXPECT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+}
+
+// No network at the selected vehicle's next step: "Cancel" closes the
+// notice over the selected-vehicle page; once the network is back the
+// same step goes on to the save path page.
+TEST_F(NoticePopups, NetworkErrorThenTheStepAgain)
+{
+    toSelectedVehicle(kDriver);
+    mOnline = false;
+    vehicleEvent(907);
+    ASSERT_EQ(scene_NETWORK_VEHICLE_ERROR, mScene->getSceneId());
+    EXPECT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getBeforeSceneId());
+    showCurrent();
+    QSignalSpy closed(mScene, &SceneController::closingPopupRequested);
+    click("button_no");
+    EXPECT_EQ(1, closed.count());
+    mOnline = true;
+    mScene->sendCurrentViewMode(scene_VEHICLE_SELECT_INFO);
+    vehicleEvent(907);
+    EXPECT_EQ(scene_UPDATE_SAVE_PATH, mScene->getSceneId());
+}
