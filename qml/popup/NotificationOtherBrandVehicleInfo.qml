@@ -35,8 +35,7 @@ NoticeFrame {
         var brand = SceneController.nMatchedBrand
         var model = SceneController.nMatchedModel
         // The quoted model name starts the second line.
-        text_02.text = PopupTexts.fillFirst(PopupTexts.fillFirst(PopupTexts.fillFirst(templates[0], "%s", brand),
-                                                                 "%s", model), "'", "\n'")
+        text_02.text = PopupTexts.fillFirst(PopupTexts.fill(templates[0], "%s", [brand, model]), "'", "\n'")
         text_05.text = PopupTexts.fillFirst(templates[1], "%s", brand)
         text_06.text = PopupTexts.fillFirst(templates[2], "%s", brand)
     }

@@ -25,13 +25,10 @@ NoticeFrame {
     // starts the second-placed name on a new line.
     function sentence(names, breakSecond) {
         var lead = breakSecond ? "\n" : ""
-        if (names.length >= 3) {
-            var three = PopupTexts.fillFirst(idString.LID_PC_20308_03, "%s", names[2])
-            three = PopupTexts.fillFirst(three, "%s", lead + names[1])
-            return PopupTexts.fillFirst(three, "%s", names[0])
-        }
-        var two = PopupTexts.fillFirst(idString.LID_PC_20308_02, "%s", names.length > 1 ? names[1] : "")
-        return PopupTexts.fillFirst(two, "%s", lead + (names.length > 0 ? names[0] : ""))
+        if (names.length >= 3)
+            return PopupTexts.fill(idString.LID_PC_20308_03, "%s", [names[2], lead + names[1], names[0]])
+        return PopupTexts.fill(idString.LID_PC_20308_02, "%s", [names.length > 1 ? names[1] : "",
+                                                               lead + (names.length > 0 ? names[0] : "")])
     }
 
     // Fills both texts once, while the first is hidden: a first line too

@@ -1,13 +1,20 @@
 .pragma library
 
-// Puts `value` in place of the first `marker` ("%s", "%d") of `text`, taken
-// literally: names from the server are shown as they are, whatever signs
-// they hold. A text without the marker comes back unchanged.
+// Puts `values` in place of the first markers ("%s", "%d") of `text`, in
+// order, each taken literally: names from the server are shown as they
+// are, whatever signs they hold, and a marker inside a name is not filled
+// again. Markers beyond the values stay; a text without one comes back
+// unchanged.
+function fill(text, marker, values) {
+    var parts = String(text).split(marker)
+    var out = parts[0]
+    for (var i = 1; i < parts.length; ++i) {
+        var value = i - 1 < values.length ? values[i - 1] : undefined
+        out += (value === undefined ? marker : String(value === null ? "" : value)) + parts[i]
+    }
+    return out
+}
+
 function fillFirst(text, marker, value) {
-    var source = String(text)
-    var at = source.indexOf(marker)
-    if (at < 0)
-        return source
-    return source.slice(0, at) + String(value === undefined || value === null ? "" : value)
-            + source.slice(at + marker.length)
+    return fill(text, marker, [value])
 }

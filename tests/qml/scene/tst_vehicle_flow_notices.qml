@@ -254,18 +254,22 @@ TestCase {
             { tag: "two", names: ["Alpha", "Beta"], sentence: "LID_PC_20308_02", order: ["Beta", "Alpha"] },
             { tag: "three", names: ["Alpha", "Beta", "Gamma"], sentence: "LID_PC_20308_03", order: ["Gamma", "Beta", "Alpha"] },
             { tag: "a long name", names: ["Alpha", "B".repeat(200)], sentence: "LID_PC_20308_02", order: ["B".repeat(200), "\nAlpha"] },
+            { tag: "signs in the names", names: ["Al$&pha", "Be$1ta %s"], sentence: "LID_PC_20308_02", order: ["Be$1ta %s", "Al$&pha"] },
         ]
     }
     function test_topModelSentences(data) {
         SceneController.nSameSoftwareVehiclesEnglish = data.names
         SceneController.nSameSoftwareVehicles = data.names.map(n => n + "-ko")
         open(45, 1)
-        var expected = idString[data.sentence]
+        // Each name takes the next "%s" of the sentence as it is written.
+        var parts = idString[data.sentence].split("%s")
+        var expected = parts[0]
         for (var i = 0; i < data.order.length; ++i)
-            expected = expected.replace("%s", data.order[i])
+            expected += data.order[i] + parts[i + 1]
         compare(findChild(popup, "topModelText").text, expected)
         verify(findChild(popup, "topModelText").visible)
-        compare(findChild(popup, "topModelVehicleText").text, idString.LID_PC_20308_05.replace("%s", "Alpha"))
+        var page = idString.LID_PC_20308_05.split("%s")
+        compare(findChild(popup, "topModelVehicleText").text, page[0] + data.names[0] + page[1])
     }
 
     function test_dealerShortfall() {
