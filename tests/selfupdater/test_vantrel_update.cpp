@@ -310,6 +310,31 @@ TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
     EXPECT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
 }
 
+TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
+{
+    const Package release = newRelease();
+    UpdateRun run(mSetup);
+    describeForRun(release);
+    const Snapshot before = run.installSnapshot();
+
+    std::unique_ptr<QProcess> vantrel = run.startVantrel({"Orvando", kOldVersion, "1"});
+    QElapsedTimer timer;
+    timer.start();
+    while (run.logText("Vantrel").find("Vantrel main start") == std::string::npos && timer.elapsed() < 60000)
+        QThread::msleep(50);
+    // The first tuning screen stays until the user ends the program.
+    EXPECT_FALSE(vantrel->waitForFinished(1000));
+    ::kill(static_cast<pid_t>(vantrel->processId()), SIGTERM);
+    ASSERT_TRUE(vantrel->waitForFinished(60000));
+    EXPECT_EQ(vantrel->exitCode(), 0);
+    const std::string log = run.logText("Vantrel");
+    EXPECT_NE(log.find("Vantrel UI/UX tuning start"), std::string::npos) << log;
+    EXPECT_TRUE(run.stateSequence().empty()) << log;
+    EXPECT_TRUE(mServer->requestsTo(release.source).empty());
+    EXPECT_EQ(run.installSnapshot(), before);
+    EXPECT_TRUE(run.logText("Orvando").empty());
+}
+
 TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
 {
     const Package release = newRelease();
