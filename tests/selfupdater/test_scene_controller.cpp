@@ -146,6 +146,11 @@ TEST_F(SceneControllerTest, TuningStepsStopAtTheEndsAndOutsideTheMode)
     ASSERT_EQ(list.size(), 5);
     EXPECT_EQ(list.first(), "qrc:/qml/Proc_Downloading.qml");
     EXPECT_EQ(list.last(), "qrc:/qml/Noti_UpdateFailRetry.qml");
+    // The installation and credential windows are no tuning screens.
+    for (const QString& screen : list) {
+        EXPECT_FALSE(screen.contains(QLatin1String("Proc_Installing")));
+        EXPECT_FALSE(screen.contains(QLatin1String("Proc_InputAuth")));
+    }
     struct Case {
         const char* name;
         int startIndex;        // -1: the tuning mode is off

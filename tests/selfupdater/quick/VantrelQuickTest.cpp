@@ -76,6 +76,18 @@ public:
         return true;
     }
 
+    // Installs the English translation (true) or none (false) and tells the
+    // screens, as the start-up does after loading a language.
+    Q_INVOKABLE void useEnglish(bool on)
+    {
+        if (on)
+            QCoreApplication::installTranslator(&mEnglish);
+        else
+            QCoreApplication::removeTranslator(&mEnglish);
+        emit vantrel::DefLanguages::getInstance()->languageChanged();
+    }
+    bool loadEnglish() { return mEnglish.load(QStringLiteral(":/translations/vantrel_en_US.qm")); }
+
     Q_INVOKABLE bool resourceExists(const QString& url) const
     {
         return url.startsWith(QLatin1String("qrc:")) && QFile::exists(url.mid(3));
@@ -87,6 +99,7 @@ signals:
 private:
     QString mOpenedFile;
     int mFinishes = 0;
+    QTranslator mEnglish;
 };
 
 class Setup : public QObject {
@@ -109,8 +122,8 @@ public slots:
         deployment::setValues({{"LustremUpdatePortalHost", "update.lm.invalid"},
                                {"ZolUpdatePortalHost", "update.zo.invalid"},
                                {"PravenuUpdatePortalHost", "update.pv.invalid"}});
-        mEnglish.load(QStringLiteral(":/translations/vantrel_en_US.qm"));
-        QCoreApplication::installTranslator(&mEnglish);
+        if (mProbe->loadEnglish())
+            mProbe->useEnglish(true);
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)
@@ -124,7 +137,6 @@ public slots:
 private:
     QTemporaryDir mSandbox;
     std::unique_ptr<VantrelProbe> mProbe;
-    QTranslator mEnglish;
 };
 
 } // namespace

@@ -76,6 +76,19 @@ TestCase {
         compare(title.lineCount, 1)
     }
 
+    function test_texts_follow_a_new_translation_without_a_reload() {
+        show("qrc:/qml/Proc_Downloading.qml")
+        const title = Tools.child(screen, "idTitleLabel")
+        const info = Tools.child(screen, "idPopupInfo")
+        compare(title.text, "Program Update")
+        vantrelProbe.useEnglish(false)
+        // Without a translation every text is its id.
+        compare(title.text, "LID_PC_60000_01")
+        compare(info.text, "LID_PC_60000_02")
+        vantrelProbe.useEnglish(true)
+        compare(title.text, "Program Update")
+    }
+
     function test_drag_moves_the_window_with_the_pointer() {
         show("qrc:/qml/Proc_Installing.qml")
         const area = Tools.child(screen, "idDragArea")
