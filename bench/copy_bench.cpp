@@ -5,7 +5,8 @@
 // a second one, on ext4 and on exFAT through FUSE. Rounds alternate who goes
 // first; the page cache is dropped before each side. Next to the times it
 // prints the bytes each side read from its device (/sys/block/<dev>/stat):
-// a read-back that reaches the device reads at least the bytes copied.
+// a read-back that reaches the device reads at least the bytes copied. It
+// ends with the peak memory of the copy service's rounds.
 // Needs root (losetup, mount).
 //
 //   bench_copy [MiB of package, default 300] [ext4|exfat, default both] [--rounds N, default 5] [--no-crc]
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -236,12 +238,17 @@ bool compare(const std::string& work, const std::vector<File>& files, const std:
     result.ours = "copy service";
     result.theirs = "cp -r + sync + device read-back";
     bool dropped = true;
+    long serviceKiB = 0, growthKiB = 0;
     for (int round = 0; round < rounds; ++round) {
         Side c, r;
         for (int side = 0; side < 2; ++side) {
             if ((side == 0) == (round % 2 == 0)) {
                 ours.empty();
+                bench::resetPeak();
+                const long before = bench::residentKiB();
                 c = measured(ours, dropped, [&] { return copyService(work + "/pkg", files, ours, withCrc); });
+                serviceKiB = std::max(serviceKiB, bench::peakKiB());
+                growthKiB = std::max(growthKiB, bench::peakKiB() - before);
             } else {
                 theirs.empty();
                 r = measured(theirs, dropped, [&] { return reference(work + "/pkg", files, theirs); });
@@ -260,6 +267,9 @@ bool compare(const std::string& work, const std::vector<File>& files, const std:
                               (withCrc ? "journal CRCs" : "source compared") +
                               (dropped ? ", page cache dropped before each side" : ", page cache NOT dropped");
     result.print(title.c_str());
+    std::printf("   peak memory (VmHWM) of the copy service's rounds: %.1f MiB, at most %.1f MiB above the resident "
+                "size before its round\n",
+                serviceKiB / 1024.0, growthKiB / 1024.0);
     return true;
 }
 

@@ -158,8 +158,12 @@ int readBack(const std::string& path, const std::function<bool(const void*, std:
         return errno;
     if (S_ISDIR(st.st_mode))
         return EISDIR;
-    if (const int err = flushData(fd.get()))
-        return err;
+    // After the caller's drop the file is flushed already (and a flush
+    // through a FUSE file system costs a flush of the whole device).
+    if (dropDevice) {
+        if (const int err = flushData(fd.get()))
+            return err;
+    }
     if (const int err = dropPages(fd.get()))
         return err;
     // Below a FUSE file system the device's own cache would answer; where it

@@ -104,7 +104,8 @@ int moveNoReplace(const std::string& src, const std::string& dst)
     return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : errno;
 }
 
-int copyFile(const std::string& src, const std::string& dst, bool failIfExists, const CopyProgress& progress)
+int copyFile(const std::string& src, const std::string& dst, bool failIfExists, const CopyProgress& progress,
+             CopyFlush flush)
 {
     const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -162,7 +163,8 @@ int copyFile(const std::string& src, const std::string& dst, bool failIfExists, 
                 return fail(ECANCELED);
         }
     }
-    if (::fsync(out) != 0 && errno != EINVAL && errno != EROFS) // EINVAL: a device that cannot sync
+    if (flush == CopyFlush::BeforeSuccess && ::fsync(out) != 0 && errno != EINVAL
+        && errno != EROFS) // EINVAL: a device that cannot sync
         return fail(errno);
     const struct timespec times[2] = {srcStat.st_atim, srcStat.st_mtim};
     ::futimens(out, times);

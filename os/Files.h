@@ -40,10 +40,16 @@ using CopyProgress = std::function<CopyStep(uint64_t copied, uint64_t total)>;
 // unless failIfExists (EEXIST then), calling progress after every piece,
 // the last included. A read error fails the copy (it is not taken as the
 // end); a write that cannot be completed fails it; the data is flushed to
-// the device before success. A cancelled or failed copy removes what it
-// wrote to dst (not so after Stop); ECANCELED for Cancel and Stop. Copying a
-// file onto itself fails with EINVAL and touches nothing.
-int copyFile(const std::string& src, const std::string& dst, bool failIfExists, const CopyProgress& progress = {});
+// the device before success (unless FlushLater). A cancelled or failed copy
+// removes what it wrote to dst (not so after Stop); ECANCELED for Cancel and
+// Stop. Copying a file onto itself fails with EINVAL and touches nothing.
+enum class CopyFlush {
+    BeforeSuccess,
+    // The caller flushes the whole file system before it relies on the data.
+    FlushLater,
+};
+int copyFile(const std::string& src, const std::string& dst, bool failIfExists, const CopyProgress& progress = {},
+             CopyFlush flush = CopyFlush::BeforeSuccess);
 
 // The whole file.
 int readWholeFile(const std::string& path, std::string& out);

@@ -248,7 +248,9 @@ bool FileUtils::copyFileEx(const char* src, const char* dst, CopyProgressRoutine
     try {
         if (!src || !dst)
             throw IOException("Failed to copyFileEX (null)", EINVAL);
-        const int err = os::copyFile(src, dst, (flags & COPY_FILE_FAIL_IF_EXISTS) != 0, step);
+        const int err = os::copyFile(src, dst, (flags & COPY_FILE_FAIL_IF_EXISTS) != 0, step,
+                                     (flags & COPY_FILE_FLUSH_LATER) ? os::CopyFlush::FlushLater
+                                                                     : os::CopyFlush::BeforeSuccess);
         if (err == ECANCELED) {
             tLastError = err;
             logPrint(LOG_INFO, "FileUtils::copyFileEx", "Cancle by ProgressCallback");

@@ -47,7 +47,9 @@ public:
         PROGRESS_QUIET = 3,  // go on without further calls
     };
     enum : uint32_t { CALLBACK_CHUNK_FINISHED = 0, CALLBACK_STREAM_SWITCH = 1 };
-    enum : uint32_t { COPY_FILE_FAIL_IF_EXISTS = 0x1 };
+    // COPY_FILE_FLUSH_LATER: the copy is not flushed before success; the
+    // caller flushes the whole file system before it relies on the data.
+    enum : uint32_t { COPY_FILE_FAIL_IF_EXISTS = 0x1, COPY_FILE_FLUSH_LATER = 0x2 };
 
     // Folders. tempPath: the user's private temporary folder + "/" (empty when
     // there is none). appDataPath: the user's configuration folder +

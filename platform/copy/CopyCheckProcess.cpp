@@ -176,13 +176,13 @@ void CopyService::checkCopyProcess()
             const std::int64_t copiedFiles = run->numCopiedFiles.load();
             const std::int64_t requested = run->numRequestCopy.load();
             const bool settled = finishedAndIdle();
-            if (settled && run->readBackPending()) {
-                readBackOnDevice(*run);
-                break; // its re-copies, if any, are waited for as the others
-            }
             if (settled)
                 copyed = run->mCopyedBytes.load();  // the last file's bytes, added before it went idle
             const double percent = percentOf(copyed, total);
+            if (settled && (copyed + 10 >= total || (requested > 0 && percent >= 95.0)) && run->readBackPending()) {
+                readBackOnDevice(*run);
+                break; // its re-copies, if any, are waited for as the others
+            }
             const char* summary = "%snumCopiedFiles: %d, numRequestCopy: %d, copyedBytes: %lld, mSizeRequestCopy: "
                                   "%lld, mCopyTotalBytes: %lld";
             if (settled && copyed + 10 >= total) {

@@ -34,6 +34,11 @@ struct CopyFileOps {
     // progress after each piece when it is given. True on success; else
     // `error` is the errno of the failure.
     std::function<bool(const std::string& src, const std::string& dst, const Progress& progress, int& error)> copy;
+    // As copy, without the flush of the file, for a drive read back in one
+    // pass: the pass flushes the drive and its device before it reads
+    // anything back (empty: copy is used).
+    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress, int& error)>
+        copyFlushedLater;
     std::function<void(const std::string& path)> remove;
     // Removes a folder only when it is empty.
     std::function<void(const std::string& folder)> removeEmptyFolder;

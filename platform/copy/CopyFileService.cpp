@@ -363,7 +363,9 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         if (file.fileTotalBytes > t.largeFileBytes)
             progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
         wroteDest = true;
-        copied = onDrive([&] { return ops.copy(file.sourcePath, file.destPath, progress, copyError); });
+        // Before the one read-back pass the drive is flushed as a whole.
+        const auto& copy = ops.copyFlushedLater && run.readBackPending() ? ops.copyFlushedLater : ops.copy;
+        copied = onDrive([&] { return copy(file.sourcePath, file.destPath, progress, copyError); });
         mActiveRun = nullptr;
     }
     if (driveThere) {

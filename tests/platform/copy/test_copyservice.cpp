@@ -535,9 +535,10 @@ TEST_F(CopyServiceTest, AFlushThatNeverEndsIsADriveErrorAndEndStillReturns)
 }
 
 // A drive whose read-backs need its device's cache dropped is read back in
-// one pass once every file is written: the cache is dropped once, no file is
-// read back before, a copy the device holds wrongly is copied again (and
-// then read back on its own), and the copy still finishes. Where the one
+// one pass once every file is written: the copies before it leave their
+// flush to the pass, the cache is dropped once, no file is read back before,
+// a copy the device holds wrongly is copied again (flushed and then read
+// back on its own), and the copy still finishes. Where the one
 // drop fails each file is read back with a drop of its own.
 TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCache)
 {
@@ -579,6 +580,16 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
         };
         ops.deviceCrcAfterDrop = readBack("");
         ops.deviceCrc = readBack("own:");
+        // Copies before the pass leave their flush to it; those after flush themselves.
+        std::vector<std::string> flushedLater;
+        ops.copyFlushedLater = [&, copy = ops.copy](const std::string& s, const std::string& d,
+                                                    const CopyFileOps::Progress& p, int& error) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                flushedLater.push_back(d);
+            }
+            return copy(s, d, p, error);
+        };
         auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
         copy(*service, names, 0);
         ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
@@ -601,5 +612,8 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
         EXPECT_NE(std::find(readBacks.begin() + 1 + names.size(), readBacks.end(), "own:" + kDrive + "/c.bin"),
                   readBacks.end());
         EXPECT_EQ(mFiles.get(kDrive + "/c.bin"), std::string(2000, 'c'));
+        std::sort(flushedLater.begin(), flushedLater.end());
+        EXPECT_EQ(flushedLater, (std::vector<std::string>{kDrive + "/a.bin", kDrive + "/b.bin", kDrive + "/c.bin",
+                                                          kDrive + "/d.bin"}));
     }
 }
