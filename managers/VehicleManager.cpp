@@ -116,7 +116,10 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
                                      int progress, int remainTime)
 {
     (void)remainTime;
-    if (mScene->getSceneId() != scene_VEHICLE_LIST_MULTI_SELECTION)
+    // The dealer page follows its run also while a notice covers it (it
+    // keeps the last report for when it is on top again).
+    const bool dealerPage = mScene->getSceneId() == scene_VEHICLE_LIST_MULTI_SELECTION;
+    if (!dealerPage && !mUpdateScene->getDealerModeJoin())
         return;
     // The dealer page's progress bar: 0 download, 1 unpack or copy, 2 the
     // model's package is done.
@@ -133,7 +136,8 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
         barState = 2;
         break;
     case 61:  // the INF download failed
-        mScene->sendCurrentViewMode(scene_INF_DOWNLOAD_ERROR);
+        if (dealerPage)
+            mScene->sendCurrentViewMode(scene_INF_DOWNLOAD_ERROR);
         return;
     default:
         return;
@@ -145,6 +149,9 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
 void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
 {
     logPrint(LOG_INFO, "VehicleManager::onDetectDriverInfo", "drives[%zu] event[%d]", drives.size(), eventType);
+    // A drive came or went: the storage location list of the selected
+    // vehicle page is built again, whichever page is in front.
+    emit mScene->removableDetect();
 }
 
 void VehicleManager::onUpdateLimited(std::string& text)

@@ -1,6 +1,8 @@
 // SceneController: life cycle, scene switching, the window's requests and
 // the scene listeners.
 #include "scene/SceneController.h"
+
+#include "foundation/fileutils/FileUtils.h"
 #include "scene/GuiThread.h"
 
 #include "foundation/Log.h"
@@ -30,6 +32,9 @@ SceneController::SceneController(HPlatformInterface* platform, QObject* parent)
     nFontInfo = QStringLiteral("qrc:/Resource/fonts/LustremSansTextGlobal-Regular.otf");
     nBoldFontInfo = QStringLiteral("qrc:/Resource/fonts/LustremSansTextGlobal-Medium.otf");
     fontStyle = QStringList{QStringLiteral("Regular"), QStringLiteral("Medium")};
+    // Where the vehicle pictures are downloaded to and the pages read them
+    // from (the "auto" image provider's folder).
+    strVehicleImagesPath = QString::fromStdString(FileUtils::vehicleImagesPath());
 }
 
 SceneController::~SceneController()

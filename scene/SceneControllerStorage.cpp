@@ -324,7 +324,9 @@ bool SceneController::getHardDiskFreeSize(qlonglong selectedTotalSize)
 
 bool SceneController::checkDownloadfileInVersion()
 {
-    const int index = nSelectedDiskIndex.load();
+    // The location chosen in the storage list, before Next makes it the
+    // update's location.
+    const int index = nDiskIndex;
     const StorageDeviceList drives = getDriveList();
     if (index < 0 || (index > 0 && index >= static_cast<int>(drives.size())))
         return false;

@@ -481,6 +481,33 @@ TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
     EXPECT_EQ(2, filesNamed(mStorage, "map.bin").size());
 }
 
+// A notice over the dealer page (here the close confirmation) does not
+// lose the run's reports: the page keeps them for when it is on top again.
+TEST_F(UpdatePipeline, TheDealerRunReportsWhileANoticeCoversItsPage)
+{
+    mScene->setBrandType(0);
+    mScene->setUserID("lm.dealer");
+    mScene->setUserPW("sample-pass-dealer");
+    QSignalSpy loginType(mScene, &SceneController::loginTypeChanged);
+    mScene->onSceneState(LOGINM, LoginConstants::DealerLogin);
+    ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
+    mScene->onSceneState(VEHICLEM, 112);
+    ASSERT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
+    mUpdateScene->setDealerModeJoin(true); // as the dealer page does once it is built
+
+    QSignalSpy progress(mScene, &SceneController::dealerDownLoadProgressBar);
+    mScene->setVehiclePlatformModelList("Navi 8");
+    mScene->sendCurrentViewMode(scene_CLOSE_PROGRAM);
+    ASSERT_TRUE(managertest::waitFor([&progress] {
+        for (const auto& args : progress) {
+            if (args.at(0).toInt() == 2)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(scene_CLOSE_PROGRAM, mScene->getSceneId());
+}
+
 TEST_F(UpdatePipeline, AWriteProtectedDriveIsNeitherFormattedNorWritten)
 {
     std::string reason;

@@ -325,7 +325,8 @@ TEST(DownloadedUpdate, TheJournalInTheFolderTellsWhetherTheUpdateIsThere)
     vehicle.swVersion = "LA8.KOR.S5W_M.V001.001.240101";
     vehicle.brand = "LUSTREM";
     scene.setSelectedVehicle(vehicle, {});
-    scene.setSelectedDiskIndex(0);
+    scene.setDiskIndex(0);
+    scene.setSelectedDiskIndex(3); // the update's location is not the one asked about
     EXPECT_FALSE(scene.checkDownloadfileInVersion()); // no folder yet
 
     const std::string folder = root + "/LM_ASTER_NAV";
@@ -345,6 +346,8 @@ TEST(DownloadedUpdate, TheJournalInTheFolderTellsWhetherTheUpdateIsThere)
         testsupport::writeFile(folder + "/LM_ASTER_NAV.ver", std::string(c.header) + "\n");
         EXPECT_EQ(c.same, scene.checkDownloadfileInVersion());
     }
-    scene.setSelectedDiskIndex(3); // beyond the drive list
+    scene.setDiskIndex(3); // beyond the drive list
+    EXPECT_FALSE(scene.checkDownloadfileInVersion());
+    scene.setDiskIndex(-1);
     EXPECT_FALSE(scene.checkDownloadfileInVersion());
 }

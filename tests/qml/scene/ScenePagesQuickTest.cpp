@@ -1,8 +1,9 @@
 // Runs the Qt Quick Tests of the pages and popups against the program's
 // real scene objects and resources, offscreen, in a private HOME. Besides
 // the controls' probe (log lines, opened web pages) the tests see every
-// scene event a page sends.
+// scene event a page sends, and the vehicle pages get their vehicles.
 #include "SceneEventRecorder.h"
+#include "VehicleFixture.h"
 #include "qml/common/ControlProbe.h"
 
 #include "foundation/Deployment.h"
@@ -50,6 +51,7 @@ public slots:
             mEvents = std::make_unique<SceneEventRecorder>();
         engine->rootContext()->setContextProperty(QStringLiteral("testProbe"), mProbe.get());
         engine->rootContext()->setContextProperty(QStringLiteral("sceneEvents"), mEvents.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("vehicleFixture"), &mVehicles);
     }
 
     void cleanupTestCase()
@@ -61,6 +63,7 @@ private:
     QTemporaryDir mSandbox;
     std::unique_ptr<ControlProbe> mProbe;
     std::unique_ptr<SceneEventRecorder> mEvents;
+    VehicleFixture mVehicles;
 };
 
 } // namespace

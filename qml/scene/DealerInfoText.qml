@@ -1,0 +1,16 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../system"
+
+// The platform and storage lines of the dealer page's information area.
+Text {
+    width: 479
+    color: fontInfo.fPC20300_I_TextColor
+    wrapMode: Label.Wrap
+    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+    font.family: qebFont.name
+    font.pixelSize: fontInfo.fontsizeRegular16
+
+    FontInfo { id: fontInfo }
+    FontLoader { id: qebFont; source: SceneController.nFontInfo }
+}

@@ -1,0 +1,72 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "../common"
+
+// A list of the dealer page (platforms or models): rows of `name` with a
+// tick box bound to `selected`, a hover colour and a faint highlight. A
+// click within the top-left 21 x 21 square of a row is a click on its tick
+// box (checkClicked); any other click is one on the row (bodyClicked).
+ListView {
+    id: rowList
+
+    property int rowWidth: 257
+    property int textWidth: 223
+
+    signal checkClicked(int index)
+    signal bodyClicked(int index)
+
+    x: 2
+    y: 1
+    width: parent.width
+    height: parent.height - 5
+    clip: true
+    focus: true
+    highlightMoveDuration: 0
+    highlight: Rectangle { radius: 5; color: "#AAAAAA"; opacity: 0.3; z: 3; width: rowList.width }
+
+    FontLoader { id: qebFont; source: SceneController.nFontInfo }
+
+    delegate: Rectangle {
+        property string tempcolor: "transparent"
+        width: rowList.rowWidth
+        height: 32
+        color: tempcolor
+
+        Row {
+            leftPadding: 2
+            CustomCheckBox {
+                id: checkBox
+                y: 5
+                width: 21
+                height: 21
+                isCheck: model.selected === true
+            }
+            Text {
+                width: rowList.textWidth
+                height: 32
+                leftPadding: 2
+                text: model.name
+                color: "#5e6c7d"
+                font.family: qebFont.name
+                font.pixelSize: 16
+                font.capitalization: Font.MixedCase
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onEntered: parent.tempcolor = "#DBDEE2"
+            onExited: parent.tempcolor = "transparent"
+            onClicked: {
+                if (mouse.x <= checkBox.width && mouse.y <= checkBox.height)
+                    rowList.checkClicked(index)
+                else
+                    rowList.bodyClicked(index)
+            }
+        }
+    }
+
+    ScrollBar.vertical: DealerScrollBar {}
+}

@@ -1,0 +1,404 @@
+import QtQuick 2.15
+import QtTest 1.2
+import TopIconStateModel 1.0
+import QmlSceneController 1.0
+import "qrc:/qml/system"
+import "qrc:/qml/scene"
+
+// The dealer's page against the real scene controllers: the platform groups
+// of a drive list, ticking platforms, models and everything with the
+// totals, the model search, and a download run with its progress, the next
+// model, the end, Exit and the return from the error notices.
+TestCase {
+    id: testCase
+    name: "VehicleInfoListMultiSelection"
+    width: 900
+    height: 680
+    visible: true
+    when: windowShown
+
+    SystemInfo { id: systemInfo }
+    DLTLog { id: dltLog }
+
+    Component {
+        id: pageComponent
+        VehicleInfoListMultiSelection {}
+    }
+
+    property var page: null
+    readonly property real gb: 1000000000
+
+    function find(name) {
+        var item = findChild(page, name)
+        verify(item !== null, name)
+        return item
+    }
+    function drive(platform, name, size) {
+        return { platform: platform, currentDeviceName: name, mapImageName: name + ".png", storageType: "SD",
+                 totalSize: size === undefined ? gb : size }
+    }
+    // The dealer list of the tests: two platforms, three models.
+    function sampleDrives() {
+        return [drive("16", "Aster Navi"), drive("13", "Corvo Navi"), drive("8", "Mira Nav")]
+    }
+    function openPage(drives) {
+        vehicleFixture.setDealerDrives(drives)
+        page = createTemporaryObject(pageComponent, testCase, { width: 900, height: 680 })
+        verify(page !== null)
+        page.start()
+        sceneEvents.clear()
+    }
+    function platforms() {
+        var view = find("platformListView")
+        var out = []
+        for (var i = 0; i < view.model.count; ++i)
+            out.push(view.model.get(i).platform)
+        return out
+    }
+    function ticks(viewName) {
+        var view = find(viewName)
+        var out = []
+        for (var i = 0; i < view.model.count; ++i)
+            out.push(view.model.get(i).selected)
+        return out
+    }
+    function rowOf(viewName, index) {
+        var view = find(viewName)
+        view.positionViewAtIndex(index, ListView.Contain)
+        view.forceLayout()
+        var item = view.itemAtIndex(index)
+        verify(item !== null, viewName + " row " + index)
+        return item
+    }
+    function tick(viewName, index) { mouseClick(rowOf(viewName, index), 10, 10) }
+    function choose(viewName, index) { mouseClick(rowOf(viewName, index), 100, 16) }
+    function totals(gigabytes, count) {
+        return idString.LID_PC_81000_03 + ": " + idString.LID_PC_81000_04.replace("%d", gigabytes) + " / "
+                + idString.LID_PC_81000_05 + ": " + count
+    }
+    function progress(state, received, speed, percent) {
+        SceneController.dealerDownLoadProgressBar(state, received, 0, speed, percent)
+    }
+    function startRun() {
+        tick("platformListView", 0)
+        find("button_update").clicked()
+        compare(page.downloadListAreaShowHide, true)
+    }
+
+    function init() {
+        vehicleFixture.setStorageFolder(vehicleFixture.folder("dealer"))
+        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+    }
+
+    function test_platformGroupsOfTheDriveList_data() {
+        return [
+            { tag: "16 and 13 share a row", codes: ["16", "13"], rows: [1, 16] },
+            { tag: "11 and 9 go under 12", codes: ["11", "9"], rows: [1, 12] },
+            { tag: "19 goes under 14", codes: ["19"], rows: [1, 14] },
+            { tag: "17 has no row", codes: ["17"], rows: [1] },
+            { tag: "descending", codes: ["2", "16", "8"], rows: [1, 16, 8, 2] },
+            { tag: "a number is not a platform text", codes: [16], rows: [1] },
+            { tag: "no models", codes: [], rows: [1] },
+        ]
+    }
+    function test_platformGroupsOfTheDriveList(data) {
+        var drives = []
+        for (var i = 0; i < data.codes.length; ++i)
+            drives.push(drive(data.codes[i], "Model " + i))
+        openPage(drives)
+        compare(platforms(), data.rows)
+        compare(UpdateSceneController.nDealerModeJoin, true)
+    }
+
+    // The first platform is current with its first model shown; the group's
+    // list holds its "All" row, then both platforms' models in list order.
+    function test_firstPlatformAndModelAreShown() {
+        TopIconStateModel.bottomsEnabled = true
+        openPage(sampleDrives())
+        var models = find("modelListView")
+        compare(find("platformListView").currentIndex, 1)
+        compare(models.count, 3)
+        compare(models.model.get(0).name, idString.LID_PC_81000_11)
+        compare(models.model.get(0).mapImageName, "Aster Navi.png", "the All row carries the first model's picture")
+        compare(models.model.get(1).name, "Aster Navi")
+        compare(models.model.get(2).name, "Corvo Navi")
+        compare(models.model.get(2).platform, 16)
+        compare(models.currentIndex, 1)
+        tryCompare(find("deviceText"), "text", "Aster Navi")
+        compare(find("platformText").text, idString.LID_PC_30000_23)
+        compare(find("storageTypeText").text, idString.LID_PC_20200_02 + ": SD")
+        compare(find("selectedVehicleImage").source.toString(),
+                "image://auto/" + SceneController.strVehicleImagesPath + "Aster Navi.png")
+        compare(find("totalCapaictiy").text, totals(0, 0))
+        compare(TopIconStateModel.homeEnabled, false)
+        compare(TopIconStateModel.backEnabled, false)
+        compare(TopIconStateModel.settingsEnabled, false)
+        compare(TopIconStateModel.bottomsEnabled, true, "the footer is left as it was")
+    }
+
+    // Only the row's top-left 21 x 21 square is its tick box.
+    function test_platformRowClicks_data() {
+        return [
+            { tag: "on the box", x: 10, y: 10, ticked: true },
+            { tag: "right of the box", x: 22, y: 10, ticked: false },
+            { tag: "below the box", x: 10, y: 22, ticked: false },
+        ]
+    }
+    function test_platformRowClicks(data) {
+        openPage(sampleDrives())
+        mouseClick(rowOf("platformListView", 2), data.x, data.y)
+        compare(ticks("platformListView")[2], data.ticked)
+        compare(page.downloadModelCount, data.ticked ? 1 : 0)
+        compare(find("platformListView").currentIndex, data.ticked ? 1 : 2)
+        tryCompare(find("deviceText"), "text", data.ticked ? "Aster Navi" : "Mira Nav")
+    }
+
+    function test_tickingModelsKeepsTheTotalsAndTheAllRows() {
+        openPage(sampleDrives())
+        tick("modelListView", 1)
+        compare(page.downloadModelCount, 1)
+        compare(page.downloadNeedSize, gb)
+        compare(ticks("modelListView"), [false, true, false])
+        compare(ticks("platformListView"), [false, true, false], "a platform with a ticked model is ticked")
+        tick("platformListView", 1)
+        compare(ticks("modelListView"), [false, false, false], "a ticked platform row unticks its models")
+        compare(page.downloadModelCount, 0, "only the ticked model is taken off")
+        tick("platformListView", 1)
+        compare(ticks("modelListView"), [true, true, true])
+        compare(page.downloadModelCount, 2)
+        tick("platformListView", 2)
+        compare(ticks("platformListView"), [true, true, true], "every platform ticked ticks All")
+        compare(page.downloadModelCount, 3)
+        compare(find("totalCapaictiy").text, totals(3, 3))
+        tick("modelListView", 2)
+        compare(ticks("modelListView"), [false, true, false])
+        compare(ticks("platformListView"), [true, true, true], "a platform with one ticked model stays ticked")
+        compare(page.downloadModelCount, 2)
+        tick("modelListView", 0)
+        compare(ticks("modelListView"), [true, true, true], "the list's All row ticks the rest of its models")
+        compare(page.downloadModelCount, 3)
+        tick("modelListView", 0)
+        compare(ticks("modelListView"), [false, false, false])
+        compare(ticks("platformListView"), [false, false, true])
+        compare(page.downloadModelCount, 1)
+        compare(page.downloadNeedSize, gb)
+    }
+
+    function test_allRowTicksEverything() {
+        openPage(sampleDrives())
+        page.downloadModelCount = 7 // drifted: All counts afresh
+        tick("platformListView", 0)
+        compare(page.downloadModelCount, 3)
+        compare(page.downloadNeedSize, 3 * gb)
+        compare(find("totalCapaictiy").text, totals(3, 3))
+        tick("platformListView", 0)
+        compare(page.downloadModelCount, 0)
+        compare(page.downloadNeedSize, 0)
+        compare(ticks("platformListView"), [false, false, false])
+    }
+
+    function test_totalsRoundToTheirUnit_data() {
+        return [
+            { tag: "below half", size: 511999999, shown: 0 },
+            { tag: "half", size: 512000000, shown: 1 },
+            { tag: "one and a half", size: 1536000000, shown: 2 },
+        ]
+    }
+    function test_totalsRoundToTheirUnit(data) {
+        openPage([drive("8", "Only", data.size)])
+        tick("modelListView", 1)
+        compare(find("totalCapaictiy").text, totals(data.shown, 1))
+    }
+
+    function test_searchByModelName_data() {
+        return [
+            { tag: "prefix", text: "A", hits: ["Aster Navi", "Aster Navi"] },
+            { tag: "case matters", text: "a", hits: [idString.LID_PC_81000_08] },
+            { tag: "not inside", text: "Navi", hits: [idString.LID_PC_81000_08] },
+            { tag: "other platform", text: "M", hits: ["Mira Nav"] },
+        ]
+    }
+    function test_searchByModelName(data) {
+        openPage([drive("16", "Aster Navi"), drive("13", "Corvo Navi"), drive("8", "Mira Nav"), drive("8", "Aster Navi")])
+        var field = find("idControl")
+        field.forceActiveFocus()
+        for (var i = 0; i < data.text.length; ++i)
+            keyClick(data.text.charAt(i))
+        var results = find("findListView")
+        compare(results.visible, true)
+        var names = []
+        for (var j = 0; j < results.model.count; ++j)
+            names.push(results.model.get(j).name)
+        compare(names, data.hits)
+        field.text = ""
+        compare(results.visible, false)
+        compare(results.count, 0)
+    }
+
+    function test_matchOfAnotherPlatformBecomesCurrent() {
+        openPage(sampleDrives())
+        find("idControl").text = "M"
+        mouseClick(rowOf("findListView", 0), 100, 18)
+        compare(find("platformListView").currentIndex, 2)
+        compare(find("modelListView").model.get(find("modelListView").currentIndex).name, "Mira Nav")
+        tryCompare(find("deviceText"), "text", "Mira Nav")
+        find("idControl").text = "Zzz"
+        mouseClick(rowOf("findListView", 0), 100, 18)
+        compare(find("platformListView").currentIndex, 2, "the message row leads nowhere")
+    }
+
+    function test_koreanTextOnlyInTheKoreanInterface_data() {
+        return [
+            { tag: "ko_KR", language: "ko_KR", taken: true },
+            { tag: "en_US", language: "en_US", taken: false },
+        ]
+    }
+    function test_koreanTextOnlyInTheKoreanInterface(data) {
+        testProbe.setLanguage(data.language)
+        openPage(sampleDrives())
+        var field = find("idControl")
+        field.text = "가 A"
+        compare(field.acceptableInput, data.taken)
+        field.text = "A-1 (b)/c,d.e_f'g"
+        compare(field.acceptableInput, true, "the marks of model names are taken in every language")
+        testProbe.setLanguage("en_US")
+    }
+
+    function test_updateWithNothingTickedDoesNothing() {
+        openPage(sampleDrives())
+        find("button_update").clicked()
+        compare(page.downloadListAreaShowHide, false)
+        compare(SceneController.nSceneID, systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+    }
+
+    function test_updateWithoutTheSpaceOpensTheNotice() {
+        openPage([drive("8", "Huge", 1e15)])
+        tick("platformListView", 0)
+        find("button_update").clicked()
+        compare(SceneController.nSceneID, systemInfo.scene_DEALER_INSUFFICIENT_HARDDISK_STORAGE_SPACE)
+        compare(page.downloadListAreaShowHide, false)
+        compare(page.downloadModelCount, 1, "the selection stays")
+        verify(UpdateSceneController.strDealerFreeSize !== "")
+    }
+
+    // A run goes model by model, in list order, and ends with the notice.
+    function test_runFollowsTheProgressToTheEnd() {
+        openPage(sampleDrives())
+        find("idControl").text = "A"
+        startRun()
+        compare(page.downloadModelCount, 3)
+        compare(page.downloadCurrentModelCount, 1)
+        compare(find("button_exit").visible, true)
+        compare(find("button_update").visible, false)
+        compare(find("vehicleInfoArea").visible, false)
+        compare(find("idControl").text, "")
+        compare(find("idControl").enabled, false)
+        compare(find("platformListView").enabled, false)
+        compare(find("findListView").visible, false)
+
+        progress(0, 1200, 0.5, 45)
+        compare(find("donwloading_text").text, idString.LID_PC_82000_01 + "(45%)")
+        compare(find("downloadSpeed_text").text, idString.LID_PC_30000_06 + ": 500 KB/s")
+        compare(find("downloadModelCountText").text, "1/3")
+        compare(find("showProgress").value, 45)
+        compare(find("model_text").text, idString.LID_PC_82000_02 + ": Aster Navi")
+        progress(1, 0, 0, 80)
+        compare(find("donwloading_text").text, idString.LID_PC_30000_31)
+        compare(find("downloadSpeed_text").text, idString.LID_PC_30001_03)
+        progress(2, 0, 0, 100)
+        compare(page.downloadCurrentModelCount, 2)
+        compare(find("model_text").text, idString.LID_PC_82000_02 + ": Corvo Navi")
+        progress(2, 0, 0, 100)
+        compare(find("model_text").text, idString.LID_PC_82000_02 + ": Mira Nav")
+        compare(SceneController.nSceneID, systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+        progress(2, 0, 0, 100)
+        compare(SceneController.nSceneID, systemInfo.scene_DEALER_DOWNLOAD_COMPLETED_INFO)
+        compare(find("model_text").text, idString.LID_PC_82000_02 + ": Mira Nav")
+    }
+
+    function test_speedText_data() {
+        return [
+            { tag: "0.5", speed: 0.5, text: "500 KB/s" },
+            { tag: "0.9375", speed: 0.9375, text: "938 KB/s" },
+            { tag: "0.96875", speed: 0.96875, text: "1 MB/s" },
+            { tag: "2.25", speed: 2.25, text: "2.3 MB/s" },
+            { tag: "0", speed: 0, text: "0 KB/s" },
+        ]
+    }
+    function test_speedText(data) {
+        openPage(sampleDrives())
+        startRun()
+        progress(0, 10, data.speed, 0)
+        compare(find("downloadSpeed_text").text, idString.LID_PC_30000_06 + ": " + data.text)
+        compare(find("donwloading_text").text, idString.LID_PC_82000_01 + " (0%)", "no progress yet")
+    }
+
+    function test_progressOutsideARunStartsNothing() {
+        openPage(sampleDrives())
+        progress(2, 0, 0, 100)
+        compare(SceneController.nSceneID, systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+        compare(page.downloadCurrentModelCount, 0)
+    }
+
+    function test_exitAsksToClose() {
+        openPage(sampleDrives())
+        startRun()
+        find("button_exit").clicked()
+        compare(SceneController.nSceneID, systemInfo.scene_CLOSE_PROGRAM)
+    }
+
+    // Back from a notice: a failed description or network ends the run view
+    // (the ticks stay and are counted again); the update error keeps it
+    // when the dealer chose to retry.
+    function test_returnFromANotice_data() {
+        return [
+            { tag: "description failed", before: 75, cancelled: true },
+            { tag: "network failed", before: 83, cancelled: true },
+            { tag: "update error, retry", before: 26, action: QmlSceneController.UMA_RETRY, cancelled: false },
+            { tag: "update error, cancel", before: 26, action: QmlSceneController.UMA_CANCEL, cancelled: true },
+            { tag: "close program declined", before: 99, cancelled: false },
+        ]
+    }
+    function test_returnFromANotice(data) {
+        openPage(sampleDrives())
+        tick("platformListView", 2)
+        find("button_update").clicked()
+        progress(0, 10, 1, 30)
+        if (data.action !== undefined)
+            vehicleFixture.setDealerPlayState(systemInfo.scene_UPDATE_ERROR, data.action)
+        SceneController.sendCurrentViewMode(data.before)
+        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+        page.start()
+        compare(page.downloadListAreaShowHide, !data.cancelled)
+        compare(find("button_update").visible, data.cancelled)
+        compare(find("idControl").enabled, data.cancelled)
+        compare(find("platformListView").enabled, data.cancelled)
+        compare(find("showProgress").visible, !data.cancelled)
+        if (data.cancelled) {
+            compare(page.downloadCurrentModelCount, 0)
+            compare(page.downloadModelCount, 1, "the count is that of the ticked models")
+            compare(ticks("platformListView"), [false, false, true])
+            tick("modelListView", 1)
+            compare(page.downloadModelCount, 2)
+        } else {
+            compare(find("downloadModelCountText").text, "1/1")
+        }
+    }
+
+    // A report that comes while a notice covers the page waits for the page
+    // to be on top again; the last one counts.
+    function test_reportsUnderANoticeWaitForThePage() {
+        openPage(sampleDrives())
+        startRun()
+        page.pause()
+        progress(0, 10, 1, 30)
+        progress(2, 0, 0, 100)
+        compare(page.downloadCurrentModelCount, 1)
+        compare(find("downloadModelCountText").text, "0/0")
+        SceneController.sendCurrentViewMode(systemInfo.scene_CLOSE_PROGRAM)
+        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+        page.start()
+        compare(page.downloadCurrentModelCount, 2, "the model that ended while covered starts the next")
+        compare(find("model_text").text, idString.LID_PC_82000_02 + ": Corvo Navi")
+    }
+}
