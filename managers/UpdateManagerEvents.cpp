@@ -39,7 +39,8 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     // After an abort the service's late reports change nothing.
     if (mAborted)
         return;
-    const bool dealer = isDealerScene(mScene->getSceneId());
+    // The dealer's run, also while a notice covers the dealer page.
+    const bool dealer = isDealerScene(mScene->getSceneId()) || mUpdateScene->getDealerModeJoin();
     switch (state) {
     case UpdateStateDownloadCalcDatas:
         mUpdateScene->setUpdateStatus(1);
@@ -110,7 +111,8 @@ void UpdateManager::downloadFinished()
 {
     mUpdateScene->setUpdateCompleteData();
     const int scene = mScene->getSceneId();
-    if (scene == scene_VEHICLE_LIST_MULTI_SELECTION || scene == scene_DEALER_DOWNLOAD_COMPLETED_INFO)
+    if (scene == scene_VEHICLE_LIST_MULTI_SELECTION || scene == scene_DEALER_DOWNLOAD_COMPLETED_INFO
+        || mUpdateScene->getDealerModeJoin())
         return;
     const int region = mScene->getRegionType();
     mScene->sendCurrentViewMode(region == 3 || region == 4 || region == 5 ? scene_NO_IDLLING
