@@ -369,6 +369,7 @@ Page {
                         implicitHeight: 43
                         radius: 2
                         border.width: 1
+                        border.color: "#E9E9E9"
                     }
                     onTextChanged: {
                         dltLog.hlog(systemInfo.iLOG_INFO, "idControl.text :" + idControl.text)
