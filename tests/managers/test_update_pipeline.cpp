@@ -119,6 +119,30 @@ protected:
         mProgress.clear();
     }
 
+    // A dealer of the sample data logged in, on the multi-selection page.
+    bool dealerOnItsPage()
+    {
+        mScene->setBrandType(0);
+        mScene->setUserID("lm.dealer");
+        mScene->setUserPW("sample-pass-dealer");
+        QSignalSpy loginType(mScene, &SceneController::loginTypeChanged);
+        mScene->onSceneState(LOGINM, LoginConstants::DealerLogin);
+        if (!managertest::waitFor([&loginType] { return loginType.count() > 0; })
+            || mScene->getLoginType() != LoginConstants::InDealer)
+            return false;
+        mScene->onSceneState(VEHICLEM, 112);
+        return mScene->getSceneId() == scene_VEHICLE_LIST_MULTI_SELECTION;
+    }
+    // Whether a dealer progress report said the model's package is done.
+    static bool modelDone(const QSignalSpy& progress)
+    {
+        for (const auto& args : progress) {
+            if (args.at(0).toInt() == 2)
+                return true;
+        }
+        return false;
+    }
+
     // A fresh exFAT drive on a loop device, mounted; false (the test is
     // skipped) where loop devices cannot be had.
     bool attachDrive(std::uint64_t sizeMiB = 64)
@@ -437,15 +461,7 @@ TEST_F(DamagedPackage, IsShownOnceAndNeverReportedComplete)
 
 TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
 {
-    mScene->setBrandType(0);
-    mScene->setUserID("lm.dealer");
-    mScene->setUserPW("sample-pass-dealer");
-    QSignalSpy loginType(mScene, &SceneController::loginTypeChanged);
-    mScene->onSceneState(LOGINM, LoginConstants::DealerLogin);
-    ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
-    ASSERT_EQ(LoginConstants::InDealer, mScene->getLoginType());
-    mScene->onSceneState(VEHICLEM, 112);
-    ASSERT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
+    ASSERT_TRUE(dealerOnItsPage());
 
     QSignalSpy progress(mScene, &SceneController::dealerDownLoadProgressBar);
     for (const char* model : {"Navi 8", "Navi 10"}) {
@@ -453,13 +469,7 @@ TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
         progress.clear();
         mScene->setVehiclePlatformModelList(model);
         // State 2: this model's package is done.
-        ASSERT_TRUE(managertest::waitFor([&progress] {
-            for (const auto& args : progress) {
-                if (args.at(0).toInt() == 2)
-                    return true;
-            }
-            return false;
-        }));
+        ASSERT_TRUE(managertest::waitFor([&progress] { return modelDone(progress); }));
         // Its progress came before (the sample is small: the unpacking's,
         // state 1, at the least), in percent, never going back in a state.
         int reports = 0;
@@ -485,26 +495,13 @@ TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
 // lose the run's reports: the page keeps them for when it is on top again.
 TEST_F(UpdatePipeline, TheDealerRunReportsWhileANoticeCoversItsPage)
 {
-    mScene->setBrandType(0);
-    mScene->setUserID("lm.dealer");
-    mScene->setUserPW("sample-pass-dealer");
-    QSignalSpy loginType(mScene, &SceneController::loginTypeChanged);
-    mScene->onSceneState(LOGINM, LoginConstants::DealerLogin);
-    ASSERT_TRUE(managertest::waitFor([&loginType] { return loginType.count() > 0; }));
-    mScene->onSceneState(VEHICLEM, 112);
-    ASSERT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
+    ASSERT_TRUE(dealerOnItsPage());
     mUpdateScene->setDealerModeJoin(true); // as the dealer page does once it is built
 
     QSignalSpy progress(mScene, &SceneController::dealerDownLoadProgressBar);
     mScene->setVehiclePlatformModelList("Navi 8");
     mScene->sendCurrentViewMode(scene_CLOSE_PROGRAM);
-    ASSERT_TRUE(managertest::waitFor([&progress] {
-        for (const auto& args : progress) {
-            if (args.at(0).toInt() == 2)
-                return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(managertest::waitFor([&progress] { return modelDone(progress); }));
     EXPECT_EQ(scene_CLOSE_PROGRAM, mScene->getSceneId());
 }
 
