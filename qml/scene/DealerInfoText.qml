@@ -7,6 +7,7 @@ Text {
     width: 479
     color: fontInfo.fPC20300_I_TextColor
     wrapMode: Label.Wrap
+    textFormat: Text.PlainText
     horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
     font.family: qebFont.name
     font.pixelSize: fontInfo.fontsizeRegular16

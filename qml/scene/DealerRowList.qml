@@ -46,6 +46,7 @@ ListView {
                 height: 32
                 leftPadding: 2
                 text: model.name
+                textFormat: Text.PlainText
                 color: "#5e6c7d"
                 font.family: qebFont.name
                 font.pixelSize: 16

@@ -273,6 +273,7 @@ Page {
                     }
                     function getWidth() { return button_yes.text.length <= 17 ? 555 : 535 }
                     text: SceneController.getSelectedDeviceName()
+                    textFormat: Text.PlainText
                     color: "#5e6c7d"
                     height: 40
                     width: getWidth()
@@ -334,6 +335,7 @@ Page {
                     objectName: "platformFormat"
                     text: idString.LID_PC_20000_05 + " " + SceneController.getPlatformFormat()
                     color: "#555555"
+                    textFormat: Text.PlainText
                     height: 16
                     leftPadding: 6
                     horizontalAlignment: Qt.AlignRight
@@ -353,6 +355,7 @@ Page {
                     objectName: "pc20000_C"
                     text: idString.LID_PC_20200_02 + ": " + SceneController.getStorageType()
                     color: "#555555"
+                    textFormat: Text.PlainText
                     height: 16
                     leftPadding: 6
                     horizontalAlignment: Qt.AlignRight

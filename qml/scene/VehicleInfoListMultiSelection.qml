@@ -405,6 +405,7 @@ Page {
                                 leftPadding: 10
                                 rightPadding: 10
                                 text: model.name
+                                textFormat: Text.PlainText
                                 color: "#5e6c7d"
                                 font.family: qebFont.name
                                 font.pixelSize: 16
@@ -474,6 +475,7 @@ Page {
                             width: 479
                             color: "#5e6c7d"
                             wrapMode: Label.Wrap
+                            textFormat: Text.PlainText
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular16
                         }
@@ -500,6 +502,7 @@ Page {
                     objectName: "model_text"
                     width: 473
                     text: idString.LID_PC_82000_02
+                    textFormat: Text.PlainText
                     horizontalAlignment: Qt.AlignLeft
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular18

@@ -39,6 +39,7 @@ ListView {
             leftPadding: 10
             rightPadding: 10
             text: qsTr(model.name)
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft

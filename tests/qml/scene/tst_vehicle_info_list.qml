@@ -175,6 +175,19 @@ TestCase {
         compare(findList.currentIndex, -1, "Up on the first row chooses nothing")
     }
 
+    // A software version from the vehicle data is shown as it is: markup in
+    // it is never read as markup (no pictures fetched, no text hidden).
+    function test_searchShowsDataTextsAsTheyAre() {
+        vehicleFixture.setVehicles([{ vehicleName: "Alpha", deviceName: "A1", platform: "14", type: "SD",
+                                      swVersion: "AB<img src=\"http://example.invalid/x.png\">1&amp;" }])
+        openPage()
+        typeInto("ab")
+        var findList = find("findListView")
+        compare(findList.count, 1)
+        compare(findList.model.get(0).name, "<font color=\"" + SceneController.nBrandColor + "\">AB</font>"
+                + "&lt;img src=&quot;http://example.invalid/x.png&quot;&gt;1&amp;amp;")
+    }
+
     function test_searchWithoutResult() {
         vehicleFixture.useSampleVehicles()
         openPage()
