@@ -46,7 +46,9 @@ function(orvando_tests)
     endif()
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;ORVANDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      # One variable only: the discovery passes a list on as separate
+      # properties. The test entry point pins the Qt platform itself.
+      PROPERTIES ENVIRONMENT "ORVANDO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                  ${test_properties}
       DISCOVERY_TIMEOUT 60)
   endforeach()

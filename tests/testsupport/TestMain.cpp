@@ -23,6 +23,11 @@ int main(int argc, char** argv)
     if (!sandbox.isValid())
         return 2;
     testsupport::enterSandbox(sandbox.path().toStdString());
+    // No test needs a screen or graphics hardware; a run may still choose.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
 
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication* app = orvandoCreateApplication(argc, argv);
