@@ -11,6 +11,9 @@
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -98,6 +101,16 @@ UiProbe::UiProbe(QObject* parent)
         while (QLocalSocket* socket = mServer->nextPendingConnection())
             serve(socket);
     });
+    // The watchdog: a tick every 10 ms on the GUI thread; a late tick shows
+    // how long the loop was held by other work.
+    auto* tick = new QTimer(this);
+    tick->setTimerType(Qt::PreciseTimer);
+    tick->setInterval(10);
+    mSinceTick.start();
+    connect(tick, &QTimer::timeout, this, [this] {
+        mLongestGapMs = std::max(mLongestGapMs, mSinceTick.restart());
+    });
+    tick->start();
 }
 
 void UiProbe::serve(QLocalSocket* socket)
@@ -111,7 +124,17 @@ void UiProbe::serve(QLocalSocket* socket)
     });
 }
 
-QByteArray UiProbe::answer(const QByteArray& request) const
+QByteArray UiProbe::answer(const QByteArray& request)
+{
+    // The probe's own work is not the program's: the time up to here counts,
+    // the answer's does not.
+    mLongestGapMs = std::max(mLongestGapMs, mSinceTick.elapsed());
+    const QByteArray reply = replyTo(request);
+    mSinceTick.restart();
+    return reply;
+}
+
+QByteArray UiProbe::replyTo(const QByteArray& request)
 {
     const int space = request.indexOf(' ');
     const QByteArray verb = space < 0 ? request : request.left(space);
@@ -131,6 +154,9 @@ QByteArray UiProbe::answer(const QByteArray& request) const
                 names.append(item->objectName());
         });
         reply["names"] = names;
+    } else if (verb == "gap") {
+        reply["longestGapMs"] = mLongestGapMs;
+        mLongestGapMs = 0;
     } else if (verb == "shot" && argument.endsWith(QLatin1String(".png"))) {
         QQuickWindow* window = mainWindow();
         const bool saved = window && window->grabWindow().save(argument, "PNG");

@@ -9,6 +9,9 @@
 //                       password field's text is never given)
 //   shot <file.png>     a picture of the main window
 //   names               the object names of every shown item
+//   gap                 the longest the event loop was held, in ms, between
+//                       two ticks of a 10 ms timer, since the last ask
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -22,11 +25,14 @@ public:
     // or its socket cannot be opened (logged).
     static UiProbe* startFromEnvironment(QObject* parent);
 
-    QByteArray answer(const QByteArray& request) const;
+    QByteArray answer(const QByteArray& request);
 
 private:
     explicit UiProbe(QObject* parent);
     void serve(QLocalSocket* socket);
+    QByteArray replyTo(const QByteArray& request);
 
     QLocalServer* mServer;
+    QElapsedTimer mSinceTick;
+    qint64 mLongestGapMs = 0;
 };

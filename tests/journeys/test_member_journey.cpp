@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <iostream>
+
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
     return new QCoreApplication(argc, argv);
@@ -46,6 +48,8 @@ TEST(MemberJourney, LogsInFromTheBrandSelectionWithRememberAndAutoLogin)
     EXPECT_FALSE(j.waitShown("LoginPopupFrame", 3000).found) << j.shownNames();
     j.shot("logged-in");
     EXPECT_EQ(std::string::npos, j.logText().find(kPassword));
+    std::cout << "longest hold of the event loop since the start: " << j.longestGapMs() << " ms; peak memory "
+              << j.peakMemoryMiB() << " MiB" << std::endl;
 }
 
 } // namespace

@@ -275,6 +275,21 @@ std::string Journey::shownNames()
     return QJsonDocument(ask("names").value("names").toArray()).toJson(QJsonDocument::Compact).toStdString();
 }
 
+int Journey::longestGapMs()
+{
+    const QJsonObject reply = ask("gap");
+    return reply.contains("longestGapMs") ? reply.value("longestGapMs").toInt() : -1;
+}
+
+double Journey::peakMemoryMiB() const
+{
+    if (!running())
+        return 0;
+    const std::string status = testsupport::readFile("/proc/" + std::to_string(mProgram->processId()) + "/status");
+    const size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? 0 : std::strtod(status.c_str() + at + 6, nullptr) / 1024.0;
+}
+
 std::string Journey::logText() const
 {
     return testsupport::logText(mRoot + "/install/log");

@@ -67,6 +67,12 @@ public:
     // The object names of every shown control, for a failure message.
     std::string shownNames();
 
+    // The longest the program's GUI thread held its event loop since the
+    // last ask (ms), as its watchdog measured it; -1 when it cannot say.
+    int longestGapMs();
+    // The program's peak resident memory so far (MiB), from /proc.
+    double peakMemoryMiB() const;
+
     // The program's log of this run so far.
     std::string logText() const;
     // Its last lines, for a failure message.
