@@ -233,12 +233,7 @@ ApplicationWindow {
     // The settings page is open and its region choice differs from the
     // region it was opened with.
     function regionChangedInternal() {
-        for (var i = 0; i < stackView.settings.depth; ++i) {
-            var page = stackView.settings.get(i, StackView.ForceLoad)
-            if (page && page.objectName.indexOf("Settings.qml") >= 0)
-                return page.initialRegion !== SceneController.nRegionType
-        }
-        return false
+        return stackView.settings.regionChangedInternal()
     }
 
     // Before each step of the scene stepping.

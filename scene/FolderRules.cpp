@@ -143,7 +143,7 @@ std::string lowered(std::string text)
 
 } // namespace
 
-int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabled)
+int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabled, std::string* failedFolder)
 {
     const char* tag = "SettingManager::deleteTempFiles";
     if (root.empty() || !isRealFolder(root))
@@ -173,7 +173,10 @@ int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabl
                  error ? " with an error" : "");
         if (!error)
             ++deleted;
+        else if (failedFolder && failedFolder->empty())
+            *failedFolder = folder.string();
     }
+    logPrint(LOG_INFO, tag, "deleted temp files: %d", deleted);
     return deleted;
 }
 

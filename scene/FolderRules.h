@@ -43,8 +43,10 @@ QString driveDisplayName(const StorageDeviceInfo& drive);
 // its own update (an entry whose name contains ".ver" and equals the folder's
 // name when cut at its last "."), in name order (case-insensitive), skipping
 // hidden entries and links; stops between folders once `enabled` is false.
-// Returns the number of folders deleted.
-int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabled);
+// Returns the number of folders deleted; the first folder that could not be
+// removed (wholly or in part) is named in `failedFolder` when one is given.
+int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabled,
+                         std::string* failedFolder = nullptr);
 
 // Deletes the update folder `root`/`name` when it is a real folder inside
 // root holding its journal ("<name>.ver"-like entry, as above). False when

@@ -85,6 +85,12 @@ class SceneController : public QObject, public IHSceneListener {
     // --- storage and folders
     Q_PROPERTY(int nTempFileDeletingStatus READ getTempFileDeletingStatus WRITE setTempFileDeletingStatus
                    NOTIFY tempFileDeletingStatusChanged)
+    // What the last deletion did: 0 folders deleted, 1 nothing to delete,
+    // 2 a folder could not be removed (named by nTempFileDeleteFailedFolder);
+    // -1 before the first deletion ends. Set before the status becomes 1.
+    Q_PROPERTY(int nTempFileDeleteResult READ getTempFileDeleteResult NOTIFY tempFileDeleteResultChanged)
+    Q_PROPERTY(QString nTempFileDeleteFailedFolder READ getTempFileDeleteFailedFolder
+                   NOTIFY tempFileDeleteResultChanged)
     Q_PROPERTY(QString nStorageFolder READ getStorageFolder NOTIFY storageFolderChanged)
     Q_PROPERTY(QString nStoragePath READ getStorageFolder NOTIFY storageFolderChanged)
     Q_PROPERTY(QString nTempStorageFolder READ getTempStorageFolder WRITE setTempStorageFolder
@@ -312,6 +318,8 @@ public:
     bool getBrandInfoShow() const { return nBrandInfoShow; }
     bool getRegionSearviceDisable() const { return nRegionSearviceDisable; }
     int getTempFileDeletingStatus() const { return nTempFileDeletingStatus; }
+    int getTempFileDeleteResult() const { return nTempFileDeleteResult; }
+    QString getTempFileDeleteFailedFolder() const { return nTempFileDeleteFailedFolder; }
     QString getStorageFolder() const;
     QString getTempStorageFolder() const;
     QString getVehicleImagesPath() const { return strVehicleImagesPath; }
@@ -397,6 +405,7 @@ signals:
     void brandInfoShowChanged();
     void regionSearviceDisableChanged();
     void tempFileDeletingStatusChanged();
+    void tempFileDeleteResultChanged();
     void storageFolderChanged();
     void tempStorageFolderChanged();
     void vehicleImagesPathChanged();
@@ -503,6 +512,8 @@ private:
     bool nBrandInfoShow = false;
     bool nRegionSearviceDisable = false;
     int nTempFileDeletingStatus = -1;
+    int nTempFileDeleteResult = -1;
+    QString nTempFileDeleteFailedFolder;
     QString nStorageFolder;
     QString nTempStorageFolder;
     int nDiskIndex = 0;

@@ -82,6 +82,12 @@ void SceneController::sendSettingsSave(int region, int brand)
     const char* tag = "SceneController::sendSettingsSave";
     logPrint(LOG_INFO, tag, "Start");
     logPrint(LOG_INFO, tag, "sendRegionCountry => [ %d ]", region);
+    // A list without a selection hands -1 (or nothing): no region to save,
+    // and nothing of the set is saved without one.
+    if (regionCodeOf(region).empty()) {
+        logPrint(LOG_ERROR, tag, "no region to save: %d", region);
+        return;
+    }
     setRegionType(region);
     setLocationName(region);
     applyBrandFonts(brand);
@@ -95,9 +101,8 @@ void SceneController::sendSettingsSave(int region, int brand)
     const std::string storedRegion = readIni(toInt(eKeyOfINI::Region), IniSection::COMMON);
     const int previousRegion = sendRegionToInt(storedRegion);
     const std::string savedRegion = regionCodeOf(region);
-    const bool regionChangedNow = !savedRegion.empty() && savedRegion != storedRegion;
-    if (!savedRegion.empty())
-        writeIni(toInt(eKeyOfINI::Region), savedRegion, IniSection::COMMON);
+    const bool regionChangedNow = savedRegion != storedRegion;
+    writeIni(toInt(eKeyOfINI::Region), savedRegion, IniSection::COMMON);
     setRegionType(region);
     setRegionInfoShow(regionChangedNow);
     if (regionChangedNow && mPlatform)
@@ -115,7 +120,8 @@ void SceneController::sendSettingsSave(int region, int brand)
         mPlatform->requestNotice(Brand(nBrandType).toCodeIndex(), nCurrentLanguage.toStdString());
 
     logPrint(LOG_INFO, tag, " Apply Auto Login [ %s ]", nAutoLogin ? "1" : "0");
-    writeRegionIni(toInt(eKeyOfINI::AutoLogin), nAutoLogin ? "1" : "0", IniSection::COMMON);
+    // In the brand's section, where the login, the cancel and sendAutoLogin read it.
+    writeRegionIni(toInt(eKeyOfINI::AutoLogin), nAutoLogin ? "1" : "0", Brand(nBrandType).toIniSection());
 
     struct Agreement {
         eKeyOfINI key;

@@ -381,8 +381,19 @@ void SceneController::sendTempFileDelete()
              mTempFileDeleteThreadId);
     const std::string root = nStorageFolder.toStdString();
     mTempFileDeleteThread = std::thread([this, root] {
-        folderrules::deleteMapDataFolders(root, mTempFileDeleteEnabled);
-        QMetaObject::invokeMethod(this, [this] { setTempFileDeletingStatus(1); }, Qt::QueuedConnection);
+        std::string failed;
+        const int deleted = folderrules::deleteMapDataFolders(root, mTempFileDeleteEnabled, &failed);
+        const int result = !failed.empty() ? 2 : deleted > 0 ? 0 : 1;
+        const QString failedFolder = QString::fromStdString(failed);
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, failedFolder] {
+                nTempFileDeleteResult = result;
+                nTempFileDeleteFailedFolder = failedFolder;
+                emit tempFileDeleteResultChanged();
+                setTempFileDeletingStatus(1);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -68,6 +68,17 @@ Item {
         anchors.fill: mainStack
         z: 2
         visible: false
+
+        // The settings page in this layer has a region chosen that differs
+        // from the one it was opened with.
+        function regionChangedInternal() {
+            for (var i = 0; i < settings.depth; ++i) {
+                var page = settings.get(i, StackView.ForceLoad)
+                if (page && page.objectName.indexOf("Settings.qml") >= 0)
+                    return page.initialRegion !== SceneController.nRegionType
+            }
+            return false
+        }
         pushEnter: null
         pushExit: null
         popEnter: null

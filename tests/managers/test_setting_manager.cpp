@@ -106,7 +106,8 @@ TEST_F(Settings, SaveWritesTheSetAndAsksForTheLanguagesNotices)
     EXPECT_EQ("LM", common(eKeyOfINI::Brand));
     EXPECT_EQ(folder, common(eKeyOfINI::StorageFolder));
     EXPECT_EQ("en_UK", common(eKeyOfINI::CurrentLanguage));
-    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::AutoLogin));
+    // Auto-login goes to the brand's section, where the login and the cancel read it.
+    EXPECT_EQ("1", ofRegion(kKorea, eKeyOfINI::AutoLogin, IniSection::LM));
     EXPECT_EQ(1u, server().waitForRequests("/api/KR/LM/en_UK/GetNotice", 1).size());
 }
 

@@ -22,6 +22,7 @@
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
+    qmltest::prepareWebEngine();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     return new QGuiApplication(argc, argv);

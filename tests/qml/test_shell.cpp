@@ -23,6 +23,7 @@
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
+    qmltest::prepareWebEngine();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     // QTest's key events take the widgets application where widgets are

@@ -15,6 +15,7 @@
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
+    qmltest::prepareWebEngine();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     return new QGuiApplication(argc, argv);
@@ -59,11 +60,14 @@ TEST_F(Startup, ByRegionAndConsent)
         int scene;            // -1: the scene is not changed by the start
         const char* popup;    // the popup the start asks for, or null
         bool selectsBrand;
+        bool consentMode;     // the start asks for the terms
     } cases[] = {
-        {0, false, "scene/BrandSelection.qml", 32, nullptr, false},
-        {0, true, "scene/BrandSelection.qml", -1, nullptr, true},
-        {3, true, "scene/BrandSelectionWithoutLogin.qml", -1, nullptr, false},
-        {1, true, "scene/BrandSelectionWithoutLogin.qml", -1, "popup/RegionServiceDisableInfo.qml", false},
+        {0, false, "scene/BrandSelection.qml", 32, nullptr, false, true},
+        {0, true, "scene/BrandSelection.qml", -1, nullptr, true, false},
+        {3, true, "scene/BrandSelectionWithoutLogin.qml", -1, nullptr, false, false},
+        // The service notice, loaded without a scene change, makes its own
+        // scene current.
+        {1, true, "scene/BrandSelectionWithoutLogin.qml", 50621, "popup/RegionServiceDisableInfo.qml", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.region);
@@ -75,13 +79,8 @@ TEST_F(Startup, ByRegionAndConsent)
         auto root = start(lines);
         ASSERT_TRUE(root);
         EXPECT_TRUE(logged(lines, QStringLiteral("page start:  qrc:/qml/") + c.firstPage)) << qPrintable(lines.join('\n'));
-        if (c.scene >= 0) {
-            EXPECT_EQ(c.scene, scene->getSceneId());
-            EXPECT_TRUE(scene->property("nRegionInfoShow").toBool());
-        } else {
-            EXPECT_EQ(7, scene->getSceneId());
-            EXPECT_FALSE(scene->property("nRegionInfoShow").toBool());
-        }
+        EXPECT_EQ(c.scene >= 0 ? c.scene : 7, scene->getSceneId());
+        EXPECT_EQ(c.consentMode, scene->property("nRegionInfoShow").toBool());
         if (c.popup)
             EXPECT_TRUE(logged(lines, QStringLiteral("push:  qrc:/qml/") + c.popup));
         EXPECT_EQ(c.selectsBrand, logged(lines, QStringLiteral("onSceneState  nState : 4 , 0")));

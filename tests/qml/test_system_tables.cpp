@@ -25,6 +25,7 @@
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
+    qmltest::prepareWebEngine();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QGuiApplication(argc, argv);
 }

@@ -296,6 +296,72 @@ TEST(TempFileDeletion, OnlyMapDataFoldersInsideTheStorageFolderGo)
     EXPECT_TRUE(fs::exists(outside + "/LINKED/LINKED.ver"));
 }
 
+// The end of a deletion tells what happened: folders deleted, nothing to
+// delete (also for a storage folder that is not there), or the folder that
+// could not be removed.
+namespace {
+
+int runDeletion(SceneController& scene, QString* failedFolder = nullptr)
+{
+    QSignalSpy status(&scene, &SceneController::tempFileDeletingStatusChanged);
+    scene.sendTempFileDelete();
+    if (!status.wait(20000))
+        return -2;
+    EXPECT_EQ(1, scene.getTempFileDeletingStatus());
+    if (failedFolder)
+        *failedFolder = scene.getTempFileDeleteFailedFolder();
+    return scene.getTempFileDeleteResult();
+}
+
+} // namespace
+
+TEST(TempFileDeletion, TheEndTellsWhetherAnythingWasDeleted)
+{
+    const std::string root = testsupport::makeTempDir("outcome");
+    fs::create_directories(root + "/Photos");
+    SceneController scene(HPlatformInterface::getInstance());
+    EXPECT_EQ(-1, scene.getTempFileDeleteResult());
+    scene.setStorageFolder(QString::fromStdString(root));
+    EXPECT_EQ(1, runDeletion(scene)); // no map data folder
+    fs::create_directories(root + "/LM_ASTER_NAV");
+    testsupport::writeFile(root + "/LM_ASTER_NAV/LM_ASTER_NAV.ver", "x");
+    QString failed = "unset";
+    EXPECT_EQ(0, runDeletion(scene, &failed));
+    EXPECT_EQ(QString(), failed);
+    EXPECT_FALSE(fs::exists(root + "/LM_ASTER_NAV"));
+    scene.setStorageFolder(QString::fromStdString(root + "/missing"));
+    EXPECT_EQ(1, runDeletion(scene));
+}
+
+TEST(TempFileDeletion, AFolderThatStaysIsNamed)
+{
+    std::string reason;
+    auto drive = testsupport::LoopDrive::create(64, reason);
+    if (!drive)
+        GTEST_SKIP() << reason;
+    ASSERT_TRUE(drive->makeExt4());
+    if (!drive->mount())
+        GTEST_SKIP() << "ext4 cannot be mounted here";
+    const std::string root = drive->mountPoint() + "/maps";
+    for (const char* name : {"LM_ASTER_NAV", "ZO_MIRA_NAV"}) {
+        fs::create_directories(root + "/" + name);
+        testsupport::writeFile(root + "/" + name + "/" + name + ".ver", "x");
+    }
+    // Even root cannot remove an immutable file.
+    const std::string locked = root + "/LM_ASTER_NAV/LM_ASTER_NAV.ver";
+    if (QProcess::execute("chattr", {"+i", QString::fromStdString(locked)}) != 0)
+        GTEST_SKIP() << "chattr is not available";
+    SceneController scene(HPlatformInterface::getInstance());
+    scene.setStorageFolder(QString::fromStdString(root));
+    QString failed;
+    const int result = runDeletion(scene, &failed);
+    QProcess::execute("chattr", {"-i", QString::fromStdString(locked)});
+    EXPECT_EQ(2, result);
+    EXPECT_EQ(QString::fromStdString(root + "/LM_ASTER_NAV"), failed);
+    EXPECT_TRUE(fs::exists(locked));
+    EXPECT_FALSE(fs::exists(root + "/ZO_MIRA_NAV")); // the others still go
+}
+
 TEST(TempFileDeletion, ARunningDeletionStopsAtTeardown)
 {
     const std::string root = testsupport::makeTempDir("many");

@@ -145,6 +145,45 @@ TEST_F(SettingsBehaviour, KoreaKeepsTheBrandInUse)
     EXPECT_EQ("KR", common(eKeyOfINI::Region));
 }
 
+// The saved auto-login flag is the one the next cancel and the next start
+// read: the brand's own section of the region's file.
+TEST_F(SettingsBehaviour, SavedAutoLoginIsWhatTheBrandReadsBack)
+{
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        facade()->setQebINI(0, toInt(eKeyOfINI::AutoLogin), on ? "0" : "1", IniSection::PV);
+        scene->setBrandType(2);
+        scene->setAutoLogin(on);
+        scene->sendSettingsSave(0, 2);
+        EXPECT_EQ(on ? "1" : "0", ofRegion(0, eKeyOfINI::AutoLogin, IniSection::PV));
+        scene->setAutoLogin(!on);
+        scene->sendSettingsCancel();
+        EXPECT_EQ(on, scene->getAutoLogin());
+    }
+}
+
+// A region list without a selection hands -1: nothing of the set is saved
+// and the region in use stays (it never silently becomes Korea).
+TEST_F(SettingsBehaviour, NoRegionChosenSavesNothing)
+{
+    setCommon(eKeyOfINI::Region, "EU");
+    setCommon(eKeyOfINI::Brand, "ZO");
+    scene->setRegionType(3);
+    scene->setBrandType(1);
+    scene->sendCurrentLanguage("fr_EU");
+    for (const int region : {-1, 10, 42}) {
+        SCOPED_TRACE(region);
+        scene->setRegionInfoShow(false);
+        scene->sendSettingsSave(region, 2);
+        EXPECT_EQ("EU", common(eKeyOfINI::Region));
+        EXPECT_EQ("ZO", common(eKeyOfINI::Brand));
+        EXPECT_EQ("ko_KR", common(eKeyOfINI::CurrentLanguage));
+        EXPECT_EQ(3, scene->getRegionType());
+        EXPECT_EQ(1, scene->getBrandType());
+        EXPECT_FALSE(scene->getRegionInfoShow());
+    }
+}
+
 TEST_F(SettingsBehaviour, CancelBringsTheStoredSetBackAndWritesNothing)
 {
     const std::string folder = testsupport::makeTempDir("stored");

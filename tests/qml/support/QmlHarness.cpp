@@ -3,6 +3,7 @@
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
 #include <QQmlContext>
@@ -21,6 +22,12 @@ static void registerResources()
 }
 
 namespace qmltest {
+
+void prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
 
 namespace {
 

@@ -28,6 +28,11 @@ public:
     void clear();
 };
 
+// What the web engine of the document views needs before the application
+// object exists: shared graphics contexts, and no sandbox for the root
+// user the tests run as.
+void prepareWebEngine();
+
 // An engine with the program's scene bridge installed, as the program has it.
 std::unique_ptr<QQmlEngine> makeEngine();
 

@@ -1,0 +1,168 @@
+import QtQuick 2.9
+import QtQuick.Window 2.0
+import QtQuick.Layouts 1.3
+import QtQuick.Controls 2.2
+import TopIconStateModel 1.0
+import "../system"
+import "../common"
+
+// The licence of the update software, to read from the settings page or,
+// in consent mode, to accept before the program goes on: Accept and OK
+// record the agreement and return home; anything else asks whether to
+// close the program.
+Page {
+    id: settingTermsAndCondView
+
+    width: sizeInfo.w_ORVANDO_WIDTH
+
+    signal start()
+    signal backClicked()
+
+    FontInfo { id: fontInfo }
+    ImageInfo { id: imageInfo }
+    SizeInfo { id: sizeInfo }
+    SystemInfo { id: systemInfo }
+    FontLoader {
+        id: qebFont
+        source: SceneController.nFontInfo
+    }
+
+    readonly property bool consent: SceneController.nRegionInfoShow
+
+    onStart: {
+        dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditions.qml onStart " + SceneController.nRegionInfoShow)
+        TopIconStateModel.homeEnabled = !consent
+        TopIconStateModel.backEnabled = !consent
+        TopIconStateModel.settingsEnabled = false
+        TopIconStateModel.bottomsEnabled = false
+    }
+    onBackClicked: SceneController.sendCurrentViewMode(systemInfo.scene_SETTINGS)
+
+    Pane {
+        id: pane
+        topPadding: 0
+        leftPadding: 0
+        rightPadding: 0
+        bottomPadding: 0
+        anchors.topMargin: 0
+        anchors.leftMargin: 0
+        anchors.rightMargin: 0
+        width: parent ? parent.width : 0
+
+        Column {
+            id: body_column
+            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            CommonTitle {
+                id: common_title
+                objectName: "common_title"
+                text: idString.LID_PC_50400_01
+                bgcolor: fontInfo.popupTitleBGColor
+                textcolor: fontInfo.popupTitleTextColor
+                width: settingTermsAndCondView.width
+                height: settingTermsAndCondView.height / 10
+                anchors.horizontalCenter: parent.horizontalCenter
+            }
+            Column {
+                spacing: 11
+                topPadding: 15
+                width: parent.width
+                height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X + 18
+                anchors.left: body_column.left
+                Column {
+                    spacing: 10
+                    width: parent.width
+                    CustomIconArrowText {
+                        id: arrowNaviSystemSWLicense
+                        arrowTextWidth: 673
+                        arrowTextHeight: 20
+                        text: idString.LID_PC_50400_03
+                        width: body_column.width
+                        anchors.left: naviSystemSWLicenseText.left
+                    }
+                    HtmlView {
+                        id: naviSystemSWLicenseText
+                        objectName: "naviSystemSWLicenseText"
+                        sWidth: 680
+                        sHeight: consent ? 380 : 410
+                        htmlUrl: systemInfo.htmlPath + SceneController.nNaviSoftwareLicenseDoc
+                        anchors.horizontalCenter: parent.horizontalCenter
+                    }
+                    Row {
+                        id: naviSystemSWLicenseRadio
+                        objectName: "naviSystemSWLicenseRadio"
+                        height: 40
+                        visible: SceneController.nRegionInfoShow
+                        width: naviSystemSWLicenseText.width
+                        anchors.horizontalCenter: naviSystemSWLicenseText.horizontalCenter
+                        CustomRadioText {
+                            id: naviSystemSWLicenseRadioUse
+                            objectName: "naviSystemSWLicenseRadioUse"
+                            text: idString.LID_PC_50400_06
+                            enabled: true
+                            isCheck: false
+                            checkTextWidth: 275
+                            checkTextHeight: 20
+                            width: 290
+                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                            onClicked: {
+                                dltLog.hlog(systemInfo.iLOG_INFO, "naviSystemSWLicenseRadioUse click => "
+                                            + SceneController.nNaviSoftwareLicenseCheck)
+                                naviSystemSWLicenseRadioUse.isCheck = true
+                                naviSystemSWLicenseRadioUnUse.isCheck = false
+                            }
+                        }
+                        CustomRadioText {
+                            id: naviSystemSWLicenseRadioUnUse
+                            objectName: "naviSystemSWLicenseRadioUnUse"
+                            text: idString.LID_PC_50400_07
+                            enabled: true
+                            isCheck: false
+                            checkTextWidth: 275
+                            checkTextHeight: 20
+                            width: 290
+                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                            onClicked: {
+                                dltLog.hlog(systemInfo.iLOG_INFO, "naviSystemSWLicenseRadioUnUse click => "
+                                            + SceneController.nNaviSoftwareLicenseCheck)
+                                naviSystemSWLicenseRadioUse.isCheck = false
+                                naviSystemSWLicenseRadioUnUse.isCheck = true
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Row {
+            id: bottom_row
+            width: settingTermsAndCondView.width
+            leftPadding: (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2
+            anchors.bottom: body_column.bottom
+            CommonButtonType1 {
+                id: button_yes
+                objectName: "button_yes"
+                btn_width: sizeInfo.w_BUTTON_WIDTH
+                btn_height: sizeInfo.h_BUTTON_HEIGHT
+                text: idString.LID_PC_50300_02
+                onClicked: {
+                    var accepted = naviSystemSWLicenseRadioUse.isCheck
+                    dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditions.qml onClicked "
+                                + SceneController.nRegionInfoShow + accepted)
+                    SceneController.sendTermsAgree(consent ? accepted : true)
+                    if (SceneController.nRegionInfoShow === true) {
+                        dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditions.qml nRegionInfoShow TRUE ")
+                        if (accepted === true) {
+                            SceneController.nNaviSoftwareLicenseCheck = accepted
+                            SceneController.nRegionInfoShow = false
+                            stackView.clear()
+                        } else {
+                            SceneController.sendCurrentViewMode(systemInfo.scene_CLOSE_PROGRAM)
+                        }
+                    } else {
+                        stackView.pop()
+                    }
+                }
+            }
+        }
+    }
+}

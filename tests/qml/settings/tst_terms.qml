@@ -1,0 +1,204 @@
+import QtQuick 2.15
+import QtTest 1.2
+import TopIconStateModel 1.0
+import "qrc:/qml/system"
+
+// The terms pages in the real main window: in consent mode what each set
+// of answers stores in the region's settings and where the program goes;
+// read from the settings page, what OK and Back keep.
+TestCase {
+    id: testCase
+    name: "Terms"
+    when: windowShown
+
+    SystemInfo { id: systemInfo }
+    MainWindow { id: shell }
+
+    function initTestCase() {
+        shell.open()
+    }
+
+    function item(name) {
+        var found = shell.find(shell.top(), name)
+        verify(found !== null, name)
+        return found
+    }
+
+    // Stores the three agreements of the current region.
+    function storeAgreements(licence, terms, consignment) {
+        SceneController.nRegionInfoShow = true
+        SceneController.sendTermsAgree(licence, terms, consignment)
+        SceneController.nRegionInfoShow = false
+    }
+    // What the settings hold for the current region, as a cancel reads it.
+    function stored() {
+        SceneController.sendSettingsCancel()
+        return [SceneController.nNaviSoftwareLicenseCheck, SceneController.nTermsAgreeCheck,
+                SceneController.nConsignmentAgreeCheck]
+    }
+    function openInConsentMode(document) {
+        SceneController.nRegionInfoShow = true
+        SceneController.sendCurrentViewMode(systemInfo.scene_SETTINGS_TERMS)
+        verify(shell.topIs(document), document)
+        compare(shell.stack.popupLayer.active, true)
+        compare(TopIconStateModel.homeEnabled || TopIconStateModel.backEnabled || TopIconStateModel.settingsEnabled,
+                false)
+        compare(TopIconStateModel.bottomsEnabled, false)
+    }
+    function answer(name) {
+        if (name)
+            mouseClick(item(name))
+    }
+    function expectClosedToHome() {
+        compare(SceneController.nRegionInfoShow, false)
+        compare(shell.stack.popupLayer.active, false)
+        compare(shell.stack.settings.visible, false)
+        compare(SceneController.nSceneID, systemInfo.scene_HOME)
+    }
+
+    function test_generalConsent_data() {
+        return [
+            { tag: "accepted", click: "naviSystemSWLicenseRadioUse", goesOn: true, stored: [true, false, false] },
+            { tag: "declined", click: "naviSystemSWLicenseRadioUnUse", goesOn: false, stored: [false, false, false] },
+            { tag: "unanswered", click: "", goesOn: false, stored: [false, false, false] },
+        ]
+    }
+    function test_generalConsent(data) {
+        shell.storeSettings(systemInfo.region_EUROPE, systemInfo.brand_ZOL, systemInfo.lang_english_uk)
+        storeAgreements(true, true, true)
+        openInConsentMode("SettingsTermsAndConditions.qml")
+        compare(item("naviSystemSWLicenseRadio").visible, true)
+        compare(item("naviSystemSWLicenseText").height, 380)
+        answer(data.click)
+        mouseClick(item("button_yes"))
+        if (data.goesOn)
+            expectClosedToHome()
+        else
+            verify(shell.topIs("CloseProgram.qml"), "close confirmation")
+        compare(stored(), data.stored)
+    }
+
+    function test_generalReading_data() {
+        return [ { tag: "OK", ok: true }, { tag: "Back", ok: false } ]
+    }
+    function test_generalReading(data) {
+        shell.storeSettings(systemInfo.region_EUROPE, systemInfo.brand_ZOL, systemInfo.lang_english_uk)
+        storeAgreements(false, false, false)
+        var settings = shell.openSettings()
+        mouseClick(shell.find(settings, "termsButton"))
+        verify(shell.topIs("SettingsTermsAndConditions.qml"), "terms over the settings page")
+        compare(item("naviSystemSWLicenseRadio").visible, false)
+        compare(item("naviSystemSWLicenseText").height, 410)
+        compare(TopIconStateModel.homeEnabled, true)
+        compare(TopIconStateModel.backEnabled, true)
+        if (data.ok)
+            mouseClick(item("button_yes"))
+        else
+            shell.top().backClicked()
+        verify(shell.topIs("Settings.qml"), "back on the settings page")
+        compare(SceneController.nNaviSoftwareLicenseCheck, data.ok)
+        compare(stored(), [false, false, false])
+    }
+
+    // Korea in consent mode: the licence must be accepted and both personal
+    // rows answered; what is then stored is exactly the answers.
+    function test_koreanConsent_data() {
+        return [
+            { tag: "all accepted", licence: "naviSystemSWLicenseRadioUse", terms: "termsofUseRadioUse",
+              consignment: "consignmentAgreeRadioUse", goesOn: true, stored: [true, true, true] },
+            { tag: "licence only", licence: "naviSystemSWLicenseRadioUse", terms: "termsofUseRadioUnUse",
+              consignment: "consignmentAgreeUnUse", goesOn: true, stored: [true, false, false] },
+            { tag: "a row unanswered", licence: "naviSystemSWLicenseRadioUse", terms: "termsofUseRadioUse",
+              consignment: "", goesOn: false, stored: [false, false, false] },
+            { tag: "licence declined", licence: "naviSystemSWLicenseRadioUnUse", terms: "termsofUseRadioUse",
+              consignment: "consignmentAgreeRadioUse", goesOn: false, stored: [false, false, false] },
+            { tag: "nothing answered", licence: "", terms: "", consignment: "", goesOn: false,
+              stored: [false, false, false] },
+        ]
+    }
+    function test_koreanConsent(data) {
+        shell.storeSettings(systemInfo.region_KOREA, systemInfo.brand_LUSTREM, systemInfo.lang_korean)
+        storeAgreements(false, false, false)
+        openInConsentMode("SettingsTermsAndConditionsKor.qml")
+        compare(item("termsofUseRadio").visible, true)
+        compare(item("consignmentAgreeRadio").visible, true)
+        compare(item("termsofUseRadioUse").isCheck || item("termsofUseRadioUnUse").isCheck, false)
+        answer(data.licence)
+        answer(data.terms)
+        answer(data.consignment)
+        // A second click keeps the choice: the buttons never toggle.
+        answer(data.licence)
+        mouseClick(item("button_yes"))
+        if (data.goesOn)
+            expectClosedToHome()
+        else
+            verify(shell.topIs("CloseProgram.qml"), "close confirmation")
+        compare(stored(), data.stored)
+    }
+
+    // Back in consent mode judges the stored agreements, not the buttons.
+    function test_koreanConsentBack_data() {
+        return [
+            { tag: "all stored", stored: [true, true, true], goesOn: true },
+            { tag: "consignment missing", stored: [true, true, false], goesOn: false },
+        ]
+    }
+    function test_koreanConsentBack(data) {
+        shell.storeSettings(systemInfo.region_KOREA, systemInfo.brand_LUSTREM, systemInfo.lang_korean)
+        storeAgreements(data.stored[0], data.stored[1], data.stored[2])
+        SceneController.sendSettingsCancel()
+        openInConsentMode("SettingsTermsAndConditionsKor.qml")
+        mouseClick(item("naviSystemSWLicenseRadioUnUse"))
+        shell.top().backClicked()
+        if (data.goesOn)
+            expectClosedToHome()
+        else
+            verify(shell.topIs("CloseProgram.qml"), "close confirmation")
+    }
+
+    // Read from the settings page: the personal rows show the stored
+    // answers and a change is kept in memory only.
+    function test_koreanReadingKeepsChangesUntilSaved() {
+        shell.storeSettings(systemInfo.region_KOREA, systemInfo.brand_LUSTREM, systemInfo.lang_korean)
+        storeAgreements(true, true, false)
+        SceneController.sendSettingsCancel()
+        var settings = shell.openSettings()
+        mouseClick(shell.find(settings, "termsButton"))
+        verify(shell.topIs("SettingsTermsAndConditionsKor.qml"), "Korean terms over the settings page")
+        compare(item("naviSystemSWLicenseRadio").visible, false)
+        compare(item("naviSystemSWLicenseText").height, 105)
+        compare(item("termsofUseText").height, 80)
+        compare(item("termsofUseRadioUse").isCheck, true)
+        compare(item("consignmentAgreeUnUse").isCheck, true)
+        mouseClick(item("consignmentAgreeRadioUse"))
+        mouseClick(item("button_yes"))
+        verify(shell.topIs("Settings.qml"), "back on the settings page")
+        compare(SceneController.nConsignmentAgreeCheck, true)
+        compare(stored(), [true, true, false])
+    }
+
+    // Korea chosen on a settings page opened in another region, not yet
+    // saved: no row to answer, and OK hands the agreements back unchanged.
+    function test_koreanReadingAfterKoreaWasChosenUnsaved() {
+        shell.storeSettings(systemInfo.region_EUROPE, systemInfo.brand_ZOL, systemInfo.lang_english_uk)
+        storeAgreements(false, true, false)
+        SceneController.sendSettingsCancel()
+        var settings = shell.openSettings()
+        shell.pick(shell.find(settings, "country_combo"), 0)
+        mouseClick(shell.find(settings, "termsButton"))
+        verify(shell.topIs("SettingsTermsAndConditionsKor.qml"), "Korean terms over the settings page")
+        compare(item("naviSystemSWLicenseRadio").visible, false)
+        compare(item("termsofUseRadio").visible, false)
+        compare(item("consignmentAgreeRadio").visible, false)
+        compare(item("naviSystemSWLicenseText").height, 105)
+        compare(item("termsofUseText").height, 105)
+        compare(item("consignmentAgreeText").height, 105)
+        var terms = SceneController.nTermsAgreeCheck
+        var consignment = SceneController.nConsignmentAgreeCheck
+        mouseClick(item("button_yes"))
+        verify(shell.topIs("Settings.qml"), "back on the settings page")
+        compare(SceneController.nNaviSoftwareLicenseCheck, true)
+        compare(SceneController.nTermsAgreeCheck, terms)
+        compare(SceneController.nConsignmentAgreeCheck, consignment)
+    }
+}
