@@ -30,6 +30,8 @@ ComboBox {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+            // The alignment above is already the mirrored one.
+            LayoutMirroring.enabled: false
             leftPadding: 10
             rightPadding: 10
             font.family: qebFont.name
@@ -71,6 +73,9 @@ ComboBox {
         color: fontInfo.settingTextColorTypeC
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+        // The alignment above is already the mirrored one; a mirroring
+        // inherited from the page would turn it back over the arrow.
+        LayoutMirroring.enabled: false
         elide: Text.ElideRight
     }
 

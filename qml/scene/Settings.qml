@@ -459,6 +459,7 @@ Page {
                 Image {
                     id: backgroundImage
                     y: 51
+                    anchors.left: parent.left
                     width: 650
                     fillMode: Image.PreserveAspectFit
                     source: imageInfo.imgSettingBorder

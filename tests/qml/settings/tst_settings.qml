@@ -137,6 +137,15 @@ TestCase {
         var country = find("country_combo")
         var language = find("language_combobox")
         compare(country.mapToItem(page, 0, 0).x > language.mapToItem(page, 0, 0).x, data.mirrored)
+        // A picture of the whole window where one is asked for.
+        var folder = testProbe.galleryFolder()
+        if (folder.length > 0) {
+            var saved = null
+            var file = folder + "/settings_" + data.code + ".png"
+            verify(shell.stack.grabToImage(function(result) { saved = result.saveToFile(file) }))
+            tryVerify(function() { return saved !== null }, 10000, "picture taken")
+            verify(saved, file)
+        }
         SceneController.sendCurrentLanguage(systemInfo.lang_english_uk)
     }
 
