@@ -81,4 +81,17 @@ Item {
             texts(kids[i], out)
         return out
     }
+
+    // Saves a picture of the pages as `name`.png where a gallery folder is
+    // given (ORVANDO_GALLERY_DIR); `test` is the calling TestCase.
+    function snap(test, name) {
+        var folder = testProbe.galleryFolder()
+        if (folder.length === 0)
+            return
+        test.waitForRendering(stack)
+        var saved = null
+        test.verify(stack.grabToImage(function(result) { saved = result.saveToFile(folder + "/" + name + ".png") }))
+        test.tryVerify(function() { return saved !== null }, 10000, "picture taken")
+        test.verify(saved, name)
+    }
 }

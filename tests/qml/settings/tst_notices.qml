@@ -69,6 +69,7 @@ TestCase {
         shows(SceneController.sendInsertStringRequest(systemInfo.strRegion, idString[data.text]))
         compare(SceneController.nRegionInfoShow, data.terms)
         // Back does nothing; Return acts as OK.
+        shell.snap(testCase, "region_notice_" + data.tag.replace(/[ ,]+/g, "_"))
         shell.top().backClicked()
         verify(shell.topIs("RegionChangeInfo.qml"), "Back leaves the notice")
         shell.top().returnKeyPressed()
@@ -95,6 +96,7 @@ TestCase {
         verify(brand.indexOf(idString["LID_PC_10000_0" + (data.brand + 1)]) >= 0, brand)
         shows(brand)
         shows(idString[data.next])
+        shell.snap(testCase, "brand_notice_" + data.tag.replace(/ /g, "_"))
         compare(typeof shell.top().backClicked, "undefined")
         mouseClick(item("button_yes"))
         expectHome()
@@ -143,6 +145,7 @@ TestCase {
         shell.stack.push(systemInfo.qSCENE_SETTINGS_REGION_SERVICE_DISABLE_INFO)
         verify(shell.topIs("RegionServiceDisableInfo.qml"), "notice in the popup layer")
         compare(shell.stack.currentPopupID, systemInfo.scene_SETTINGS_REGION_SERVICE_DISABLE_INFO)
+        shell.snap(testCase, "service_notice")
         compare(SceneController.nSceneID, systemInfo.scene_SETTINGS_REGION_SERVICE_DISABLE_INFO)
         allIconsOff()
         compare(typeof shell.top().returnKeyPressed, "undefined")
@@ -165,6 +168,7 @@ TestCase {
         compare(SceneController.nSceneID, systemInfo.scene_SETTINGS_REGION_SERVICE_CHANGE_INFO)
         allIconsOff()
         shows(idString.LID_PC_50620_04)
+        shell.snap(testCase, "program_not_for_region")
         compare(typeof shell.top().returnKeyPressed, "undefined")
         shell.top().backClicked()
         compare(testProbe.logCount("RegionServiceChangeInfo.qml onBackClicked => "), 1)
@@ -174,6 +178,7 @@ TestCase {
 
     function test_listConnectionError() {
         show(systemInfo.scene_SETTINGS_LANG_REGION_CONNECTION_ERROR, "LangRegionConnectionError.qml")
+        shell.snap(testCase, "list_connection_error")
         allIconsOff()
         mouseClick(item("forgotUserInfoLink"))
         tryVerify(function() { return testProbe.openedUrls().length === 1 }, 10000)
@@ -221,6 +226,7 @@ TestCase {
         compare(TopIconStateModel.settingsEnabled, true)
         compare(TopIconStateModel.bottomsEnabled, false)
         compare(item("collectionView").htmlUrl, "qrc:/Resource/doc/License_C/License_C_koKR.html")
+        shell.snap(testCase, "consent_step")
         sceneEvents.clear()
         mouseClick(item("button_yes"))
         mouseClick(item("refusalCollect"))

@@ -33,6 +33,7 @@ TestCase {
         mouseClick(shell.find(settings, "licenseButton"))
         verify(shell.topIs("SettingsLicense.qml"), "licence page over the settings")
         compare(item("licenseText").htmlUrl, "qrc:/Resource/doc/License.html")
+        shell.snap(testCase, "licence_page")
         compare(TopIconStateModel.homeEnabled, true)
         compare(TopIconStateModel.backEnabled, true)
         compare(TopIconStateModel.settingsEnabled, false)
@@ -52,6 +53,7 @@ TestCase {
         SceneController.sendCurrentViewMode(systemInfo.scene_HIDDEN_MENU)
         verify(shell.topIs("HiddenMenu.qml"), "hidden menu")
         compare(testProbe.logCount("Hidden Menu onStart: 0"), 1)
+        shell.snap(testCase, "hidden_menu")
         for (var k = 1; k <= 9; ++k) {
             var button = menuButton(k)
             compare(shell.texts(button), ["Hidden Menu " + k])

@@ -44,6 +44,7 @@ TestCase {
         compare(TopIconStateModel.bottomsEnabled, false)
         compare(typeof question().returnKeyPressed, "undefined")
         compare(shell.find(question(), "spinner").visible, false)
+        shell.snap(testCase, "tempfile_question")
     }
 
     function test_noDeletesNothing() {
@@ -72,6 +73,7 @@ TestCase {
         compare(SceneController.nSceneID, systemInfo.scene_TEMPFILE_DELETE_INFO)
         var shown = shell.texts(shell.top()).join("\n")
         verify(shown.indexOf(idString[data.text]) >= 0, shown)
+        shell.snap(testCase, "tempfile_result_" + data.tag.replace(/ /g, "_"))
         for (var i = 0; i < data.gone.length; ++i)
             verify(!testFolders.exists(folder + "/" + data.gone[i]), data.gone[i])
         for (var j = 0; j < data.kept.length; ++j)
@@ -96,6 +98,7 @@ TestCase {
         compare(shell.find(popup, "bottom_row").visible, false)
         compare(shell.find(popup, "spinner").visible, true)
         compare(shell.find(popup, "common_title").visible, true)
+        shell.snap(testCase, "tempfile_deleting")
         tryVerify(function() { return shell.topIs("TempFileDeleteInfo.qml") }, 20000)
         shell.top().returnKeyPressed()
     }
