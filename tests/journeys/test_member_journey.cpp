@@ -26,7 +26,15 @@ TEST(MemberJourney, LogsInFromTheBrandSelectionWithRememberAndAutoLogin)
         GTEST_SKIP() << j.whyNotReady();
     ASSERT_TRUE(j.start()) << j.logTail();
 
-    // A first start in Korea: the brand selection with the login form.
+    // A first start in Korea: the terms to accept over the brand selection.
+    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
+    j.shot("terms");
+    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
+        ASSERT_TRUE(j.click(answer)) << answer;
+    ASSERT_TRUE(j.click("button_yes"));
+    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
+
+    // Then the brand selection with the login form.
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
     j.shot("brand-selection");
     ASSERT_TRUE(j.typeInto("idControl", kId));

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace journey {
@@ -134,6 +136,9 @@ bool Journey::start()
     env.insert("QT_SCALE_FACTOR", "1");
     env.insert("QT_AUTO_SCREEN_SCALE_FACTOR", "0");
     env.insert("ORVANDO_UI_PROBE", mProbePath);
+    // The document views' web engine refuses to start for root with its sandbox.
+    if (::geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     mProgram->setProcessEnvironment(env);
     mProgram->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mProgram->setStandardOutputFile(QString::fromStdString(mRoot + "/program.out"), QIODevice::Append);
