@@ -1,0 +1,134 @@
+// The vehicle list page on the program's own managers against the local
+// update server: a member logs in, the page lists the account's vehicles,
+// a software-version search finds a device, and OK hands that device on:
+// its description is fetched and the selected vehicle page is asked for
+// with it; a device whose description the server cannot give stays on the
+// page behind the notice.
+#include "qml/support/QmlHarness.h"
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/settings/INI.h"
+#include "foundation/settings/IniKey.h"
+#include "events/PlatformFilter.h"
+#include "managers/SceneIds.h"
+#include "managers/support/ManagerRig.h"
+#include "scene/Bridge.h"
+#include "scene/DefLanguages.h"
+#include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
+#include "server/api/InternetService.h"
+#include "server/errorlog/ErrorLogRepository.h"
+#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/TestFiles.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <memory>
+
+using namespace sceneid;
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+class VehicleListChoice : public testing_local::LocalServerTest {
+protected:
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        QFile::remove(QString::fromStdString(INI::commonFilePath()));
+        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
+        InternetService::getInstance().setProbe([] { return true; });
+        HPlatformInterface::Services services = HPlatformInterface::Services::real();
+        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
+        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
+        services.liveUpdate = nullptr;
+        mProgram = std::make_unique<managertest::Program>(services);
+        ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
+        mScene = mProgram->scene.get();
+        HPlatformInterface* facade = mProgram->facade.get();
+        facade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
+        facade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
+        mScene->setStorageFolder(QString::fromStdString(testsupport::makeTempDir("maps")));
+    }
+    void TearDown() override
+    {
+        mHost.reset();
+        mEngine.reset();
+        mProgram.reset();
+        InternetService::getInstance().setProbe(nullptr);
+        LocalServerTest::TearDown();
+    }
+
+    // The page in an engine on the program's objects, started as the shell does.
+    QObject* showPage()
+    {
+        BridgeObjects objects;
+        objects.platform = mProgram->facade.get();
+        objects.scene = mScene;
+        objects.update = mProgram->updateScene.get();
+        objects.texts = &mTexts;
+        qmltest::initResources();
+        mEngine = std::make_unique<QQmlEngine>();
+        installBridge(mEngine.get(), objects);
+        QQmlComponent component(mEngine.get());
+        component.setData("import QtQuick 2.15\n"
+                          "import \"qrc:/qml/system\"\n"
+                          "import \"qrc:/qml/scene\"\n"
+                          "Item { width: 900; height: 680\n"
+                          "  DLTLog { id: dltLog }\n"
+                          "  VehicleInfoList { objectName: \"page\"; anchors.fill: parent } }\n",
+                          QUrl(QStringLiteral("qrc:/qml/VehicleListHost.qml")));
+        mHost.reset(component.create());
+        EXPECT_TRUE(mHost) << qPrintable(component.errorString());
+        if (!mHost)
+            return nullptr;
+        QObject* page = mHost->findChild<QObject*>(QStringLiteral("page"));
+        QMetaObject::invokeMethod(page, "start");
+        return page;
+    }
+
+    std::unique_ptr<managertest::Program> mProgram;
+    SceneController* mScene = nullptr;
+    DefLanguages mTexts;
+    std::unique_ptr<QQmlEngine> mEngine;
+    std::unique_ptr<QObject> mHost;
+};
+
+TEST_F(VehicleListChoice, OkAfterASearchHandsOnTheDeviceFound)
+{
+    ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
+    mScene->onSceneState(VEHICLEM, 100);
+    ASSERT_TRUE(managertest::waitFor([this] { return mScene->getSceneId() == scene_VEHICLE_SELECT; }));
+
+    QObject* page = showPage();
+    ASSERT_TRUE(page);
+    QObject* field = mHost->findChild<QObject*>(QStringLiteral("idControl"));
+    QObject* ok = mHost->findChild<QObject*>(QStringLiteral("button_ok"));
+    ASSERT_TRUE(field && ok);
+
+    // The other vehicle's description is two files, which the download of a
+    // single description refuses: the notice shows, the page keeps the choice.
+    field->setProperty("text", QStringLiteral("LC12"));
+    QMetaObject::invokeMethod(page, "selectFindVehicleNameList", Q_ARG(QVariant, 0));
+    ASSERT_EQ(QStringLiteral("Navi 12"), mScene->getSelectedDeviceName());
+    QMetaObject::invokeMethod(ok, "clicked");
+    EXPECT_EQ(scene_INF_DOWNLOAD_ERROR, mScene->getSceneId());
+    EXPECT_EQ(QStringLiteral("LC12"), field->property("text").toString());
+    EXPECT_EQ(QStringLiteral("Navi 12"), mScene->getSelectedDeviceName());
+
+    field->setProperty("text", QStringLiteral("LA8"));
+    QMetaObject::invokeMethod(page, "selectFindVehicleNameList", Q_ARG(QVariant, 0));
+    ASSERT_EQ(QStringLiteral("Navi 8"), mScene->getSelectedDeviceName());
+    QMetaObject::invokeMethod(ok, "clicked");
+    EXPECT_EQ(QString(), field->property("text").toString()) << "OK empties the search";
+    ASSERT_TRUE(managertest::waitFor([this] { return mScene->getSceneId() == scene_VEHICLE_SELECT_INFO; }))
+        << "scene " << mScene->getSceneId();
+    EXPECT_EQ("Navi 8", mScene->selectedVehicle().deviceName);
+}
