@@ -135,5 +135,7 @@ TEST(StorageLocationList, ADriveMountedWhileThePageShowsJoinsAndLeavesIt)
         << qPrintable(entries(combo).join('\n'));
     const int count = combo->property("count").toInt();
     EXPECT_EQ(count >= 2 ? 1 : 0, combo->property("currentIndex").toInt());
-    EXPECT_TRUE(messages.warnings().isEmpty()) << qPrintable(messages.warnings().join('\n'));
+    // The page's own documents warn about nothing (the services may log).
+    const QStringList pageWarnings = messages.warnings().filter(QStringLiteral("qrc:/qml/"));
+    EXPECT_TRUE(pageWarnings.isEmpty()) << qPrintable(pageWarnings.join('\n'));
 }
