@@ -208,6 +208,9 @@ public:
     Q_INVOKABLE bool checkDownloadfileInVersion();
     Q_INVOKABLE bool existSelectedDrive();
     Q_INVOKABLE QString getSelectDrivePathInfo();
+    // The first selected drive as the format confirmation names it: its
+    // name and its capacity ("TESTSD (14.84 GB)"); empty when none is selected.
+    Q_INVOKABLE QString getSelectedDriveCaption() const;
     Q_INVOKABLE bool getHardDiskFreeSize(qlonglong selectedTotalSize);
     Q_INVOKABLE void sendTempFileDelete();
     Q_INVOKABLE void sendTempFolderDelete();

@@ -120,6 +120,17 @@ QString SceneController::getSelectDrivePathInfo()
     return QString::fromStdString(path);
 }
 
+QString SceneController::getSelectedDriveCaption() const
+{
+    const StorageDeviceList selected = getSelectedDriveList();
+    if (selected.empty())
+        return QString();
+    const StorageDeviceInfo& drive = selected.front().second;
+    const double size = std::isfinite(drive.totalSize) && drive.totalSize > 0.0 ? drive.totalSize : 0.0;
+    return folderrules::driveDisplayName(drive) + QStringLiteral(" (") + QString::asprintf("%0.2f", size)
+        + QStringLiteral(" GB)");
+}
+
 bool SceneController::existSelectedDrive()
 {
     std::string path;

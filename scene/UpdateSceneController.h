@@ -22,7 +22,7 @@ class UpdateSceneController : public QObject {
     Q_PROPERTY(uint nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
     Q_PROPERTY(float nDownloadSpeed READ getDownloadSpeed NOTIFY downloadSpeedChanged)
     Q_PROPERTY(int nDownRemainTime READ getRemainTime NOTIFY downRemainTimeChanged)
-    Q_PROPERTY(int nCopyRemainTime READ getRemainTime NOTIFY copyRemainTimeChanged)
+    Q_PROPERTY(int nCopyRemainTime READ getRemainTime WRITE setCopyRemainTime NOTIFY copyRemainTimeChanged)
     Q_PROPERTY(int nCopyPrograss READ getCopyPrograss NOTIFY copyPrograssChanged)
     Q_PROPERTY(bool nFormatState READ getFormatState NOTIFY formatStateChanged)
     Q_PROPERTY(bool nCopyPauseState READ getCopyPauseState)
@@ -75,6 +75,9 @@ public:
     Q_INVOKABLE bool getSearchVersionCheckBoxState();
     Q_INVOKABLE void setSearchVersionCheckBoxState(bool isCheck);
     Q_INVOKABLE void getBTID();
+    // The copy page keeps the user's pause here, so that it outlives the
+    // popups shown over the page.
+    Q_INVOKABLE void setCopyPauseState(bool paused) { nCopyPauseState = paused; }
 
 public slots:
     // Whether the system-information page (SceneController::getSystemInfoUrl)
@@ -100,7 +103,6 @@ public:
     void setCopyPrograss(int progress);
     void setUnzipProgress(int progress);
     void setFormatState(bool finished);
-    void setCopyPauseState(bool paused) { nCopyPauseState = paused; }
     void setCopyErrorFileName(const QString& name) { nCopyErrorFileName = name; }
     void setDownloadErrorCode(const QString& code) { downloadErrorCode = code; }
     void setRemovableSpace(double driveTotalBytes, double requiredBytes);
@@ -109,7 +111,7 @@ public:
 
     // ---- property readers and writers ----------------------------------------------------------
     int getUpdateStatus() const { return nUpdateStatus; }
-    void setUpdateStatus(int status);
+    Q_INVOKABLE void setUpdateStatus(int status);
     int getDownloadPrograss() const { return nDownloadPrograss; }
     void setDownloadPrograss(int progress);
     uint getReceiveSize() const { return nReceiveSize; }

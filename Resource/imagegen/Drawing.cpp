@@ -466,25 +466,30 @@ QString drawSdCard(QPainter& p, const QSize& size, const QStringList& a)
         p.scale(-1, 1);
     }
     const qreal h = size.height();
-    // The car's head unit with its card slot on the left, the card on the right.
-    roundedField(p, QRectF(20, h * 0.18, 380, h * 0.64), QColor("#EEF0F2"), QColor("#A6ACB4"), 10);
-    roundedField(p, QRectF(50, h * 0.28, 260, h * 0.44), QColor("#4B535D"), QColor(), 6);
-    p.fillRect(QRectF(330, h * 0.44, 50, 10), QColor("#2F353B"));
-    QPolygonF card({QPointF(470, h * 0.2), QPointF(600, h * 0.2), QPointF(630, h * 0.3), QPointF(630, h * 0.8),
-                    QPointF(470, h * 0.8)});
+    // The car's head unit with its card slot and the card going in on the
+    // left; on the right a light panel, where the page writes the
+    // recommended file system and speed class (on the left when mirrored).
+    roundedField(p, QRectF(20, h * 0.2, 190, h * 0.6), QColor("#EEF0F2"), QColor("#A6ACB4"), 10);
+    roundedField(p, QRectF(40, h * 0.3, 120, h * 0.4), QColor("#4B535D"), QColor(), 6);
+    p.fillRect(QRectF(175, h * 0.45, 24, 8), QColor("#2F353B"));
+    QPolygonF card({QPointF(262, h * 0.28), QPointF(332, h * 0.28), QPointF(350, h * 0.36), QPointF(350, h * 0.72),
+                    QPointF(262, h * 0.72)});
     p.setPen(QPen(QColor("#2F353B"), 2));
     p.setBrush(QColor("#2F6FB0"));
     p.drawPolygon(card);
     p.setBrush(QColor("#F4D03F"));
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < 5; ++i)
-        p.drawRect(QRectF(485 + i * 24, h * 0.24, 14, h * 0.1));
-    QPen arrow(QColor("#5E6C7D"), 6);
+    for (int i = 0; i < 4; ++i)
+        p.drawRect(QRectF(272 + i * 17, h * 0.31, 10, h * 0.08));
+    QPen arrow(QColor("#5E6C7D"), 5);
     arrow.setCapStyle(Qt::RoundCap);
     p.setPen(arrow);
-    p.drawLine(QPointF(450, h * 0.5), QPointF(400, h * 0.5));
-    p.drawLine(QPointF(400, h * 0.5), QPointF(418, h * 0.42));
-    p.drawLine(QPointF(400, h * 0.5), QPointF(418, h * 0.58));
+    p.drawLine(QPointF(250, h * 0.5), QPointF(214, h * 0.5));
+    p.drawLine(QPointF(214, h * 0.5), QPointF(228, h * 0.43));
+    p.drawLine(QPointF(214, h * 0.5), QPointF(228, h * 0.57));
+    roundedField(p, QRectF(385, h * 0.28, 290, h * 0.52), QColor("#FFFFFF"), QColor("#D5D9DE"), 8);
+    p.setPen(QPen(QColor("#E3E6EA"), 1));
+    p.drawLine(QPointF(400, h * 0.54), QPointF(660, h * 0.54));
     return QString();
 }
 

@@ -10,6 +10,8 @@
 #include "scene/SceneController.h"
 #include "scene/SceneTable.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -102,6 +104,9 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
     SceneController* scene = SceneController::getInstance();
     QStringList missing;
     int shown = 0;
+    // A document already on the stack comes back as it was, with the scene
+    // id it was first shown as (the copy page is scenes 65 and 79).
+    QMap<QString, int> firstShownAs;
     for (int id : scenetable::sceneIds()) {
         const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
         if (!documentExists(address)) {
@@ -111,7 +116,10 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
         catcher.clear();
         scene->sendCurrentViewMode(id);
         settle(window);
-        EXPECT_EQ(id, scene->getSceneId());
+        const int shownAs = firstShownAs.value(address, id);
+        firstShownAs.insert(address, shownAs);
+        EXPECT_TRUE(scene->getSceneId() == id || scene->getSceneId() == shownAs)
+            << "scene " << id << " shows as " << scene->getSceneId();
         EXPECT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
             << "scene " << id << " (" << qPrintable(address) << "):\n" << qPrintable(joined(catcher.warnings()));
         ++shown;

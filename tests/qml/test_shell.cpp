@@ -5,6 +5,7 @@
 #include "qml/support/QmlHarness.h"
 
 #include "scene/SceneController.h"
+#include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
 #include "testsupport/TestFiles.h"
 
@@ -222,7 +223,12 @@ TEST_F(Shell, TuningStepsThroughEverySceneIdOfTheTable)
     for (const auto& s : steps) {
         QTest::keyClick(window, s.key);
         QCoreApplication::processEvents();
-        EXPECT_EQ(s.expected, scene->getSceneId());
+        EXPECT_EQ(s.expected, root->property("sceneNum").toInt());
+        // A scene whose document the program does not hold yet leaves the
+        // page below it shown, with its own scene id.
+        const QString document = scenetable::documentOf(s.expected, false);
+        if (QFile::exists(QLatin1Char(':') + QUrl(document).path()))
+            EXPECT_EQ(s.expected, scene->getSceneId());
     }
     const std::pair<int, int> jumps[] = {{87, 99}, {99, 200}, {201, 500}, {501, 40106}, {40107, 50620}, {50623, 50623}};
     for (const auto& [from, to] : jumps) {

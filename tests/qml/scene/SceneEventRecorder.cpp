@@ -1,22 +1,63 @@
 #include "SceneEventRecorder.h"
 
-#include "scene/UpdateSceneController.h"
 
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
 
+#include <QDir>
 #include <QVariantMap>
 
 SceneEventRecorder::SceneEventRecorder()
 {
     SceneController::getInstance()->addSceneListener(this);
     SceneController::getInstance()->subscribeEvent(~0, this);
+    UpdateSceneController::getInstance()->setEventListener(this);
 }
 
 SceneEventRecorder::~SceneEventRecorder()
 {
     SceneController::getInstance()->removeSceneListener(this);
+    if (UpdateSceneController::getInstance()->eventListener() == this)
+        UpdateSceneController::getInstance()->setEventListener(nullptr);
+}
+
+void SceneEventRecorder::onUpdateSceneState(int nState, int nType)
+{
+    mUpdateEvents.append(QStringLiteral("update:%1:%2").arg(nState).arg(nType));
+}
+
+void SceneEventRecorder::onUpdatePageSceneState(int page, int action)
+{
+    mUpdateEvents.append(QStringLiteral("page:%1:%2").arg(page).arg(action));
+}
+
+void SceneEventRecorder::selectDrive(const QString& mountPoint, const QString& label, double totalGB)
+{
+    SceneController* scene = SceneController::getInstance();
+    if (mountPoint.isEmpty()) {
+        scene->setSelectedDriveList({});
+        scene->setSelectedDiskIndex(0);
+        return;
+    }
+    StorageDeviceInfo drive;
+    drive.volumeName = drive.volumePath = mountPoint.toStdString();
+    drive.volumeLabel = label.toStdString();
+    drive.totalSize = totalGB;
+    drive.fileSystemName = "exFAT";
+    scene->setSelectedDriveList({{drive.volumeName, drive}});
+    scene->setSelectedDiskIndex(1);
+}
+
+void SceneEventRecorder::setRemovableSpace(double driveTotalBytes, double requiredBytes)
+{
+    UpdateSceneController::getInstance()->setRemovableSpace(driveTotalBytes, requiredBytes);
+}
+
+void SceneEventRecorder::setCopyErrorFileName(const QString& name)
+{
+    UpdateSceneController::getInstance()->setCopyErrorFileName(name);
 }
 
 void SceneEventRecorder::onSceneState(int nState, int nType)
@@ -58,4 +99,10 @@ void SceneEventRecorder::resetMatchStates()
     for (auto it = states.begin(); it != states.end(); ++it)
         it.value() = 0;
     update->setVehicleMatchInfoState(states);
+}
+
+QString SceneEventRecorder::sandboxFolder(const QString& name) const
+{
+    QDir::home().mkpath(name);
+    return QDir::home().absoluteFilePath(name);
 }

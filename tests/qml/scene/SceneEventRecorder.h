@@ -1,10 +1,12 @@
 #pragma once
 // Records each scene event the pages send, with the login form values the
 // scene controller holds at that moment, as a listener of the real scene
-// controller (in place of the feature managers, which these tests leave out).
+// controller (in place of the feature managers, which these tests leave out),
+// and the pages' update events, as the update scene controller's listener.
 #include "events/IHSceneListener.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 
 class SceneEventRecorder : public QObject, public IHSceneListener {
@@ -27,8 +29,25 @@ public:
     Q_INVOKABLE void setMatchState(const QString& key, int value);
     Q_INVOKABLE void resetMatchStates();
 
+    // The update events, oldest first: "page:<page>:<action>" and
+    // "update:<state>:<type>".
+    Q_INVOKABLE QStringList updateEvents() const { return mUpdateEvents; }
+    Q_INVOKABLE void clearUpdateEvents() { mUpdateEvents.clear(); }
+    // The drive chosen on the selected-vehicle page (disk index 1), as the
+    // vehicle manager hands it over; an empty mount point chooses none.
+    Q_INVOKABLE void selectDrive(const QString& mountPoint, const QString& label, double totalGB);
+    // What the update manager publishes before a lack-of-space notice or a
+    // copy error popup.
+    Q_INVOKABLE void setRemovableSpace(double driveTotalBytes, double requiredBytes);
+    Q_INVOKABLE void setCopyErrorFileName(const QString& name);
+    // A folder of that name in the sandbox's home, made when missing.
+    Q_INVOKABLE QString sandboxFolder(const QString& name) const;
+
     void onSceneState(int nState, int nType) override;
+    void onUpdateSceneState(int nState, int nType) override;
+    void onUpdatePageSceneState(int page, int action) override;
 
 private:
     QVariantList mEvents;
+    QStringList mUpdateEvents;
 };

@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "scene/Bridge.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -31,7 +32,11 @@ class Setup : public QObject {
 public:
     Setup()
     {
+        // The copy pages bring in the web engine for a guide page, which
+        // wants this set before the application object exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         enterSandbox(mSandbox.path());
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
 
 public slots:

@@ -1,0 +1,225 @@
+import QtQuick 2.9
+import QtQuick.Window 2.0
+import QtQuick.Layouts 1.3
+import QtQuick.Controls 2.2
+import QtQuick.Controls.Material 2.1
+import QtQuick.Controls.Universal 2.1
+import QtQuick.Dialogs 1.1
+import TopIconStateModel 1.0
+import QmlSceneController 1.0
+import "../system"
+import "../common"
+
+// The copy onto the removable drive failed: what went wrong, an error code
+// line, and two answers. Cancel (and back) aborts the copy and returns to
+// the selected vehicle; Try Again goes on with the same drive when it is
+// there, gives up when another drive is there, and waits when none is.
+Page {
+    id: copyFailure
+
+    // The scene this popup is shown as.
+    property int sceneId: 0
+    property string adviceText: idString.LID_PC_30200_03
+    // The fixed part of the code line after "Error Code"; `namesFile` adds
+    // the file name and the closing bracket.
+    property string codeLiteral: ""
+    property bool namesFile: true
+    // What the code line shows before the popup starts: the controller's
+    // file name, or `initialFileName` where `initialFromController` is off.
+    property bool initialFromController: true
+    property string initialFileName: ""
+    // The error-log entry written on start: "copy", "remove" or none.
+    property string errorLogKind: ""
+
+    signal start()
+    signal backClicked()
+
+    FontInfo { id: fontInfo }
+    ImageInfo { id: imageInfo }
+    SizeInfo { id: sizeInfo }
+    SystemInfo { id: systemInfo }
+    FontLoader {
+        id: qebFont
+        source: SceneController.nFontInfo
+    }
+
+    function codeLine(fileName) {
+        return idString.LID_PC_30301_08 + codeLiteral + (namesFile ? fileName + " )" : "")
+    }
+
+    // The selected drive as the error log names it: the last component of
+    // its mount point, empty when no drive is selected.
+    function driveText() {
+        var path = String(SceneController.getSelectDrivePathInfo())
+        return path.length > 0 ? path.substring(path.lastIndexOf("/") + 1) : ""
+    }
+
+    function copyCancel() {
+        UpdateSceneController.onUpdatePageSceneState(copyFailure.sceneId, QmlSceneController.UMA_PortableFileCopyAbort)
+        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
+    }
+
+    function copyRetry() {
+        var state = UpdateSceneController.getStorageDeviceInfoRemoveState()
+        if (state === QmlSceneController.RemovableStorageEmpty)
+            return
+        if (state === QmlSceneController.RemovableStorageChanged) {
+            copyCancel()
+            return
+        }
+        UpdateSceneController.onUpdateSceneState(5, 20)
+        UpdateSceneController.onUpdatePageSceneState(copyFailure.sceneId, QmlSceneController.UMA_PortableFileCopyRetry)
+        if (SceneController.nSceneID === systemInfo.scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO)
+            return
+        var before = SceneController.nBeforeSceneID
+        if (before === systemInfo.scene_PORTABLE_DEVICE_COPY) {
+            SceneController.sendCurrentViewMode(systemInfo.scene_PORTABLE_DEVICE_COPY)
+            UpdateSceneController.resumeCopyServiceJoin()
+        } else if (before === systemInfo.scene_UPDATE_DOWNLOAD) {
+            SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD)
+            UpdateSceneController.resumeCopyServiceJoin()
+        } else {
+            SceneController.closePopup()
+        }
+    }
+
+    onStart: {
+        TopIconStateModel.homeEnabled = true
+        TopIconStateModel.backEnabled = true
+        TopIconStateModel.settingsEnabled = true
+        TopIconStateModel.bottomsEnabled = false
+        errorCode.text = codeLine(UpdateSceneController.nCopyErrorFileName)
+        if (errorLogKind === "copy")
+            SceneController.sendErrorLogE11Copy(driveText())
+        else if (errorLogKind === "remove")
+            SceneController.sendErrorLogE11RemoveUsb(driveText())
+    }
+    onBackClicked: copyCancel()
+    Component.onCompleted: {
+        if (initialFromController)
+            errorCode.text = codeLine(UpdateSceneController.nCopyErrorFileName)
+    }
+
+    Pane {
+        id: pane
+        topPadding: 0
+        leftPadding: 0
+        rightPadding: 0
+        bottomPadding: 0
+        width: parent ? parent.width : 0
+
+        Item {
+            width: sizeInfo.w_ORVANDO_WIDTH
+            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
+
+            Image {
+                id: backgroundImage
+                objectName: "backgroundImage"
+                source: imageInfo.imgInfo
+                fillMode: Image.PreserveAspectFit
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                mirror: SceneController.nLayoutMirroringEnabled
+                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+            }
+            Column {
+                id: body_column
+                width: parent.width
+                height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
+                anchors.horizontalCenter: parent.horizontalCenter
+                Image {
+                    id: update_step
+                    width: parent.width
+                    height: 56
+                    source: imageInfo.imgUpdateStep
+                    horizontalAlignment: Image.AlignHCenter
+                    verticalAlignment: Image.AlignVCenter
+                    mirror: SceneController.nLayoutMirroringEnabled
+                }
+                Column {
+                    leftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
+                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
+                    Text {
+                        objectName: "titleText"
+                        topPadding: 92
+                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular30
+                        text: idString.LID_PC_30200_01
+                    }
+                    Text {
+                        topPadding: 73
+                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular20
+                        text: idString.LID_PC_30200_02
+                    }
+                    Text {
+                        objectName: "adviceText"
+                        topPadding: 40
+                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular16
+                        text: copyFailure.adviceText
+                    }
+                    Text {
+                        topPadding: 5
+                        lineHeight: 1.4
+                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular16
+                        text: idString.LID_PC_30200_06
+                    }
+                    Text {
+                        id: errorCode
+                        objectName: "errorCode"
+                        topPadding: 5
+                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        color: fontInfo.settingTextColorTypeA
+                        font.family: qebFont.name
+                        font.pixelSize: fontInfo.fontsizeRegular16
+                        text: copyFailure.codeLine(copyFailure.initialFileName)
+                    }
+                }
+            }
+            Row {
+                id: bottom_row
+                objectName: "bottom_row"
+                topPadding: body_column.height
+                spacing: 10
+                anchors.horizontalCenter: parent.horizontalCenter
+                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                CommonButtonType2 {
+                    id: button_cancel
+                    objectName: "button_cancel"
+                    btn_width: sizeInfo.w_BUTTON_WIDTH
+                    btn_height: sizeInfo.h_BUTTON_HEIGHT
+                    text: idString.LID_PC_30200_05
+                    onClicked: {
+                        UpdateSceneController.onUpdatePageSceneState(copyFailure.sceneId,
+                                                                     QmlSceneController.UMA_PortableFileCopyAbort)
+                        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
+                    }
+                }
+                CommonButtonType1 {
+                    id: button_retry
+                    objectName: "button_retry"
+                    text: idString.LID_PC_30200_04
+                    onClicked: copyFailure.copyRetry()
+                }
+            }
+        }
+    }
+}
