@@ -201,6 +201,10 @@ void UpdateManager::onFormatResult(bool finished)
         // Package files still to download: the download page; else the copy.
         const bool pending = !mPlatform->isArchiveFinished();
         mScene->sendCurrentViewMode(pending ? scene_UPDATE_DOWNLOAD : scene_PORTABLE_DEVICE_COPY);
+        // The package is all on the hard disk: the copy page has nothing to
+        // start, so its copy starts here.
+        if (!pending)
+            startDownload();
         return;
     }
     ++mFormatAttempts;

@@ -1,0 +1,289 @@
+// The copy onto a removable drive as the user makes it, through the real
+// main window offscreen, the real managers and services, the local update
+// server and an exFAT drive on a loop device: the SD card guide, the format
+// confirmation naming the drive, the format, the copy and its completion;
+// and a drive pulled during the copy, reported by its popup.
+#include "qml/support/QmlHarness.h"
+
+#include "foundation/ApplicationContext.h"
+#include "foundation/settings/INI.h"
+#include "foundation/settings/IniKey.h"
+#include "managers/SceneIds.h"
+#include "managers/UpdateManager.h"
+#include "events/PlatformFilter.h"
+#include "platform/storage/StorageService.h"
+#include "scene/Bridge.h"
+#include "scene/QmlSceneController.h"
+#include "scene/DefLanguages.h"
+#include "scene/SceneController.h"
+#include "scene/SceneTable.h"
+#include "scene/UpdateSceneController.h"
+#include "server/api/InternetService.h"
+#include "server/errorlog/ErrorLogRepository.h"
+#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/TestFiles.h"
+#include "os/drives/support/LoopDrive.h"
+
+#include "support/ManagerRig.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+#include <atomic>
+
+using namespace sceneid;
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    auto* app = new QGuiApplication(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    return app;
+}
+
+namespace {
+
+class CopyByUser : public testing_local::LocalServerTest {
+protected:
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        QFile::remove(QString::fromStdString(INI::commonFilePath()));
+        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
+        InternetService::getInstance().setProbe([] { return true; });
+        HPlatformInterface::Services services = HPlatformInterface::Services::real();
+        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
+        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
+        services.liveUpdate = nullptr;
+        services.storage = [](HPlatformInterface* facade) {
+            StorageOptions options;
+            options.scan.sysfs.loopIsRemovable = true;
+            options.useUDisks = false;
+            options.finishDelayMs = 0;
+            return std::make_unique<StorageService>(facade, options);
+        };
+        mProgram = std::make_unique<managertest::Program>(services);
+        ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
+        mFacade = mProgram->facade.get();
+        mScene = mProgram->scene.get();
+        mUpdateScene = mProgram->updateScene.get();
+        mFacade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
+        mFacade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
+        mStorage = testsupport::makeTempDir("storage");
+        mScene->setStorageFolder(QString::fromStdString(mStorage));
+        mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), mStorage, IniSection::COMMON);
+        // The document of each scene asked for. (The window answers a scene
+        // first, and one whose document the program does not hold yet leaves
+        // the page below shown with its own id.)
+        QObject::connect(mScene, &SceneController::sceneQmlAddressChanged,
+                         [this] { mScenes.push_back(mScene->getSceneQmlAddress()); });
+
+        qmltest::initResources();
+        mEngine = std::make_unique<QQmlEngine>();
+        installBridge(mEngine.get(), {mFacade, mScene, mUpdateScene, DefLanguages::getInstance()});
+        QString error;
+        mRoot.reset(qmltest::create(*mEngine, "qrc:/qml/QebHome.qml", &error));
+        ASSERT_TRUE(mRoot) << qPrintable(error);
+        managertest::waitFor([] { return false; }, 200);
+    }
+    void TearDown() override
+    {
+        mRoot.reset();
+        mEngine.reset();
+        mProgram.reset();
+        mDrive.reset();
+        InternetService::getInstance().setProbe(nullptr);
+        LocalServerTest::TearDown();
+    }
+
+    // A fresh exFAT drive on a loop device, mounted and seen by the
+    // storage service; false (the test is skipped) without loop devices.
+    bool attachDrive()
+    {
+        std::string reason;
+        mDrive = testsupport::LoopDrive::create(64, reason);
+        if (!mDrive || !mDrive->makeExfat("ORVTEST") || !mDrive->mount()) {
+            mSkip = "no loop drive: " + reason;
+            return false;
+        }
+        return managertest::waitFor([this] {
+            StorageDeviceInfo info;
+            return mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info);
+        });
+    }
+
+    // Logs in, picks the sample's SD-card vehicle and the loop drive on the
+    // selected-vehicle page, and starts its update there.
+    void startTheUpdateOntoTheDrive()
+    {
+        ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.sdcard", "sample-pass-sd"));
+        mScene->onSceneState(VEHICLEM, 100);
+        mScene->setSelectedDeviceName("Navi 10");
+        mScene->onSceneState(VEHICLEM, 800);
+        ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+        mScene->setSelectedDiskIndex(1);
+        StorageDeviceInfo info;
+        ASSERT_TRUE(mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info));
+        mScene->setSelectedDriveList({{mDrive->mountPoint(), info}});
+        ASSERT_TRUE(mScene->sendSelectVehicleInfo());
+        mScenes.clear();
+        mScene->onSceneState(VEHICLEM, 907);
+    }
+
+    // The item on top of the window's stack (the popup when one is shown).
+    QObject* shown() const
+    {
+        QObject* stack = mRoot->findChild<QObject*>(QStringLiteral("stackView"));
+        return stack ? stack->property("currentItem").value<QObject*>() : nullptr;
+    }
+    QObject* control(const char* name) const
+    {
+        QObject* top = shown();
+        return top ? top->findChild<QObject*>(QLatin1String(name)) : nullptr;
+    }
+    // Clicks a control of the shown item as the mouse would: its `clicked`.
+    bool click(const char* name)
+    {
+        QObject* target = control(name);
+        return target && target->property("enabled").toBool() && QMetaObject::invokeMethod(target, "clicked");
+    }
+    bool waitForScene(int scene, int timeoutMs = 60000)
+    {
+        return managertest::waitFor([this, scene] { return mScene->getSceneId() == scene; }, timeoutMs);
+    }
+    std::string drivePath() const
+    {
+        StorageDeviceList drives;
+        mFacade->getRemovableDriveInfo(drives);
+        for (const auto& d : drives) {
+            if (d.second.deviceNumber == mDrive->deviceNumber())
+                return d.first;
+        }
+        return std::string();
+    }
+    std::string scenesShown() const
+    {
+        return mScenes.join(QLatin1Char(' ')).toStdString();
+    }
+    int count(int scene) const
+    {
+        return mScenes.count(scenetable::documentOf(scene, mScene->getRegionType() == 0));
+    }
+
+    std::string mSkip;
+    std::string mStorage;
+    QStringList mScenes;
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+    std::unique_ptr<managertest::Program> mProgram;
+    std::unique_ptr<QQmlEngine> mEngine;
+    std::unique_ptr<QObject> mRoot;
+    HPlatformInterface* mFacade = nullptr;
+    SceneController* mScene = nullptr;
+    UpdateSceneController* mUpdateScene = nullptr;
+};
+
+TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
+{
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    startTheUpdateOntoTheDrive();
+    ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_EQ(scene_UPDATE_SD_CARD_FORMAT_INFO, mScene->getSceneId());
+    // The confirmation names the drive about to be wiped: label and size.
+    QObject* driveText = control("driveText");
+    ASSERT_TRUE(driveText);
+    EXPECT_TRUE(driveText->property("text").toString().contains("'ORVTEST (0.06 GB)'"))
+        << driveText->property("text").toString().toStdString();
+    EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD)) << "nothing formatted before Yes";
+    EXPECT_FALSE(mUpdateScene->getFormatState());
+
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    EXPECT_TRUE(mUpdateScene->getFormatState());
+    // The download page's start; the package goes onto the drive.
+    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    ASSERT_TRUE(managertest::waitFor([this] {
+        return mScene->getSceneId() == scene_UPDATE_DOWNLOAD_COMPLETE || mScene->getSceneId() == scene_NO_IDLLING;
+    }));
+    EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
+    const QString drive = QString::fromStdString(drivePath());
+    ASSERT_FALSE(drive.isEmpty());
+    QDirIterator files(drive, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(files.hasNext()) << "the package is on the drive";
+}
+
+TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
+{
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    startTheUpdateOntoTheDrive();
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    // The map's volumes come slowly; the drive goes while they do.
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    ASSERT_TRUE(mDrive->unmount());
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+    QObject* code = control("errorCode");
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->property("text").toString().endsWith(" 204 : ERR_REMOVED_FLASH"))
+        << code->property("text").toString().toStdString();
+
+    // Our drive is gone: with no removable drive at all Try Again changes
+    // nothing and the popup stays; with another one (the machine's other
+    // loop drives count) it gives the copy up as Cancel does.
+    const int removeState = mUpdateScene->getStorageDeviceInfoRemoveState();
+    ASSERT_NE(QmlSceneController::RemovableStorageSelected, removeState);
+    ASSERT_TRUE(click("button_retry"));
+    managertest::waitFor([] { return false; }, 500);
+    EXPECT_NE(10, mUpdateScene->getUpdateStatus());
+    if (removeState == QmlSceneController::RemovableStorageEmpty) {
+        EXPECT_EQ(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR, mScene->getSceneId());
+        // Cancel gives the copy up and returns to the selected vehicle.
+        ASSERT_TRUE(click("button_cancel"));
+    }
+    EXPECT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+    managertest::waitFor([] { return false; }, 2000);
+    EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD_COMPLETE));
+    EXPECT_EQ(0, count(scene_NO_IDLLING));
+    EXPECT_EQ(1, count(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+}
+
+TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
+{
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    // A first update leaves the whole package on the hard disk.
+    startTheUpdateOntoTheDrive();
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() == 10; }));
+
+    // Again onto the drive: formatted, then the copy page copies it.
+    startTheUpdateOntoTheDrive();
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY));
+    QObject* page = shown();
+    ASSERT_TRUE(page);
+    EXPECT_EQ("qrc:/qml/scene/PortableDeviceCopy.qml", page->objectName().toStdString());
+    ASSERT_TRUE(managertest::waitFor([this] {
+        return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
+    })) << scenesShown();
+    EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD)) << "nothing left to download";
+    EXPECT_GE(mUpdateScene->getUpdateStatus(), 10);
+    EXPECT_TRUE(managertest::waitFor([this] {
+        return !QDir(QString::fromStdString(drivePath())).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+    })) << "the package is on the drive";
+}
+
+} // namespace
