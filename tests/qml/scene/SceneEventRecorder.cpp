@@ -1,6 +1,5 @@
 #include "SceneEventRecorder.h"
 
-
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
