@@ -286,4 +286,38 @@ TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
     })) << "the package is on the drive";
 }
 
+// Asked for a copy from the download complete page with no drive attached:
+// the insert confirmation offers OK once a drive is put in.
+TEST_F(CopyByUser, TheInsertConfirmationWaitsForTheDrive)
+{
+    // An earlier test's drive may still be going away.
+    const auto noDrive = [this] {
+        StorageDeviceList drives;
+        mFacade->getRemovableDriveInfo(drives);
+        return drives.empty();
+    };
+    if (!managertest::waitFor(noDrive, 5000))
+        GTEST_SKIP() << "another removable drive is attached to this machine";
+    ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.sdcard", "sample-pass-sd"));
+    mScene->onSceneState(VEHICLEM, 100);
+    mScene->setSelectedDeviceName("Navi 10");
+    mScene->onSceneState(VEHICLEM, 800);
+    mScenes.clear();
+    mUpdateScene->setPortableDeviceCompleteMode(true);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMA_COPY);
+    ASSERT_EQ(1, count(scene_SDCARD_INSERT_CONFIRM));
+    QObject* ok = control("button_yes");
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(ok->property("enabled").toBool());
+
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    ASSERT_TRUE(managertest::waitFor([this] {
+        QObject* button = control("button_yes");
+        return button && button->property("enabled").toBool();
+    })) << "OK follows the drive as it comes";
+    ASSERT_TRUE(click("button_yes"));
+    EXPECT_EQ(1, count(scene_VEHICLE_SELECT_INFO));
+}
+
 } // namespace
