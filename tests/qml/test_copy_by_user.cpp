@@ -256,6 +256,34 @@ TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
     EXPECT_EQ(1, count(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
 }
 
+// The drive put back in: Try Again goes on with the copy, which finishes.
+TEST_F(CopyByUser, TryAgainWithTheDriveBackFinishesTheCopy)
+{
+    if (!attachDrive())
+        GTEST_SKIP() << mSkip;
+    startTheUpdateOntoTheDrive();
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    ASSERT_TRUE(mDrive->unmount());
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+    server().clearFault();
+
+    ASSERT_TRUE(mDrive->mount());
+    ASSERT_TRUE(managertest::waitFor([this] {
+        return mUpdateScene->getStorageDeviceInfoRemoveState() == QmlSceneController::RemovableStorageSelected;
+    }));
+    ASSERT_TRUE(click("button_retry"));
+    ASSERT_TRUE(managertest::waitFor([this] {
+        return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
+    })) << scenesShown();
+    EXPECT_EQ(1, count(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+    EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
+}
+
 TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
 {
     if (!attachDrive())
