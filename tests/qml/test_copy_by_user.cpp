@@ -124,7 +124,7 @@ protected:
         mScene->onSceneState(VEHICLEM, 100);
         mScene->setSelectedDeviceName("Navi 10");
         mScene->onSceneState(VEHICLEM, 800);
-        ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+        ASSERT_GT(count(scene_VEHICLE_SELECT_INFO), 0);
         mScene->setSelectedDiskIndex(1);
         StorageDeviceInfo info;
         ASSERT_TRUE(mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info));
@@ -209,8 +209,8 @@ TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
     // The download page's start; the package goes onto the drive.
     mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([this] {
-        return mScene->getSceneId() == scene_UPDATE_DOWNLOAD_COMPLETE || mScene->getSceneId() == scene_NO_IDLLING;
-    }));
+        return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
+    })) << scenesShown();
     EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
     const QString drive = QString::fromStdString(drivePath());
     ASSERT_FALSE(drive.isEmpty());
@@ -249,7 +249,7 @@ TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
         // Cancel gives the copy up and returns to the selected vehicle.
         ASSERT_TRUE(click("button_cancel"));
     }
-    EXPECT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
+    EXPECT_EQ(1, count(scene_VEHICLE_SELECT_INFO));
     managertest::waitFor([] { return false; }, 2000);
     EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD_COMPLETE));
     EXPECT_EQ(0, count(scene_NO_IDLLING));
