@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class ArchiveService;
@@ -268,6 +270,41 @@ public:
     void requestUpdateLimited(const std::string& text);
 
 private:
+    // The forwarders' one form: `fn` (a member of the service, or a function
+    // taking it) called with `args` on the service behind `owner`, holding a
+    // lease for the call where the service can be taken away; `fallback`
+    // when there is no service.
+    template <class T>
+    static typename ServiceSlot<T>::Lease reach(ServiceSlot<T>& slot)
+    {
+        return slot.lease();
+    }
+    template <class T>
+    static T* reach(const std::unique_ptr<T>& owned)
+    {
+        return owned.get();
+    }
+    template <class Owner, class Fallback, class Fn, class... Args>
+    static auto forward(Owner& owner, Fallback&& fallback, Fn&& fn, Args&&... args)
+        -> std::enable_if_t<std::is_invocable_v<Fn, decltype(*reach(owner)), Args...>,
+                            std::invoke_result_t<Fn, decltype(*reach(owner)), Args...>>
+    {
+        using Answer = std::invoke_result_t<Fn, decltype(*reach(owner)), Args...>;
+        auto service = reach(owner);
+        if (!service)
+            return Answer(std::forward<Fallback>(fallback));
+        return std::invoke(std::forward<Fn>(fn), *service, std::forward<Args>(args)...);
+    }
+    // The same for an operation that answers nothing: without the service
+    // it does nothing.
+    template <class Owner, class Fn, class... Args>
+    static auto forward(Owner& owner, Fn&& fn, Args&&... args)
+        -> std::enable_if_t<std::is_invocable_v<Fn, decltype(*reach(owner)), Args...>>
+    {
+        if (auto service = reach(owner))
+            std::invoke(std::forward<Fn>(fn), *service, std::forward<Args>(args)...);
+    }
+
     // Stores the GUID the server issued for a region; false, with an error
     // line, when the region or the GUID is not acceptable or cannot be stored.
     bool storeGuid(const std::string& region, const std::string& guid);

@@ -71,82 +71,71 @@ std::shared_ptr<const HPlatformInterface::DownloadSceneHooks> HPlatformInterface
 void HPlatformInterface::startDownloadThreadFunction(int& selectedDiskType)
 {
     logPrint(LOG_INFO, "HPlatformInterface::startDownloadThreadFunction", "%d", selectedDiskType);
-    if (auto service = mDownloadService.lease())
-        service->startDownloadThreadFunction(selectedDiskType);
+    forward(mDownloadService, &DownloadService::startDownloadThreadFunction, selectedDiskType);
 }
 
 void HPlatformInterface::stopDownloadThreadFunction()
 {
     logPrint(LOG_INFO, "HPlatformInterface::stopDownloadThreadFunction", "...");
-    if (auto service = mDownloadService.lease())
-        service->stopDownloadThreadFunction();
+    forward(mDownloadService, &DownloadService::stopDownloadThreadFunction);
 }
 
 void HPlatformInterface::setDownloadSavePath(std::string path)
 {
     logPrint(LOG_INFO, "HPlatformInterface::setDownloadSavePath", "%s", path.c_str());
-    if (auto service = mDownloadService.lease())
-        service->setDownloadSavePath(std::move(path));
+    forward(mDownloadService, &DownloadService::setDownloadSavePath, std::move(path));
 }
 
 std::string HPlatformInterface::getDownloadSavePath()
 {
-    auto service = mDownloadService.lease();
-    return service ? service->getDownloadSavePath() : std::string();
+    return forward(mDownloadService, std::string(), &DownloadService::getDownloadSavePath);
 }
 
 void HPlatformInterface::setDownloadOneBinary(bool oneBinary)
 {
     logPrint(LOG_INFO, "HPlatformInterface::setDownloadOneBinary", "isOneBinary: %s", oneBinary ? "treu" : "false");
-    if (auto service = mDownloadService.lease())
-        service->setDownloadOneBinary(oneBinary);
+    forward(mDownloadService, &DownloadService::setDownloadOneBinary, oneBinary);
 }
 
 bool HPlatformInterface::requestINFFileDownload(VehicleInfo vehicle)
 {
     logPrint(LOG_INFO, "HPlatformInterface::requestINFFileDownload", "...");
-    auto service = mDownloadService.lease();
-    return service ? service->requestINFFileDownload(vehicle) : false;
+    return forward(mDownloadService, false, &DownloadService::requestINFFileDownload, vehicle);
 }
 
 bool HPlatformInterface::requestUrlResposeStatus(std::string url)
 {
-    auto service = mDownloadService.lease();
-    return service ? service->requestUrlResposeStatus(std::move(url)) : false;
+    return forward(mDownloadService, false, &DownloadService::requestUrlResposeStatus, std::move(url));
 }
 
 bool HPlatformInterface::reqeustDealerINFFileParser(std::string path, INFFileData* inf, std::int64_t& total)
 {
     (void)inf;
-    auto service = mDownloadService.lease();
-    return service ? service->reqeustDealerINFFileParser(path, nullptr, total) : false;
+    return forward(mDownloadService, false, &DownloadService::reqeustDealerINFFileParser, path, nullptr, total);
 }
 
 void HPlatformInterface::removeOldDownladedData(INFFileData& inf, const std::string& folder)
 {
     logPrint(LOG_INFO, "HPlatformInterface::removeOldDownladedData", "...");
-    if (auto service = mDownloadService.lease())
-        service->removeOldDownladedData(inf, folder);
+    forward(mDownloadService, &DownloadService::removeOldDownladedData, inf, folder);
 }
 
 bool HPlatformInterface::checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath)
 {
     logPrint(LOG_INFO, "HPlatformInterface::checkDownloadArchiveLast", "...");
-    auto service = mDownloadService.lease();
-    return service ? service->checkDownloadArchiveLast(inf, verFilePath) : false;
+    return forward(mDownloadService, false, &DownloadService::checkDownloadArchiveLast, inf, verFilePath);
 }
 
 bool HPlatformInterface::isArchiveFinished()
 {
-    auto service = mDownloadService.lease();
-    return service ? service->isDownloadArchiveFinished() : false;
+    return forward(mDownloadService, false, &DownloadService::isDownloadArchiveFinished);
 }
 
 bool HPlatformInterface::getINFFileDataList(int index, INFFileData& out)
 {
     logPrint(LOG_INFO, "HPlatformInterface::getINFFileDataList", "%d", index);
-    auto service = mDownloadService.lease();
-    return service ? service->getINFFileDataList(index, out) : false;
+    return forward(
+        mDownloadService, false, [&](DownloadService& service) { return service.getINFFileDataList(index, out); });
 }
 
 std::vector<INFFileData> HPlatformInterface::getINFFileDataList()
@@ -163,55 +152,46 @@ std::vector<INFFileData> HPlatformInterface::getINFFileDataList()
 
 std::int64_t HPlatformInterface::getArchiveTotalBytes()
 {
-    auto service = mDownloadService.lease();
-    return service ? service->getArchiveTotalBytes() : -1;
+    return forward(mDownloadService, -1, &DownloadService::getArchiveTotalBytes);
 }
 
 void HPlatformInterface::setArchiveTotalBytes(std::int64_t bytes)
 {
-    if (auto service = mDownloadService.lease())
-        service->setArchiveTotalBytes(bytes);
+    forward(mDownloadService, &DownloadService::setArchiveTotalBytes, bytes);
 }
 
 void HPlatformInterface::setArchiveBytes(std::int64_t delta)
 {
     logPrint(LOG_INFO, "HPlatformInterface::setArchiveBytes", "%lld", static_cast<long long>(delta));
-    if (auto service = mDownloadService.lease())
-        service->setArchiveBytes(delta);
+    forward(mDownloadService, &DownloadService::setArchiveBytes, delta);
 }
 
 void HPlatformInterface::informCopyedBytes(std::int64_t bytes)
 {
-    if (auto service = mDownloadService.lease())
-        service->informCopyedBytes(bytes);
+    forward(mDownloadService, &DownloadService::informCopyedBytes, bytes);
 }
 
 void HPlatformInterface::setCopySpeed(std::int64_t bytes)
 {
-    if (auto service = mDownloadService.lease())
-        service->setCopySpeed(bytes);
+    forward(mDownloadService, &DownloadService::setCopySpeed, bytes);
 }
 
 void HPlatformInterface::setCopyFileIndex(std::int64_t index)
 {
-    if (auto service = mDownloadService.lease())
-        service->setCopyFileIndex(index);
+    forward(mDownloadService, &DownloadService::setCopyFileIndex, index);
 }
 
 void HPlatformInterface::setCopyRemainTime(std::int64_t seconds)
 {
-    if (auto service = mDownloadService.lease())
-        service->setCopyRemainTime(seconds);
+    forward(mDownloadService, &DownloadService::setCopyRemainTime, seconds);
 }
 
 std::int64_t HPlatformInterface::getCopyRemainTime()
 {
-    auto service = mDownloadService.lease();
-    return service ? service->getCopyRemainTime() : -1;
+    return forward(mDownloadService, -1, &DownloadService::getCopyRemainTime);
 }
 
 double HPlatformInterface::getNeededSpace()
 {
-    auto service = mDownloadService.lease();
-    return service ? service->getNeededSpace() : 0.0;
+    return forward(mDownloadService, 0.0, &DownloadService::getNeededSpace);
 }

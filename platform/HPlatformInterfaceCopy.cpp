@@ -1,0 +1,113 @@
+// The facade's forwarders to the unpacking and the copy onto the removable
+// drive.
+#include "platform/HPlatformInterface.h"
+
+#include "foundation/Log.h"
+#include "platform/archive/ArchiveService.h"
+#include "platform/copy/CopyService.h"
+#include "server/download/DownloadService.h"
+
+// --- unpacking ---------------------------------------------------------------------------
+
+void HPlatformInterface::requestUnZipArChivedFile(
+    const std::string& source, const std::string& dest, INFFileData inf, int index)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArChivedFile", "...");
+    forward(mArchiveService, &ArchiveService::unZipArChivedFile, source, dest, std::move(inf), index);
+}
+
+void HPlatformInterface::requestUnZipArchivedFinish()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArchivedFinish", "...");
+    forward(mArchiveService, &ArchiveService::unZipArChivedFinish);
+}
+
+bool HPlatformInterface::isDblDecomFile(const std::string& path)
+{
+    return forward(mArchiveService, false, &ArchiveService::isDblDecomFile, path);
+}
+
+std::string HPlatformInterface::getDblDecomFolderName(const std::string& path)
+{
+    return forward(mArchiveService, std::string(), &ArchiveService::getDblDecomFolderName, path);
+}
+
+bool HPlatformInterface::makeDblDecomCopyFileInfo(const std::string& archivePath, const std::string& sourcePath,
+    const std::string& destPath, std::vector<DblDecomCopyFileInfo>& list)
+{
+    return forward(
+        mArchiveService, false, &ArchiveService::makeDblDecomCopyFileInfo, archivePath, sourcePath, destPath, list);
+}
+
+// --- copy to the removable drive ----------------------------------------------------------
+
+void HPlatformInterface::initCopyService(
+    const std::string& sourceDir, const std::string& destDir, std::int64_t totalBytes, bool oneBinary)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::initCopyService", "%s -> %s, %lld", sourceDir.c_str(), destDir.c_str(),
+        static_cast<long long>(totalBytes));
+    forward(mCopyService, &CopyService::initCopyService, sourceDir, destDir, totalBytes, oneBinary);
+}
+
+CopyBlockInfo* HPlatformInterface::newCopyBlockInfo()
+{
+    return forward(mCopyService, nullptr, &CopyService::newCopyBlockInfo);
+}
+
+bool HPlatformInterface::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+    const INFFileData& inf, int index)
+{
+    return forward(mCopyService, false,
+        [&](CopyService& service) { return service.pushCopyFileInfo(block, source, dest, inf, index); });
+}
+
+bool HPlatformInterface::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
+    std::int64_t totalBytes, std::int64_t crc, int index)
+{
+    return forward(mCopyService, false,
+        [&](CopyService& service) { return service.pushCopyFileInfo(block, source, dest, totalBytes, crc, index); });
+}
+
+bool HPlatformInterface::requestFileCopy(CopyBlockInfo* block)
+{
+    return forward(mCopyService, false, &CopyService::requestCopyFiles, block, true);
+}
+
+void HPlatformInterface::requestPauseFileCopy()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestPauseFileCopy", "...");
+    forward(mCopyService, &CopyService::pauseCopyService);
+}
+
+void HPlatformInterface::requestResumeFileCopy()
+{
+    forward(mCopyService, &CopyService::resumeCopyService);
+}
+
+void HPlatformInterface::requestAbortFileCopy()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::requestAbortFileCopy", "...");
+    forward(mCopyService, &CopyService::stopCopyService);
+}
+
+void HPlatformInterface::closeCopyService()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::closeCopyService", "...");
+    forward(mCopyService, &CopyService::closeCopyService);
+}
+
+bool HPlatformInterface::statusCopyService()
+{
+    if (!mCopyService)
+        return false;
+    logPrint(LOG_INFO, "HPlatformInterface::statusCopyService", "status: %s",
+        mCopyService->statusCopyService() ? "true" : "false");
+    return mCopyService->statusCopyService();
+}
+
+void HPlatformInterface::addCopyTotalBytes(std::int64_t bytes)
+{
+    logPrint(LOG_DEBUG, "HPlatformInterface::addCopyTotalBytes", "%lld", static_cast<long long>(bytes));
+    forward(mDownloadService, &DownloadService::addCopyTotalBytes, bytes);
+    forward(mCopyService, &CopyService::addCopyTotalBytes, bytes);
+}

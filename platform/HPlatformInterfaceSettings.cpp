@@ -1,0 +1,77 @@
+// The facade's forwarders to the settings files and the version files.
+#include "platform/HPlatformInterface.h"
+
+#include "foundation/Log.h"
+#include "foundation/settings/IniKey.h"
+#include "foundation/settings/SystemService.h"
+
+// --- settings files ---------------------------------------------------------------------
+
+void HPlatformInterface::getQebINI(int regionId, int keyId, std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getQebINI", "...");
+    forward(mSystemService, [&](SystemService& service) { service.getQebINI(regionId, keyId, value, sectionId); });
+}
+
+void HPlatformInterface::getQebINI(int keyId, std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getQebINI", "...");
+    forward(mSystemService, [&](SystemService& service) { service.getQebINI(keyId, value, sectionId); });
+}
+
+void HPlatformInterface::getQebINIRegion(int keyId, std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getQebINIRegion", "...");
+    forward(mSystemService, &SystemService::getQebINIRegion, keyId, value, sectionId);
+}
+
+void HPlatformInterface::setQebINI(int regionId, int keyId, const std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setQebINI", "...");
+    forward(
+        mSystemService, [&](SystemService& service) { service.setQebINI(regionId, keyId, value, sectionId, true); });
+}
+
+void HPlatformInterface::setQebINI(int keyId, const std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setQebINI", "...");
+    forward(mSystemService, [&](SystemService& service) { service.setQebINI(keyId, value, sectionId); });
+}
+
+void HPlatformInterface::setQebINIRegion(int keyId, const std::string& value, int sectionId)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::setQebINIRegion", "...");
+    forward(mSystemService, &SystemService::setQebINIRegion, keyId, value, sectionId);
+}
+
+void HPlatformInterface::initSystem()
+{
+    logPrint(LOG_INFO, "HPlatformInterface::initSystem", "...");
+    forward(mSystemService, &SystemService::initialize);
+}
+
+std::string HPlatformInterface::getVersionFilePath(const std::string& folder)
+{
+    return forward(mSystemService, std::string(), &SystemService::getVersionFilePath, folder);
+}
+
+void HPlatformInterface::getVehicleImagePath(std::string& path)
+{
+    forward(mSystemService, &SystemService::getVehicleImagesPath, path);
+}
+
+bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,
+                                                                  const std::string& drivePath)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getRemovableStorageNavigationVersionInfo", "...");
+    return forward(mSystemService, false,
+        [&](SystemService& service) { return service.getRemovableStorageNavigationVersionInfo(info, drivePath); });
+}
+
+bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,
+                                                                  const StorageDeviceList& drives)
+{
+    logPrint(LOG_INFO, "HPlatformInterface::getRemovableStorageNavigationVersionInfo", "...");
+    return forward(mSystemService, false,
+        [&](SystemService& service) { return service.getRemovableStorageNavigationVersionInfo(info, drives); });
+}
