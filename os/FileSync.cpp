@@ -119,12 +119,6 @@ int dropDeviceCache(const std::string& path)
     return ::ioctl(device.get(), BLKFLSBUF, 0) == 0 ? 0 : errno;
 }
 
-bool cachedBelowFilePages(const std::string& path)
-{
-    struct statfs fs {};
-    return ::statfs(path.c_str(), &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
-}
-
 int syncFileSystem(const std::string& path)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));

@@ -24,11 +24,6 @@ int dropCachedPages(const std::string& path);
 // mount; EACCES or EPERM: the device cannot be opened or flushed by us).
 int dropDeviceCache(const std::string& path);
 
-// True when the file system holding `path` runs in user space (FUSE), so a
-// read-back of its files is cached again below their own pages, in the
-// device's cache.
-bool cachedBelowFilePages(const std::string& path);
-
 // Reads the file from start to end as the device holds it: its data is
 // flushed and its cached pages dropped first (and those of the device below
 // a FUSE file system, as far as dropDeviceCache can), then it is read in pieces of

@@ -118,27 +118,23 @@ CopyFileOps CopyFileOps::real()
         std::filesystem::create_directories(folder, ec);
         return os::isDirectory(folder, true);
     };
-    const auto copyWith = [](std::uint32_t flags) {
-        return [flags](const std::string& src, const std::string& dst, const Progress& progress, int& error) {
-            ProgressData data{&progress};
-            const bool failed = progress || flags != 0
-                                    ? FileUtils::copyFileEx(src.c_str(), dst.c_str(), progress ? progressRoutine : nullptr,
-                                                            &data, nullptr, flags)
-                                    : FileUtils::copyFile(src.c_str(), dst.c_str());
-            error = failed ? FileUtils::lastError() : 0;
-            return !failed;
-        };
+    ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress, Flush flush,
+                  int& error) {
+        ProgressData data{&progress};
+        const std::uint32_t flags = flush == Flush::WithTheDrive ? FileUtils::COPY_FILE_FLUSH_LATER : 0;
+        const bool failed = progress || flags != 0
+                                ? FileUtils::copyFileEx(src.c_str(), dst.c_str(), progress ? progressRoutine : nullptr,
+                                                        &data, nullptr, flags)
+                                : FileUtils::copyFile(src.c_str(), dst.c_str());
+        error = failed ? FileUtils::lastError() : 0;
+        return !failed;
     };
-    ops.copy = copyWith(0);
-    ops.copyFlushedLater = copyWith(FileUtils::COPY_FILE_FLUSH_LATER);
     ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };
     ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };
     ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Device); };
     ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Cache); };
     ops.readsReachDevice = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
-    ops.readBackInOnePass = [](const std::string& folder) {
-        return os::cachedBelowFilePages(folder) && os::dropDeviceCache(folder) == 0;
-    };
+    ops.readBackInOnePass = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
     ops.dropDeviceCache = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
     ops.deviceCrcAfterDrop = [](const std::string& path, std::uint32_t& crc) {
         return crcOf(path, crc, ReadFrom::DeviceAfterDrop);

@@ -30,15 +30,16 @@ struct CopyFileOps {
     std::function<std::int64_t(const std::string& path)> fileSize;
     // Makes the folder and its parents; true when it exists afterwards.
     std::function<bool(const std::string& folder)> makeFolder;
-    // Copies src onto dst (replacing it), flushed to the device; calls
-    // progress after each piece when it is given. True on success; else
-    // `error` is the errno of the failure.
-    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress, int& error)> copy;
-    // As copy, without the flush of the file, for a drive read back in one
-    // pass: the pass flushes the drive and its device before it reads
-    // anything back (empty: copy is used).
-    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress, int& error)>
-        copyFlushedLater;
+    // How a copy reaches the device: flushed before it counts as done, or
+    // left to the one flush of the whole drive that comes before the drive
+    // is read back in one pass (see readBackInOnePass).
+    enum class Flush { BeforeDone, WithTheDrive };
+    // Copies src onto dst (replacing it), flushed to the device as `flush`
+    // says; calls progress after each piece when it is given. True on
+    // success; else `error` is the errno of the failure.
+    std::function<bool(const std::string& src, const std::string& dst, const Progress& progress, Flush flush,
+                       int& error)>
+        copy;
     std::function<void(const std::string& path)> remove;
     // Removes a folder only when it is empty.
     std::function<void(const std::string& folder)> removeEmptyFolder;
@@ -49,11 +50,12 @@ struct CopyFileOps {
     // false where only a cache can answer it (a FUSE drive whose device
     // cannot be opened or flushed by this program).
     std::function<bool(const std::string& folder)> readsReachDevice;
-    // True when the read-backs on the drive must drop the cache of the
-    // device below its file system and can (a FUSE drive whose device this
-    // program can flush): the copy then reads its files back in one pass
-    // once all are written, behind one drop, where a drop for each file
-    // would throw away what the device read ahead for the others.
+    // True when the copy can read its files back from the device in one
+    // pass once all are written: the drive is flushed once and each file's
+    // pages dropped (on a FUSE drive the device's cache below them too, once
+    // for the pass), where a flush for each file costs a commit on the
+    // device and a drop of the device's cache for each file throws away
+    // what the device read ahead for the others.
     std::function<bool(const std::string& folder)> readBackInOnePass;
     // Drops the cached pages of the device below the folder's file system,
     // so that the reads after it come from the device; true on success.

@@ -364,8 +364,8 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
             progress = [this](std::int64_t transferred) { return copyFileExProgressCallback(transferred); };
         wroteDest = true;
         // Before the one read-back pass the drive is flushed as a whole.
-        const auto& copy = ops.copyFlushedLater && run.readBackPending() ? ops.copyFlushedLater : ops.copy;
-        copied = onDrive([&] { return copy(file.sourcePath, file.destPath, progress, copyError); });
+        const auto flush = run.readBackPending() ? CopyFileOps::Flush::WithTheDrive : CopyFileOps::Flush::BeforeDone;
+        copied = onDrive([&] { return ops.copy(file.sourcePath, file.destPath, progress, flush, copyError); });
         mActiveRun = nullptr;
     }
     if (driveThere) {

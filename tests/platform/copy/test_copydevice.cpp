@@ -1,7 +1,7 @@
 // What the copy's read-back really reads, and the folders workers make side
-// by side: a read-back on a FUSE drive counts in the device's own reads (one
-// file, and a whole copy read back in one pass), and a folder two workers
-// make at once is no failure.
+// by side: a read-back counts in the device's own reads (one file on a FUSE
+// drive, and a whole copy read back in one pass on exFAT and ext4), and a
+// folder two workers make at once is no failure.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -73,17 +73,13 @@ TEST(CopyDevice, ReadBackOnAFuseDriveComesFromTheDevice)
     EXPECT_GE(deviceReadBytes(drive->device()) - before, bytes.size());
 }
 
-TEST(CopyDevice, ACopyOntoAFuseDriveIsReadBackFromTheDeviceInOnePass)
-{
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(96, reason);
-    if (!drive)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(drive->makeExfat("COPYTEST"));
-    if (!drive->mount())
-        GTEST_SKIP() << "exFAT cannot be mounted through FUSE here";
-    ASSERT_TRUE(CopyFileOps::real().readBackInOnePass(drive->mountPoint()));
+namespace {
 
+// Copies a few random files through the copy service onto the drive and
+// checks that every byte copied was read again from the device itself.
+void copyAndExpectReadBackFromTheDevice(testsupport::LoopDrive& drive)
+{
+    ASSERT_TRUE(CopyFileOps::real().readBackInOnePass(drive.mountPoint()));
     const std::string source = testsupport::makeTempDir("pkg");
     std::mt19937 random(11);
     std::vector<std::pair<std::string, std::string>> files;
@@ -109,12 +105,12 @@ TEST(CopyDevice, ACopyOntoAFuseDriveIsReadBackFromTheDeviceInOnePass)
     };
     CopyRecorder recorder;
     CopyService service(&recorder, host);
-    const std::uint64_t before = deviceReadBytes(drive->device());
-    service.initCopyService(source, drive->mountPoint(), total, false);
+    const std::uint64_t before = deviceReadBytes(drive.device());
+    service.initCopyService(source, drive.mountPoint(), total, false);
     CopyBlockInfo* block = service.newCopyBlockInfo();
     for (const auto& [name, bytes] : files) {
         const auto crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-        ASSERT_TRUE(service.pushCopyFileInfo(block, source + "/" + name, drive->mountPoint() + "/" + name,
+        ASSERT_TRUE(service.pushCopyFileInfo(block, source + "/" + name, drive.mountPoint() + "/" + name,
                                              static_cast<std::int64_t>(bytes.size()), crc, 0));
     }
     ASSERT_TRUE(service.requestCopyFiles(block, true));
@@ -122,10 +118,27 @@ TEST(CopyDevice, ACopyOntoAFuseDriveIsReadBackFromTheDeviceInOnePass)
     const auto events = recorder.events();
     EXPECT_EQ(events.back().name, std::string()) << "the copy was not verified on the device";
     // Every byte copied was read again from the device, not from a cache.
-    EXPECT_GE(deviceReadBytes(drive->device()) - before, static_cast<std::uint64_t>(total));
+    EXPECT_GE(deviceReadBytes(drive.device()) - before, static_cast<std::uint64_t>(total));
     service.endCopyService();
     for (const auto& [name, bytes] : files)
-        EXPECT_TRUE(testsupport::readFile(drive->mountPoint() + "/" + name) == bytes) << name;
+        EXPECT_TRUE(testsupport::readFile(drive.mountPoint() + "/" + name) == bytes) << name;
+}
+
+} // namespace
+
+TEST(CopyDevice, ACopyIsReadBackFromTheDeviceInOnePass)
+{
+    for (const std::string type : {"exfat", "ext4"}) {
+        SCOPED_TRACE(type);
+        std::string reason;
+        auto drive = testsupport::LoopDrive::create(96, reason);
+        if (!drive)
+            GTEST_SKIP() << "no loop device: " << reason;
+        ASSERT_TRUE(type == "exfat" ? drive->makeExfat("COPYTEST") : drive->makeExt4());
+        if (!drive->mount())
+            GTEST_SKIP() << type << " cannot be mounted here";
+        copyAndExpectReadBackFromTheDevice(*drive);
+    }
 }
 
 TEST(CopyDevice, AKernelFileSystemNeedsNoDeviceDrop)
@@ -133,7 +146,7 @@ TEST(CopyDevice, AKernelFileSystemNeedsNoDeviceDrop)
     const std::string dir = testsupport::makeTempDir("kernelfs");
     EXPECT_EQ(os::dropDeviceCache(dir), 0);
     EXPECT_TRUE(CopyFileOps::real().readsReachDevice(dir));
-    EXPECT_FALSE(CopyFileOps::real().readBackInOnePass(dir));
+    EXPECT_TRUE(CopyFileOps::real().readBackInOnePass(dir));
     EXPECT_NE(os::dropDeviceCache(dir + "/missing"), 0);
 }
 

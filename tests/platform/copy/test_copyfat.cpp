@@ -91,12 +91,13 @@ TEST_F(CopyOntoFat, AFileAboveFourGibibytesIsRefusedBeforeItsFirstByte)
     std::mutex mutex;
     std::vector<std::string> written;
     const auto realCopy = ops.copy;
-    ops.copy = [&](const std::string& s, const std::string& d, const CopyFileOps::Progress& p, int& error) {
+    ops.copy = [&](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
+                   CopyFileOps::Flush flush, int& error) {
         {
             std::lock_guard<std::mutex> lock(mutex);
             written.push_back(d);
         }
-        return realCopy(s, d, p, error);
+        return realCopy(s, d, p, flush, error);
     };
     CopyRecorder recorder;
     CopyService service(&recorder, mHost, ops, mTimings);

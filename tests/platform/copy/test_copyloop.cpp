@@ -58,14 +58,14 @@ protected:
         mOps = CopyFileOps::real();
         const auto realCopy = mOps.copy;
         mOps.copy = [this, realCopy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
-                                     int& error) {
+                                     CopyFileOps::Flush flush, int& error) {
             {
                 std::lock_guard<std::mutex> lock(mMutex);
                 mCopied.push_back(d);
             }
             if (beforeCopy)
                 beforeCopy(mCopied.size());
-            return realCopy(s, d, p, error);
+            return realCopy(s, d, p, flush, error);
         };
         mHost.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
         mHost.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,

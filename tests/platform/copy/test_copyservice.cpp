@@ -582,13 +582,13 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
         ops.deviceCrc = readBack("own:");
         // Copies before the pass leave their flush to it; those after flush themselves.
         std::vector<std::string> flushedLater;
-        ops.copyFlushedLater = [&, copy = ops.copy](const std::string& s, const std::string& d,
-                                                    const CopyFileOps::Progress& p, int& error) {
-            {
+        ops.copy = [&, copy = ops.copy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
+                                        CopyFileOps::Flush flush, int& error) {
+            if (flush == CopyFileOps::Flush::WithTheDrive) {
                 std::lock_guard<std::mutex> lock(mutex);
                 flushedLater.push_back(d);
             }
-            return copy(s, d, p, error);
+            return copy(s, d, p, flush, error);
         };
         auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
         copy(*service, names, 0);

@@ -108,7 +108,8 @@ CopyFileOps FakeFiles::ops()
         mFolders.insert(p);
         return true;
     };
-    o.copy = [this](const std::string& s, const std::string& d, const CopyFileOps::Progress& pr, int& error) {
+    o.copy = [this](const std::string& s, const std::string& d, const CopyFileOps::Progress& pr, CopyFileOps::Flush,
+                    int& error) {
         const bool copied = copy(s, d, pr);
         error = copied ? 0 : EIO;
         return copied;
