@@ -5,11 +5,9 @@
 #include "foundation/Region.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/Bridge.h"
+#include "scene/WorkerWait.h"
 
-#include <QEventLoop>
 #include <QQmlEngine>
-
-#include <thread>
 
 QmlNetworkResponse::QmlNetworkResponse(HPlatformInterface* platform, QObject* parent)
     : QObject(parent)
@@ -29,15 +27,8 @@ void QmlNetworkResponse::fetchServiceRegion()
 {
     if (!mServiceRegion.empty() || !mPlatform)
         return;
-    std::string region;
-    QEventLoop loop;
     HPlatformInterface* platform = mPlatform;
-    std::thread worker([&region, &loop, platform] {
-        region = platform->getCurrentRegionSync();
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    const std::string region = waitOnWorker<std::string>([platform] { return platform->getCurrentRegionSync(); });
     mServiceRegion = region;
     logPrint(LOG_INFO, "QmlNetworkResponse::fetchServiceRegion", "service region [ %s ]", mServiceRegion.c_str());
 }

@@ -8,6 +8,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
 #include "scene/UpdateSceneController.h"
+#include "scene/WorkerWait.h"
 #include "server/errorlog/ErrorLogRecord.h"
 
 #include <QSet>
@@ -377,14 +378,24 @@ bool SceneController::sendSelectVehicleInfo()
             entry.addArguments(errorlog::_InfPath(infPath));
         mPlatform->addErrorLog(entry);
     };
-    if (!mPlatform || !mPlatform->requestNetworkState()) {
+    // The checks wait for the network on a worker; the vehicle is the one
+    // picked when the page asked.
+    enum class Outcome { Offline, NoDescription, Ready };
+    HPlatformInterface* platform = mPlatform;
+    const VehicleInfo vehicle = mSelectedVehicle;
+    const Outcome outcome = !platform ? Outcome::Offline : waitOnWorker<Outcome>([platform, vehicle] {
+        if (!platform->requestNetworkState())
+            return Outcome::Offline;
+        return platform->requestINFFileDownload(vehicle) ? Outcome::Ready : Outcome::NoDescription;
+    });
+    if (outcome == Outcome::Offline) {
         record(1, std::string());
         if (nSceneID != kNetworkVehicleErrorScene)
             sendCurrentViewMode(kNetworkVehicleErrorScene);
         return false;
     }
-    if (!mPlatform->requestINFFileDownload(mSelectedVehicle)) {
-        record(2, mSelectedVehicle.infUrl);
+    if (outcome == Outcome::NoDescription) {
+        record(2, vehicle.infUrl);
         if (nSceneID != kInfDownloadErrorScene)
             sendCurrentViewMode(kInfDownloadErrorScene);
         return false;
@@ -413,7 +424,10 @@ void SceneController::setVehiclePlatformModelList(const QString& searchModel)
     for (const VehicleInfo& vehicle : mDealerVehicleList) {
         if (displayDeviceName(vehicle) != searchModel)
             continue;
-        const bool accepted = mPlatform && mPlatform->requestINFFileDownload(vehicle);
+        HPlatformInterface* platform = mPlatform;
+        const VehicleInfo model = vehicle;
+        const bool accepted
+            = platform && waitOnWorker<bool>([platform, model] { return platform->requestINFFileDownload(model); });
         logPrint(LOG_INFO, "SceneController::setVehiclePlatformModelList", "[ %s ] => %d", qUtf8Printable(searchModel),
                  accepted ? 1 : 0);
         if (accepted && mUpdateScene)

@@ -1,5 +1,6 @@
 #include "scene/UpdateSceneController.h"
 #include "scene/GuiThread.h"
+#include "scene/WorkerWait.h"
 
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
@@ -9,13 +10,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -90,16 +87,8 @@ bool UpdateSceneController::requestUrlResposeStatus()
     const std::string url = mScene ? mScene->getSystemInfoUrl().toStdString() : std::string();
     if (!mPlatform)
         return false;
-    std::atomic<bool> answer{false};
-    QEventLoop loop;
     HPlatformInterface* platform = mPlatform;
-    std::thread worker([&answer, &loop, platform, url] {
-        answer = platform->requestUrlResposeStatus(url);
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    return answer;
+    return waitOnWorker<bool>([platform, url] { return platform->requestUrlResposeStatus(url); });
 }
 
 void UpdateSceneController::setMapFolderError(int page, int action)

@@ -1,15 +1,20 @@
 // The dealer page's lists and the start of a model's download: the first
 // model of that display name goes to the facade's INF download (the real
 // download service against the local update server), and an accepted
-// request is handed to the update manager.
+// request is handed to the update manager. The vehicle pages' description
+// downloads keep the window running while they wait.
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
+#include "server/api/InternetService.h"
 #include "tests/server/http/LocalServerFixture.h"
 
+#include <QTimer>
 #include <QVariant>
+
+#include <functional>
 
 #include <vector>
 
@@ -82,4 +87,45 @@ TEST_F(DealerLists, TheListsThePageReads)
         EXPECT_FALSE(entry.value("platformName").toString().isEmpty());
     }
     EXPECT_EQ(DefLanguages::textOf("LID_PC_30000_23"), generations[0].toMap().value("platformName").toString());
+}
+
+TEST_F(DealerLists, TheWindowKeepsRunningWhileADescriptionDownloads)
+{
+    SceneController scene(HPlatformInterface::getInstance());
+    UpdateSceneController update(HPlatformInterface::getInstance(), &scene);
+    UpdateListener manager;
+    update.setEventListener(&manager);
+    scene.setCurrentLanguage("en_US");
+    InternetService::getInstance().setProbe([] { return true; });
+    const VehicleInfo aster = model("Navi 8", "LM_ASTER_NAV.inf");
+    scene.setDealerVehicleList({aster});
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+    } cases[] = {
+        {"the vehicle page's choice", [&] {
+             scene.setVehicleInfoList({aster});
+             scene.setSelectedDeviceName("Navi 8");
+             return scene.sendSelectVehicleInfo();
+         }},
+        {"the dealer page's model", [&] {
+             manager.events.clear();
+             scene.setVehiclePlatformModelList("Navi 8");
+             return manager.events == std::vector<std::pair<int, int>>{{55, 0}};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The description takes a while; the GUI thread's timers fire meanwhile.
+        server().setFault({{"path", "/inf/"}, {"delayMs", 1500}});
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(50);
+        EXPECT_TRUE(c.call());
+        EXPECT_GT(ticks, 0);
+        EXPECT_EQ(1u, server().waitForRequests("/inf/LM_ASTER_NAV.inf", 1).size());
+        server().clearRequests();
+    }
+    InternetService::getInstance().setProbe(nullptr);
 }
