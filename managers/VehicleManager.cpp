@@ -14,7 +14,9 @@
 #include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
+#include "server/api/InfoResponse.h"
 #include "server/api/VehicleInfo.h"
+#include "server/api/ServerResponse.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/inf/VersionFileControl.h"
 
@@ -104,12 +106,17 @@ IHPlatformListener* VehicleManager::eventDoor() const
 void VehicleManager::onFinish(std::shared_ptr<IResponse> response)
 {
     logPrint(LOG_INFO, "VehicleManager::onFinish", "response: %s", response ? "yes" : "none");
+    if (!response || !mOtherBrandRequests.count(response->requestId))
+        return;
+    const auto* list = dynamic_cast<const InfoResponse*>(response.get());
+    onOtherBrandList(response->requestId, list && list->returnCode == 200 ? list->vehicles : std::vector<VehicleInfo>());
 }
 
 void VehicleManager::onError(ErrorResponse& error)
 {
-    (void)error;
-    logPrint(LOG_INFO, "VehicleManager::onError", "...");
+    logPrint(LOG_INFO, "VehicleManager::onError", "request %d: %d", error.requestId, error.status);
+    // A list that did not come holds no match.
+    onOtherBrandList(error.requestId, {});
 }
 
 void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
@@ -152,6 +159,24 @@ void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventTyp
     // A drive came or went: the storage location list of the selected
     // vehicle page is built again, whichever page is in front.
     emit mScene->removableDetect();
+    // A drive inserted while the vehicle pages show may hold the update
+    // of one of the login's vehicles, or of another brand's.
+    constexpr int kDriveArrived = 1;
+    const int scene = mScene->getSceneId();
+    const int login = mScene->getLoginType();
+    if (eventType != kDriveArrived || mVehicleList.empty()
+        || (scene != scene_VEHICLE_SELECT && scene != scene_VEHICLE_SELECT_INFO)
+        || (login != LoginConstants::InMember && login != LoginConstants::InNonMember))
+        return;
+    // The drive that came, as the storage service knows it now.
+    StorageDeviceList arrived;
+    for (const auto& drive : drives) {
+        StorageDeviceInfo info = drive.second;
+        if (mPlatform->getRemovableDriveInfo(drive.first, &info))
+            arrived.emplace_back(drive.first, info);
+    }
+    if (!arrived.empty())
+        lookUpDriveVehicle(arrived);
 }
 
 void VehicleManager::onUpdateLimited(std::string& text)
@@ -214,9 +239,7 @@ void VehicleManager::onSceneState(int nState, int nType)
         break;
     case QmlSceneController::VMSS_NotificationTopModelVehicle:
         if (action == QmlSceneController::VMA_OK) {
-            StorageDeviceList drives;
-            mPlatform->getRemovableDriveInfo(drives);
-            mScene->setSelectedVehicle(mSelected, drives);
+            onTopModelNotice();
             return;
         }
         break;
@@ -264,6 +287,8 @@ void VehicleManager::publishMatchInfo()
 void VehicleManager::onLoginComplete(int action)
 {
     mUpdateScene->setOtherBrandPortableJoin(false);
+    cancelDriveLookup();
+    mTopModel = VehicleInfo();
     if (action == QmlSceneController::VMA_ModelMultiSelection) {
         dealerFlow();
         return;
@@ -291,7 +316,7 @@ void VehicleManager::onLoginComplete(int action)
         mScene->sendCurrentViewMode(scene_STORAGE_PATH);
         return;
     }
-    prepareVehicleList();
+    continueAfterLogin();
 }
 
 void VehicleManager::onStoragePathNotice()
@@ -309,7 +334,7 @@ void VehicleManager::onStoragePathNotice()
         mScene->sendCurrentViewMode(scene_LICENSE);
         return;
     }
-    prepareVehicleList();
+    continueAfterLogin();
 }
 
 void VehicleManager::onLicenseNotice()
@@ -317,7 +342,7 @@ void VehicleManager::onLicenseNotice()
     mVehicleList.clear();
     mPlatform->getLoginVehicleInfoList(mVehicleList);
     logPrint(LOG_INFO, "VehicleManager::onLicenseNotice", "VehicleManager::prepareVehicleList");
-    prepareVehicleList();
+    continueAfterLogin();
 }
 
 void VehicleManager::prepareVehicleList()
@@ -495,6 +520,9 @@ void VehicleManager::startUpdateChecks()
             mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_MEDIUM_SELECTION);
             return;
         }
+        // The update goes to a removable drive.
+        mMatch.removable = QmlSceneController::RemovableStorageSelected;
+        publishMatchInfo();
         if (!network) {
             mScene->sendCurrentViewMode(scene_NETWORK_INFO);
             return;
@@ -532,6 +560,7 @@ void VehicleManager::removableMediaSelected()
 
 void VehicleManager::handToUpdateManager()
 {
+    cancelDriveLookup();
     mPlatform->setQebINI(toInt(eKeyOfINI::LastMode), mSelected.deviceName, IniSection::COMMON);
     mScene->onSceneState(UPDATEM, 0);
 }

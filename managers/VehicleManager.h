@@ -8,11 +8,14 @@
 #include "events/IHPlatformListener.h"
 #include "events/IHSceneListener.h"
 #include "server/api/VehicleInfo.h"
+#include "server/inf/VersionFileControl.h"
 
 #include <QVariantMap>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,6 @@ class HPlatformInterface;
 class LiveUpdateManager;
 class SceneController;
 class UpdateSceneController;
-class VersionFileControl;
 
 class VehicleManager : public IHPlatformListener, public IHSceneListener {
 public:
@@ -66,6 +68,9 @@ public:
                                                   const std::vector<VehicleInfo>& list);
 
     const MatchInfo& matchInfo() const { return mMatch; }
+    // The other brands' vehicle lists asked for the drive's vehicle have not
+    // all answered yet.
+    bool driveLookupPending() const { return !mOtherBrandRequests.empty(); }
     // What a new-version check answering 1 does: hand over and quit. The
     // program quits its event loop; tests note it.
     void setQuitHandler(std::function<void()> quit) { mQuit = std::move(quit); }
@@ -83,6 +88,25 @@ private:
     void onStoragePathNotice();
     void onOtherBrandAnswer(int action);
     void dealerFlow();
+
+    // The vehicle whose version information a removable drive holds
+    // (VehicleManagerDrive.cpp): looked up in the login's list, then in the
+    // other brands' lists. True when the own list matched and the flow goes
+    // on from the match. `drives`: the drives to look at, all attached ones
+    // when empty.
+    bool lookUpDriveVehicle(StorageDeviceList drives = {});
+    void onOtherBrandList(int requestId, const std::vector<VehicleInfo>& vehicles);
+    void cancelDriveLookup();
+    // The drive's vehicle was found: in the login's own list, or in the
+    // list of another brand.
+    void vehicleMatched(const VehicleInfo& vehicle);
+    void otherBrandVehicleMatched(const VehicleInfo& vehicle, const std::string& brandCode);
+    // The same-software notice for the matched vehicle's group; false when
+    // the vehicle shares its software with no other listed vehicle.
+    bool askTopModel(const VehicleInfo& vehicle);
+    void onTopModelNotice();
+    // The login's vehicles first (a drive found), then the list.
+    void continueAfterLogin();
 
     // After the login's list: first-start notice, registration notice, then
     // the list itself.
@@ -113,4 +137,10 @@ private:
     // notice switches to its brand).
     VehicleInfo mMatched;
     MatchInfo mMatch;
+    // The version information of the drive whose vehicle is looked up in
+    // the other brands' lists, and those requests (id -> brand code).
+    std::optional<VersionFileControl> mDriveVersion;
+    std::map<int, std::string> mOtherBrandRequests;
+    // The vehicle the same-software notice goes on with.
+    VehicleInfo mTopModel;
 };
