@@ -306,6 +306,9 @@ void LoginManager::storeSavedLogin()
     mPlatform->setQebINIRegion(toInt(eKeyOfINI::SavedID), save ? mLastLogin.id : std::string(), section);
     mPlatform->setQebINIRegion(toInt(eKeyOfINI::SavedPassword), save ? mLastLogin.password : std::string(), section);
     mPlatform->setQebINIRegion(toInt(eKeyOfINI::SaveLoginInfo), save ? "1" : "0", section);
+    // Auto login needs the saved login: the next start logs in by itself.
+    const bool autoLogin = save && mScene->getAutoLogin();
+    mPlatform->setQebINIRegion(toInt(eKeyOfINI::AutoLogin), autoLogin ? "1" : "0", section);
 }
 
 void LoginManager::onLoginRefused(int resultCode, const std::string& guideUrl)

@@ -25,6 +25,11 @@ TestCase {
         }
     }
 
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
     property var stack: null
     readonly property string pageA: Qt.resolvedUrl("pages/scene/PageA.qml")
     readonly property string pageB: Qt.resolvedUrl("pages/scene/PageB.qml")
@@ -69,9 +74,8 @@ TestCase {
     function test_pushedPagesStartAndTheLeavingOnePauses() {
         stack.extendedPush(pageA)
         stack.extendedPush(pageB)
-        compare(calls(), stack.get(0).objectName.indexOf("WithoutLogin") >= 0
-                ? "BrandSelectionWithoutLogin.pause A.start A.pause B.start"
-                : "BrandSelection.pause A.start A.pause B.start")
+        // The first page declares no pause: nothing is called on it.
+        compare(calls(), "A.start A.pause B.start")
         compare(stack.depth, 3)
         compare(stack.currentItem.pageName, "B")
     }
@@ -211,6 +215,8 @@ TestCase {
         stack.pushToSettings(settingsPage)
         SceneController.nSceneID = 7
         pageRecorder.clear()
+        // The first page declares no restart: it is started again.
+        var started = createTemporaryObject(spyComponent, testCase, { target: first, signalName: "start" })
         stack.clear()
         compare(SceneController.nSceneID, systemInfo.scene_HOME)
         compare(stack.depth, 1)
@@ -220,6 +226,6 @@ TestCase {
         compare(stack.settings.depth, 0)
         compare(stack.currentItem, first)
         verify(calls().indexOf("Settings.pause") === 0)
-        verify(calls().indexOf(".restart") > 0)
+        compare(started.count, 1)
     }
 }

@@ -4,7 +4,6 @@
 #include "scene/SceneController.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlComponent>
@@ -13,12 +12,6 @@ static void registerResources()
 {
     Q_INIT_RESOURCE(qml);
     Q_INIT_RESOURCE(resources);
-    // The first pages of the stack are the program's own once they exist;
-    // until then stand-ins take their place.
-    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelection.qml")))
-        Q_INIT_RESOURCE(standin_brandselection);
-    if (!QFile::exists(QStringLiteral(":/qml/scene/BrandSelectionWithoutLogin.qml")))
-        Q_INIT_RESOURCE(standin_brandselection_without_login);
 }
 
 namespace qmltest {

@@ -13,8 +13,7 @@
 
 namespace qmltest {
 
-// Registers the program's resources (":/qml", ":/Resource") and the
-// stand-ins for first pages the program does not hold yet.
+// Registers the program's resources (":/qml", ":/Resource").
 void initResources();
 
 // Collects every warning, critical and fatal message from the moment it is
