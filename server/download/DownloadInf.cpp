@@ -22,9 +22,33 @@ std::string DownloadService::infDownloadFolder()
 
 bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
 {
-    const char* tag = "DownloadService::requestINFFileDownload";
     // The description of the coming update is the one fetched now, or none.
     mINFFileDataList.clear();
+    if (!vehicle.commonInfoName.empty() || vehicle.firstInfName.empty())
+        return fetchINFFile(vehicle, nullptr);
+    // A vehicle with two descriptions: both belong to the update, each with
+    // its own folder and journal (named after its file).
+    VehicleInfo first = vehicle;
+    first.commonInfoName = vehicle.firstInfName;
+    first.infUrl = vehicle.firstInfUrl;
+    VehicleInfo second = vehicle;
+    second.commonInfoName = vehicle.secondInfName;
+    second.infUrl = vehicle.secondInfUrl;
+    // The record is kept for the service's life, as the first one is: a
+    // run that still reads it never sees it go.
+    if (!mSecondINFFileData)
+        mSecondINFFileData = std::make_unique<INFFileData>();
+    if (!fetchINFFile(first, nullptr) || !fetchINFFile(second, mSecondINFFileData.get())) {
+        mINFFileDataList.clear();
+        return false;
+    }
+    mINFFileDataList.push_back(mSecondINFFileData.get());
+    return true;
+}
+
+bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into)
+{
+    const char* tag = "DownloadService::requestINFFileDownload";
     const std::string folder = infDownloadFolder();
     if (folder.empty() || !acceptServerFileName(vehicle.commonInfoName, "INF file name"))
         return false;
@@ -68,10 +92,20 @@ bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
     file.close();
     logPrint(LOG_INFO, tag, "download success: %s", path.c_str());
     const std::string text = FileUtils::readFile(INFFileData::utf8ToAnsi(path).c_str());
-    if (!requestINFFileParser(text, vehicle)) {
+    if (!into) {
+        if (!requestINFFileParser(text, vehicle)) {
+            logPrint(LOG_ERROR, tag, "INF file cannot be parsed: %s", path.c_str());
+            return false;
+        }
+        return true;
+    }
+    // A further description of the same update, parsed into its own record.
+    into->clearINFData();
+    if (text.empty() || !into->parseINFText(text, vehicle)) {
         logPrint(LOG_ERROR, tag, "INF file cannot be parsed: %s", path.c_str());
         return false;
     }
+    into->setDownloadSavePath(getDownloadSavePath());
     return true;
 }
 

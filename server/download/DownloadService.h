@@ -105,6 +105,11 @@ public:
     static std::string infDownloadFolder();
 
 private:
+    // Downloads and parses one INF file: into the process-wide description
+    // (which becomes the first of the update) when `into` is null, else into
+    // `into`.
+    bool fetchINFFile(const VehicleInfo& vehicle, INFFileData* into);
+
     struct WorkerState {
         bool busy = false;
         bool stalled = false;
@@ -170,6 +175,8 @@ private:
                              std::int64_t& copyTotal);
 
     std::vector<INFFileData*> mINFFileDataList;
+    // The second description of a vehicle with two INF files.
+    std::unique_ptr<INFFileData> mSecondINFFileData;
     int mThreadCount = 3;
     std::vector<std::future<void>> mDownloadThreads;
     std::map<std::thread::id, WorkerState> mWorkerStates;

@@ -9,6 +9,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
 #include "server/api/InternetService.h"
+#include "server/inf/INFFileData.h"
 #include "tests/server/http/LocalServerFixture.h"
 
 #include <QTimer>
@@ -40,6 +41,17 @@ protected:
         v.swVersion = "LA8.KOR.S5W_M.V001.001.240101";
         return v;
     }
+    // A model whose update has two descriptions, as the vehicle list gives it.
+    VehicleInfo twoDescriptions(const std::string& device, const std::string& first, const std::string& second)
+    {
+        VehicleInfo v = model(device, "");
+        v.infUrl.clear();
+        v.firstInfName = first;
+        v.firstInfUrl = url("/inf/" + first);
+        v.secondInfName = second;
+        v.secondInfUrl = url("/inf/" + second);
+        return v;
+    }
 };
 
 } // namespace
@@ -64,6 +76,31 @@ TEST_F(DealerLists, AModelsDownloadStartsForTheFirstOfItsName)
     scene.setVehiclePlatformModelList("Navi 8"); // the first of the two
     EXPECT_EQ((std::vector<std::pair<int, int>>{{55, 0}}), manager.events);
     EXPECT_EQ(1u, server().waitForRequests("/inf/LM_ASTER_NAV.inf", 1).size());
+}
+
+TEST_F(DealerLists, AModelWithTwoDescriptionsDownloadsBoth)
+{
+    SceneController scene(HPlatformInterface::getInstance());
+    UpdateSceneController update(HPlatformInterface::getInstance(), &scene);
+    UpdateListener manager;
+    update.setEventListener(&manager);
+    scene.setCurrentLanguage("en_US");
+    scene.setDealerVehicleList({twoDescriptions("Navi 12", "LM_CORVO_NAV.inf", "LM_CORVO_DATA.inf"),
+                                twoDescriptions("Navi 13", "LM_CORVO_NAV.inf", "MISSING.inf")});
+
+    scene.setVehiclePlatformModelList("Navi 13"); // the second cannot be had: refused
+    EXPECT_TRUE(manager.events.empty());
+    EXPECT_TRUE(HPlatformInterface::getInstance()->getINFFileDataList().empty());
+
+    scene.setVehiclePlatformModelList("Navi 12");
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{55, 0}}), manager.events);
+    const std::vector<INFFileData> descriptions = HPlatformInterface::getInstance()->getINFFileDataList();
+    ASSERT_EQ(2u, descriptions.size());
+    // Each with its own folder, and the entries of its file.
+    EXPECT_EQ("LM_CORVO_NAV", descriptions[0].getVehicleName());
+    EXPECT_EQ("LM_CORVO_DATA", descriptions[1].getVehicleName());
+    EXPECT_EQ(2, descriptions[1].getEntryCount());
+    EXPECT_EQ(1u, server().waitForRequests("/inf/LM_CORVO_DATA.inf", 1).size());
 }
 
 TEST_F(DealerLists, TheListsThePageReads)
