@@ -113,8 +113,9 @@ TEST_F(VehicleListChoice, OkAfterASearchHandsOnTheDeviceFound)
     QObject* ok = mHost->findChild<QObject*>(QStringLiteral("button_ok"));
     ASSERT_TRUE(field && ok);
 
-    // The other vehicle's description is two files, which the download of a
-    // single description refuses: the notice shows, the page keeps the choice.
+    // The other vehicle's description cannot be had (the server refuses the
+    // second of its two files): the notice shows, the page keeps the choice.
+    server().setFault({{"path", "/inf/LM_CORVO_DATA.inf"}, {"status", 404}});
     field->setProperty("text", QStringLiteral("LC12"));
     QMetaObject::invokeMethod(page, "selectFindVehicleNameList", Q_ARG(QVariant, 0));
     ASSERT_EQ(QStringLiteral("Navi 12"), mScene->getSelectedDeviceName());
@@ -123,6 +124,7 @@ TEST_F(VehicleListChoice, OkAfterASearchHandsOnTheDeviceFound)
     EXPECT_EQ(QStringLiteral("LC12"), field->property("text").toString());
     EXPECT_EQ(QStringLiteral("Navi 12"), mScene->getSelectedDeviceName());
 
+    server().clearFault();
     field->setProperty("text", QStringLiteral("LA8"));
     QMetaObject::invokeMethod(page, "selectFindVehicleNameList", Q_ARG(QVariant, 0));
     ASSERT_EQ(QStringLiteral("Navi 8"), mScene->getSelectedDeviceName());
