@@ -3,11 +3,13 @@
 // version file as the very last file, the flush of the drive and the final
 // events.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
@@ -90,20 +92,37 @@ void CopyService::readBackOnDevice(CopyRun& run)
         logPrint(LOG_WARN, tag, "%s: flush or drop of the device cache failed, each file drops it itself",
                  run.mDestDirPath.c_str());
     const auto& readBack = dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc;
+    // The files are read by as many readers as the copy has workers (idle
+    // now): the device answers several reads at once faster than one.
+    std::vector<char> bad(files.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto reader = [&] {
+        for (std::size_t i = next++; i < files.size() && !cancelled(run); i = next++) {
+            const CopyFileInfo& file = files[i];
+            std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
+            const bool haveExpected = file.fileCrc != 0 || mOps.fileCrc(file.sourcePath, expected);
+            std::uint32_t actual = 0;
+            const bool haveActual = haveExpected && readBack && readBack(file.destPath, actual);
+            if (haveActual && actual == expected)
+                continue;
+            bad[i] = 1;
+            logPrint(LOG_ERROR, tag, "verify %s crc fail: %08x, %08x%s: copied again", file.destPath.c_str(),
+                     expected, actual, haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int i = 1; i < mTimings.workers; ++i)
+        readers.emplace_back(reader);
+    reader();
+    for (auto& r : readers)
+        r.join();
+    if (cancelled(run))
+        return;
     auto again = std::unique_ptr<CopyBlockInfo>(newCopyBlockInfo());
-    for (const CopyFileInfo& file : files) {
-        if (cancelled(run))
-            return;
-        std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
-        const bool haveExpected = file.fileCrc != 0 || mOps.fileCrc(file.sourcePath, expected);
-        std::uint32_t actual = 0;
-        const bool haveActual = haveExpected && readBack && readBack(file.destPath, actual);
-        if (haveActual && actual == expected)
-            continue;
-        logPrint(LOG_ERROR, tag, "verify %s crc fail: %08x, %08x%s: copied again", file.destPath.c_str(), expected,
-                 actual, haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
-        if (!pushCopyFileInfo(again.get(), file.sourcePath, file.destPath, file.fileTotalBytes, file.fileCrc,
-                              file.fileIndex))
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const CopyFileInfo& file = files[i];
+        if (bad[i] && !pushCopyFileInfo(again.get(), file.sourcePath, file.destPath, file.fileTotalBytes,
+                                        file.fileCrc, file.fileIndex))
             logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", file.sourcePath.c_str());
     }
     logPrint(LOG_INFO, tag, "%d files read back from the device, %d copied again", static_cast<int>(files.size()),
