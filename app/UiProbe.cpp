@@ -147,6 +147,15 @@ QByteArray UiProbe::replyTo(const QByteArray& request)
                 found.append(describe(item));
         });
         reply["items"] = found;
+    } else if (verb == "text" && !argument.isEmpty()) {
+        // What a person reads and clicks on: a list row, a link.
+        QJsonArray found;
+        forEachShownItem([&](QQuickItem* item) {
+            const QJsonObject shown = describe(item);
+            if (shown.value("text").toString() == argument)
+                found.append(shown);
+        });
+        reply["items"] = found;
     } else if (verb == "names") {
         QJsonArray names;
         forEachShownItem([&](QQuickItem* item) {

@@ -7,6 +7,7 @@
 //   find <objectName>   every shown item of that name, topmost last, with its
 //                       place on the screen, enabled, checked and text (a
 //                       password field's text is never given)
+//   text <text>         every shown item that shows exactly that text, as find
 //   shot <file.png>     a picture of the main window
 //   names               the object names of every shown item
 //   gap                 the longest the event loop was held, in ms, between

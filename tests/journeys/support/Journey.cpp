@@ -194,10 +194,11 @@ QJsonObject Journey::ask(const QByteArray& request)
     return QJsonDocument::fromJson(line).object();
 }
 
-Shown Journey::now(const QString& objectName)
+namespace {
+
+Shown topmostOf(const QJsonArray& items)
 {
     Shown shown;
-    const QJsonArray items = ask("find " + objectName.toUtf8()).value("items").toArray();
     if (items.isEmpty())
         return shown;
     const QJsonObject top = items.last().toObject();
@@ -210,6 +211,39 @@ Shown Journey::now(const QString& objectName)
     shown.checked = top.value("checked").toBool();
     shown.text = top.value("text").toString();
     return shown;
+}
+
+} // namespace
+
+Shown Journey::now(const QString& objectName)
+{
+    return topmostOf(ask("find " + objectName.toUtf8()).value("items").toArray());
+}
+
+Shown Journey::waitText(const QString& text, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const Shown shown = topmostOf(ask("text " + text.toUtf8()).value("items").toArray());
+        if (shown.found || clock.elapsed() > timeoutMs || !running())
+            return shown;
+        QThread::msleep(100);
+    }
+}
+
+bool Journey::clickText(const QString& text, int timeoutMs)
+{
+    return clickAt(waitText(text, timeoutMs));
+}
+
+bool Journey::clickAt(const Shown& shown)
+{
+    if (!shown.found)
+        return false;
+    const int x = static_cast<int>(shown.x + shown.width / 2);
+    const int y = static_cast<int>(shown.y + shown.height / 2);
+    return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
 }
 
 Shown Journey::waitShown(const QString& objectName, int timeoutMs)
@@ -248,12 +282,7 @@ bool Journey::xdotool(const QStringList& args)
 
 bool Journey::click(const QString& objectName, int timeoutMs)
 {
-    const Shown shown = waitShown(objectName, timeoutMs);
-    if (!shown.found)
-        return false;
-    const int x = static_cast<int>(shown.x + shown.width / 2);
-    const int y = static_cast<int>(shown.y + shown.height / 2);
-    return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
+    return clickAt(waitShown(objectName, timeoutMs));
 }
 
 bool Journey::typeInto(const QString& objectName, const std::string& text)

@@ -53,6 +53,9 @@ public:
     // True when none of that name is shown within the limit.
     bool waitGone(const QString& objectName, int timeoutMs = 30000);
     Shown now(const QString& objectName);
+    // The topmost shown item showing exactly `text` (a list row, a link).
+    Shown waitText(const QString& text, int timeoutMs = 30000);
+    bool clickText(const QString& text, int timeoutMs = 30000);
 
     // A left click on the middle of the control (waited for as waitShown).
     bool click(const QString& objectName, int timeoutMs = 30000);
@@ -81,6 +84,7 @@ public:
 private:
     QJsonObject ask(const QByteArray& request);
     bool xdotool(const QStringList& args);
+    bool clickAt(const Shown& shown);
 
     bool mReady = false;
     std::string mWhyNot;
