@@ -135,6 +135,7 @@ void UpdateManager::startDownload()
     mAborted = false;
     mMark = Mark::None;
     mStep = Step::None;
+    mUnpackDescriptions.clear();
     std::string folder;
     mPlatform->getQebINI(toInt(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
     if (folder.empty())
@@ -182,6 +183,7 @@ void UpdateManager::abortUpdate()
     mPlatform->requestAbortFileCopy();
     stopDownloadThreads();
     mPlatform->requestUnZipArchivedFinish();
+    mUnpackDescriptions.clear();
 }
 
 // ---- page events -------------------------------------------------------------------------
@@ -198,6 +200,7 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
             mPlatform->requestPauseFileCopy();
             stopDownloadThreads();
             mPlatform->requestUnZipArchivedFinish();
+            mUnpackDescriptions.clear();
         } else if (page == scene_UPDATE_DOWNLOAD) {
             mPlatform->requestPauseFileCopy();
         }

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -86,7 +87,7 @@ private:
     void showOnce(int scene);
     // Unpacking of one downloaded entry, and what follows it.
     std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
-    void requestUnpack(int index);
+    void requestUnpack(int index, int description);
     void unpackFinished(int index);
     void copyErrorPopup(int scene, const std::string& fileName);
     bool driveTooSmall();
@@ -122,6 +123,8 @@ private:
     int mFormatAttempts = 0;
     bool mFormatting = false;
     int mRetryDelayMs = 1000;
+    // The description of each unpacking asked for and not yet reported.
+    std::deque<int> mUnpackDescriptions;
 
     // The receiver of the work handed back to the GUI thread; work still
     // queued when the manager goes is dropped with it.

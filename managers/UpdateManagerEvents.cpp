@@ -54,8 +54,9 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, speed, progress, remainTime);
         break;
     case UpdateStateDownloadComplete:
-        // Every volume of entry `bytesReceived` is there: unpack it.
-        requestUnpack(static_cast<int>(bytesReceived));
+        // Every volume of entry `bytesReceived` of description `bytesTotal`
+        // is there: unpack it.
+        requestUnpack(static_cast<int>(bytesReceived), static_cast<int>(bytesTotal));
         break;
     case UpdateStateAllDownloadComplete:
         if (!dealer)
@@ -167,10 +168,10 @@ std::optional<std::string> UpdateManager::entryFolder(const INFFileData& inf, in
                                    inf.getVehicleName() + "/" + inf.getDestPath(index));
 }
 
-void UpdateManager::requestUnpack(int index)
+void UpdateManager::requestUnpack(int index, int description)
 {
     INFFileData inf;
-    if (mAborted || !mPlatform->getINFFileDataList(0, inf) || index < 0 || index >= inf.getEntryCount())
+    if (mAborted || !mPlatform->getINFFileDataList(description, inf) || index < 0 || index >= inf.getEntryCount())
         return;
     const auto folder = entryFolder(inf, index);
     const auto archive = folder ? packagepath::joinInside(*folder, inf.getAgZipName(index)) : std::nullopt;
@@ -180,13 +181,21 @@ void UpdateManager::requestUnpack(int index)
         return;
     }
     logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s", index, archive->c_str());
+    // The archive service unpacks one request after the other: its reports
+    // come in this order.
+    mUnpackDescriptions.push_back(description);
     mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", inf, index);
 }
 
 void UpdateManager::unpackFinished(int index)
 {
+    int description = 0;
+    if (!mUnpackDescriptions.empty()) {
+        description = mUnpackDescriptions.front();
+        mUnpackDescriptions.pop_front();
+    }
     INFFileData inf;
-    if (!mPlatform->getINFFileDataList(0, inf) || index < 0 || index >= inf.getEntryCount())
+    if (!mPlatform->getINFFileDataList(description, inf) || index < 0 || index >= inf.getEntryCount())
         return;
     const std::string savePath = mPlatform->getDownloadSavePath();
     // The journal notes the entry as unpacked, so a later start skips it.
@@ -214,6 +223,9 @@ void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
 {
     logPrint(LOG_INFO, "UpdateManager::onFileArchiveError", "state[%d] detail[%s]", error.getState(),
              error.getDetail().c_str());
+    // The failed unpacking reports no end of its own.
+    if (!mUnpackDescriptions.empty())
+        mUnpackDescriptions.pop_front();
     if (mAborted)
         return;
     stopDownloadThreads();

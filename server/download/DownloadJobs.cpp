@@ -641,7 +641,9 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
     const std::string savePath = getDownloadSavePath();
     const QString wanted = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
     bool matched = false;
+    std::uint64_t description = 0;
     for (INFFileData* inf : mINFFileDataList) {
+        const std::uint64_t position = description++;
         if (!inf || matched)
             continue;
         for (int k = 0; k < inf->getEntryCount() && !matched; ++k) {
@@ -672,7 +674,8 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
             }
             logPrint(LOG_INFO, tag, "%s: %d / %d", fileName.c_str(), found, count);
             if (found == count && sum == inf->getAgZipSize(k)) {
-                notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), 0, 0, 0, 0);
+                // The entry, and the description it belongs to.
+                notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), position, 0, 0, 0);
                 return;
             }
         }

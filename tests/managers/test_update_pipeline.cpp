@@ -576,3 +576,21 @@ TEST_F(UpdatePipeline, APausedCopyKeepsFurtherErrorPopupsAway)
     managertest::waitFor([] { return false; }, 300);
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_NETWORK_ERROR));
 }
+
+TEST_F(UpdatePipeline, AVehicleWithTwoDescriptionsGetsBothOntoTheHardDisk)
+{
+    ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
+    mScene->onSceneState(VEHICLEM, 100);
+    ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+    mScene->setSelectedDeviceName("Navi 12"); // LM_CORVO_NAV.inf and LM_CORVO_DATA.inf
+    mScene->onSceneState(VEHICLEM, 800);
+    mScene->setSelectedDiskIndex(0);
+    ASSERT_TRUE(mScene->sendSelectVehicleInfo());
+    mScene->onSceneState(VEHICLEM, 907);
+    ASSERT_EQ(scene_UPDATE_SAVE_PATH, mScene->getSceneId());
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+    // Each description's package, unpacked, in its own folder.
+    expectPackageIn(mStorage + "/LM_CORVO_NAV");
+    expectPackageIn(mStorage + "/LM_CORVO_DATA");
+}
