@@ -1,9 +1,12 @@
 #include "journeys/support/Journey.h"
 
 #include "app/AppVersion.h"
+#include "os/Process.h"
 #include "testsupport/TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,25 +50,52 @@ std::string configFor(const std::string& origin, const std::string& caFile)
     return xml.toStdString();
 }
 
+const char* const kReleaseFolder = "/files/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform";
+
+// The program's description on the server: the version, the packages and
+// what each installs.
+void writeDescription(const std::string& data, const std::string& version, const std::string& packages,
+                      const std::string& install)
+{
+    const std::string dir = data + kReleaseFolder;
+    fs::create_directories(dir);
+    testsupport::writeFile(dir + "/packageinfo.xml",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<packageInfo>\n  <release><version>" + version
+                               + "</version><date>2026-01-01</date></release>\n  <packages>" + packages
+                               + "</packages>\n  <install>" + install + "</install>\n</packageInfo>\n");
+}
+
 // The server's data: the sample set and a program description naming the
 // built version, so the start-up finds nothing newer to install.
 std::string serverData(const std::string& folder)
 {
     const std::string data = folder + "/data";
     fs::copy(updateserver::sampleDataDir(), data, fs::copy_options::recursive);
-    const std::string dir = data + "/files/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform";
-    fs::create_directories(dir);
-    testsupport::writeFile(dir + "/packageinfo.xml",
-                           std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<packageInfo>\n  <release><version>")
-                               + kAppVersion
-                               + "</version><date>2026-01-01</date></release>\n  <packages></packages>\n"
-                                 "  <install></install>\n</packageInfo>\n");
+    writeDescription(data, kAppVersion, "", "");
     return data;
+}
+
+std::string sha1Hex(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&file);
+    return hash.result().toHex().toStdString();
+}
+
+void linkOrCopy(const std::string& from, const std::string& to)
+{
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (ec)
+        fs::copy_file(from, to);
 }
 
 } // namespace
 
-Journey::Journey(const std::string& name)
+Journey::Journey(const std::string& name, const std::function<void(nlohmann::json&)>& editServerData)
     : mRoot(testsupport::makeTempDir("journey"))
     , mShots(std::string(JOURNEY_SHOTS_DIR) + "/" + name)
 {
@@ -86,7 +116,14 @@ Journey::Journey(const std::string& name)
     mDisplayName = ":" + QString::fromLatin1(mDisplay->readLine().trimmed());
 
     updateserver::LocalServerSetup setup;
-    setup.dataDir = serverData(mRoot);
+    mData = serverData(mRoot);
+    if (editServerData) {
+        const std::string file = mData + "/server.json";
+        nlohmann::json data = nlohmann::json::parse(testsupport::readFile(file));
+        editServerData(data);
+        testsupport::writeFile(file, data.dump(2));
+    }
+    setup.dataDir = mData;
     // The server reads the login fields and upload headers with the
     // program's own keys.
     setup.requestKey = deploymentValue("AesType2Key");
@@ -100,13 +137,12 @@ Journey::Journey(const std::string& name)
         return;
     }
 
-    // The program as installed: its folder, the configuration one level
-    // above it (where the program looks), the log beside.
-    fs::create_directories(mRoot + "/install/bin");
-    std::error_code ec;
-    fs::create_hard_link(ORVANDO_EXE, mRoot + "/install/bin/Orvando", ec);
-    if (ec)
-        fs::copy_file(ORVANDO_EXE, mRoot + "/install/bin/Orvando");
+    // The program as installed: its package folder with the self-updater
+    // beside it, the configuration one level above (where both look), the
+    // log beside.
+    fs::create_directories(mRoot + "/install/package");
+    linkOrCopy(ORVANDO_EXE, mRoot + "/install/package/Orvando");
+    linkOrCopy(VANTREL_EXE, mRoot + "/install/package/Vantrel");
     testsupport::writeFile(mRoot + "/install/configInfo.xml",
                            configFor(mServer->origin(), setup.certificates.caFile));
     mProbePath = QString::fromStdString(mRoot + "/probe.sock");
@@ -123,10 +159,40 @@ Journey::~Journey()
         mDisplay->waitForFinished(5000);
     }
     std::error_code ec;
-    fs::remove(mRoot + "/install/bin/Orvando", ec);
+    fs::remove_all(mRoot + "/install", ec);
+    fs::remove_all(mRoot + "/release", ec);
+}
+
+bool Journey::announceRelease(const std::string& version, const std::string& programExe)
+{
+    const std::string staged = mRoot + "/release";
+    fs::create_directories(staged + "/package");
+    linkOrCopy(programExe, staged + "/package/Orvando");
+    linkOrCopy(VANTREL_EXE, staged + "/package/Vantrel");
+    const std::string zip = mData + "/files/pkg/release/orvando.zip";
+    fs::create_directories(mData + "/files/pkg/release");
+    QProcess packer;
+    packer.setWorkingDirectory(QString::fromStdString(staged));
+    packer.start("zip", {"-q", "-r", QString::fromStdString(zip), "package"});
+    if (!packer.waitForFinished(120000) || packer.exitCode() != 0)
+        return false;
+    const std::string origin = mServer->origin();
+    writeDescription(mData, version,
+                     "<package><name>orvando</name><hash>" + sha1Hex(zip) + "</hash><host>" + origin
+                         + "</host><source>/pkg/release/orvando.zip</source><platform>linux</platform><size>"
+                         + std::to_string(fs::file_size(zip)) + "</size></package>",
+                     "<file><name>Orvando</name><package>orvando</package><target></target>"
+                     "<platform>linux</platform><exec>Orvando</exec><permissions>0755</permissions>"
+                     "<is-main-binary>true</is-main-binary></file>");
+    return true;
 }
 
 bool Journey::start()
+{
+    return launch() && waitForProbe(kStartLimitMs);
+}
+
+bool Journey::launch()
 {
     mProgram = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -142,12 +208,15 @@ bool Journey::start()
     mProgram->setProcessEnvironment(env);
     mProgram->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mProgram->setStandardOutputFile(QString::fromStdString(mRoot + "/program.out"), QIODevice::Append);
-    mProgram->start(QString::fromStdString(mRoot + "/install/bin/Orvando"), QStringList());
-    if (!mProgram->waitForStarted(10000))
-        return false;
+    mProgram->start(QString::fromStdString(mRoot + "/install/package/Orvando"), QStringList());
+    return mProgram->waitForStarted(10000);
+}
+
+bool Journey::waitForProbe(int timeoutMs)
+{
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < kStartLimitMs && running()) {
+    while (clock.elapsed() < timeoutMs && running()) {
         if (ask("names").contains("names"))
             return true;
         QThread::msleep(100);
@@ -155,23 +224,59 @@ bool Journey::start()
     return false;
 }
 
+int Journey::waitForEnd(int timeoutMs)
+{
+    if (!mProgram || !mProgram->waitForFinished(timeoutMs) || mProgram->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return mProgram->exitCode();
+}
+
 int Journey::quit()
 {
-    if (!running())
-        return mProgram ? mProgram->exitCode() : -1;
-    // What the desktop sends at the end of a session: the program ends
-    // as from its own close, with its settings written.
-    ::kill(static_cast<pid_t>(mProgram->processId()), SIGTERM);
-    if (mProgram->waitForFinished(kQuitLimitMs))
-        return mProgram->exitCode();
-    mProgram->kill();
-    mProgram->waitForFinished(5000);
-    return -1;
+    if (mProgram && mProgram->state() != QProcess::NotRunning) {
+        // What the desktop sends at the end of a session: the program ends
+        // as from its own close, with its settings written.
+        ::kill(static_cast<pid_t>(mProgram->processId()), SIGTERM);
+        if (!mProgram->waitForFinished(kQuitLimitMs)) {
+            mProgram->kill();
+            mProgram->waitForFinished(5000);
+            return -1;
+        }
+        if (programsOfInstall().empty())
+            return mProgram->exitCode();
+    }
+    // Programs another started: ended alike, then killed after the limit.
+    std::vector<int> pids = programsOfInstall();
+    for (int pid : pids)
+        ::kill(pid, SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (!(pids = programsOfInstall()).empty()) {
+        if (clock.elapsed() > kQuitLimitMs) {
+            for (int pid : pids)
+                ::kill(pid, SIGKILL);
+            return -1;
+        }
+        QThread::msleep(100);
+    }
+    return mProgram ? mProgram->exitCode() : 0;
 }
 
 bool Journey::running() const
 {
-    return mProgram && mProgram->state() != QProcess::NotRunning;
+    return (mProgram && mProgram->state() != QProcess::NotRunning) || !programsOfInstall().empty();
+}
+
+std::vector<int> Journey::programsOfInstall() const
+{
+    std::vector<int> pids;
+    // The installation and the self-updater's work folder beside it.
+    const std::string prefix = mRoot + "/";
+    for (const os::ProcessEntry& p : os::listProcesses("/proc")) {
+        if (p.imagePath.compare(0, prefix.size(), prefix) == 0)
+            pids.push_back(static_cast<int>(p.pid));
+    }
+    return pids;
 }
 
 QJsonObject Journey::ask(const QByteArray& request)
@@ -283,6 +388,16 @@ bool Journey::xdotool(const QStringList& args)
 bool Journey::click(const QString& objectName, int timeoutMs)
 {
     return clickAt(waitShown(objectName, timeoutMs));
+}
+
+bool Journey::clickAt(const QString& objectName, double dx, double dy, int timeoutMs)
+{
+    const Shown shown = waitShown(objectName, timeoutMs);
+    if (!shown.found)
+        return false;
+    const int x = static_cast<int>(shown.x + dx);
+    const int y = static_cast<int>(shown.y + dy);
+    return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"});
 }
 
 bool Journey::typeInto(const QString& objectName, const std::string& text)

@@ -11,8 +11,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace journey {
 
@@ -30,7 +32,10 @@ public:
     // `name` names the folder of the step pictures (below the build's
     // journeys folder). Skips the test (GTEST_SKIP in the caller) when
     // ready() is false: no X server or xdotool on this machine.
-    explicit Journey(const std::string& name);
+    // `editServerData`, where given, changes the server's copy of the
+    // sample data (server.json) before the server reads it.
+    explicit Journey(const std::string& name,
+                     const std::function<void(nlohmann::json&)>& editServerData = nullptr);
     ~Journey();
     Journey(const Journey&) = delete;
     Journey& operator=(const Journey&) = delete;
@@ -39,14 +44,34 @@ public:
     const std::string& whyNotReady() const { return mWhyNot; }
     updateserver::LocalUpdateServer& server() { return *mServer; }
 
+    // A newer release on the server, before start(): its description
+    // names `version`, its package holds `programExe` as the new Orvando
+    // beside the current Vantrel.
+    bool announceRelease(const std::string& version, const std::string& programExe);
+
     // Starts the program (again, keeping its user folders) and waits until
     // its probe answers.
     bool start();
+    // Starts it and waits only for its start (it may end at once).
+    bool launch();
+    // Waits until a program of this installation answers the probe: the
+    // one started, or one that another (the self-updater) started after it.
+    bool waitForProbe(int timeoutMs);
+    // The exit code of the program started, once it ended by itself; -1
+    // while it runs or after a kill.
+    int waitForEnd(int timeoutMs);
     // Closes the window as a person would (the close confirmation answered
     // Yes where it asks) and waits for the program's end; kills it after
-    // the limit. The exit code, or -1 when it had to be killed.
+    // the limit. The exit code, or -1 when it had to be killed. Programs of
+    // the installation started by another end the same way (exit code 0).
     int quit();
+    // Whether a program of this installation runs (the one started or one
+    // another started).
     bool running() const;
+    // The installed program's file.
+    std::string installedProgram() const { return mRoot + "/install/package/Orvando"; }
+    // The processes running a program of this installation.
+    std::vector<int> programsOfInstall() const;
 
     // The topmost shown control of that object name; waits up to the limit.
     Shown waitShown(const QString& objectName, int timeoutMs = 30000);
@@ -59,6 +84,9 @@ public:
 
     // A left click on the middle of the control (waited for as waitShown).
     bool click(const QString& objectName, int timeoutMs = 30000);
+    // A left click at that offset from the control's top left corner: a
+    // row of a list, a tick box within it.
+    bool clickAt(const QString& objectName, double dx, double dy, int timeoutMs = 30000);
     // Clicks the field and types the text into it.
     bool typeInto(const QString& objectName, const std::string& text);
     // Key names as xdotool knows them: "Return", "ctrl+a", "BackSpace".
@@ -94,6 +122,7 @@ private:
     std::unique_ptr<QProcess> mDisplay;
     QString mDisplayName;
     std::unique_ptr<updateserver::LocalUpdateServer> mServer;
+    std::string mData;
     std::unique_ptr<QProcess> mProgram;
     QString mProbePath;
 };
