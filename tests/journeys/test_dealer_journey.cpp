@@ -67,10 +67,12 @@ std::vector<std::string> infsFetched(journey::Journey& j)
 
 TEST(DealerJourney, TicksSeveralModelsAndDownloadsThemOneAfterTheOther)
 {
-    // Two of the dealer's vehicles on two platforms of the dealer page
-    // (the sample names the third's platform by a word the page does not
-    // list).
-    journey::Journey j("dealer", [](nlohmann::json& data) { data["vehicles"]["lm-aster"]["platform"] = "12"; });
+    // The dealer's three vehicles on three platforms of the dealer page,
+    // one of them with two descriptions.
+    journey::Journey j("dealer", [](nlohmann::json& data) {
+        data["vehicles"]["lm-aster"]["platform"] = "12";
+        data["vehicles"]["lm-corvo"]["platform"] = "14";
+    });
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
     ASSERT_TRUE(j.start()) << j.logTail();
@@ -117,10 +119,10 @@ TEST(DealerJourney, TicksSeveralModelsAndDownloadsThemOneAfterTheOther)
     j.shot("downloading");
     ASSERT_TRUE(j.waitShown("updatesavepathConfirmbtn", 240000).found) << j.shownNames() << j.logTail();
     j.shot("completed");
-    EXPECT_EQ(QString("2/2"), j.now("downloadModelCountText").text);
+    EXPECT_EQ(QString("3/3"), j.now("downloadModelCountText").text);
     // Every ticked model's descriptions were fetched for its download.
     const std::vector<std::string> infs = infsFetched(j);
-    for (const char* inf : {"LM_ASTER_NAV.inf", "LM_VELA_NAV.inf"}) {
+    for (const char* inf : {"LM_ASTER_NAV.inf", "LM_CORVO_NAV.inf", "LM_CORVO_DATA.inf", "LM_VELA_NAV.inf"}) {
         EXPECT_NE(infs.end(), std::find_if(infs.begin(), infs.end(), [inf](const std::string& path) {
                       return path.size() >= std::strlen(inf) && path.compare(path.size() - std::strlen(inf), std::string::npos, inf) == 0;
                   })) << inf;
