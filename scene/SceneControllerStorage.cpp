@@ -2,6 +2,8 @@
 // the deletion of downloaded map data.
 #include "scene/SceneController.h"
 
+#include "foundation/fileutils/ProcessUtils.h"
+
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
 #include "os/drives/DriveAccess.h"
@@ -12,7 +14,6 @@
 #include "server/inf/VersionFileControl.h"
 #include "scene/UpdateSceneController.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -296,6 +297,9 @@ void SceneController::sendSelectSavePathInfo(const QString& folder)
 {
     QString path;
     setStorageFolder(folderrules::localFolderOf(folder, path) ? path : folder);
+    // The download service takes its folder from the settings: the folder
+    // confirmed for the download is stored before the download starts.
+    sendSaveFolderINI();
 }
 
 bool SceneController::sendDownloadFolderOpen(const QString& folderName, bool findExistingDirectory)
@@ -315,7 +319,7 @@ bool SceneController::sendDownloadFolderOpen(const QString& folderName, bool fin
                  qUtf8Printable(folderName));
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return ProcessUtils::openFolder(QFileInfo(path).absoluteFilePath().toStdString());
 }
 
 bool SceneController::getHardDiskFreeSize(qlonglong selectedTotalSize)

@@ -75,8 +75,8 @@ public:
     Q_INVOKABLE bool getSearchVersionCheckBoxState();
     Q_INVOKABLE void setSearchVersionCheckBoxState(bool isCheck);
     Q_INVOKABLE void getBTID();
-    // The copy page keeps the user's pause here, so that it outlives the
-    // popups shown over the page.
+    // The user paused the download or copy (the copy page keeps it here, so
+    // that it outlives the popups shown over the page); stores only, no signal.
     Q_INVOKABLE void setCopyPauseState(bool paused) { nCopyPauseState = paused; }
 
 public slots:

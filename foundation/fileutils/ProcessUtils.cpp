@@ -57,6 +57,25 @@ void ProcessUtils::openURL(const std::string& url)
         logPrint(LOG_ERROR, "ProcessUtils::openURL", "open url failed");
 }
 
+bool ProcessUtils::openFolder(const std::string& folder)
+{
+    // An absolute path cannot be read as an option of the opener.
+    if (folder.empty() || folder.front() != '/' || !os::isDirectory(folder, true)) {
+        logPrint(LOG_INFO, "ProcessUtils::openFolder", "not a folder: %s", folder.c_str());
+        return false;
+    }
+    os::SpawnOptions options;
+    options.searchPath = true;
+    options.detached = true;
+    pid_t pid = 0;
+    if (os::spawnProcess("xdg-open", {"xdg-open", folder}, options, pid) != 0) {
+        logPrint(LOG_ERROR, "ProcessUtils::openFolder", "open folder failed");
+        return false;
+    }
+    logPrint(LOG_INFO, "ProcessUtils::openFolder", "open folder %s", folder.c_str());
+    return true;
+}
+
 std::string ProcessUtils::buildCommandLine(const std::list<std::string>& parts)
 {
     std::string line;

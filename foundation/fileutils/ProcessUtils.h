@@ -15,6 +15,12 @@ public:
     // Whether openURL would hand the address on.
     static bool isOpenableUrl(const std::string& url);
 
+    // Opens a local folder in the desktop's file manager (xdg-open, given the
+    // absolute path as its one argument). False, without starting anything,
+    // for a relative path or one that is not a folder, and when the opener
+    // cannot be started.
+    static bool openFolder(const std::string& folder);
+
     // Starts program (a path; "\" read as "/") with the arguments. 0 when
     // started detached; the exit code when waited for (128 + the signal
     // number when a signal ended it); -1 when the wait fails; -8 when the

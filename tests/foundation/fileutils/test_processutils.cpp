@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -93,6 +94,27 @@ TEST_F(ProcessUtilsTest, OnlyWebAddressesAreOpened)
     for (const char* good : {"http://a.invalid", "HTTPS://a.invalid/x?y=1&z=2", "https://a.invalid:8443/p#f"})
         EXPECT_TRUE(ProcessUtils::isOpenableUrl(good)) << good;
     // Nothing of the refused ones reached the opener.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fileExists(mOut));
+}
+
+TEST_F(ProcessUtilsTest, FolderReachesTheOpenerAsOneArgument)
+{
+    const std::string folder = mDir + "/My Car $(id) `id`;x|y #1";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    EXPECT_TRUE(ProcessUtils::openFolder(folder));
+    ASSERT_TRUE(waitFor(mOut)) << "the opener did not run";
+    EXPECT_EQ(splitNul(readFile(mOut)), std::vector<std::string>{folder});
+}
+
+TEST_F(ProcessUtilsTest, OnlyExistingFoldersByAbsolutePathAreOpened)
+{
+    const std::string file = mDir + "/plain.txt";
+    writeFile(file, "x");
+    ASSERT_TRUE(std::filesystem::create_directories(mDir + "/-rf"));
+    for (const std::string& bad : {std::string(), std::string("relative/folder"), std::string("-rf"), file,
+                                   mDir + "/missing", std::string("file://") + mDir})
+        EXPECT_FALSE(ProcessUtils::openFolder(bad)) << bad;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fileExists(mOut));
 }

@@ -13,6 +13,10 @@ SceneEventRecorder::SceneEventRecorder()
     SceneController::getInstance()->addSceneListener(this);
     SceneController::getInstance()->subscribeEvent(~0, this);
     UpdateSceneController::getInstance()->setEventListener(this);
+    // Every scene request announces its id, also a repeated one.
+    connect(SceneController::getInstance(), &SceneController::sceneIdChanged, this, [this] {
+        mTimeline << QStringLiteral("scene:%1").arg(SceneController::getInstance()->getSceneId());
+    });
 }
 
 SceneEventRecorder::~SceneEventRecorder()
@@ -25,11 +29,13 @@ SceneEventRecorder::~SceneEventRecorder()
 void SceneEventRecorder::onUpdateSceneState(int nState, int nType)
 {
     mUpdateEvents.append(QStringLiteral("update:%1:%2").arg(nState).arg(nType));
+    mTimeline << mUpdateEvents.back();
 }
 
 void SceneEventRecorder::onUpdatePageSceneState(int page, int action)
 {
     mUpdateEvents.append(QStringLiteral("page:%1:%2").arg(page).arg(action));
+    mTimeline << mUpdateEvents.back();
 }
 
 void SceneEventRecorder::selectDrive(const QString& mountPoint, const QString& label, double totalGB)
@@ -71,6 +77,7 @@ void SceneEventRecorder::onSceneState(int nState, int nType)
     event.insert(QStringLiteral("saveUserInfo"), scene->getSaveUserInfo());
     event.insert(QStringLiteral("autoLogin"), scene->getAutoLogin());
     mEvents.append(event);
+    mTimeline << QStringLiteral("event:%1:%2").arg(nState).arg(nType);
 }
 
 void SceneEventRecorder::setStoredRegion(const QString& code)
@@ -104,4 +111,45 @@ QString SceneEventRecorder::sandboxFolder(const QString& name) const
 {
     QDir::home().mkpath(name);
     return QDir::home().absoluteFilePath(name);
+}
+
+void SceneEventRecorder::publish(const QString& what, double value)
+{
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    const int number = static_cast<int>(value);
+    if (what == QLatin1String("status"))
+        update->setUpdateStatus(number);
+    else if (what == QLatin1String("progress"))
+        update->setDownloadPrograss(number);
+    else if (what == QLatin1String("received"))
+        update->setReceiveSize(static_cast<uint>(value));
+    else if (what == QLatin1String("total"))
+        update->setTotalSize(static_cast<uint>(value));
+    else if (what == QLatin1String("speed"))
+        update->setDownloadSpeed(static_cast<float>(value));
+    else if (what == QLatin1String("remain"))
+        update->setDownRemainTime(number);
+    else if (what == QLatin1String("copyRemain"))
+        update->setCopyRemainTime(number);
+    else if (what == QLatin1String("copy"))
+        update->setCopyPrograss(number);
+    else if (what == QLatin1String("unzip"))
+        update->setUnzipProgress(number);
+    else if (what == QLatin1String("format"))
+        update->setFormatState(number != 0);
+}
+
+void SceneEventRecorder::selectVehicle(const QVariantMap& fields)
+{
+    VehicleInfo vehicle;
+    auto text = [&fields](const char* key) { return fields.value(QLatin1String(key)).toString().toStdString(); };
+    vehicle.deviceName = text("deviceName");
+    vehicle.deviceNameEn = text("deviceNameEn");
+    vehicle.vehicleNameEn = text("vehicleNameEn");
+    vehicle.commonInfoName = text("commonInfoName");
+    vehicle.type = text("type");
+    vehicle.platform = text("platform");
+    vehicle.mapImageName = text("mapImageName");
+    vehicle.platformImageName = text("platformImageName");
+    SceneController::getInstance()->setSelectedVehicle(vehicle, StorageDeviceList());
 }

@@ -3,10 +3,16 @@
 // scene controller holds at that moment, as a listener of the real scene
 // controller (in place of the feature managers, which these tests leave out),
 // and the pages' update events, as the update scene controller's listener.
+// It also keeps one timeline of what a page asked for, in order:
+// "scene:<id>" for each scene request, "event:<filter>:<type>" for each
+// scene event, "page:<page>:<action>" and "update:<state>:<type>" for the
+// update actions.
 #include "events/IHSceneListener.h"
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVariantList>
 
 class SceneEventRecorder : public QObject, public IHSceneListener {
@@ -18,7 +24,12 @@ public:
     // One map per event, oldest first: state, type, userType, userID,
     // userPW, saveUserInfo, autoLogin.
     Q_INVOKABLE QVariantList events() const { return mEvents; }
-    Q_INVOKABLE void clear() { mEvents.clear(); }
+    Q_INVOKABLE void clear()
+    {
+        mEvents.clear();
+        mTimeline.clear();
+    }
+    Q_INVOKABLE QStringList timeline() const { return mTimeline; }
     // The region code of the settings file ("KR", "US", ...), which decides
     // whether the program has a brand selection.
     Q_INVOKABLE void setStoredRegion(const QString& code);
@@ -42,6 +53,15 @@ public:
     Q_INVOKABLE void setCopyErrorFileName(const QString& name);
     // A folder of that name in the sandbox's home, made when missing.
     Q_INVOKABLE QString sandboxFolder(const QString& name) const;
+    // What the update manager publishes, by name: "status", "progress",
+    // "received", "total", "speed", "remain", "copyRemain", "copy", "unzip",
+    // "format" (0 or 1); the value as the manager hands it over.
+    Q_INVOKABLE void publish(const QString& what, double value);
+    // Makes a vehicle the selected one, as the vehicle manager does (the
+    // selected-vehicle scene is asked for): the fields deviceName,
+    // deviceNameEn, vehicleNameEn, commonInfoName (the INF name), type, platform, mapImageName,
+    // platformImageName (the vehicle picture).
+    Q_INVOKABLE void selectVehicle(const QVariantMap& fields);
 
     void onSceneState(int nState, int nType) override;
     void onUpdateSceneState(int nState, int nType) override;
@@ -50,4 +70,5 @@ public:
 private:
     QVariantList mEvents;
     QStringList mUpdateEvents;
+    QStringList mTimeline;
 };
