@@ -140,12 +140,16 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
     case UpdateStateDownloadRenameError:
         stopDownloadThreads();
         mPlatform->requestPauseFileCopy();
-        mUpdateScene->setValueScene(scene_UPDATE_ERROR);
+        // The popup's code line names the error.
+        mUpdateScene->setDownloadErrorCode(state == UpdateStateDownloadFileSizeError
+                                               ? QStringLiteral("1: ERR_FILE_SIZE")
+                                               : QStringLiteral("6: ERR_DOWNLOAD"));
         showOnce(scene_UPDATE_ERROR);
         break;
     case UpdateStateDownloadNumSpanError:
         stopDownloadThreads();
-        mUpdateScene->setValueScene(scene_DOWNLOAD_INFO);
+        mPlatform->requestPauseFileCopy();
+        mUpdateScene->setDownloadErrorCode(QStringLiteral("5: ERR_AG_NUMSPAN"));
         showOnce(scene_DOWNLOAD_INFO);
         break;
     default:

@@ -201,7 +201,7 @@ private:
     SteadyNs mLastSampleTime = 0;
     double mTransferRate = 0;
     std::atomic<std::int64_t> mRemainTime{0};
-    std::vector<int> mDownloadSpeedSamples;
+    std::vector<long long> mDownloadSpeedSamples; // bytes per tick
     std::vector<int> mCopyRemainSamples;
     int mNetworkFailures = 0;
 

@@ -3,6 +3,8 @@
 // network, and reports one overall progress, the speed and the remaining time.
 #include "server/download/DownloadService.h"
 
+#include <algorithm>
+
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "events/HDownloadState.h"
@@ -216,15 +218,18 @@ void DownloadService::reportProgress(SteadyNs now)
             notifyDownloadState(ArchiveStateProgress, toMiB(ArchiveBytes.load()), toMiB(ArchiveTotalBytes.load()),
                                 static_cast<float>(ArchiveBytes.load()) / kMiB, progress, remain);
     } else {
-        mDownloadSpeedSamples.push_back(static_cast<int>(mIntervalBytes.load() / kMiB));
+        // Samples in bytes: a transfer below 1 MiB/s still reports its
+        // progress and its speed (in MiB/s, with its fraction).
+        mDownloadSpeedSamples.push_back(static_cast<long long>(mIntervalBytes.load()));
         const std::size_t count = std::min<std::size_t>(mDownloadSpeedSamples.size(), 20);
         long long sum = 0;
         for (std::size_t i = mDownloadSpeedSamples.size() - count; i < mDownloadSpeedSamples.size(); ++i)
             sum += mDownloadSpeedSamples[i];
-        const long long average = sum / static_cast<long long>(count);
-        if (average != 0 && total != 0)
-            notifyDownloadState(UpdateStateDownloading, toMiB(receivedBytes.load()), 0, static_cast<float>(average),
-                                progress, remain);
+        const double averageBytes = static_cast<double>(sum) / static_cast<double>(count);
+        const double perSecond = averageBytes * 1000.0 / static_cast<double>(std::max(1u, mTimings.tickMs));
+        if (averageBytes > 0 && total != 0)
+            notifyDownloadState(UpdateStateDownloading, toMiB(receivedBytes.load()), 0,
+                                static_cast<float>(perSecond / kMiB), progress, remain);
     }
     updateRemainTime(now, weight);
     mIntervalBytes = 0;

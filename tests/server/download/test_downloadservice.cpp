@@ -305,6 +305,28 @@ TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
     EXPECT_EQ(errors[0].getDetail(), "1000");
 }
 
+TEST_F(DownloadServiceTest, ATransferBelowOneMebibytePerSecondStillReportsItsProgressAndSpeed)
+{
+    // One volume comes at about a kilobyte a second (a byte each
+    // millisecond), slow but not slow enough to be given up.
+    server().setFault({{"path", volumeUrl(1)}, {"slow", true}, {"holdMs", 0}, {"byteMs", 1}});
+    DownloadTimings timings = shortTimings();
+    timings.lowSpeedBytes = 1;
+    timings.lowSpeedSeconds = 60;
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloading));
+    service->stopDownloadThreadFunction();
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    for (const StateEvent& e : mListener.states()) {
+        if (e.state != UpdateStateDownloading)
+            continue;
+        EXPECT_GT(e.speed, 0.0f);
+        EXPECT_LT(e.speed, 1.0f) << "in MiB/s";
+        EXPECT_LE(e.progress, 100);
+    }
+}
+
 TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
 {
     // Every answer is held: five files on three workers need some six
