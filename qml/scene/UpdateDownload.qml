@@ -156,14 +156,15 @@ Page {
         }
     }
 
-    // The vehicle panel, over the web area once its page proved unreachable.
+    // The vehicle panel, over the web area once its page proved unreachable;
+    // it ends where the progress area begins, so the percentage stays whole.
     Rectangle {
         id: main_download_fail
         objectName: "main_download_fail"
         x: update_step.x
         y: update_step.height
         width: window.width
-        height: 345
+        height: main_right_middle.y - y
         z: 3
         visible: false
         color: "white"

@@ -307,9 +307,9 @@ TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
 
 TEST_F(DownloadServiceTest, ATransferBelowOneMebibytePerSecondStillReportsItsProgressAndSpeed)
 {
-    // One volume comes at about a kilobyte a second (a byte each
+    // Every file comes at about a kilobyte a second (a byte each
     // millisecond), slow but not slow enough to be given up.
-    server().setFault({{"path", volumeUrl(1)}, {"slow", true}, {"holdMs", 0}, {"byteMs", 1}});
+    server().setFault({{"path", "/pkg/"}, {"slow", true}, {"holdMs", 0}, {"byteMs", 1}});
     DownloadTimings timings = shortTimings();
     timings.lowSpeedBytes = 1;
     timings.lowSpeedSeconds = 60;
