@@ -3,12 +3,12 @@
 #include "scene/WorkerWait.h"
 
 #include "foundation/Log.h"
+#include "foundation/fileutils/ProcessUtils.h"
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
 #include "server/errorlog/ErrorLogRecord.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,7 +207,7 @@ bool UpdateSceneController::sendOpenParentFolder(const QString& path)
             return false;
         folder = folder.left(cut);
         const QString candidate = folder.isEmpty() ? QStringLiteral("/") : folder;
-        if (QFileInfo(candidate).isDir() && QDesktopServices::openUrl(QUrl::fromLocalFile(candidate)))
+        if (QFileInfo(candidate).isDir() && ProcessUtils::openFolder(QFileInfo(candidate).absoluteFilePath().toStdString()))
             return true;
         if (folder.isEmpty())
             return false;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -40,13 +41,41 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
     return new QGuiApplication(argc, argv);
 }
 
-// Takes the folders the popups hand to the file browser.
+// Takes the folders the popups hand to the file browser: the desktop's
+// opener first on PATH writes each argument it is given on a line.
 class FolderOpener : public QObject {
     Q_OBJECT
 public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
+    FolderOpener()
+    {
+        const std::string bin = testsupport::makeTempDir("opener");
+        mRecord = QString::fromStdString(bin + "/opened.txt");
+        testsupport::writeFile(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \""
+                                                       + mRecord.toStdString() + "\"; done\n");
+        QFile::setPermissions(QString::fromStdString(bin + "/xdg-open"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        mPath = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(bin) + ':' + mPath);
+    }
+    ~FolderOpener() override { qputenv("PATH", mPath); }
+    // The folders opened so far, once `count` have come (the opener runs
+    // on its own), or after a short while when fewer come.
+    QStringList opened(int count) const
+    {
+        QStringList lines;
+        QTest::qWaitFor([&] {
+            QFile file(mRecord);
+            lines = file.open(QIODevice::ReadOnly)
+                ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+            return lines.size() >= count && count > 0;
+        }, count > 0 ? 5000 : 200);
+        return lines;
+    }
+    void clear() { QFile::remove(mRecord); }
+
+private:
+    QString mRecord;
+    QByteArray mPath;
 };
 
 namespace {
@@ -111,12 +140,10 @@ protected:
         holder.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
         mHolder.reset(holder.create());
         ASSERT_TRUE(mHolder) << qPrintable(holder.errorString());
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &mOpener, "open");
         mBase = testsupport::makeTempDir("roads");
     }
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         mPopup.reset();
         mHolder.reset();
         mEngine.reset();
@@ -330,18 +357,18 @@ TEST_F(FolderPopupRoads, TheCompletePagesPopupsOpenTheNearestExistingFolder)
     show(40106);
     QMetaObject::invokeMethod(mPopup.get(), "backClicked");
     EXPECT_EQ(kDownloadComplete, sceneId());
-    EXPECT_TRUE(mOpener.opened.isEmpty());
+    EXPECT_TRUE(mOpener.opened(0).isEmpty());
     show(40106);
     click("button_Confirm");
     EXPECT_EQ(kDownloadComplete, sceneId());
-    EXPECT_EQ(QStringList{QString::fromStdString(mBase)}, mOpener.opened);
+    EXPECT_EQ(QStringList{QString::fromStdString(mBase)}, mOpener.opened(1));
 
     // The twin only returns.
-    mOpener.opened.clear();
+    mOpener.clear();
     show(40107);
     click("button_Confirm");
     EXPECT_EQ(kDownloadComplete, sceneId());
-    EXPECT_TRUE(mOpener.opened.isEmpty());
+    EXPECT_TRUE(mOpener.opened(0).isEmpty());
 
     // In the open-folder mode the save-path popup opens the download folder
     // (here missing, so its nearest parent) and returns to the complete page.
@@ -349,7 +376,7 @@ TEST_F(FolderPopupRoads, TheCompletePagesPopupsOpenTheNearestExistingFolder)
     emit UpdateSceneController::getInstance()->updateCompleteOpenFolder();
     click("button_Confirm");
     EXPECT_EQ(kDownloadComplete, sceneId());
-    EXPECT_EQ(QStringList{QString::fromStdString(mBase)}, mOpener.opened);
+    EXPECT_EQ(QStringList{QString::fromStdString(mBase)}, mOpener.opened(1));
 }
 
 #include "test_folder_popup_roads.moc"
