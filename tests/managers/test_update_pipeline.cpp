@@ -28,6 +28,7 @@
 #include "os/drives/support/LoopDrive.h"
 #include "platform/storage/StorageService.h"
 
+#include "support/DamagedServer.h"
 #include "support/ManagerRig.h"
 
 #include <QDirIterator>
@@ -406,28 +407,9 @@ class DamagedPackage : public UpdatePipeline {
 protected:
     void serveDamaged(const std::string& file)
     {
-        const std::string dir = testsupport::makeTempDir("damaged");
-        const std::string data = updateserver::makeOwnDataDir(dir);
-        mDamagedData = data;
-        std::filesystem::copy(updateserver::sampleDataDir() + "/files", data + "/files",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        std::string bytes = testsupport::readFile(data + "/files" + file);
-        ASSERT_FALSE(bytes.empty()) << file;
-        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);
-        testsupport::writeFile(data + "/files" + file, bytes);
-
-        updateserver::LocalServerSetup setup;
-        setup.dataDir = data;
-        setup.requestKey = testing_local::requestKey();
-        setup.requestIv = testing_local::requestIv();
-        setup.uploadKey = testing_local::uploadKey();
-        setup.uploadIv = testing_local::uploadIv();
         std::string error;
-        mDamaged = updateserver::startWithTestCa(dir, setup, error);
+        mDamaged = managertest::serveDamaged(file, mDamagedData, error);
         ASSERT_NE(mDamaged, nullptr) << error;
-        deployment::setValues({{"CaFile", setup.certificates.caFile},
-                               {"ServerOrigin", mDamaged->origin()},
-                               {"ServerOriginEU", mDamaged->origin()}});
     }
     std::unique_ptr<updateserver::LocalUpdateServer> mDamaged;
     std::string mDamagedData;
