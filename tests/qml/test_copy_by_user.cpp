@@ -211,7 +211,9 @@ TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
     ASSERT_TRUE(managertest::waitFor([this] {
         return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
     })) << scenesShown();
-    EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
+    // The copy is done (10); the download page beneath marks the update
+    // complete (11) as soon as it hears so.
+    EXPECT_GE(mUpdateScene->getUpdateStatus(), 10);
     const QString drive = QString::fromStdString(drivePath());
     ASSERT_FALSE(drive.isEmpty());
     QDirIterator files(drive, QDir::Files, QDirIterator::Subdirectories);
@@ -281,7 +283,9 @@ TEST_F(CopyByUser, TryAgainWithTheDriveBackFinishesTheCopy)
         return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
     })) << scenesShown();
     EXPECT_EQ(1, count(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
-    EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
+    // The copy is done (10); the download page beneath marks the update
+    // complete (11) as soon as it hears so.
+    EXPECT_GE(mUpdateScene->getUpdateStatus(), 10);
 }
 
 TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
@@ -294,7 +298,7 @@ TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
     ASSERT_TRUE(click("button_yes"));
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
-    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() == 10; }));
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }));
 
     // Again onto the drive: formatted, then the copy page copies it.
     startTheUpdateOntoTheDrive();
