@@ -74,7 +74,10 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         mCopyTotalMiB = bytesTotal;
         break;
     case FileCopyStateProgress:
-        mUpdateScene->setUpdateStatus(9);
+        // The copy's last report can come after its end was announced:
+        // the update stays complete.
+        if (mUpdateScene->getUpdateStatus() < 10)
+            mUpdateScene->setUpdateStatus(9);
         reportProgress(Step::Copy, bytesReceived, mCopyTotalMiB, speed, progress, remainTime);
         mUpdateScene->setCopyRemainTime(remainTime);
         emit mScene->portableFileCopyProgressBar(static_cast<int>(bytesReceived), static_cast<int>(mCopyTotalMiB),

@@ -1,6 +1,8 @@
 // A member of the Korean region as they meet the program, driven from
-// outside with the pointer and the keyboard: the brand selection with its
-// login form, remember and auto login, the login accepted by the server.
+// outside with the pointer and the keyboard: the terms, the brand selection
+// with its login form, remember and auto login, the vehicle list, the
+// selected vehicle, the save path and the download to its completion, with
+// the window responsive throughout.
 #include "journeys/support/Journey.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ namespace {
 const char* kId = "lm.driver";
 const char* kPassword = "sample-pass-lm";
 
-TEST(MemberJourney, LogsInFromTheBrandSelectionWithRememberAndAutoLogin)
+TEST(MemberJourney, LogsInPicksTheVehicleAndDownloadsItsUpdate)
 {
     journey::Journey j("member");
     if (!j.ready())
@@ -55,6 +57,30 @@ TEST(MemberJourney, LogsInFromTheBrandSelectionWithRememberAndAutoLogin)
     // No refusal is shown.
     EXPECT_FALSE(j.waitShown("LoginPopupFrame", 3000).found) << j.shownNames();
     j.shot("logged-in");
+
+    // The first start's notice of where downloads go, then the vehicle list.
+    ASSERT_TRUE(j.click("updatesavepathConfirmbtn")) << j.shownNames();
+    // The guide to the version search, answered OK.
+    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
+    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
+    // The vehicle and its navigation device, as a person picks them.
+    ASSERT_TRUE(j.clickText("Aster")) << j.shownNames();
+    ASSERT_TRUE(j.clickText("Navi 8")) << j.shownNames();
+    j.shot("vehicle-list");
+    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    // The selected vehicle, Next, then the save path confirmed.
+    ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();
+    j.shot("selected-vehicle");
+    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
+    j.shot("save-path");
+    // The download runs to its end; the window stays responsive meanwhile.
+    j.longestGapMs();
+    ASSERT_TRUE(j.waitShown("complete_body", 240000).found) << j.shownNames();
+    const int held = j.longestGapMs();
+    j.shot("download-complete");
+    std::cout << "longest hold of the event loop during the download and unpacking: " << held << " ms" << std::endl;
+    EXPECT_LT(held, 100);
+
     EXPECT_EQ(std::string::npos, j.logText().find(kPassword));
     std::cout << "longest hold of the event loop since the start: " << j.longestGapMs() << " ms; peak memory "
               << j.peakMemoryMiB() << " MiB" << std::endl;
