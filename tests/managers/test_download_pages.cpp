@@ -18,7 +18,7 @@
 #include "server/errorlog/ErrorLogRepository.h"
 #include "tests/server/http/LocalServerFixture.h"
 #include "testsupport/TestFiles.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "platform/storage/StorageService.h"
 
 #include "support/DamagedServer.h"

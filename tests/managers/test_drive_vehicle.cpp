@@ -11,7 +11,7 @@
 #include "managers/SceneIds.h"
 #include "os/drives/support/LoopDrive.h"
 #include "platform/GuiEventDoor.h"
-#include "platform/PlatformFilter.h"
+#include "events/PlatformFilter.h"
 #include "platform/storage/StorageService.h"
 #include "scene/DefLanguages.h"
 #include "scene/LoginConstants.h"
