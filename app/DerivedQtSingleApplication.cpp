@@ -1,5 +1,6 @@
 #include "app/DerivedQtSingleApplication.h"
 
+#include "events/SceneIds.h"
 #include "foundation/Log.h"
 #include "scene/SceneController.h"
 
@@ -15,9 +16,11 @@ bool DerivedQtSingleApplication::event(QEvent* event)
 #ifdef Q_OS_MACOS
     if (event->type() == QEvent::Close) {
         const int scene = SceneController::getInstance()->getSceneId();
-        if (scene != 99 && scene != 50620 && scene != 50621) {
+        using namespace sceneid;
+        if (scene != scene_CLOSE_PROGRAM && scene != scene_SETTINGS_REGION_SERVICE_CHANGE_INFO
+            && scene != scene_SETTINGS_REGION_SERVICE_DISABLE_INFO) {
             logPrint(LOG_INFO, "DerivedQtSingleApplication::event", "close event");
-            SceneController::getInstance()->sendCurrentViewMode(99);
+            SceneController::getInstance()->sendCurrentViewMode(scene_CLOSE_PROGRAM);
             event->ignore();
             return true;
         }

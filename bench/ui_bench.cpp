@@ -10,6 +10,7 @@
 //
 //   bench_ui [runs, default 7]
 #include "app/AppVersion.h"
+#include "events/SceneIds.h"
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
 #include "scene/SceneTable.h"
@@ -244,7 +245,7 @@ std::vector<double> sceneSwitches(int& scenes)
                 continue;
             millis.push_back(timer.nsecsElapsed() / 1e6);
             scenes += round == 0;
-            scene->sendCurrentViewMode(scenetable::kHome);
+            scene->sendCurrentViewMode(sceneid::scene_HOME);
             frames.wait(200);
         }
     }

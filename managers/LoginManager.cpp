@@ -5,7 +5,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
 #include "events/PlatformFilter.h"

@@ -4,7 +4,7 @@
 #include "managers/UpdateManager.h"
 
 #include "foundation/Log.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "events/HDownloadState.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"

@@ -5,7 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
 #include "managers/LiveUpdateManager.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "events/HDownloadState.h"
 #include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"

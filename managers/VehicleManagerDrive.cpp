@@ -9,7 +9,7 @@
 #include "foundation/Brand.h"
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/LoginConstants.h"
 #include "scene/QmlSceneController.h"

@@ -316,7 +316,7 @@ ApplicationWindow {
             }
             var id = SceneController.nSceneID
             if (id === systemInfo.scene_CLOSE_PROGRAM) {
-                if (SceneController.nBeforeSceneID === 0)
+                if (SceneController.nBeforeSceneID === systemInfo.scene_HOME)
                     stackView.clear()
                 else
                     stackView.pop()

@@ -12,6 +12,7 @@
 #include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
 #include "events/PlatformFilter.h"
+#include "events/SceneIds.h"
 
 #include <QCoreApplication>
 
@@ -111,12 +112,22 @@ namespace {
 // the settings page.
 bool recordsBeforeScene(int current, int next)
 {
-    if (current == scenetable::kSettings || current == scenetable::kLoading)
+    using namespace sceneid;
+    if (current == scene_SETTINGS || current == scene_LOADING)
         return false;
-    static const int kOverlays[] = {10, 31, 32, 34, 35, 72, 73, 74, 500, 501};
+    static const int kOverlays[] = {scene_SETTINGS,
+                                    scene_SETTINGS_LICENSE,
+                                    scene_SETTINGS_TERMS,
+                                    scene_TEMPFILE_DELETE,
+                                    scene_TEMPFILE_DELETE_INFO,
+                                    scene_SETTING_HARDDISK_MAP_SAVEFOLDER_ERROR,
+                                    scene_SETTING_HARDDISK_MAP_SAVEPATH_ERROR,
+                                    scene_SETTING_HARDDISK_FREESIZE_ERROR,
+                                    scene_SETTING_FOLDER_SAVE_PATH_ERROR,
+                                    scene_SETTING_FOLDER_PATH_LENGTH_ERROR};
     if (std::find(std::begin(kOverlays), std::end(kOverlays), next) != std::end(kOverlays))
         return false;
-    return !(next == scenetable::kCloseProgram && current == scenetable::kSettings);
+    return !(next == scene_CLOSE_PROGRAM && current == scene_SETTINGS);
 }
 
 } // namespace
@@ -129,11 +140,11 @@ void SceneController::sendCurrentViewMode(int sceneID)
         nBeforeSceneID = nSceneID;
         emit beforeSceneIdChanged();
     }
-    if (sceneID == scenetable::kSettingsTerms)
+    if (sceneID == sceneid::scene_SETTINGS_TERMS)
         sendSettingDocReadeRequest();
     nSceneQmlAddress = scenetable::documentOf(sceneID, nRegionType == 0);
     emit sceneQmlAddressChanged();
-    if (sceneID == scenetable::kHome)
+    if (sceneID == sceneid::scene_HOME)
         setAccountEMail(QString());
     nSceneID = sceneID;
     emit sceneIdChanged();
@@ -179,14 +190,14 @@ void SceneController::sendGotoBack(int sceneID)
 {
     logPrint(LOG_INFO, "SceneController::sendGotoBack", "sceneid [ %d ]", sceneID);
     switch (sceneID) {
-    case 67: // SD card insert confirmation
-        sendCurrentViewMode(66);
+    case sceneid::scene_SDCARD_INSERT_CONFIRM:
+        sendCurrentViewMode(sceneid::scene_SDCARD_AFTER_INSERT_CONFIRM);
         break;
-    case 69: // USB insert confirmation
-        sendCurrentViewMode(68);
+    case sceneid::scene_USB_INSERT_CONFIRM:
+        sendCurrentViewMode(sceneid::scene_USB_AFTER_INSERT_CONFIRM);
         break;
     default:
-        sendCurrentViewMode(scenetable::kHome);
+        sendCurrentViewMode(sceneid::scene_HOME);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "scene/Screenshot.h"
 
 #include "foundation/Log.h"
+#include "events/SceneIds.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kLastScene = 50622;
+constexpr int kLastScene = sceneid::scene_SETTINGS_REGION_TERMS_CHANGE_INFO;
 
 } // namespace
 
@@ -39,21 +40,24 @@ void Screenshot::registerOnQML()
 
 int Screenshot::nextScene(int sceneId)
 {
+    using namespace sceneid;
+    // The tour steps over the scene after each of the first five, and from
+    // the end of each block of ids to the start of the next.
     switch (sceneId) {
-    case 4:
-    case 16:
-    case 42:
-    case 64:
-    case 78:
+    case scene_UPDATE_SD_CARD_INFO:
+    case scene_LOGIN_PASSWORD_ERROR:
+    case scene_STORAGE_PATH:
+    case scene_VEHICLE_LIST_MULTI_SELECTION:
+    case 78: // the id between the lack-of-space info and the copy pause, with no document
         return sceneId + 2;
-    case 99:
-        return 200;
-    case 201:
-        return 500;
-    case 501:
-        return 40106;
-    case 40107:
-        return 50620;
+    case scene_CLOSE_PROGRAM:
+        return scene_HARDDISK_FOLDER_SAVE_PATH_ERROR;
+    case scene_HARDDISK_FOLDER_PATH_LENGTH_ERROR:
+        return scene_SETTING_FOLDER_SAVE_PATH_ERROR;
+    case scene_SETTING_FOLDER_PATH_LENGTH_ERROR:
+        return scene_UPDATE_COMPLETE_SAVE_PATH_ERROR;
+    case scene_UPDATE_COMPLETE_DOWNLOAD_FOLDERNAME_ERROR:
+        return scene_SETTINGS_REGION_SERVICE_CHANGE_INFO;
     default:
         return sceneId + 1;
     }

@@ -2,6 +2,7 @@
 #include "scene/GuiThread.h"
 #include "scene/WorkerWait.h"
 
+#include "events/SceneIds.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "foundation/settings/IniKey.h"
@@ -190,9 +191,9 @@ int UpdateSceneController::getRemovableExist()
 
 void UpdateSceneController::setValueScene(int scene)
 {
-    if (scene == 26)
+    if (scene == sceneid::scene_UPDATE_ERROR)
         downloadErrorCode = QStringLiteral("5: ERR_AG_NUMSPAN");
-    else if (scene == 49)
+    else if (scene == sceneid::scene_DOWNLOAD_INFO)
         downloadErrorCode = QStringLiteral("6: ERR_DOWNLOAD");
 }
 

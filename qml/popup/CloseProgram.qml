@@ -58,7 +58,7 @@ Item {
             SceneController.sendCurrentViewMode(systemInfo.scene_SETTINGS_TERMS)
         } else if (UpdateSceneController.nDealerModeJoin === true) {
             SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
-        } else if (SceneController.nBeforeSceneID === 0) {
+        } else if (SceneController.nBeforeSceneID === systemInfo.scene_HOME) {
             stackView.clear()
         } else {
             stackView.pop()

@@ -13,6 +13,7 @@
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "events/HDownloadState.h"
+#include "events/SceneIds.h"
 #include "events/IHPlatformListener.h"
 #include "server/inf/INFFileData.h"
 #include "server/inf/PackagePath.h"
@@ -213,7 +214,7 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
         logPrint(LOG_INFO, tag, "Disk place small Fail!: %f, %f", mNeededSpace.load(), freeGb);
         clearInner();
         if (mHost.showScene)
-            mHost.showScene(56);
+            mHost.showScene(sceneid::scene_HARDDISK_FREESIZE_ERROR);
         return;
     }
 

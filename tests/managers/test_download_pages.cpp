@@ -4,7 +4,7 @@
 // save path page's OK starts the download, the download page shows it
 // moving, Pause and Continue stop and go on, the stop confirmation and the
 // error popups answer, and the completion page opens the package's folder.
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "managers/UpdateManager.h"
 
 #include "foundation/settings/INI.h"

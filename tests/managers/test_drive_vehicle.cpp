@@ -8,7 +8,7 @@
 #include "foundation/Deployment.h"
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "os/drives/support/LoopDrive.h"
 #include "platform/GuiEventDoor.h"
 #include "events/PlatformFilter.h"

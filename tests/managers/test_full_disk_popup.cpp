@@ -11,7 +11,7 @@
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
 #include "events/PlatformFilter.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "os/drives/support/LoopDrive.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"

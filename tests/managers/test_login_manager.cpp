@@ -9,7 +9,7 @@
 #include "foundation/Deployment.h"
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"
 #include "scene/SceneController.h"

@@ -10,7 +10,7 @@
 #include "foundation/settings/IniKey.h"
 #include "managers/LiveUpdateManager.h"
 #include "managers/LoginManager.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "managers/VehicleManager.h"
 #include "events/HDownloadState.h"
 #include "events/PlatformFilter.h"

@@ -9,7 +9,7 @@
 #include "foundation/settings/IniKey.h"
 #include "managers/LiveUpdateManager.h"
 #include "managers/LoginManager.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "managers/UpdateManager.h"
 #include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"

@@ -7,6 +7,7 @@
 // notification windows load cleanly too.
 #include "qml/support/QmlHarness.h"
 
+#include "events/SceneIds.h"
 #include "scene/SceneController.h"
 #include "scene/SceneTable.h"
 
@@ -126,7 +127,7 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
     }
     // Home last: the stack returns to its first page without a complaint.
     catcher.clear();
-    scene->sendCurrentViewMode(scenetable::kHome);
+    scene->sendCurrentViewMode(sceneid::scene_HOME);
     settle(window);
     EXPECT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
         << "home:\n" << qPrintable(joined(catcher.warnings()));

@@ -8,7 +8,7 @@
 #include "foundation/ApplicationContext.h"
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "managers/UpdateManager.h"
 #include "events/PlatformFilter.h"
 #include "platform/storage/StorageService.h"

@@ -4,6 +4,7 @@
 // they name in the resources.
 #include "qml/support/QmlHarness.h"
 
+#include "events/SceneIds.h"
 #include "foundation/Log.h"
 #include "scene/SceneController.h"
 #include "testsupport/TestFiles.h"
@@ -15,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaEnum>
 #include <QMetaProperty>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -305,6 +307,40 @@ TEST_F(SystemTables, SceneIdsAndPageAddressesAreThoseOfTheSceneTable)
     EXPECT_TRUE(QFile::exists(":/qml/QebHome.qml"));
     for (const char* folder : {"qmlPath", "qmlScenePath", "qmlPopupPath", "htmlPath"})
         EXPECT_TRUE(info->property(folder).toString().endsWith('/')) << folder;
+}
+
+// The program's enumerations and the pages' constants are one set of names
+// and numbers: each name of the program is a constant of the pages with the
+// same number, and each constant of the group is a name of the program.
+TEST_F(SystemTables, PageConstantsAreTheNamesOfTheProgram)
+{
+    auto info = table("SystemInfo");
+    ASSERT_TRUE(info);
+    struct Group {
+        QMetaEnum names;
+        const char* prefix;
+    };
+    const Group groups[] = {
+        {QMetaEnum::fromType<sceneid::SceneId>(), "scene_"},
+    };
+    const QMetaObject* meta = info->metaObject();
+    for (const Group& group : groups) {
+        SCOPED_TRACE(group.names.name());
+        for (int k = 0; k < group.names.keyCount(); ++k) {
+            const QVariant value = info->property(group.names.key(k));
+            ASSERT_TRUE(value.isValid()) << group.names.key(k) << " is no constant of the pages";
+            EXPECT_EQ(group.names.value(k), value.toInt()) << group.names.key(k);
+        }
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QByteArray name = meta->property(i).name();
+            bool known = !name.startsWith(group.prefix);
+            if (!known)
+                group.names.keyToValue(name.constData(), &known);
+            EXPECT_TRUE(known) << name.constData() << " has no name in the program";
+        }
+    }
+    EXPECT_STREQ("scene_HIDDEN_MENU", sceneid::sceneIdName(sceneid::scene_HIDDEN_MENU));
+    EXPECT_STREQ("", sceneid::sceneIdName(78));
 }
 
 TEST_F(SystemTables, ConstantsOfBrandsRegionsLanguagesAndStates)

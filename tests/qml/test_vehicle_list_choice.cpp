@@ -10,7 +10,7 @@
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
 #include "events/PlatformFilter.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "managers/support/ManagerRig.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"

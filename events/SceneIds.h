@@ -1,7 +1,15 @@
 #pragma once
-// The scene ids the managers ask for, under the names the pages use.
+// The scene ids: every page and popup the window can show, under the names
+// the pages know them by (SystemInfo.qml holds the same names and numbers).
+// The services ask for a scene through their host, the managers and scene
+// controllers request and compare them, the scene table maps them to
+// documents. 27, 28, 29 and 78 have no document.
+#include <QObject>
+
 namespace sceneid {
-enum : int {
+Q_NAMESPACE
+
+enum SceneId : int {
     scene_HOME = 0,
     scene_LOGIN = 1,
     scene_VEHICLE_SELECT = 2,
@@ -101,4 +109,10 @@ enum : int {
     scene_SETTINGS_REGION_TERMS_CHANGE_INFO = 50622,
     scene_HIDDEN_MENU = 50623,
 };
+Q_ENUM_NS(SceneId)
+
+// The name of a scene id ("scene_HOME" for 0); empty for a number that
+// names no scene.
+const char* sceneIdName(int id);
+
 } // namespace sceneid
