@@ -63,10 +63,10 @@ void UpdateManager::onSceneState(int nState, int nType)
     if (!(nState & UPDATEM))
         return;
     switch (nType) {
-    case UMS_VehicleSelected:
+    case QmlSceneController::UMS_VehicleSelected:
         vehicleSelected();
         break;
-    case UMS_PrepareDrive:
+    case QmlSceneController::UMS_PrepareDrive:
         prepareDrive();
         break;
     case QmlSceneController::UMA_COPY:
@@ -114,12 +114,12 @@ void UpdateManager::onUpdateSceneState(int nState, int nType)
     const char* tag = "UpdateManager::onUpdateSceneState";
     logPrint(LOG_INFO, tag, "State[%d] nType[%d] ", nState, nType);
     switch (nState) {
-    case US_StartDownload:
-    case US_StartDealerDownload:
+    case QmlSceneController::US_StartDownload:
+    case QmlSceneController::US_StartDealerDownload:
         startDownload();
         break;
-    case US_StopDownload:
-    case US_StopDealerDownload:
+    case QmlSceneController::US_StopDownload:
+    case QmlSceneController::US_StopDealerDownload:
         stopDownloadThreads();
         break;
     default:

@@ -29,10 +29,6 @@ class UpdateSceneController;
 
 class UpdateManager : public IHPlatformListener, public IHSceneListener {
 public:
-    // Scene events of the update manager (UPDATEM).
-    enum { UMS_VehicleSelected = 0, UMS_PrepareDrive = 13 };
-    // Update-scene events.
-    enum { US_StartDownload = 5, US_StopDownload = 6, US_StartDealerDownload = 55, US_StopDealerDownload = 56 };
     // What keeps a further error popup from being shown.
     enum class Mark { None, Paused, Aborted };
 

@@ -562,7 +562,7 @@ void VehicleManager::handToUpdateManager()
 {
     cancelDriveLookup();
     mPlatform->setQebINI(toInt(eKeyOfINI::LastMode), mSelected.deviceName, IniSection::COMMON);
-    mScene->onSceneState(UPDATEM, 0);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_VehicleSelected);
 }
 
 // ---- the dealer ---------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The enumerations the pages and the managers share, for QML
 // ("QmlSceneController" 1.0, enums only): the scene event filters, the
-// vehicle and update events and the state of the selected drive.
+// vehicle and update events, the update-scene events and the state of the
+// selected drive.
 #include <QObject>
 
 class QmlSceneController : public QObject {
@@ -62,6 +63,30 @@ public:
         UMA_CANCEL = 49,
     };
     Q_ENUM(eUpdateMAction)
+
+    // An UPDATEM scene event's type.
+    enum eUpdateMSubState {
+        UMS_VehicleSelected = 0,
+        UMS_PrepareDrive = 13,
+    };
+    Q_ENUM(eUpdateMSubState)
+
+    // An update-scene event (UpdateSceneController.onUpdateSceneState): the
+    // state steers the update manager, the type only tells its log who asked.
+    enum eUpdateSceneState {
+        US_StartDownload = 5,
+        US_StopDownload = 6,
+        US_StartDealerDownload = 55,
+        US_StopDealerDownload = 56,
+    };
+    Q_ENUM(eUpdateSceneState)
+
+    enum eUpdateSceneType {
+        UST_DealerModel = 0,
+        UST_PauseResume = 10,
+        UST_Page = 20,
+    };
+    Q_ENUM(eUpdateSceneType)
 
     enum eRemovableStatus {
         RemovableStorageEmpty = 0,

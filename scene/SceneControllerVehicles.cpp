@@ -7,6 +7,7 @@
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
+#include "scene/QmlSceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "scene/WorkerWait.h"
 #include "server/errorlog/ErrorLogRecord.h"
@@ -431,7 +432,8 @@ void SceneController::setVehiclePlatformModelList(const QString& searchModel)
         logPrint(LOG_INFO, "SceneController::setVehiclePlatformModelList", "[ %s ] => %d", qUtf8Printable(searchModel),
                  accepted ? 1 : 0);
         if (accepted && mUpdateScene)
-            mUpdateScene->onUpdateSceneState(55, 0);
+            mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDealerDownload,
+                                              QmlSceneController::UST_DealerModel);
         return;
     }
 }

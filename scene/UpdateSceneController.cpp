@@ -7,6 +7,7 @@
 #include "foundation/fileutils/ProcessUtils.h"
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
+#include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "server/errorlog/ErrorLogRecord.h"
 
@@ -74,13 +75,13 @@ void UpdateSceneController::onUpdateSceneState(int nState, int nType)
 void UpdateSceneController::sendDownloadPause()
 {
     setUpdateStatus(kStatusPause);
-    onUpdateSceneState(6, 10);
+    onUpdateSceneState(QmlSceneController::US_StopDownload, QmlSceneController::UST_PauseResume);
 }
 
 void UpdateSceneController::sendDownloadResume()
 {
     setUpdateStatus(kStatusResume);
-    onUpdateSceneState(5, 10);
+    onUpdateSceneState(QmlSceneController::US_StartDownload, QmlSceneController::UST_PauseResume);
 }
 
 bool UpdateSceneController::requestUrlResposeStatus()

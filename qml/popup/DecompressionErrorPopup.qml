@@ -169,7 +169,7 @@ Page {
                     onClicked: {
                         SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD)
                         UpdateSceneController.onUpdatePageSceneState(decompressionError.pageScene, QmlSceneController.UMA_RETRY)
-                        UpdateSceneController.onUpdateSceneState(5, 20)
+                        UpdateSceneController.onUpdateSceneState(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)
                     }
                 }
             }

@@ -40,7 +40,7 @@ DownloadErrorPopup {
     onRetryClicked: {
         SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD)
         UpdateSceneController.onUpdatePageSceneState(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_RETRY)
-        UpdateSceneController.onUpdateSceneState(5, 20)
+        UpdateSceneController.onUpdateSceneState(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)
     }
     onBackClicked: {
         dltLog.hlog(systemInfo.iLOG_INFO, "UpdateDownloadError.qml onBackClicked SceneController.nSceneID => "

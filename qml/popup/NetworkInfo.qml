@@ -40,6 +40,6 @@ NetworkProblemPopup {
     onSecondaryClicked: cancelButton()
     onPrimaryClicked: {
         if (UpdateSceneController.getNetWorkState() === true)
-            SceneController.onSceneState(QmlSceneController.UPDATEM, 13)
+            SceneController.onSceneState(QmlSceneController.UPDATEM, QmlSceneController.UMS_PrepareDrive)
     }
 }

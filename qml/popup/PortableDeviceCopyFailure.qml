@@ -67,7 +67,7 @@ Page {
             copyCancel()
             return
         }
-        UpdateSceneController.onUpdateSceneState(5, 20)
+        UpdateSceneController.onUpdateSceneState(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)
         UpdateSceneController.onUpdatePageSceneState(copyFailure.sceneId, QmlSceneController.UMA_PortableFileCopyRetry)
         if (SceneController.nSceneID === systemInfo.scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO)
             return

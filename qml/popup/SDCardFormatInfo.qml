@@ -138,7 +138,7 @@ Page {
                             return
                         }
                         SceneController.sendSystemInfoUrl()
-                        SceneController.onSceneState(QmlSceneController.UPDATEM, 13)
+                        SceneController.onSceneState(QmlSceneController.UPDATEM, QmlSceneController.UMS_PrepareDrive)
                     }
                 }
             }

@@ -1,6 +1,7 @@
 import QtQuick 2.9
 import TopIconStateModel 1.0
 import QmlNetworkResponse 1.0
+import QmlSceneController 1.0
 import "../system"
 
 // The server stopped answering during the download (the update manager has
@@ -45,7 +46,7 @@ NetworkProblemPopup {
             dltLog.hlog(systemInfo.iLOG_INFO, "SceneController onUpdateNetworkStateChanged => " + UpdateSceneController.nUpdateNetworkState)
             if (UpdateSceneController.nUpdateNetworkState === true) {
                 SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD)
-                UpdateSceneController.onUpdateSceneState(5, 20)
+                UpdateSceneController.onUpdateSceneState(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)
             } else {
                 dltLog.hlog(systemInfo.iLOG_INFO, "SceneController onUpdateNetworkStateChanged Network Error => " + UpdateSceneController.nUpdateNetworkState)
             }

@@ -72,7 +72,7 @@ Page {
         SceneController.sendSelectSavePathInfo(folder)
         UpdateSceneController.setLastMode()
         SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD)
-        UpdateSceneController.onUpdateSceneState(5, 20)
+        UpdateSceneController.onUpdateSceneState(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)
     }
 
     onStart: {

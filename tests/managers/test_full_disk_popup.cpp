@@ -15,6 +15,7 @@
 #include "os/drives/support/LoopDrive.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
+#include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
@@ -100,7 +101,7 @@ TEST_F(FullDiskPopup, TheFreeSizePopupTakesAnotherFolder)
     ASSERT_EQ(scene_UPDATE_SAVE_PATH, scene->getSceneId());
     update->setMapFolderError(0, 0);
     scene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
-    update->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    update->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([scene] { return scene->getSceneId() == scene_HARDDISK_FREESIZE_ERROR; }, 60000));
 
     // The popup the shell shows for it.

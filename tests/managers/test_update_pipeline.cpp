@@ -205,7 +205,7 @@ protected:
     void startDownload()
     {
         mScene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
-        mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+        mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     }
     bool waitForScene(int scene, int timeoutMs = 60000)
     {
@@ -331,7 +331,7 @@ TEST_F(UpdatePipeline, OntoALoopDrive)
     selectVehicle(1);
     // The sample vehicle keeps its map on an SD card: the guide comes first.
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
-    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     // Formatted, then the download page: nothing is downloaded yet.
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     EXPECT_TRUE(mUpdateScene->getFormatState());
@@ -356,7 +356,7 @@ TEST_F(UpdatePipeline, AFailedFormatIsShownAfterTheFifthTry)
     selectVehicle(1);
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
     mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
-    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_FORMAT_ERROR));
     EXPECT_EQ(6, mUpdate->formatAttempts());
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_PORTABLE_DEVICE_FORMAT_ERROR));
@@ -367,7 +367,7 @@ TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
     if (!attachDrive())
         GTEST_SKIP() << mSkip;
     selectVehicle(1);
-    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     // The map's volumes come slowly; the drive goes while they do.
     server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
@@ -502,7 +502,7 @@ TEST_F(UpdatePipeline, AWriteProtectedDriveIsNeitherFormattedNorWritten)
     }));
     mUpdate->setWriteProtectRetryDelay(20);
     selectVehicle(1);
-    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK));
     managertest::waitFor([] { return false; }, 500);
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK));
@@ -525,7 +525,7 @@ TEST_F(DamagedPackage, ADriveTooSmallForThePackageIsNotFormatted)
     if (!attachDrive())
         GTEST_SKIP() << mSkip;
     selectVehicle(1);
-    mScene->onSceneState(UPDATEM, UpdateManager::UMS_PrepareDrive);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO));
     const QVariantMap space = mUpdateScene->getRemovableSpace();
     EXPECT_TRUE(space.value("requiredSpace").toString().startsWith("0.20")) << space.value("requiredSpace").toString().toStdString();

@@ -207,7 +207,7 @@ TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     EXPECT_TRUE(mUpdateScene->getFormatState());
     // The download page's start; the package goes onto the drive.
-    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([this] {
         return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
     })) << scenesShown();
@@ -230,7 +230,7 @@ TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     // The map's volumes come slowly; the drive goes while they do.
     server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
-    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
     ASSERT_TRUE(mDrive->unmount());
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
@@ -268,7 +268,7 @@ TEST_F(CopyByUser, TryAgainWithTheDriveBackFinishesTheCopy)
     ASSERT_TRUE(click("button_yes"));
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
-    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
     ASSERT_TRUE(mDrive->unmount());
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
@@ -297,7 +297,7 @@ TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
     ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
     ASSERT_TRUE(click("button_yes"));
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-    mUpdateScene->onUpdateSceneState(UpdateManager::US_StartDownload, 0);
+    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }));
 
     // Again onto the drive: formatted, then the copy page copies it.
