@@ -1,9 +1,7 @@
 #pragma once
 // The one numeric space of progress and result states shared by the
 // download, unzip, copy and format events and by DownloadErrorInfo::state.
-//
-// 51 and 61 are reserved numbers without a name (the update pipeline treats
-// 51 as a copy failure; the vehicle flow opens an error page on 61).
+
 
 enum HDownloadState : int {
     UpdateStateIdle = 0,
@@ -45,6 +43,12 @@ enum HDownloadState : int {
     UpdateStateDownloadNumSpanError = 65,
     UpdateStateDownloadRenameError = 66,
 };
+
+// Two reserved numbers that no service sends and that have no state name,
+// but that the managers answer: a copied file whose check sum differs, and
+// a failed download of the update description.
+constexpr int kReservedCopyCrcError = 51;
+constexpr int kReservedInfDownloadError = 61;
 
 // The name of a state value ("UpdateStateDownloadStart" for 5); empty for
 // the reserved numbers and any number outside the table.

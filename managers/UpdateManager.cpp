@@ -141,7 +141,7 @@ void UpdateManager::startDownload()
     if (folder.empty())
         folder = QDir::toNativeSeparators(mScene->getStorageFolder()).toStdString();
     mPlatform->setDownloadSavePath(folder);
-    mUpdateScene->setUpdateStatus(1);
+    mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
     INFFileData entry;
     const bool haveInf = mPlatform->getINFFileDataList(0, entry);
     int diskType = mScene->getSelectedDiskIndex();

@@ -43,14 +43,14 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     const bool dealer = isDealerScene(mScene->getSceneId()) || mUpdateScene->getDealerModeJoin();
     switch (state) {
     case UpdateStateDownloadCalcDatas:
-        mUpdateScene->setUpdateStatus(1);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
         break;
     case UpdateStateDownloadStart:
-        mUpdateScene->setUpdateStatus(1);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
         mDownloadTotalMiB = bytesTotal;
         break;
     case UpdateStateDownloading:
-        mUpdateScene->setUpdateStatus(2);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOADING);
         reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, speed, progress, remainTime);
         break;
     case UpdateStateDownloadComplete:
@@ -60,24 +60,24 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         break;
     case UpdateStateAllDownloadComplete:
         if (!dealer)
-            mUpdateScene->setUpdateStatus(6);
+            mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOAD_DONE);
         break;
     case ArchiveStateProgress:
-        mUpdateScene->setUpdateStatus(7);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_UNZIP);
         reportProgress(Step::Unpack, bytesReceived, bytesTotal, speed, progress, remainTime);
         break;
     case UpdateStateAllUnZipComplete:
-        mUpdateScene->setUpdateStatus(8);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_UNZIP_DONE);
         break;
     case FileCopyStateStarted:
-        mUpdateScene->setUpdateStatus(9);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY);
         mCopyTotalMiB = bytesTotal;
         break;
     case FileCopyStateProgress:
         // The copy's last report can come after its end was announced:
         // the update stays complete.
-        if (mUpdateScene->getUpdateStatus() < 10)
-            mUpdateScene->setUpdateStatus(9);
+        if (mUpdateScene->getUpdateStatus() < UpdateSceneController::status_UP_COPY_DONE)
+            mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY);
         reportProgress(Step::Copy, bytesReceived, mCopyTotalMiB, speed, progress, remainTime);
         mUpdateScene->setCopyRemainTime(remainTime);
         emit mScene->portableFileCopyProgressBar(static_cast<int>(bytesReceived), static_cast<int>(mCopyTotalMiB),
@@ -85,7 +85,7 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         break;
     case FileCopyStateFinish:
         if (!dealer)
-            mUpdateScene->setUpdateStatus(10);
+            mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY_DONE);
         downloadFinished();
         break;
     default:
@@ -131,7 +131,7 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
         return;
     switch (state) {
     case UpdateStateNetworkError:
-        mUpdateScene->setUpdateStatus(3);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_PAUSE);
         mUpdateScene->setCopyPauseState(true);
         if (mMark == Mark::None && mScene->getSceneId() != scene_UPDATE_NETWORK_ERROR) {
             mMark = Mark::Paused;
@@ -267,7 +267,7 @@ void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copie
     case FileCopyStateSizeError:
         copyErrorPopup(scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR, fileName);
         return;
-    case 51:  // the copied file's check sum differs
+    case kReservedCopyCrcError:
         copyErrorPopup(scene_PORTABLE_DEVICE_COPY_CRC_ERROR, fileName);
         return;
     default:

@@ -142,7 +142,7 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
     case UpdateStateDownloadStopped:
         barState = 2;
         break;
-    case 61:  // the INF download failed
+    case kReservedInfDownloadError:
         if (dealerPage)
             mScene->sendCurrentViewMode(scene_INF_DOWNLOAD_ERROR);
         return;

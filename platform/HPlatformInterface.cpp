@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
+#include "events/HDownloadState.h"
 #include "events/PlatformFilter.h"
 #include "platform/copy/CopyService.h"
 #include "platform/storage/StorageService.h"
@@ -205,8 +206,8 @@ void HPlatformInterface::onDownloadError(DownloadErrorInfo& error)
 void HPlatformInterface::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
     std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
 {
-    // Progress (38) and copying (54) arrive many times a second: not logged.
-    if (state != 38 && state != 54)
+    // Progress and copying reports arrive many times a second: not logged.
+    if (state != FileCopyStateProgress && state != FileCopyStateCopying)
         logPrint(LOG_DEBUG, "HPlatformInterface::onFileCopyState", "state info : %d", state);
     deliver(PLATFORM_FILTER_COPY, [&](IHPlatformListener* listener) {
         listener->onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);

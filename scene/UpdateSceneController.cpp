@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr int kStatusPause = 3;
-constexpr int kStatusResume = 4;
-constexpr int kStatusDownloadDone = 6;
-constexpr int kStatusUnzip = 7;
-constexpr int kDealerScene = 64;
-
 bool numberOf(const QString& text, int& value)
 {
     bool ok = false;
@@ -52,7 +46,7 @@ UpdateSceneController::UpdateSceneController(HPlatformInterface* platform, Scene
         mScene->setUpdateSceneController(this);
         // The dealer page counts as joined from the moment it is shown.
         connect(mScene, &SceneController::sceneIdChanged, this, [this] {
-            if (mScene->getSceneId() == kDealerScene)
+            if (mScene->getSceneId() == sceneid::scene_VEHICLE_LIST_MULTI_SELECTION)
                 setDealerModeJoin(true);
         });
     }
@@ -74,13 +68,13 @@ void UpdateSceneController::onUpdateSceneState(int nState, int nType)
 
 void UpdateSceneController::sendDownloadPause()
 {
-    setUpdateStatus(kStatusPause);
+    setUpdateStatus(status_UP_PAUSE);
     onUpdateSceneState(QmlSceneController::US_StopDownload, QmlSceneController::UST_PauseResume);
 }
 
 void UpdateSceneController::sendDownloadResume()
 {
-    setUpdateStatus(kStatusResume);
+    setUpdateStatus(status_UP_RESUEM);
     onUpdateSceneState(QmlSceneController::US_StartDownload, QmlSceneController::UST_PauseResume);
 }
 
@@ -363,14 +357,14 @@ void UpdateSceneController::sendUnzipProgress(const QString& progress)
 
 void UpdateSceneController::sendUnzipRequest()
 {
-    setUpdateStatus(kStatusUnzip);
+    setUpdateStatus(status_UP_UNZIP);
     setUnzipProgress(0);
 }
 
 void UpdateSceneController::sendDownloadStatus(int status)
 {
-    if (status == kStatusDownloadDone) {
-        setUpdateStatus(kStatusUnzip);
+    if (status == status_UP_DOWNLOAD_DONE) {
+        setUpdateStatus(status_UP_UNZIP);
         setUnzipProgress(0);
         return;
     }

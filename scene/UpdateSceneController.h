@@ -42,6 +42,24 @@ class UpdateSceneController : public QObject {
     Q_PROPERTY(bool nDealerModeJoin READ getDealerModeJoin WRITE setDealerModeJoin NOTIFY dealerModeJoinChanged)
 
 public:
+    // The steps of an update in nUpdateStatus (the pages know them as
+    // systemInfo.status_UP_…).
+    enum eUpdateStatus {
+        status_UP_INIT = 0,
+        status_UP_READY = 1,
+        status_UP_DOWNLOADING = 2,
+        status_UP_PAUSE = 3,
+        status_UP_RESUEM = 4,
+        status_UP_CANCEL = 5,
+        status_UP_DOWNLOAD_DONE = 6,
+        status_UP_UNZIP = 7,
+        status_UP_UNZIP_DONE = 8,
+        status_UP_COPY = 9,
+        status_UP_COPY_DONE = 10,
+        status_UP_COMPLETE = 11,
+    };
+    Q_ENUM(eUpdateStatus)
+
     // The production instance on the process-wide facade and scene
     // controller (safe under concurrent first calls); never destroyed.
     static UpdateSceneController* getInstance();

@@ -7,6 +7,7 @@
 #include "events/SceneIds.h"
 #include "foundation/Log.h"
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,7 @@ TEST_F(SystemTables, PageConstantsAreTheNamesOfTheProgram)
     };
     const Group groups[] = {
         {QMetaEnum::fromType<sceneid::SceneId>(), "scene_"},
+        {QMetaEnum::fromType<UpdateSceneController::eUpdateStatus>(), "status_UP_"},
     };
     const QMetaObject* meta = info->metaObject();
     for (const Group& group : groups) {
