@@ -113,6 +113,19 @@ class SceneController : public QObject, public IHSceneListener {
     Q_PROPERTY(bool nAllowSDCardInfo READ getAllowSDCardInfo WRITE setAllowSDCardInfo NOTIFY sdCardInfoChanged)
 
 public:
+    // The web pages sendOpenUrlRequest opens by number (the pages know them
+    // as systemInfo.site…).
+    enum eUrlType {
+        siteUpdateGuide = 0,
+        sitePasswordSearch = 1, // password and account-data search
+        siteAccountsJoin = 2,
+        siteGuideFromServer = 3, // the address that came with the last refused login
+        siteCustomerCenter = 4,
+        siteDealerPasswordSearch = 5,
+        siteDealerAccountsJoin = 6,
+    };
+    Q_ENUM(eUrlType)
+
     // The production instance, built on first use with the process-wide
     // facade (safe under concurrent first calls); never destroyed. Only the
     // program's wiring calls it; everything else gets the controller handed in.
@@ -168,7 +181,7 @@ public:
     void setAccountEMail(const QString& account);
     // A notice answer: rows of [title, date, page URL, all-notices URL].
     void setNotices(const QVariantList& notices);
-    // The address that came with the last refused login answer (url type 3).
+    // The address that came with the last refused login answer (siteGuideFromServer).
     void setLoginGuideUrl(const QString& url) { mLoginGuideUrl = url; }
     QString getLoginGuideUrl() const { return mLoginGuideUrl; }
 

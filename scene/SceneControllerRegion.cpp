@@ -197,23 +197,23 @@ QString SceneController::termsOfUseProcessingPersonalInformation() const
 
 std::string SceneController::urlFor(int urlType) const
 {
-    if (urlType == 3)
+    if (urlType == siteGuideFromServer)
         return mLoginGuideUrl.simplified().replace(QLatin1String("&amp;"), QLatin1String("&")).toStdString();
     const Region region(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
     const Language language(nCurrentLanguage.toStdString(), region);
     const BrandLinks links(Brand(nBrandType), region.code(), language.code());
     switch (urlType) {
-    case 0:
+    case siteUpdateGuide:
         return links.updateGuideUrl();
-    case 1: // password and account-data search
+    case sitePasswordSearch:
         return links.findIdUrl();
-    case 2:
+    case siteAccountsJoin:
         return links.joinMemberUrl();
-    case 4:
+    case siteCustomerCenter:
         return links.csCenterUrl();
-    case 5: // dealer password search
+    case siteDealerPasswordSearch:
         return links.dealerLoginUrl();
-    case 6:
+    case siteDealerAccountsJoin:
         return links.dealerRegisterUrl();
     default:
         return {};

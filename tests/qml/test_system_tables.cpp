@@ -324,6 +324,7 @@ TEST_F(SystemTables, PageConstantsAreTheNamesOfTheProgram)
     const Group groups[] = {
         {QMetaEnum::fromType<sceneid::SceneId>(), "scene_"},
         {QMetaEnum::fromType<UpdateSceneController::eUpdateStatus>(), "status_UP_"},
+        {QMetaEnum::fromType<SceneController::eUrlType>(), "site"},
     };
     const QMetaObject* meta = info->metaObject();
     for (const Group& group : groups) {
