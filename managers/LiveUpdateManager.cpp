@@ -1,5 +1,6 @@
 #include "managers/LiveUpdateManager.h"
 
+#include "events/ErrorDetail.h"
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "platform/HPlatformInterface.h"
@@ -50,7 +51,7 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
     case selfupdate::NEW_VERSION_NO_NETWORK: {
         logPrint(LOG_ERROR, tag, "LiveUpdate NetworkError");
         ErrorLogRecord record(1, 1);
-        record.addArguments(errorlog::_ProcessState("99"), errorlog::_ErrorDetail("1000"));
+        record.addArguments(errorlog::_ProcessState("99"), errorlog::_ErrorDetail(ErrorDetail::NetworkLost));
         platform->addErrorLog(record);
         logPrint(LOG_INFO, tag, "Finished CheckNewVersion! Running Orvando");
         return -1;

@@ -3,6 +3,7 @@
 // work runs on a worker thread; its outcome is handed back to the GUI thread.
 #include "managers/UpdateManager.h"
 
+#include "events/ErrorDetail.h"
 #include "foundation/Log.h"
 #include "events/SceneIds.h"
 #include "events/HDownloadState.h"
@@ -107,7 +108,7 @@ void UpdateManager::runPreparation(bool checkDrive)
             logPrint(LOG_INFO, tag, "the drive is write protected: %s", drive.c_str());
             postToGui([this] {
                 ErrorLogRecord record(1, 8);
-                record.addArguments(errorlog::_ErrorDetail("LOCK"));
+                record.addArguments(errorlog::_ErrorDetail(ErrorDetail::Lock));
                 mPlatform->addErrorLog(record);
                 mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK);
             });
@@ -220,7 +221,7 @@ void UpdateManager::onFormatResult(bool finished)
         record.addArguments(errorlog::_VolumnName(info.volumeLabel.empty() ? info.volumeName : info.volumeLabel),
                             errorlog::_UsbFormat(fileSystemFor(mVehicle.platform)),
                             errorlog::_UsbClusterSize(std::to_string(mPlatform->getFormatClusterSize())),
-                            errorlog::_ErrorDetail("Format failed."));
+                            errorlog::_ErrorDetail(ErrorDetail::FormatFailed));
     }
     mPlatform->addErrorLog(record);
     mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_FORMAT_ERROR);

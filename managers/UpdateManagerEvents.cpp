@@ -237,7 +237,7 @@ void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
         return;
     stopDownloadThreads();
     mPlatform->requestPauseFileCopy();
-    showOnce(error.getDetail() == "ZIP_RENAME" ? scene_DECOMPRESSION_ERROR4 : scene_DECOMPRESSION_ERROR3);
+    showOnce(error.hasDetail(ErrorDetail::ZipRename) ? scene_DECOMPRESSION_ERROR4 : scene_DECOMPRESSION_ERROR3);
 }
 
 void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,

@@ -2,6 +2,7 @@
 // the SD-card guide choice and the error-log records the pages ask for.
 #include "scene/SceneController.h"
 
+#include "events/ErrorDetail.h"
 #include "foundation/Brand.h"
 #include "foundation/CodeTables.h"
 #include "foundation/Log.h"
@@ -217,7 +218,7 @@ void SceneController::settingErrorLogE1()
     if (!mPlatform)
         return;
     ErrorLogRecord record(kError, 1);
-    record.addArguments(errorlog::_ProcessState("90"), errorlog::_ErrorDetail("1000"));
+    record.addArguments(errorlog::_ProcessState("90"), errorlog::_ErrorDetail(ErrorDetail::NetworkLost));
     mPlatform->addErrorLog(record);
 }
 
@@ -226,7 +227,7 @@ void SceneController::sendErrorLogE11Copy(const QString& drive)
     if (!mPlatform)
         return;
     ErrorLogRecord record(kError, 11);
-    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail("COPY"),
+    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail(ErrorDetail::Copy),
                         errorlog::_VolumnName(drive.toStdString()));
     mPlatform->addErrorLog(record);
 }
@@ -236,7 +237,7 @@ void SceneController::sendErrorLogE11RemoveUsb(const QString& drive)
     if (!mPlatform)
         return;
     ErrorLogRecord record(kError, 11);
-    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail("REMOVE_USB"),
+    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail(ErrorDetail::RemoveUsb),
                         errorlog::_VolumnName(drive.toStdString()));
     mPlatform->addErrorLog(record);
 }

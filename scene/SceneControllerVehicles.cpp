@@ -2,6 +2,7 @@
 // vehicle and the dealer's lists.
 #include "scene/SceneController.h"
 
+#include "events/ErrorDetail.h"
 #include "foundation/Log.h"
 #include "foundation/Region.h"
 #include "foundation/settings/IniKey.h"
@@ -374,7 +375,7 @@ bool SceneController::sendSelectVehicleInfo()
         if (!mPlatform)
             return;
         ErrorLogRecord entry(1, code);
-        entry.addArguments(errorlog::_ProcessState("1"), errorlog::_ErrorDetail("1000"));
+        entry.addArguments(errorlog::_ProcessState("1"), errorlog::_ErrorDetail(ErrorDetail::NetworkLost));
         if (!infPath.empty())
             entry.addArguments(errorlog::_InfPath(infPath));
         mPlatform->addErrorLog(entry);

@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "events/ErrorDetail.h"
 #include "foundation/Log.h"
 #include "os/Files.h"
 #include "events/HDownloadState.h"
@@ -497,7 +498,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
             mLastError = 0;
         }
         mUnZipMode = 0;
-        return DownloadErrorInfo(ArchiveStateOpenError).setDetail("ZIP_MODULE").setFileName(zipPath);
+        return DownloadErrorInfo(ArchiveStateOpenError).setDetail(ErrorDetail::ZipModule).setFileName(zipPath);
     }
     stopProgress();
     closeUnZipFile();
@@ -519,7 +520,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
             removeFile(extracted);
             mUnZipMode = 0;
             return DownloadErrorInfo(ArchiveStateSizeError)
-                .setDetail("FILE_SIZE")
+                .setDetail(ErrorDetail::FileSize)
                 .setInfInformation(std::to_string(expectedSize))
                 .setLocalFileInformation(std::to_string(real))
                 .setFileName(zipPath);
@@ -530,7 +531,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
             removeFile(extracted);
             mUnZipMode = 0;
             return DownloadErrorInfo(ArchiveStateCrcError)
-                .setDetail("ZIP_CRC")
+                .setDetail(ErrorDetail::ZipCrc)
                 .setInfInformation(std::to_string(infCrc))
                 .setLocalFileInformation(std::to_string(mCurrentFileCrc))
                 .setFileName(zipPath);

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "events/ErrorDetail.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "os/Files.h"
@@ -441,7 +442,7 @@ void CopyFileService::addErrorLogSize(const CopyFileInfo& file, std::int64_t siz
     if (!mOwner->mHost.addErrorLog)
         return;
     ErrorLogRecord record(1, 11);
-    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail("FILE_SIZE"),
+    record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail(ErrorDetail::FileSize),
                         errorlog::_InfInformation(std::to_string(file.fileTotalBytes)),
                         errorlog::_LocalFileInformation(std::to_string(size)),
                         errorlog::_VolumnName(file.destPath));

@@ -2,6 +2,8 @@
 // The error record of a failed download or unzip: an HDownloadState value
 // and the file, reason and expected and actual values behind it.
 // Header-only so that every layer can build and read one.
+#include "events/ErrorDetail.h"
+
 #include <string>
 
 class DownloadErrorInfo {
@@ -16,6 +18,11 @@ public:
     DownloadErrorInfo& setFileName(const std::string& fileName)
     {
         mFileName = fileName;
+        return *this;
+    }
+    DownloadErrorInfo& setDetail(ErrorDetail detail)
+    {
+        mDetail = errorDetailText(detail);
         return *this;
     }
     DownloadErrorInfo& setDetail(const std::string& detail)
@@ -37,13 +44,14 @@ public:
     int getState() const { return mState; }
     const std::string& getFileName() const { return mFileName; }
     const std::string& getDetail() const { return mDetail; }
+    bool hasDetail(ErrorDetail detail) const { return mDetail == errorDetailText(detail); }
     const std::string& getInfInformation() const { return mInfInformation; }
     const std::string& getLocalFileInformation() const { return mLocalFileInformation; }
 
 private:
     int mState = 0;                    // HDownloadState value
     std::string mFileName;             // file concerned, may be empty
-    std::string mDetail;               // short reason ("ZIP_CRC", "404", ...)
+    std::string mDetail;               // short reason, the text of an ErrorDetail
     std::string mInfInformation;       // the value the INF expects
     std::string mLocalFileInformation; // the value found
 };

@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "events/ErrorDetail.h"
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
@@ -324,7 +325,7 @@ void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
     job.failedAttempts = madeProgress ? 0 : job.failedAttempts + 1;
     if (job.failedAttempts > mTimings.maxFailedAttempts) {
         logPrint(LOG_ERROR, tag, "giving up after %d attempts: %s", job.failedAttempts, job.strRemoteUrl.c_str());
-        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("RETRY"));
+        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Retry));
         return;
     }
     unsigned delay = 0;
@@ -367,11 +368,11 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         logPrint(LOG_ERROR, tag, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
                  static_cast<int>(head.status), job.strRemoteUrl.c_str());
         if (isCertificateFailure(head.error)) {
-            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("CERTIFICATE"));
+            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
             return false;
         }
         if (head.status == 404) {
-            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
+            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
             return false;
         }
         setWorkerStalled(true);
@@ -512,7 +513,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
             if (attempt.writeError == QFileDevice::ResourceError) {
                 // A full disk does not get better by deleting and retrying.
                 file.close();
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("DISK_FULL"));
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
                 return false;
             }
             file.close();
@@ -526,7 +527,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
                      static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
             file.close();
             if (answer.status == 404) {
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
                 return false;
             }
             setWorkerStalled(true);
@@ -551,11 +552,11 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
             logPrint(LOG_ERROR, tag, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
                      static_cast<int>(answer.redirectCount));
             if (isCertificateFailure(answer.error)) {
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("CERTIFICATE"));
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
                 return false;
             }
             if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail("404"));
+                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
                 return false;
             }
             setWorkerStalled(true);
@@ -618,7 +619,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
                  job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);
         receivedBytes -= real;
-        failOnce(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail("FILE_SIZE"));
+        failOnce(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail(ErrorDetail::FileSize));
         return false;
     }
     const std::string savePath = getDownloadSavePath();
@@ -697,7 +698,7 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
                         if (InnerHandler)
                             InnerHandler->removeAll();
                     }
-                    failOnce(DownloadErrorInfo(UpdateStateDownloadRenameError).setDetail("ZIP_RENAME"));
+                    failOnce(DownloadErrorInfo(UpdateStateDownloadRenameError).setDetail(ErrorDetail::ZipRename));
                     return;
                 }
                 logPrint(LOG_ERROR, tag, "Checking files to unzip will be performed once again");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "events/ErrorDetail.h"
 #include "foundation/ApplicationContext.h"
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
@@ -159,7 +160,7 @@ void DownloadService::runControlTask(const std::function<void()>& task)
     } catch (...) {
         logPrint(LOG_ERROR, tag, "the failed run could not be taken down");
     }
-    notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadError).setDetail("INTERNAL"));
+    notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadError).setDetail(ErrorDetail::Internal));
     notifyDownloadState(UpdateStateDownloadStopped, 0, 0, 0, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "events/ErrorDetail.h"
 #include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "events/HDownloadState.h"
@@ -83,7 +84,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
             lock.lock();
             if (!online) {
                 lock.unlock();
-                notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail("1000"));
+                notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
                 stopDownloadThreadFunction();
                 return false;
             }
@@ -105,7 +106,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
                     }
                     if (++mRestarts > mTimings.maxRestarts) {
                         logPrint(LOG_ERROR, tag, "bytes still missing after %d restarts", mTimings.maxRestarts);
-                        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setDetail("RETRY"));
+                        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setDetail(ErrorDetail::Retry));
                     } else {
                         restartDownload();
                     }
@@ -132,7 +133,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
     }
     logPrint(LOG_INFO, tag, "Network Error from DownloadService::requestNetworkState: %d", mNetworkFailures);
     if (mNetworkFailures++ >= 2) {
-        notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail("1000"));
+        notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
         stopDownloadThreadFunction();
         mNetworkFailures = 0;
         return false;
@@ -156,7 +157,7 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
             })) {
             logPrint(LOG_ERROR, tag, "The contents of the verFile not matched");
             stopDownloadThreadFunction();
-            notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setDetail("FILE_SIZE"));
+            notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setDetail(ErrorDetail::FileSize));
             return false;
         }
     }

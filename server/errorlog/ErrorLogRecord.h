@@ -1,5 +1,7 @@
 #pragma once
 // Coded records of the error log and their keyed text arguments.
+#include "events/ErrorDetail.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +33,6 @@ public:
     };
 
 ORVANDO_ERRORLOG_ARGUMENT(_ProcessState, "PS", "PS")
-ORVANDO_ERRORLOG_ARGUMENT(_ErrorDetail, "ED", "ED")
 ORVANDO_ERRORLOG_ARGUMENT(_FilePath, "FP", "FP")
 ORVANDO_ERRORLOG_ARGUMENT(_InfPath, "INFPath", "INFPath")
 ORVANDO_ERRORLOG_ARGUMENT(_InfInformation, "IF", "IF")
@@ -63,6 +64,16 @@ ORVANDO_ERRORLOG_ARGUMENT(_Language, "Language", "Language")
 ORVANDO_ERRORLOG_ARGUMENT(_ErrorLogToSend, "ErrorLog", "ErrorLog")
 
 #undef ORVANDO_ERRORLOG_ARGUMENT
+
+// The reason of an error record: one of the known details, or a text of
+// its own where the record describes the failure in words.
+class _ErrorDetail : public IArgument {
+public:
+    explicit _ErrorDetail(const std::string& v) : IArgument(v) {}
+    explicit _ErrorDetail(ErrorDetail detail) : IArgument(errorDetailText(detail)) {}
+    std::string key() const override { return "ED"; }
+    std::unique_ptr<IArgument> clone() const override { return std::make_unique<_ErrorDetail>(*this); }
+};
 
 } // namespace errorlog
 
