@@ -19,13 +19,13 @@ class DownloadErrorInfo; // download and unzip error record (server/download)
 
 class IHPlatformListener {
 public:
-    // 0: a parsed server answer. Each receiver holds its own copy of the pointer.
+    // A parsed server answer. Each receiver holds its own copy of the pointer.
     virtual void onFinish(std::shared_ptr<IResponse> response) { response.reset(); }
 
-    // 1: a failed transfer.
+    // A failed transfer.
     virtual void onError(ErrorResponse& error) { (void)error; }
 
-    // 2: download progress and results (HDownloadState values).
+    // Download progress and results (HDownloadState values).
     virtual void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
                                  int progress, int remainTime)
     {
@@ -35,10 +35,10 @@ public:
                  static_cast<double>(speed), progress, remainTime);
     }
 
-    // 3: a download error.
+    // A download error.
     virtual void onDownloadError(DownloadErrorInfo& error) { (void)error; }
 
-    // 4: copy progress and results.
+    // Copy progress and results.
     virtual void onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
                                  std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
     {
@@ -48,7 +48,7 @@ public:
                  static_cast<unsigned long long>(speed), progress, remainTime, fileName.c_str());
     }
 
-    // 5: unzip progress and results.
+    // Unzip progress and results.
     virtual void onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
     {
         logPrint(LOG_INFO, "IHPlatformListener::onFileArchiveState",
@@ -56,42 +56,42 @@ public:
                  static_cast<unsigned long long>(unzippedBytes), static_cast<unsigned long long>(totalBytes));
     }
 
-    // 6: an unzip error.
+    // An unzip error.
     virtual void onFileArchiveError(DownloadErrorInfo& error) { (void)error; }
 
-    // 7: formatting progress and results.
+    // Formatting progress and results.
     virtual void onFormatState(int& state)
     {
         logPrint(LOG_INFO, "IHPlatformListener::onFormatState", "State[%d] ", state);
     }
 
-    // 8: the drive list changed; eventType 1 inserted, 2 removed.
+    // The drive list changed; eventType 1 inserted, 2 removed.
     virtual void onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
     {
         (void)drives;
         logPrint(LOG_INFO, "IHPlatformListener::onDetectDriverInfo", "State[%d] ", eventType);
     }
 
-    // 9: the result of the new-version check.
+    // The result of the new-version check.
     virtual void onNewQeBVersionInfo(std::string& state, std::string& version)
     {
         logPrint(LOG_INFO, "IHPlatformListener::onNewQeBVersionInfo", "State [%s] [%s]", state.c_str(),
                  version.c_str());
     }
 
-    // 10: vehicle images downloaded.
+    // Vehicle images downloaded.
     virtual void onVehicleImageDownload(std::string& text)
     {
         logPrint(LOG_INFO, "IHPlatformListener::onVehicleImageDownload", " %s", text.c_str());
     }
 
-    // 11: the server's version of the car's software.
+    // The server's version of the car's software.
     virtual void onServerVersionCarInfo(std::string& first, std::string& second)
     {
         logPrint(LOG_INFO, "IHPlatformListener::onServerVersionCarInfo", " %s %s", first.c_str(), second.c_str());
     }
 
-    // 12: the update is limited.
+    // The update is limited.
     virtual void onUpdateLimited(std::string& text)
     {
         logPrint(LOG_INFO, "IHPlatformListener::onUpdateLimited", " %s", text.c_str());

@@ -216,7 +216,7 @@ Item {
             dltLog.hlog(systemInfo.iLOG_INFO, "found URL ", url)
             mainStack.pop(mainStack.get(index, StackView.ForceLoad), StackView.Immediate)
             // One document may serve several scenes (the download page is
-            // 7 and 71): the page comes back as the scene asked for.
+            // also its pause): the page comes back as the scene asked for.
             if (mainStack.currentItem && mainStack.currentItem.title !== undefined)
                 mainStack.currentItem.title = SceneController.nSceneID
             __postProcess(true)

@@ -358,7 +358,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     if (mbStopped.load())
         return false;
 
-    // 1, 2: the announced length, from a 2xx answer only.
+    // The announced length, from a 2xx answer only.
     const std::string lengthText = head.header("content-length");
     const bool sizesZero = job.entry.agZipSize == 0 && job.entry.agFileSize == 0;
     std::int64_t expected = 0;
@@ -368,11 +368,13 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         logPrint(LOG_ERROR, tag, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
                  static_cast<int>(head.status), job.strRemoteUrl.c_str());
         if (isCertificateFailure(head.error)) {
-            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
             return false;
         }
         if (head.status == 404) {
-            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
             return false;
         }
         setWorkerStalled(true);
@@ -392,7 +394,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         return false;
     }
 
-    // 3, 4: the partial file.
+    // The partial file, opened for appending.
     session.setLowSpeedLimit(mTimings.lowSpeedBytes, mTimings.lowSpeedSeconds);
     session.setTimeoutMs(0);
     session.setConnectTimeoutMs(mTimings.connectTimeoutMs);
@@ -408,8 +410,8 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
         return false;
     }
 
-    // 5, 6: resume where the file ends, unless what is there cannot be the
-    // start of this volume.
+    // Resume where the file ends, unless what is there cannot be the start
+    // of this volume.
     if (job.partNumber == 1 && file.size() >= 2 && !startsLikeZip(file)) {
         logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
         file.resize(0);
@@ -513,7 +515,8 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
             if (attempt.writeError == QFileDevice::ResourceError) {
                 // A full disk does not get better by deleting and retrying.
                 file.close();
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
+                failOnce(
+                    DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
                 return false;
             }
             file.close();
@@ -527,7 +530,8 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
                      static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
             file.close();
             if (answer.status == 404) {
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+                failOnce(
+                    DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
                 return false;
             }
             setWorkerStalled(true);
@@ -535,7 +539,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
             return false;
         }
         if (answer.error != http::ErrorCode::OK) {
-            // 8: keep what arrived; count only what is on disk.
+            // Keep what arrived; count only what is on disk.
             const std::int64_t onDisk = file.size();
             receivedBytes -= calculated;
             logPrint(LOG_DEBUG, tag, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
@@ -552,11 +556,13 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
             logPrint(LOG_ERROR, tag, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
                      static_cast<int>(answer.redirectCount));
             if (isCertificateFailure(answer.error)) {
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
+                failOnce(
+                    DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
                 return false;
             }
             if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
-                failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+                failOnce(
+                    DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
                 return false;
             }
             setWorkerStalled(true);
@@ -596,7 +602,7 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
              job.fileName.c_str());
     file.close();
 
-    // 10: accepted; what follows depends on the kind of file.
+    // Accepted; what follows depends on the kind of file.
     if (job.entry.agNumSpan > 0) {
         if (job.partNumber == job.entry.agNumSpan) {
             logPrint(LOG_INFO, tag, " Find .ZIP File [%s]", job.fileName.c_str());
@@ -619,7 +625,8 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
                  job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);
         receivedBytes -= real;
-        failOnce(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail(ErrorDetail::FileSize));
+        failOnce(
+            DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail(ErrorDetail::FileSize));
         return false;
     }
     const std::string savePath = getDownloadSavePath();

@@ -25,7 +25,7 @@ double seconds(std::int64_t ns) { return static_cast<double>(ns / 1000000) / 100
 void DownloadService::loopForCheckingState(bool tick)
 {
     const SteadyNs now = nowNs();
-    // 1: phase starts.
+    // The start of each phase, at its first byte.
     if (mDownloadStart == 0 && receivedBytes.load() > 0) {
         mDownloadStart = now;
         logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "download started");
@@ -69,7 +69,10 @@ void DownloadService::noticeDownloadEnd()
     loopForCheckingState(false);
 }
 
-// Step 2. False when the loop ends here (a stop or restart was asked for).
+// The download phase: the network while every worker is stalled, the end
+// of the queue (a restart when bytes are missing), and the network again
+// on every tick while the download runs. False when the loop ends here (a
+// stop or restart was asked for).
 bool DownloadService::checkDownloadPhase(SteadyNs now)
 {
     const char* tag = "DownloadService::loopForCheckingState";
@@ -141,7 +144,8 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
     return true;
 }
 
-// Step 3. False when the loop ends here.
+// The end of the unzip phase: the journal check, then the copy or the end
+// of the run. False when the loop ends here.
 bool DownloadService::checkArchivePhase(SteadyNs now)
 {
     const char* tag = "DownloadService::loopForCheckingState";
@@ -188,7 +192,7 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
     return true;
 }
 
-// Steps 5 and 6.
+// The progress report of the running phase, once a tick.
 void DownloadService::reportProgress(SteadyNs now)
 {
     const char* tag = "DownloadService::loopForCheckingState";
