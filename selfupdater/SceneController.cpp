@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "selfupdater/VantrelManager.h"
+#include "selfupdater/VantrelService.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -152,10 +153,11 @@ QString SceneController::sendOpenUrlRequest(int urlType)
     logPrint(LOG_INFO, tag, "Start => [ %d ]", urlType);
     // The brand's own update site; no page for a missing brand or another type.
     std::string link;
-    if (mBrandType >= Brand::Lustrem && mBrandType <= Brand::Pravenu && (urlType == 0 || urlType == 1)) {
+    const bool known = urlType == UrlUpdateGuide || urlType == UrlCustomerCenter;
+    if (mBrandType >= Brand::Lustrem && mBrandType <= Brand::Pravenu && known) {
         const BrandLinks links(Brand(mBrandType), regionNumberToCode(mRegionType),
                                languageNumberToCode(mCurrentLanguageValue));
-        link = urlType == 0 ? links.updateGuideUrl() : links.csCenterUrl();
+        link = urlType == UrlUpdateGuide ? links.updateGuideUrl() : links.csCenterUrl();
     }
     logPrint(LOG_INFO, tag, "Start => [ %s ]", link.c_str());
     ProcessUtils::openURL(link);
@@ -166,7 +168,7 @@ void SceneController::sendRetryUpdate()
 {
     logPrint(LOG_INFO, "SceneController::sendRetryUpdate", "SceneController::sendRetryUpdate");
     setSceneQmlUrl(QString::fromLatin1(kDownloadScreen));
-    VantrelManager::getInstance().onStateMachine(2, 0.0);
+    VantrelManager::getInstance().onStateMachine(service::StateFindPackage, 0.0);
 }
 
 void SceneController::setTuningScene(int tuningSceneIndex)

@@ -30,6 +30,12 @@ class SceneController : public QObject {
                    NOTIFY installProgressBarChanged)
     Q_PROPERTY(int nTuningSceneIndex READ getTuningSceneIndex WRITE setTuningSceneIndex NOTIFY tuningSceneIndexChanged)
 public:
+    // The web pages sendOpenUrlRequest opens by number.
+    enum eUrlType {
+        UrlUpdateGuide = 0,
+        UrlCustomerCenter = 1,
+    };
+
     static SceneController* getInstance();
 
     // The screens of the tuning mode, in the order the page keys step.
@@ -70,7 +76,7 @@ public slots:
     // Ends the program (the notices' close and cancel, the tuning key in
     // the tuning mode, and the end of a successful update).
     void sendFinishComplete();
-    // Opens the brand's update guide (0) or customer-service page (1) for
+    // Opens the brand's update guide or customer-service page (eUrlType) for
     // the region and language in the browser and returns its address;
     // empty (nothing opened) for another brand or type.
     QString sendOpenUrlRequest(int urlType);

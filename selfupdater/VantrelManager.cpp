@@ -78,81 +78,81 @@ int VantrelManager::runState(int state, double progress)
     service::VantrelService& service = service::VantrelService::getInstance();
     const char* tag = "VantrelManager::onStateMachine";
     switch (state) {
-    case 1:
-        return 0;
-    case 2: {
+    case service::StateIdle:
+        return service::StateEnd;
+    case service::StateFindPackage: {
         mStarted = true;
         if (!service.findScriptPackageFromXml())
-            return 11;
+            return service::StateNoUpdateFile;
         const std::string folder = service.getDownloadDirectory();
         if (!folder.empty() && !FileUtils::exists(folder.c_str()))
             FileUtils::mkpath(folder.c_str());
         if (folder.empty() || !FileUtils::exists(folder.c_str())) {
             logPrint(LOG_ERROR, tag, "mkpath fail: %s", folder.c_str());
-            return 13;
+            return service::StateFailRetry;
         }
         service.runDownloadThread();
-        return 3;
+        return service::StateDownloading;
     }
-    case 3:
+    case service::StateDownloading:
         mSceneController->setDownloadProgressBar(static_cast<int>(progress));
-        return 0;
-    case 4:
+        return service::StateEnd;
+    case service::StateDownloaded:
         mSceneController->setDownloadProgressBar(static_cast<int>(progress));
-        return 5;
-    case 5:
+        return service::StateFindInstall;
+    case service::StateFindInstall:
         if (!service.findScriptFileFromXml())
-            return 11;
+            return service::StateNoUpdateFile;
         mSceneController->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Installing.qml"));
         service.runInstallThread();
-        return 6;
-    case 6:
+        return service::StateInstalling;
+    case service::StateInstalling:
         mSceneController->setInstallProgressBar(static_cast<int>(progress));
-        return 0;
-    case 7:
+        return service::StateEnd;
+    case service::StateInstalled:
         mSceneController->setInstallProgressBar(static_cast<int>(progress));
-        return 8;
-    case 8:
+        return service::StateRemoveTempFiles;
+    case service::StateRemoveTempFiles:
         service.removeTempFiles();
-        return 9;
-    case 9:
+        return service::StateRestartOrvando;
+    case service::StateRestartOrvando:
         // The success record is written only once the new program runs;
         // a new program that does not start is rolled back.
         mFinished = true;
         if (service.restartOrvando())
             writeErrorLog("D:1", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion());
-        return 10;
-    case 10:
+        return service::StateFinish;
+    case service::StateFinish:
         mSceneController->sendFinishComplete();
-        return 0;
-    case 11:
+        return service::StateEnd;
+    case service::StateNoUpdateFile:
         writeErrorLog("E:2", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion()
                                  + ",ED:404,FP:" + service.getDownloadUrl());
         failureEnd("qrc:/qml/Noti_NoUpdateFile.qml");
-        return 0;
-    case 12:
+        return service::StateEnd;
+    case service::StateNoNetwork:
         writeErrorLog("E:1", "PS:99,ED:1000");
         failureEnd("qrc:/qml/Noti_NoNetworkConnection.qml");
-        return 0;
-    case 13:
+        return service::StateEnd;
+    case service::StateFailRetry:
         failureEnd("qrc:/qml/Noti_UpdateFailRetry.qml");
-        return 0;
+        return service::StateEnd;
     default:
         logPrint(LOG_DEBUG, tag, "unknown state: %d", state);
-        return 0;
+        return service::StateEnd;
     }
 }
 
 void VantrelManager::onStateMachine(int state, double progress)
 {
     const char* tag = "VantrelManager::onStateMachine";
-    if (state == 0)
+    if (state == service::StateEnd)
         mLastState = 0;
-    while (state != 0) {
+    while (state != service::StateEnd) {
         logPrint(LOG_INFO, tag, "run onStateMachine (state:%d)", state);
         mLastState = state;
         const int next = runState(state, progress);
-        if (next == 0)
+        if (next == service::StateEnd)
             break;
         state = next;
         progress = 0.0;

@@ -188,7 +188,7 @@ bool VantrelService::onProgress(int64_t total, int64_t now)
     const double percentage = percentOf(total, now);
     if (percentage - mLastProgress >= 1.0) {
         mLastProgress = percentage;
-        report(3, percentage);
+        report(StateDownloading, percentage);
     }
     return !mCancel;
 }
@@ -201,7 +201,7 @@ void VantrelService::downloadBody()
     const std::string path = downloadFilePath();
     if (path.empty()) {
         logPrint(LOG_ERROR, t.c_str(), "no usable file name in the source: %s", mScriptPackage.source.c_str());
-        report(13, 0.0);
+        report(StateFailRetry, 0.0);
         return;
     }
     logPrint(LOG_INFO, t.c_str(), "download: %s -> %s", url.c_str(), path.c_str());
@@ -218,16 +218,16 @@ void VantrelService::downloadBody()
     switch (result) {
     case http::FileResult::TransferFailed:
         logPrint(LOG_ERROR, t.c_str(), "download network error: %s", response.errorMessage.c_str());
-        report(12, mLastProgress);
+        report(StateNoNetwork, mLastProgress);
         return;
     case http::FileResult::Refused:
         logPrint(LOG_ERROR, t.c_str(), "download refused: status %ld", response.status);
         // A missing package is "no update file"; any other answer a failed transfer.
-        report(response.status == 404 ? 11 : 12, mLastProgress);
+        report(response.status == 404 ? StateNoUpdateFile : StateNoNetwork, mLastProgress);
         return;
     case http::FileResult::CannotWrite:
         logPrint(LOG_ERROR, t.c_str(), "cannot write %s: %s", path.c_str(), fileError.c_str());
-        report(13, 0.0);
+        report(StateFailRetry, 0.0);
         return;
     case http::FileResult::Saved:
         break;
@@ -236,11 +236,11 @@ void VantrelService::downloadBody()
     if (verdict != vantrel::PackageVerdict::Good) {
         logPrint(LOG_ERROR, t.c_str(), "package refused: %s: %s", vantrel::packageVerdictText(verdict), path.c_str());
         std::remove(path.c_str());
-        report(13, 0.0);
+        report(StateFailRetry, 0.0);
         return;
     }
     logPrint(LOG_INFO, t.c_str(), "download success: %s", path.c_str());
-    report(4, 100.0);
+    report(StateDownloaded, 100.0);
 }
 
 void VantrelService::installBody()
@@ -259,7 +259,7 @@ void VantrelService::installBody()
         }
     }
     if (missing) {
-        report(13, 0.0);
+        report(StateFailRetry, 0.0);
         return;
     }
     std::string error;
@@ -279,7 +279,7 @@ void VantrelService::installBody()
     }
     if (!staged) {
         mStage.removeLeftovers();
-        report(13, 0.0);
+        report(StateFailRetry, 0.0);
         return;
     }
     if (!mScriptFile.linkTarget.empty())
@@ -287,11 +287,11 @@ void VantrelService::installBody()
     if (!mStage.swapIn(error)) {
         logPrint(LOG_ERROR, t.c_str(), "install fail: %s", error.c_str());
         mStage.removeLeftovers();
-        report(13, 0.0);
+        report(StateFailRetry, 0.0);
         return;
     }
     logPrint(LOG_INFO, t.c_str(), "new program folder in place: %s", mStage.programFolder().c_str());
-    report(7, 100.0);
+    report(StateInstalled, 100.0);
 }
 
 bool VantrelService::removeTempFiles()

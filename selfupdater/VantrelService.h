@@ -4,7 +4,7 @@
 // downloads the package on a thread of its own and checks it (2xx answer,
 // size and SHA-1 of the description), installs it on a second thread as a
 // staged, reversible exchange of the program folder, and starts Orvando
-// again. Every outcome goes to the listener as a state number.
+// again. Every outcome goes to the listener as a VantrelState.
 #include "selfupdater/StagedInstall.h"
 #include "server/selfupdate/LiveUpdateScript.h"
 
@@ -18,6 +18,25 @@
 namespace vantrel::service {
 
 using VantrelScript = LiveUpdateScript;
+
+// The steps of a self-update: what the service reports and what the state
+// machine runs (a step that names no next one ends a run of the machine).
+enum VantrelState : int {
+    StateEnd = 0,
+    StateIdle = 1,
+    StateFindPackage = 2,
+    StateDownloading = 3,
+    StateDownloaded = 4,
+    StateFindInstall = 5,
+    StateInstalling = 6,
+    StateInstalled = 7,
+    StateRemoveTempFiles = 8,
+    StateRestartOrvando = 9,
+    StateFinish = 10,
+    StateNoUpdateFile = 11,
+    StateNoNetwork = 12,
+    StateFailRetry = 13,
+};
 
 class IVantrelService {
 public:

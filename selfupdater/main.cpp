@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         scene->setTuningScene(0);
     } else {
         scene->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Downloading.qml"));
-        manager.onStateMachine(2, 0.0);
+        manager.onStateMachine(vantrel::service::StateFindPackage, 0.0);
     }
     const int result = engine->exec();
     manager.onProgramEnd();
