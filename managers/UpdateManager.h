@@ -59,7 +59,7 @@ public:
 
     // The format itself, on the preparation worker: the file system chosen by
     // the vehicle's platform, then the facade's format of the first selected
-    // drive. An unreadable drive reports a failed format (21).
+    // drive. An unreadable drive reports a failed format (FormatStateError).
     void requestDoFormat();
 
     Mark mark() const { return mMark; }
@@ -89,7 +89,7 @@ private:
     bool driveTooSmall();
     // The first selected drive is no longer attached.
     bool selectedDriveGone();
-    // The drive was pulled during the update: copy paused, scene 86.
+    // The drive was pulled during the update: copy paused, the removal popup shown.
     void driveRemoved();
 
     // Progress of one step: values never go back within a step.

@@ -39,7 +39,7 @@ private:
     SceneController* mSceneController;
     std::string mCurrentVersionOrvando;
     int mLastState = 0;
-    bool mStarted = false;    // state 2 ran at least once
+    bool mStarted = false;    // the package search ran at least once
     bool mFinished = false;   // Orvando was started again by the update's end
 };
 

@@ -53,8 +53,9 @@ public:
         std::function<bool(const std::string& fileName)> isDblDecomFile;
     };
 
-    // The file name of the final event (53) of a copy whose read-backs could
-    // not reach the device: checked against cached data, not verified.
+    // The file name of the final event (FileCopyStateFinish) of a copy whose
+    // read-backs could not reach the device: checked against cached data,
+    // not verified.
     static constexpr const char* kNotVerifiedOnDevice = "NOT_VERIFIED_ON_DEVICE";
 
     explicit CopyService(IHPlatformListener* listener);

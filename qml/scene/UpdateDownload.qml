@@ -9,10 +9,11 @@ import "../common"
 import "UpdateProgressText.js" as ProgressText
 
 // The page that follows one vehicle's package through download, unpacking
-// and the copy to a removable drive (scenes 7 and 71). Above: the device's
-// system-guide web page, or the vehicle panel when that page cannot be
-// reached. Below: the phase, percentage, bar, capacity, remaining time and
-// speed the update controller publishes, and Pause, Continue and Cancel.
+// and the copy to a removable drive (the download scene and its pause).
+// Above: the device's system-guide web page, or the vehicle panel when that
+// page cannot be reached. Below: the phase, percentage, bar, capacity,
+// remaining time and speed the update controller publishes, and Pause,
+// Continue and Cancel.
 // Pause and Continue lock each other for one second; while a button is
 // locked it is drawn disabled and takes no click.
 Page {
