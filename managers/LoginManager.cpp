@@ -237,7 +237,7 @@ void LoginManager::startLogin(const LoginContext& login)
     mScene->sendCurrentViewMode(scene_LOADING);
     mLoginRequestId = mPlatform->requestLogin(mLastLogin);
     if (mLoginRequestId < 0)
-        onLoginRefused(905, std::string());
+        onLoginRefused(apicodes::kTransferFailed, std::string());
 }
 
 void LoginManager::onFinish(std::shared_ptr<IResponse> response)

@@ -33,7 +33,8 @@ public:
     void onError(ErrorResponse& error) override;
     void onSceneState(int nState, int nType) override;
 
-    // The popup for a refused login's result code (400 ... 905; any other 18).
+    // The popup for a refused login's result code, the server's number (any
+    // code it does not know: the system error popup).
     static int refusalScene(int resultCode);
 
     // Asks the server for the notices of the current brand and language;
