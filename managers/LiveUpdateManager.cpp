@@ -50,7 +50,7 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
         return 1;
     case selfupdate::NEW_VERSION_NO_NETWORK: {
         logPrint(LOG_ERROR, tag, "LiveUpdate NetworkError");
-        ErrorLogRecord record(1, 1);
+        ErrorLogRecord record(ErrorLogRecord::Error, 1);
         record.addArguments(errorlog::_ProcessState("99"), errorlog::_ErrorDetail(ErrorDetail::NetworkLost));
         platform->addErrorLog(record);
         logPrint(LOG_INFO, tag, "Finished CheckNewVersion! Running Orvando");

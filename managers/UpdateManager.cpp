@@ -158,7 +158,7 @@ void UpdateManager::startDownload()
     }
     mPlatform->startDownloadThreadFunction(diskType);
 
-    ErrorLogRecord record(0, 7);
+    ErrorLogRecord record(ErrorLogRecord::Information, 7);
     record.addArguments(errorlog::_DeviceName(mVehicle.deviceName));
     if (haveInf) {
         record.addArguments(errorlog::_InfPath(entry.getFileInfoPath(0)),
@@ -282,7 +282,7 @@ bool UpdateManager::driveTooSmall()
     if (info.totalSize >= neededGB)
         return false;
     mUpdateScene->setRemovableSpace(info.totalSize * kGiB, static_cast<double>(needed));
-    ErrorLogRecord record(1, 8);
+    ErrorLogRecord record(ErrorLogRecord::Error, 8);
     char text[96];
     std::snprintf(text, sizeof text, "URS:%0.2f,UTS:%0.2f,UFS:%0.2f", neededGB, info.totalSize, info.freeSize);
     record.addArguments(errorlog::_ErrorDetail(text));

@@ -107,7 +107,7 @@ void UpdateManager::runPreparation(bool checkDrive)
         if (readOnly) {
             logPrint(LOG_INFO, tag, "the drive is write protected: %s", drive.c_str());
             postToGui([this] {
-                ErrorLogRecord record(1, 8);
+                ErrorLogRecord record(ErrorLogRecord::Error, 8);
                 record.addArguments(errorlog::_ErrorDetail(ErrorDetail::Lock));
                 mPlatform->addErrorLog(record);
                 mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK);
@@ -215,7 +215,7 @@ void UpdateManager::onFormatResult(bool finished)
     }
     // The fifth failure: shown whatever the scene (during a format it is 5).
     const StorageDeviceList drives = mScene->getSelectedDriveList();
-    ErrorLogRecord record(1, 9);
+    ErrorLogRecord record(ErrorLogRecord::Error, 9);
     if (!drives.empty()) {
         const StorageDeviceInfo& info = drives.front().second;
         record.addArguments(errorlog::_VolumnName(info.volumeLabel.empty() ? info.volumeName : info.volumeLabel),

@@ -270,7 +270,7 @@ std::string VehicleManager::readCommon(int keyId) const
 
 void VehicleManager::addErrorLog(bool error, int code, const char* what)
 {
-    ErrorLogRecord record(error ? 1 : 0, code);
+    ErrorLogRecord record(error ? ErrorLogRecord::Error : ErrorLogRecord::Information, code);
     record.addArguments(errorlog::_DeviceName(mSelected.deviceName));
     if (what)
         record.addArguments(errorlog::_ErrorDetail(what));
@@ -403,7 +403,7 @@ bool VehicleManager::restoreLastMode()
             mSelected = vehicle;
             mMatch.lastMode = 5;
             publishMatchInfo();
-            ErrorLogRecord record(0, 3);
+            ErrorLogRecord record(ErrorLogRecord::Information, 3);
             record.addArguments(errorlog::_DeviceName(lastDevice));
             mPlatform->addErrorLog(record);
             mScene->setVehicleInfoListLastMode(mVehicleList, vehicle);
@@ -438,7 +438,7 @@ void VehicleManager::onOtherBrandAnswer(int action)
     if (action == QmlSceneController::VMA_OK) {
         const std::string code = brandCodeOfVehicle(mMatched);
         const int brand = brandOfCode(code);
-        ErrorLogRecord record(0, 4);
+        ErrorLogRecord record(ErrorLogRecord::Information, 4);
         record.addArguments(errorlog::_Brand(Brand(mScene->getBrandType()).toCode()), errorlog::_MatchedBrand(code),
                             errorlog::_DeviceName(mMatched.deviceName));
         mPlatform->addErrorLog(record);

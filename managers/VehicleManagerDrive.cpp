@@ -184,7 +184,7 @@ bool VehicleManager::askTopModel(const VehicleInfo& vehicle)
     logPrint(LOG_INFO, "VehicleManager::askTopModel", "%s shares its software with %d vehicle(s)",
              vehicle.deviceName.c_str(), static_cast<int>(members.size()) - 1);
     mScene->sendCurrentViewMode(scene_TOP_MODEL_VEHICLE);
-    ErrorLogRecord record(0, 5);
+    ErrorLogRecord record(ErrorLogRecord::Information, 5);
     record.addArguments(errorlog::_DeviceName(vehicle.deviceName));
     mPlatform->addErrorLog(record);
     return true;

@@ -206,18 +206,11 @@ void SceneController::sendTermsAgree(bool SoftwareLicense, bool TermsAgree, bool
 
 // ---- error-log records ---------------------------------------------------------------------
 
-namespace {
-
-constexpr int kInformation = 0;
-constexpr int kError = 1;
-
-} // namespace
-
 void SceneController::settingErrorLogE1()
 {
     if (!mPlatform)
         return;
-    ErrorLogRecord record(kError, 1);
+    ErrorLogRecord record(ErrorLogRecord::Error, 1);
     record.addArguments(errorlog::_ProcessState("90"), errorlog::_ErrorDetail(ErrorDetail::NetworkLost));
     mPlatform->addErrorLog(record);
 }
@@ -226,7 +219,7 @@ void SceneController::sendErrorLogE11Copy(const QString& drive)
 {
     if (!mPlatform)
         return;
-    ErrorLogRecord record(kError, 11);
+    ErrorLogRecord record(ErrorLogRecord::Error, 11);
     record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail(ErrorDetail::Copy),
                         errorlog::_VolumnName(drive.toStdString()));
     mPlatform->addErrorLog(record);
@@ -236,7 +229,7 @@ void SceneController::sendErrorLogE11RemoveUsb(const QString& drive)
 {
     if (!mPlatform)
         return;
-    ErrorLogRecord record(kError, 11);
+    ErrorLogRecord record(ErrorLogRecord::Error, 11);
     record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail(ErrorDetail::RemoveUsb),
                         errorlog::_VolumnName(drive.toStdString()));
     mPlatform->addErrorLog(record);
@@ -255,7 +248,7 @@ void SceneController::sendDebugLogD6(const QString& StorageType)
     VersionFileControl found;
     if (index > 0)
         mPlatform->getRemovableStorageNavigationVersionInfo(found, volume);
-    ErrorLogRecord record(kInformation, 6);
+    ErrorLogRecord record(ErrorLogRecord::Information, 6);
     record.addArguments(errorlog::_StorageType(StorageType.toStdString()), errorlog::_VolumnName(volume),
                         errorlog::_OldSwVersion(found.getSoftwareVersion()),
                         errorlog::_OldMapVersion(found.getUpdateVersion()));
@@ -265,17 +258,17 @@ void SceneController::sendDebugLogD6(const QString& StorageType)
 void SceneController::sendDebugLogD9()
 {
     if (mPlatform)
-        mPlatform->addErrorLog(ErrorLogRecord(kInformation, 9));
+        mPlatform->addErrorLog(ErrorLogRecord(ErrorLogRecord::Information, 9));
 }
 
 void SceneController::sendDebugLogD10()
 {
     if (mPlatform)
-        mPlatform->addErrorLog(ErrorLogRecord(kInformation, 10));
+        mPlatform->addErrorLog(ErrorLogRecord(ErrorLogRecord::Information, 10));
 }
 
 void SceneController::sendDebugLogD11()
 {
     if (mPlatform)
-        mPlatform->addErrorLog(ErrorLogRecord(kInformation, 11));
+        mPlatform->addErrorLog(ErrorLogRecord(ErrorLogRecord::Information, 11));
 }

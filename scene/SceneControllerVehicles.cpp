@@ -374,7 +374,7 @@ bool SceneController::sendSelectVehicleInfo()
     const auto record = [this](int code, const std::string& infPath) {
         if (!mPlatform)
             return;
-        ErrorLogRecord entry(1, code);
+        ErrorLogRecord entry(ErrorLogRecord::Error, code);
         entry.addArguments(errorlog::_ProcessState("1"), errorlog::_ErrorDetail(ErrorDetail::NetworkLost));
         if (!infPath.empty())
             entry.addArguments(errorlog::_InfPath(infPath));

@@ -131,7 +131,7 @@ void UpdateSceneController::sendDebugLogD4(const QString& deviceName)
 {
     if (!mPlatform)
         return;
-    ErrorLogRecord record(0, 4);
+    ErrorLogRecord record(ErrorLogRecord::Information, 4);
     record.addArguments(errorlog::_DeviceName(deviceName.toStdString()));
     mPlatform->addErrorLog(record);
 }

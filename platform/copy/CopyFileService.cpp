@@ -441,7 +441,7 @@ void CopyFileService::addErrorLogSize(const CopyFileInfo& file, std::int64_t siz
 {
     if (!mOwner->mHost.addErrorLog)
         return;
-    ErrorLogRecord record(1, 11);
+    ErrorLogRecord record(ErrorLogRecord::Error, 11);
     record.addArguments(errorlog::_ProcessState("3"), errorlog::_ErrorDetail(ErrorDetail::FileSize),
                         errorlog::_InfInformation(std::to_string(file.fileTotalBytes)),
                         errorlog::_LocalFileInformation(std::to_string(size)),

@@ -2,7 +2,7 @@
 
 std::string ErrorLogRecord::typeText() const
 {
-    return std::string(kind == 0 ? "D" : "E") + ":" + std::to_string(code);
+    return std::string(kind == Information ? "D" : "E") + ":" + std::to_string(code);
 }
 
 std::string ErrorLogRecord::paramsText() const

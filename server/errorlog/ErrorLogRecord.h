@@ -77,10 +77,13 @@ public:
 
 } // namespace errorlog
 
-// One error-log entry: kind 0 is an information record ("D"), any other an
-// error record ("E"); a code; and an ordered list of owned arguments.
+// One error-log entry: an information record ("D") or an error record
+// ("E", any kind but Information); a code; and an ordered list of owned
+// arguments.
 class ErrorLogRecord {
 public:
+    enum Kind : int { Information = 0, Error = 1 };
+
     ErrorLogRecord(int kind, int code) : kind(kind), code(code) {}
     ErrorLogRecord(ErrorLogRecord&&) = default;
     ErrorLogRecord& operator=(ErrorLogRecord&&) = default;
