@@ -1,5 +1,6 @@
 #include "selfupdater/VantrelManager.h"
 
+#include "events/ErrorDetail.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "selfupdater/SceneController.h"
@@ -126,12 +127,12 @@ int VantrelManager::runState(int state, double progress)
         mSceneController->sendFinishComplete();
         return service::StateEnd;
     case service::StateNoUpdateFile:
-        writeErrorLog("E:2", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion()
-                                 + ",ED:404,FP:" + service.getDownloadUrl());
+        writeErrorLog("E:2", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion() + ",ED:"
+                                 + errorDetailText(ErrorDetail::NotFound) + ",FP:" + service.getDownloadUrl());
         failureEnd("qrc:/qml/Noti_NoUpdateFile.qml");
         return service::StateEnd;
     case service::StateNoNetwork:
-        writeErrorLog("E:1", "PS:99,ED:1000");
+        writeErrorLog("E:1", std::string("PS:99,ED:") + errorDetailText(ErrorDetail::NetworkLost));
         failureEnd("qrc:/qml/Noti_NoNetworkConnection.qml");
         return service::StateEnd;
     case service::StateFailRetry:
