@@ -12,6 +12,7 @@
 #include "foundation/settings/SystemService.h"
 #include "platform/archive/ArchiveService.h"
 #include "server/api/AuthenticationService.h"
+#include "server/api/ServerRequests.h"
 #include "server/download/DownloadService.h"
 #include "server/api/ServerResponses.h"
 #include "server/errorlog/ErrorLogRepository.h"
@@ -171,7 +172,7 @@ void HPlatformInterface::onFinish(std::shared_ptr<IResponse> response)
 {
     logPrint(LOG_INFO, "HPlatformInterface::onFinish", "...");
     // The GUID the server issued is kept before anyone acts on the answer.
-    if (response && response->returnCode == 200 && response->type == 0) {
+    if (response && response->returnCode == 200 && response->type == requesttype::kGuid) {
         if (const auto answer = std::dynamic_pointer_cast<GuidResponse>(response))
             storeGuid(answer->region, answer->guid);
         else

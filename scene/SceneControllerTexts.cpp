@@ -1,6 +1,7 @@
 // SceneController: texts with one placeholder filled in.
 #include "scene/SceneController.h"
 
+#include "foundation/Brand.h"
 #include "foundation/Log.h"
 #include "scene/DefLanguages.h"
 #include "scene/FolderRules.h"
@@ -14,11 +15,11 @@ enum InsertKind { kBrand = 0, kRegion = 1, kDriveName = 2, kDiskFreeSize = 3, kV
 const char* brandTextId(int brand)
 {
     switch (brand) {
-    case 0:
+    case Brand::Lustrem:
         return "LID_PC_10000_01";
-    case 1:
+    case Brand::Zol:
         return "LID_PC_10000_02";
-    case 2:
+    case Brand::Pravenu:
         return "LID_PC_10000_03";
     default:
         return nullptr;

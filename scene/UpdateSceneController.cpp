@@ -3,6 +3,7 @@
 #include "scene/WorkerWait.h"
 
 #include "events/SceneIds.h"
+#include "foundation/Brand.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "foundation/settings/IniKey.h"
@@ -216,11 +217,11 @@ namespace {
 int searchVersionKey(int brand)
 {
     switch (brand) {
-    case 0:
+    case Brand::Lustrem:
         return toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem);
-    case 1:
+    case Brand::Zol:
         return toInt(eKeyOfINI::NotificationSearchVersionRetryShowZol);
-    case 2:
+    case Brand::Pravenu:
         return toInt(eKeyOfINI::NotificationSearchVersionRetryShowPravenu);
     default:
         return 0;
