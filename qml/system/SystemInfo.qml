@@ -13,7 +13,7 @@ Item {
     property string qmlPopupPath: "qrc:/qml/popup/"
     property string htmlPath: "qrc:/Resource/doc/"
 
-    // scene ids
+    // scene ids (the program names them in sceneid::SceneId)
     readonly property int scene_HOME: 0
     readonly property int scene_LOGIN: 1
     readonly property int scene_VEHICLE_SELECT: 2
@@ -254,7 +254,7 @@ Item {
     readonly property int user_nonmember: 0
     readonly property int user_member: 1
 
-    // web page kinds
+    // web page kinds (SceneController::eUrlType)
     readonly property int siteUpdateGuide: 0
     readonly property int sitePasswordSearch: 1
     readonly property int siteAccountsJoin: 2
@@ -362,7 +362,7 @@ Item {
     readonly property int strDriveName: 2
     readonly property int strDiskFreeSize: 3
 
-    // update states
+    // update states (UpdateSceneController::eUpdateStatus)
     readonly property int status_UP_INIT: 0
     readonly property int status_UP_READY: 1
     readonly property int status_UP_DOWNLOADING: 2
