@@ -128,19 +128,19 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
     const bool dealerPage = mScene->getSceneId() == scene_VEHICLE_LIST_MULTI_SELECTION;
     if (!dealerPage && !mUpdateScene->getDealerModeJoin())
         return;
-    // The dealer page's progress bar: 0 download, 1 unpack or copy, 2 the
-    // model's package is done.
+    // The dealer page's progress bar: download, unpack or copy, and the end
+    // of the model's package.
     int barState = -1;
     switch (state) {
     case UpdateStateDownloading:
-        barState = 0;
+        barState = QmlSceneController::DBS_Download;
         break;
     case ArchiveStateProgress:
     case FileCopyStateProgress:
-        barState = 1;
+        barState = QmlSceneController::DBS_UnpackOrCopy;
         break;
     case UpdateStateDownloadStopped:
-        barState = 2;
+        barState = QmlSceneController::DBS_ModelDone;
         break;
     case kReservedInfDownloadError:
         if (dealerPage)

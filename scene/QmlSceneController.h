@@ -1,8 +1,8 @@
 #pragma once
 // The enumerations the pages and the managers share, for QML
 // ("QmlSceneController" 1.0, enums only): the scene event filters, the
-// vehicle and update events, the update-scene events and the state of the
-// selected drive.
+// vehicle and update events, the update-scene events, the dealer page's
+// progress, the temporary-file deletion and the state of the selected drive.
 #include <QObject>
 
 class QmlSceneController : public QObject {
@@ -87,6 +87,29 @@ public:
         UST_Page = 20,
     };
     Q_ENUM(eUpdateSceneType)
+
+    // The dealer page's progress bar (SceneController.dealerDownLoadProgressBar).
+    enum eDealerBarState {
+        DBS_Download = 0,
+        DBS_UnpackOrCopy = 1,
+        DBS_ModelDone = 2,
+    };
+    Q_ENUM(eDealerBarState)
+
+    // The temporary-file deletion: its outcome (nTempFileDeleteResult) and
+    // its course (nTempFileDeletingStatus).
+    enum eTempFileDeleteResult {
+        TFD_Deleted = 0,
+        TFD_NothingToDelete = 1,
+        TFD_Failed = 2,
+    };
+    Q_ENUM(eTempFileDeleteResult)
+
+    enum eTempFileDeletingStatus {
+        TFD_Deleting = 0,
+        TFD_Done = 1,
+    };
+    Q_ENUM(eTempFileDeletingStatus)
 
     enum eRemovableStatus {
         RemovableStorageEmpty = 0,

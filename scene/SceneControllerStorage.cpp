@@ -11,6 +11,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
 #include "scene/FolderRules.h"
+#include "scene/QmlSceneController.h"
 #include "server/inf/VersionFileControl.h"
 #include "scene/UpdateSceneController.h"
 
@@ -398,7 +399,9 @@ void SceneController::sendTempFileDelete()
     mTempFileDeleteThread = std::thread([this, root] {
         std::string failed;
         const int deleted = folderrules::deleteMapDataFolders(root, mTempFileDeleteEnabled, &failed);
-        const int result = !failed.empty() ? 2 : deleted > 0 ? 0 : 1;
+        const int result = !failed.empty() ? QmlSceneController::TFD_Failed
+                           : deleted > 0   ? QmlSceneController::TFD_Deleted
+                                           : QmlSceneController::TFD_NothingToDelete;
         const QString failedFolder = QString::fromStdString(failed);
         QMetaObject::invokeMethod(
             this,
@@ -406,7 +409,7 @@ void SceneController::sendTempFileDelete()
                 nTempFileDeleteResult = result;
                 nTempFileDeleteFailedFolder = failedFolder;
                 emit tempFileDeleteResultChanged();
-                setTempFileDeletingStatus(1);
+                setTempFileDeletingStatus(QmlSceneController::TFD_Done);
             },
             Qt::QueuedConnection);
     });

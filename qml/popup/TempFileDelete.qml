@@ -3,6 +3,7 @@ import QtQuick.Window 2.0
 import QtQuick.Layouts 1.3
 import QtQuick.Controls 2.2
 import TopIconStateModel 1.0
+import QmlSceneController 1.0
 import "../system"
 import "../common"
 
@@ -114,7 +115,7 @@ Page {
                         bodyText.visible = false
                         bottom_row.visible = false
                         image.visible = true
-                        SceneController.nTempFileDeletingStatus = 0
+                        SceneController.nTempFileDeletingStatus = QmlSceneController.TFD_Deleting
                         SceneController.sendTempFileDelete()
                     }
                 }
@@ -144,7 +145,7 @@ Page {
         function onTempFileDeletingStatusChanged() {
             dltLog.hlog(systemInfo.iLOG_INFO, "onTempFileDeletingStatusChanged: "
                         + SceneController.nTempFileDeletingStatus)
-            if (SceneController.nTempFileDeletingStatus === 1) {
+            if (SceneController.nTempFileDeletingStatus === QmlSceneController.TFD_Done) {
                 tempFileDeleteTimer.running = false
                 SceneController.sendCurrentViewMode(systemInfo.scene_TEMPFILE_DELETE_INFO)
             }

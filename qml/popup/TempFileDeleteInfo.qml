@@ -3,6 +3,7 @@ import QtQuick.Window 2.0
 import QtQuick.Layouts 1.3
 import QtQuick.Controls 2.2
 import TopIconStateModel 1.0
+import QmlSceneController 1.0
 import "../system"
 import "../common"
 
@@ -26,9 +27,9 @@ Page {
 
     // The text for the deletion's outcome.
     function resultText() {
-        if (SceneController.nTempFileDeleteResult === 1)
+        if (SceneController.nTempFileDeleteResult === QmlSceneController.TFD_NothingToDelete)
             return idString.LID_PC_50250_04
-        if (SceneController.nTempFileDeleteResult === 2)
+        if (SceneController.nTempFileDeleteResult === QmlSceneController.TFD_Failed)
             return idString.LID_PC_50250_05.replace("%s", SceneController.nTempFileDeleteFailedFolder)
         return idString.LID_PC_50250_02
     }

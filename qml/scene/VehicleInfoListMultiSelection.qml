@@ -126,12 +126,12 @@ Page {
         showProgress.visible = true
         downloadModelCountText.text = downloadCurrentModelCount + "/" + downloadModelCount
         showProgress.value = parseInt(progress)
-        if (state === 0) {
+        if (state === QmlSceneController.DBS_Download) {
             if (progress > 0)
                 donwloading_text.text = idString.LID_PC_82000_01 + "(" + progress + "%)"
             capacity_text.text = capacityText(bytesReceived)
             downloadSpeed_text.text = speedText(speed)
-        } else if (state === 1) {
+        } else if (state === QmlSceneController.DBS_UnpackOrCopy) {
             donwloading_text.text = idString.LID_PC_30000_31
             downloadSpeed_text.text = idString.LID_PC_30001_03
             if (bytesReceived > 0)
