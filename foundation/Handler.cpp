@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -67,6 +68,15 @@ void Handler::enqueue(HandlerTask task)
     mTasks.push_back(std::move(task));
     mTasks.sort(runsBefore); // stable: equal keys keep posting order
     mCondition.notify_one();
+}
+
+bool Handler::waitForPosted(std::chrono::steady_clock::time_point deadline)
+{
+    // Shared: a marker the wait gave up on still runs later.
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    post([reached] { reached->set_value(); });
+    return done.wait_until(deadline) == std::future_status::ready;
 }
 
 void Handler::removeTasks(int taskId)

@@ -1,6 +1,7 @@
 #pragma once
 // A worker thread with a queue of tasks, each run when due, one at a time.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,11 @@ public:
 
     // Number of queued (not running) tasks.
     size_t pendingCount() const;
+
+    // Waits until every immediate task posted before the call has run
+    // (delayed ones aside); false when `deadline` came first. Must not be
+    // called from the worker itself.
+    bool waitForPosted(std::chrono::steady_clock::time_point deadline);
 
 private:
     void enqueue(HandlerTask task);

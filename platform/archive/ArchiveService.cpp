@@ -105,14 +105,16 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
                                static_cast<std::uint64_t>(total < 0 ? 0 : total));
         },
         job.index, job.inf);
+    if (result.getState() != ArchiveStateSuccess)
+        notifyArchiveError(result);
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mRunning.erase(&wrapper);
         logPrint(LOG_INFO, tag, "end vectorIndex: %d thread size: %d, pendingTaskSize: %d", job.index,
                  static_cast<int>(mThreads.size()), static_cast<int>(mJobs.size()));
     }
-    if (result.getState() != ArchiveStateSuccess)
-        notifyArchiveError(result);
+    // Wakes a wait for the service to be idle (workers wait for jobs).
+    mCondition.notify_all();
 
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
@@ -121,6 +123,20 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
     logPrint(LOG_INFO, tag, "startUnZip result: %d, vectorIndex: %d elapsedTime_s: %lf, speed_mb/s: %lf , %s",
              result.getState() == ArchiveStateSuccess ? 1 : 0, job.index, seconds,
              seconds > 0 ? mib / seconds : 0.0, job.inf.getEntrySummary(job.index).c_str());
+}
+
+bool ArchiveService::waitUntilIdle(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (!mRequestHandler || !mRequestHandler->waitForPosted(deadline))
+        return false;
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mCondition.wait_until(lock, deadline, [this] { return mJobs.empty() && mRunning.empty(); }))
+            return false;
+    }
+    // The reports of the last job were posted before it left mRunning.
+    return mEventHandler->waitForPosted(deadline);
 }
 
 bool ArchiveService::isDblDecomFile(const std::string& path) const

@@ -4,6 +4,7 @@
 // the listener on a handler thread of its own, so that a slow listener never
 // slows the extraction.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,6 +36,12 @@ public:
     // Stops the running job after its current read and drops queued jobs;
     // the next request starts a new thread.
     void unZipArChivedFinish();
+
+    // Waits until no request is pending, no job is queued or running and
+    // every report has reached the listener, for up to `timeout`; false
+    // when the time ran out first. For tests, which then check what was
+    // reported without polling.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
 
     bool isDblDecomFile(const std::string& path) const;
     std::string getDblDecomFolderName(const std::string& path) const;

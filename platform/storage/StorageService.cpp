@@ -145,7 +145,7 @@ void StorageService::report(const StorageDeviceInfo& drive, int event)
     } else if (event == 2) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                std::this_thread::sleep_for(std::chrono::milliseconds(mOptions.removalRecheckMs));
             StorageDeviceInfo current;
             const bool found = findRemovable(drive.volumeName, current, false);
             if (found && (drive.deviceNumber == 0 || current.deviceNumber == drive.deviceNumber))

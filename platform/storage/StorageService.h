@@ -31,6 +31,7 @@ struct StorageOptions {
     bool useCommand = true;          // else, as root, run mkfs directly
     int formatTimeoutMs = 300000;    // limit of every format step
     int finishDelayMs = 1000;        // pause before reporting a finished format
+    int removalRecheckMs = 30;       // between the looks at a drive reported gone
     std::string mkfsVfat = "/usr/sbin/mkfs.vfat";
     std::string mkfsExfat = "/usr/sbin/mkfs.exfat";
 };

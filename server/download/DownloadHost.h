@@ -64,4 +64,5 @@ struct DownloadTimings {
     long infTimeoutMs = 10000;
     long infConnectTimeoutMs = 5000;
     long urlTimeoutMs = 10000;
+    unsigned idlePollMs = 5;         // waitUntilIdle's look at a run still active
 };

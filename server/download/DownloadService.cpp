@@ -140,6 +140,26 @@ void DownloadService::restartDownload()
         [this, type] { runControlTask([this, type] { startDownloadThreadFunctionInternal(type, true); }); }, kStartTask);
 }
 
+bool DownloadService::waitUntilIdle(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (!mControlHandler->waitForPosted(deadline))
+            return false;
+        if (mbStopped.load() && mControlHandler->pendingCount() == 0)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(mTimings.idlePollMs));
+    }
+    Handler* events = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mEventMutex);
+        events = mEventHandler.get();
+    }
+    return !events || events->waitForPosted(deadline);
+}
+
 void DownloadService::runControlTask(const std::function<void()>& task)
 {
     const char* tag = "DownloadService::runControlTask";

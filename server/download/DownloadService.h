@@ -52,6 +52,11 @@ public:
     void setExternalStorageState(std::uint8_t state) { mExternalStorageState = state; }
     bool isDownloadArchiveFinished() const { return mbDownloadFinished && mbArchiveFinished; }
     bool isRunning() const { return !mbStopped.load(); }
+    // Waits until no start, stop or restart is pending, no run is active (a
+    // run lasts until a stop, asked for or its own) and every report has
+    // reached the listener, for up to `timeout`; false when the time ran
+    // out first. For tests, which then check what was reported.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
 
     // --- counters (also written by the facade's callers) -----------------------
     void setArchiveBytes(std::int64_t delta);

@@ -131,6 +131,26 @@ TEST(HandlerTest, ThrowingTaskDoesNotStopTheWorker)
     EXPECT_EQ(r.waitFor(1), (std::vector<std::string>{"after"}));
 }
 
+TEST(HandlerTest, WaitForPostedEndsOnceEarlierImmediateTasksRan)
+{
+    Recorder r;
+    Gate gate;
+    Handler h;
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    EXPECT_TRUE(h.waitForPosted(now() + std::chrono::seconds(30))); // nothing queued
+    h.post(gate.blocker());
+    h.post(r.mark("a"));
+    h.postDelayed(r.mark("later"), 60000);
+    // Held behind the blocked task, the wait runs out.
+    EXPECT_FALSE(h.waitForPosted(now() + std::chrono::milliseconds(20)));
+    gate.release();
+    h.post(r.mark("b"));
+    EXPECT_TRUE(h.waitForPosted(now() + std::chrono::seconds(30)));
+    // Both ran before it returned; the delayed task is not waited for.
+    std::vector<std::string> marks = r.waitFor(0);
+    EXPECT_EQ(marks, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(HandlerTest, TaskMayPostToItsOwnHandler)
 {
     Recorder r;

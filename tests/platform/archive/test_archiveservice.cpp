@@ -96,6 +96,24 @@ struct Service : ::testing::Test {
             ASSERT_TRUE(pyZip(folder + "pkg" + std::to_string(i) + ".zip", src, {entries[i].fileName}));
     }
 
+    // One large, quickly compressed entry (256 MiB of zeros), which takes
+    // a while to write out; its INF in `out`.
+    std::string hugeZip(INFFileData& out)
+    {
+        const std::string big = testsupport::makeTempDir("big");
+        EXPECT_EQ(python("import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                         "    with z.open('huge.bin', 'w', force_zip64=True) as f:\n"
+                         "        block = bytes(1 << 20)\n"
+                         "        for i in range(256): f.write(block)\n",
+                         {big + "/huge.zip"}),
+                  0);
+        out = makeInf({{"huge.bin", 1LL << 28, 0, "huge.zip", 1}}, save);
+        return big + "/huge.zip";
+    }
+
+    static constexpr std::chrono::seconds kIdleLimit{60};
+
     std::string save, src, folder;
     INFFileData inf;
 };
@@ -108,7 +126,7 @@ TEST_F(Service, RunsJobsInRequestOrderAndReportsOnItsEventThread)
     ArchiveService service(&listener);
     for (int i = 0; i < 3; ++i)
         service.unZipArChivedFile(folder + "pkg" + std::to_string(i) + ".zip", folder, inf, i);
-    ASSERT_TRUE(listener.waitFor(ArchiveStateFinish, 2));
+    ASSERT_TRUE(service.waitUntilIdle(kIdleLimit));
     const auto seq = listener.steps();
     const std::vector<std::pair<int, int>> expected = {{0, 23}, {0, 27}, {0, 31}, {1, 23}, {1, 27},
                                                        {1, 31}, {2, 23}, {2, 27}, {2, 31}};
@@ -127,7 +145,8 @@ TEST_F(Service, ReportsWrapperErrors)
     INFFileData wrong = makeInf({{"part0.bin", 5, 1, "pkg0.zip", 1}}, save);
     service.unZipArChivedFile(folder + "pkg0.zip", folder, wrong, 0);
     service.unZipArChivedFile(folder + "pkg1.zip", folder, inf, 1);
-    ASSERT_TRUE(listener.waitFor(ArchiveStateFinish, 1));
+    ASSERT_TRUE(service.waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(listener.sequence().back(), std::make_pair(1, static_cast<int>(ArchiveStateFinish)));
     std::lock_guard<std::mutex> lock(listener.mutex);
     ASSERT_EQ(listener.errors.size(), 1u);
     EXPECT_EQ(listener.errors[0].getState(), ArchiveStateSizeError);
@@ -136,30 +155,30 @@ TEST_F(Service, ReportsWrapperErrors)
 
 TEST_F(Service, FinishStopsTheRunningEntryAndDropsQueuedJobs)
 {
-    // One large, quickly compressed entry; finishing while it is written.
-    const std::string big = testsupport::makeTempDir("big");
-    ASSERT_EQ(python("import sys, zipfile\n"
-                     "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                     "    with z.open('huge.bin', 'w', force_zip64=True) as f:\n"
-                     "        block = bytes(1 << 20)\n"
-                     "        for i in range(256): f.write(block)\n",
-                     {big + "/huge.zip"}),
-              0);
-    INFFileData hugeInf = makeInf({{"huge.bin", 1LL << 28, 0, "huge.zip", 1}}, save);
+    // Finishing while the large entry is written.
+    INFFileData hugeInf;
+    const std::string huge = hugeZip(hugeInf);
+    ASSERT_FALSE(HasFailure());
     const std::string target = testsupport::makeTempDir("out") + "/";
 
     Listener listener;
     ArchiveService service(&listener);
-    service.unZipArChivedFile(big + "/huge.zip", target, hugeInf, 0);
+    EXPECT_TRUE(service.waitUntilIdle(kIdleLimit)); // nothing asked yet
+    service.unZipArChivedFile(huge, target, hugeInf, 0);
     service.unZipArChivedFile(folder + "pkg1.zip", folder, inf, 1);
     service.unZipArChivedFile(folder + "pkg2.zip", folder, inf, 2);
     ASSERT_TRUE(listener.waitFor(ArchiveStateStarted, 0));
     const auto started = std::chrono::steady_clock::now();
+    // Not idle while it runs: writing 256 MiB takes far longer than this.
+    EXPECT_FALSE(service.waitUntilIdle(std::chrono::milliseconds(20)));
     service.unZipArChivedFinish();
     // A request after the finish runs on a new thread.
     service.unZipArChivedFile(folder + "pkg0.zip", folder, inf, 0);
     ASSERT_TRUE(listener.waitFor(ArchiveStateFinish, 0));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    // Idle once the stopped job has gone and the new one's reports are in.
+    ASSERT_TRUE(service.waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(listener.sequence().back(), std::make_pair(0, static_cast<int>(ArchiveStateFinish)));
 
     const auto seq = listener.sequence();
     for (const auto& e : seq)

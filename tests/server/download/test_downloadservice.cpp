@@ -246,6 +246,8 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
         start(*service);
         ASSERT_TRUE(mListener.waitForError());
         ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+        // The error ends the run by itself.
+        ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
         service.reset(); // joins every thread
         const auto errors = mListener.errors();
         ASSERT_EQ(errors.size(), 1u);
@@ -337,8 +339,12 @@ TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStart));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(service->waitUntilIdle(std::chrono::milliseconds(0))); // the run is active
     service->stopDownloadThreadFunction();
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    // The stop is done once the held transfers have given up.
+    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+    EXPECT_FALSE(service->isRunning());
     service.reset();
     EXPECT_TRUE(mListener.errors().empty());
     EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
