@@ -54,6 +54,21 @@ function(orvando_tests)
   endforeach()
 endfunction()
 
+# orvando_quick_tests(<runner> <name prefix> <folder> [ENVIRONMENT var=value...])
+# One test per tst_*.qml file of <folder>, named <name prefix><file name>
+# and run by the Qt Quick Test program <runner>, offscreen with software
+# rendering.
+function(orvando_quick_tests runner prefix folder)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set(environment QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software ${ARG_ENVIRONMENT})
+  file(GLOB qml_tests CONFIGURE_DEPENDS ${folder}/tst_*.qml)
+  foreach(t ${qml_tests})
+    get_filename_component(name ${t} NAME_WE)
+    add_test(NAME ${prefix}${name} COMMAND ${runner} -input ${t})
+    set_tests_properties(${prefix}${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+  endforeach()
+endfunction()
+
 # orvando_qrc(<qrc file> <prefix> <alias|path> ...)
 # Writes a resource list (only when its text changes) naming each path
 # under its alias below the prefix.

@@ -6,13 +6,13 @@
 
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/errorlog/ErrorLogRepository.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

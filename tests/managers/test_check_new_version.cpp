@@ -3,7 +3,7 @@
 #include "managers/LiveUpdateManager.h"
 
 #include "foundation/Deployment.h"
-#include "tools/update-server/harness/LocalUpdateServer.h"
+#include "testsupport/LocalServer.h"
 
 #include "testsupport/TestFiles.h"
 
@@ -24,28 +24,18 @@ std::string description(const std::string& version)
 
 } // namespace
 
-class CheckNewVersion : public ::testing::Test {
+class CheckNewVersion : public testsupport::LocalServerTest {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string dir = testsupport::makeTempDir("server");
-        sDataDir = updateserver::makeOwnDataDir(dir);
+        sDataDir = updateserver::makeOwnDataDir(testsupport::makeTempDir("data"));
         updateserver::LocalServerSetup setup;
         setup.dataDir = sDataDir;
-        std::string error;
-        sServer = updateserver::startWithTestCa(dir, setup, error).release();
-        ASSERT_NE(sServer, nullptr) << error;
-        sCaFile = setup.certificates.caFile;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sServer;
-        sServer = nullptr;
+        startSuiteServer(setup);
     }
     void SetUp() override
     {
-        ASSERT_NE(sServer, nullptr);
-        deployment::setValue("CaFile", sCaFile);
+        LocalServerTest::SetUp();
         deployment::setValue("LiveUpdateOrigin", sServer->origin());
         QFile::remove(QString::fromStdString(sDataDir + "/files" + kInfoPath));
     }
@@ -54,14 +44,8 @@ protected:
         testsupport::writeFile(sDataDir + "/files" + kInfoPath, body);
     }
 
-    static std::string sDataDir;
-    static std::string sCaFile;
-    static updateserver::LocalUpdateServer* sServer;
+    static inline std::string sDataDir;
 };
-
-std::string CheckNewVersion::sDataDir;
-std::string CheckNewVersion::sCaFile;
-updateserver::LocalUpdateServer* CheckNewVersion::sServer = nullptr;
 
 TEST_F(CheckNewVersion, Results)
 {

@@ -1,2 +1,2 @@
-target_link_libraries(${test_target} PRIVATE orvando_update_server_harness orvando_app Qt5::Quick Qt5::Qml Qt5::Widgets)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_server orvando_app Qt5::Quick Qt5::Qml Qt5::Widgets)
 target_include_directories(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -15,8 +15,7 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
 #include "server/download/DownloadService.h"
-#include "server/errorlog/ErrorLogRepository.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 #include "events/PlatformFilter.h"
 #include "platform/storage/StorageService.h"
@@ -78,7 +77,7 @@ QQuickItem* shownItem(QQuickItem* from, const QString& name)
 
 } // namespace
 
-class DownloadPages : public testing_local::LocalServerTest {
+class DownloadPages : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {
@@ -87,10 +86,7 @@ protected:
         QFile::remove(QString::fromStdString(INI::commonFilePath()));
         QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
         InternetService::getInstance().setProbe([this] { return mOnline.load(); });
-        HPlatformInterface::Services services = HPlatformInterface::Services::real();
-        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
-        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
-        services.liveUpdate = nullptr;
+        HPlatformInterface::Services services = managertest::updateServices();
         // A transfer of a byte a millisecond is slow, not stalled.
         services.download = [](HPlatformInterface* facade) {
             DownloadTimings timings;
@@ -99,20 +95,14 @@ protected:
             return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade), timings);
         };
         services.storage = [](HPlatformInterface* facade) {
-            StorageOptions options;
-            options.useUDisks = false;
-            options.finishDelayMs = 0;
-            return std::make_unique<StorageService>(facade, options);
+            return std::make_unique<StorageService>(facade, testsupport::storageOptions(false));
         };
         mProgram = std::make_unique<managertest::Program>(services);
         mFacade = mProgram->facade.get();
         mScene = mProgram->scene.get();
         mUpdateScene = mProgram->updateScene.get();
-        mFacade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
-        mFacade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
-        mStorage = testsupport::makeTempDir("storage");
-        mScene->setStorageFolder(QString::fromStdString(mStorage));
-        mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), mStorage, IniSection::COMMON);
+        managertest::skipStartNotices(*mFacade);
+        mStorage = managertest::useStorageFolder(*mProgram);
 
         // The desktop's opener records what it was given, one argument a line.
         const std::string bin = testsupport::makeTempDir("bin");

@@ -20,7 +20,7 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
 #include "server/inf/VersionFileControl.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
 #include "support/ManagerRig.h"
@@ -47,7 +47,7 @@ struct DriveEvents : IHPlatformListener {
 
 } // namespace
 
-class DriveVehicle : public testing_local::LocalServerTest {
+class DriveVehicle : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {
@@ -63,10 +63,7 @@ protected:
         InternetService::getInstance().setProbe([] { return true; });
         HPlatformInterface::Services services = managertest::serverServices();
         services.storage = [](HPlatformInterface* facade) {
-            StorageOptions options;
-            options.scan.sysfs.loopIsRemovable = true;
-            options.useUDisks = false;
-            return std::make_unique<StorageService>(facade, options);
+            return std::make_unique<StorageService>(facade, testsupport::storageOptions());
         };
         mProgram = std::make_unique<managertest::Program>(services);
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");

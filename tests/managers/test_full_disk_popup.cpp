@@ -20,7 +20,7 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
 #include "server/errorlog/ErrorLogRepository.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
 #include "support/ManagerRig.h"
@@ -57,16 +57,13 @@ void fill(const std::string& folder)
 
 } // namespace
 
-class FullDiskPopup : public testing_local::LocalServerTest {};
+class FullDiskPopup : public testsupport::LocalServerTest {};
 
 TEST_F(FullDiskPopup, TheFreeSizePopupTakesAnotherFolder)
 {
-    std::string reason;
-    auto disk = testsupport::LoopDrive::create(32, reason);
+    auto disk = testsupport::LoopDrive::forTest(32, testsupport::DriveFormat::Ext4, "", testsupport::DriveMount::Required);
     if (!disk)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(disk->makeExt4());
-    ASSERT_TRUE(disk->mount());
+        return;
     fill(disk->mountPoint());
 
     Q_INIT_RESOURCE(qml);
@@ -83,8 +80,7 @@ TEST_F(FullDiskPopup, TheFreeSizePopupTakesAnotherFolder)
     HPlatformInterface* facade = program->facade.get();
     SceneController* scene = program->scene.get();
     UpdateSceneController* update = program->updateScene.get();
-    facade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
-    facade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
+    managertest::skipStartNotices(*facade);
     scene->setStorageFolder(QString::fromStdString(disk->mountPoint()));
     scene->sendSaveFolderINI();
 

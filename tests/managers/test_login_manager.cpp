@@ -13,7 +13,7 @@
 #include "events/PlatformFilter.h"
 #include "scene/LoginConstants.h"
 #include "scene/SceneController.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include "support/ManagerRig.h"
 
@@ -28,7 +28,7 @@ const char* kMemberPassword = "sample-pass-lm";
 
 } // namespace
 
-class LoginFlow : public testing_local::LocalServerTest {
+class LoginFlow : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {

@@ -13,9 +13,8 @@
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
-#include "tests/server/http/LocalServerFixture.h"
 
-#include "support/ManagerRig.h"
+#include "support/ProgramTest.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -33,36 +32,19 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
     return new QGuiApplication(argc, argv);
 }
 
-namespace {
+using managertest::kDriver;
+using managertest::kLoginComplete;
+using managertest::kNewOwner;
+using managertest::kPravenu;
 
-constexpr int kLoginComplete = 100;
-
-struct Account {
-    const char* id;
-    const char* password;
-    int brand;
-};
-
-const Account kDriver{"lm.driver", "sample-pass-lm", 0};      // Aster (registered), Corvo
-const Account kNewOwner{"lm.newowner", "sample-pass-new", 0}; // Corvo, not registered
-const Account kPravenu{"pv.driver", "sample-pass-pv", 2};     // Tarn, service not available
-
-} // namespace
-
-class NoticePopups : public testing_local::LocalServerTest {
+class NoticePopups : public managertest::ProgramTest {
 protected:
     void SetUp() override
     {
         LocalServerTest::SetUp();
         Q_INIT_RESOURCE(qml);
         Q_INIT_RESOURCE(resources);
-        QFile::remove(QString::fromStdString(INI::commonFilePath()));
-        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
-        InternetService::getInstance().setProbe([this] { return mOnline; });
-        mProgram = std::make_unique<managertest::Program>(managertest::serverServices());
-        mScene = mProgram->scene.get();
-        setCommon(eKeyOfINI::FirstRunning, "1");
-        setCommon(eKeyOfINI::NotificationSearchVersionRetryShowLustrem, "checked");
+        startProgram();
         setCommon(eKeyOfINI::NotificationSearchVersionRetryShowPravenu, "checked");
 
         mEngine = std::make_unique<QQmlEngine>();
@@ -82,22 +64,8 @@ protected:
         mPopup.reset();
         mHolder.reset();
         mEngine.reset();
-        mProgram.reset();
-        InternetService::getInstance().setProbe(nullptr);
-        LocalServerTest::TearDown();
+        ProgramTest::TearDown();
     }
-
-    void setCommon(eKeyOfINI key, const std::string& value)
-    {
-        mProgram->facade->setQebINI(toInt(key), value, IniSection::COMMON);
-    }
-    std::string common(eKeyOfINI key)
-    {
-        std::string value;
-        mProgram->facade->getQebINI(toInt(key), value, IniSection::COMMON);
-        return value;
-    }
-    void vehicleEvent(int type) { mScene->onSceneState(VEHICLEM, type); }
 
     // The popup of the current scene, loaded and started as the shell does.
     QObject* showCurrent()
@@ -115,20 +83,7 @@ protected:
         ASSERT_TRUE(button) << name;
         QMetaObject::invokeMethod(button, "clicked");
     }
-    void toSelectedVehicle(const Account& account)
-    {
-        ASSERT_TRUE(managertest::logIn(*mScene, account.brand, account.id, account.password));
-        vehicleEvent(kLoginComplete);
-        ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
-        mScene->setSelectedDeviceName(QString::fromStdString(mScene->vehicleInfoList().front().deviceName));
-        vehicleEvent(800);
-        ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
-        mScene->setSelectedDiskIndex(0);
-    }
 
-    bool mOnline = true;
-    std::unique_ptr<managertest::Program> mProgram;
-    SceneController* mScene = nullptr;
     std::unique_ptr<QQmlEngine> mEngine;
     std::unique_ptr<QObject> mHolder;
     std::unique_ptr<QObject> mPopup;

@@ -11,7 +11,7 @@
 #include "foundation/settings/IniKey.h"
 #include "managers/LoginManager.h"
 #include "scene/SceneController.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
 #include "support/ManagerRig.h"
@@ -34,7 +34,7 @@ const char* flag(bool on)
 
 } // namespace
 
-class Settings : public testing_local::LocalServerTest {
+class Settings : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {

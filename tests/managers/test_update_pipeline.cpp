@@ -21,11 +21,10 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
 #include "server/download/DownloadErrorInfo.h"
-#include "server/errorlog/ErrorLogRepository.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 #include "os/drives/ProgramRun.h"
-#include "os/drives/support/LoopDrive.h"
+#include "managers/support/SeenDrive.h"
 #include "platform/storage/StorageService.h"
 
 #include "support/DamagedServer.h"
@@ -62,7 +61,7 @@ QStringList filesNamed(const std::string& folder, const QString& name)
 
 } // namespace
 
-class UpdatePipeline : public testing_local::LocalServerTest {
+class UpdatePipeline : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {
@@ -74,15 +73,9 @@ protected:
         QFile::remove(QString::fromStdString(INI::commonFilePath()));
         QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
         InternetService::getInstance().setProbe([this] { return mOnline.load(); });
-        HPlatformInterface::Services services = HPlatformInterface::Services::real();
-        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
-        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
-        services.liveUpdate = nullptr;
+        HPlatformInterface::Services services = managertest::updateServices();
         services.storage = [this](HPlatformInterface* facade) {
-            StorageOptions options;
-            options.scan.sysfs.loopIsRemovable = true;
-            options.useUDisks = false;
-            options.finishDelayMs = 0;
+            StorageOptions options = testsupport::storageOptions();
             if (!mMkfs.empty())
                 options.mkfsVfat = options.mkfsExfat = mMkfs;
             return std::make_unique<StorageService>(facade, options);
@@ -93,11 +86,8 @@ protected:
         mScene = mProgram->scene.get();
         mUpdateScene = mProgram->updateScene.get();
         mUpdate = mProgram->update.get();
-        mFacade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
-        mFacade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
-        mStorage = testsupport::makeTempDir("storage");
-        mScene->setStorageFolder(QString::fromStdString(mStorage));
-        mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), mStorage, IniSection::COMMON);
+        managertest::skipStartNotices(*mFacade);
+        mStorage = managertest::useStorageFolder(*mProgram);
         QObject::connect(mScene, &SceneController::sceneIdChanged,
                          [this] { mScenes.push_back(mScene->getSceneId()); });
         QObject::connect(mUpdateScene, &UpdateSceneController::updateStatusChanged,
@@ -144,20 +134,12 @@ protected:
         return false;
     }
 
-    // A fresh exFAT drive on a loop device, mounted; false (the test is
-    // skipped) where loop devices cannot be had.
+    // A fresh exFAT drive on a loop device, mounted and seen by the
+    // storage service; false (the test was skipped or failed) without.
     bool attachDrive(std::uint64_t sizeMiB = 64)
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(sizeMiB, reason);
-        if (!mDrive || !mDrive->makeExfat("ORVTEST") || !mDrive->mount()) {
-            mSkip = "no loop drive: " + reason;
-            return false;
-        }
-        return managertest::waitFor([this] {
-            StorageDeviceInfo info;
-            return mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info);
-        });
+        mDrive = managertest::attachSeenDrive(*mFacade, sizeMiB);
+        return mDrive != nullptr;
     }
     // The drive chosen on the selected-vehicle page.
     void chooseDrive()
@@ -240,7 +222,6 @@ protected:
 
     std::atomic<bool> mOnline{true};
     std::string mMkfs;
-    std::string mSkip;
     std::unique_ptr<testsupport::LoopDrive> mDrive;
     std::string mStorage;
     std::vector<int> mScenes;
@@ -327,7 +308,7 @@ TEST_F(UpdatePipeline, AbortStopsTheDownloadAndIgnoresItsLateReports)
 TEST_F(UpdatePipeline, OntoALoopDrive)
 {
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     selectVehicle(1);
     // The sample vehicle keeps its map on an SD card: the guide comes first.
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
@@ -352,7 +333,7 @@ TEST_F(UpdatePipeline, AFailedFormatIsShownAfterTheFifthTry)
     mMkfs = "/bin/false";
     start();
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     selectVehicle(1);
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
     mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
@@ -365,7 +346,7 @@ TEST_F(UpdatePipeline, AFailedFormatIsShownAfterTheFifthTry)
 TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
 {
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     selectVehicle(1);
     mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
@@ -523,7 +504,7 @@ TEST_F(DamagedPackage, ADriveTooSmallForThePackageIsNotFormatted)
     text.replace(text.find(from), from.size(), "AG_FILESIZE=209715200");
     testsupport::writeFile(inf, text);
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     selectVehicle(1);
     mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO));

@@ -16,67 +16,29 @@
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
-#include "tests/server/http/LocalServerFixture.h"
 
-#include "support/ManagerRig.h"
+#include "support/ProgramTest.h"
 
 #include <QFile>
 #include <QSignalSpy>
 
 using namespace sceneid;
 
-namespace {
+using managertest::Account;
+using managertest::kDriver;
+using managertest::kLoginComplete;
+using managertest::kNewOwner;
+using managertest::kPravenu;
 
-constexpr int kLoginComplete = 100;
-
-struct Account {
-    const char* id;
-    const char* password;
-    int brand;
-};
-
-const Account kDriver{"lm.driver", "sample-pass-lm", 0};     // Aster (registered), Corvo
-const Account kNewOwner{"lm.newowner", "sample-pass-new", 0}; // Corvo, not registered
-const Account kPravenu{"pv.driver", "sample-pass-pv", 2};    // Tarn, service not available
-
-} // namespace
-
-class VehicleFlow : public testing_local::LocalServerTest {
+class VehicleFlow : public managertest::ProgramTest {
 protected:
     void SetUp() override
     {
         LocalServerTest::SetUp();
-        QFile::remove(QString::fromStdString(INI::commonFilePath()));
-        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
-        InternetService::getInstance().setProbe([this] { return mOnline; });
-        mProgram = std::make_unique<managertest::Program>(managertest::serverServices());
+        startProgram();
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
-        mFacade = mProgram->facade.get();
-        mScene = mProgram->scene.get();
-        mUpdateScene = mProgram->updateScene.get();
         mVehicles = mProgram->vehicles.get();
         mVehicles->setQuitHandler([this] { ++mQuits; });
-        // Not the first start, and the search-version notice switched off,
-        // unless a case says otherwise.
-        setCommon(eKeyOfINI::FirstRunning, "1");
-        setCommon(eKeyOfINI::NotificationSearchVersionRetryShowLustrem, "checked");
-    }
-    void TearDown() override
-    {
-        mProgram.reset();
-        InternetService::getInstance().setProbe(nullptr);
-        LocalServerTest::TearDown();
-    }
-
-    void setCommon(eKeyOfINI key, const std::string& value)
-    {
-        mFacade->setQebINI(toInt(key), value, IniSection::COMMON);
-    }
-    std::string common(eKeyOfINI key)
-    {
-        std::string value;
-        mFacade->getQebINI(toInt(key), value, IniSection::COMMON);
-        return value;
     }
 
     // Logs in as the page does and waits for the login type.
@@ -84,15 +46,9 @@ protected:
     {
         ASSERT_TRUE(managertest::logIn(*mScene, account.brand, account.id, account.password));
     }
-    void vehicleEvent(int type) { mScene->onSceneState(VEHICLEM, type); }
     int match(const char* key) { return mUpdateScene->getVehicleMatchInfoState().value(key).toInt(); }
 
-    bool mOnline = true;
     int mQuits = 0;
-    std::unique_ptr<managertest::Program> mProgram;
-    HPlatformInterface* mFacade = nullptr;
-    SceneController* mScene = nullptr;
-    UpdateSceneController* mUpdateScene = nullptr;
     VehicleManager* mVehicles = nullptr;
 };
 
@@ -187,13 +143,7 @@ TEST_F(VehicleFlow, TheSelectedVehiclesChecksBeforeTheUpdate)
         SCOPED_TRACE(c.what);
         mOnline = true;
         setCommon(eKeyOfINI::NotificationSearchVersionRetryShowPravenu, "checked");
-        login(c.account);
-        vehicleEvent(kLoginComplete);
-        ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
-        mScene->setSelectedDeviceName(QString::fromStdString(mScene->vehicleInfoList().front().deviceName));
-        vehicleEvent(800);
-        ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
-        mScene->setSelectedDiskIndex(0);
+        ASSERT_NO_FATAL_FAILURE(toSelectedVehicle(c.account));
         mOnline = c.online;
         QSignalSpy offline(mUpdateScene, &UpdateSceneController::selectVehicleNetWorkJoin);
         vehicleEvent(907);

@@ -1,2 +1,2 @@
-target_link_libraries(${test_target} PRIVATE orvando_update_server_harness)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)
 include(${CMAKE_CURRENT_LIST_DIR}/archive/support/support.cmake)

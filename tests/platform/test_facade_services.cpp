@@ -13,7 +13,7 @@
 #include "server/api/ServerResponses.h"
 #include "support/ArchiveFixtures.h"
 #include "support/InfFixture.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +21,7 @@
 #include <mutex>
 #include <sstream>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

@@ -1,4 +1,4 @@
-target_link_libraries(${test_target} PRIVATE orvando_update_server_harness)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)
 target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/os/drives/support/LoopDrive.cpp
                                       ${PROJECT_SOURCE_DIR}/tests/managers/support/ManagerRig.cpp)
 target_include_directories(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/managers)

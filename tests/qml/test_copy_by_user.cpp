@@ -19,10 +19,9 @@
 #include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
-#include "server/errorlog/ErrorLogRepository.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
-#include "os/drives/support/LoopDrive.h"
+#include "managers/support/SeenDrive.h"
 
 #include "support/ManagerRig.h"
 
@@ -47,7 +46,7 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 namespace {
 
-class CopyByUser : public testing_local::LocalServerTest {
+class CopyByUser : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {
@@ -55,27 +54,13 @@ protected:
         QFile::remove(QString::fromStdString(INI::commonFilePath()));
         QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
         InternetService::getInstance().setProbe([] { return true; });
-        HPlatformInterface::Services services = HPlatformInterface::Services::real();
-        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
-        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
-        services.liveUpdate = nullptr;
-        services.storage = [](HPlatformInterface* facade) {
-            StorageOptions options;
-            options.scan.sysfs.loopIsRemovable = true;
-            options.useUDisks = false;
-            options.finishDelayMs = 0;
-            return std::make_unique<StorageService>(facade, options);
-        };
-        mProgram = std::make_unique<managertest::Program>(services);
+        mProgram = std::make_unique<managertest::Program>(managertest::updateServices());
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
         mFacade = mProgram->facade.get();
         mScene = mProgram->scene.get();
         mUpdateScene = mProgram->updateScene.get();
-        mFacade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
-        mFacade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
-        mStorage = testsupport::makeTempDir("storage");
-        mScene->setStorageFolder(QString::fromStdString(mStorage));
-        mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), mStorage, IniSection::COMMON);
+        managertest::skipStartNotices(*mFacade);
+        mStorage = managertest::useStorageFolder(*mProgram);
         // The document of each scene asked for. (The window answers a scene
         // first, and one whose document the program does not hold yet leaves
         // the page below shown with its own id.)
@@ -101,19 +86,11 @@ protected:
     }
 
     // A fresh exFAT drive on a loop device, mounted and seen by the
-    // storage service; false (the test is skipped) without loop devices.
+    // storage service; false (the test was skipped or failed) without.
     bool attachDrive()
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(64, reason);
-        if (!mDrive || !mDrive->makeExfat("ORVTEST") || !mDrive->mount()) {
-            mSkip = "no loop drive: " + reason;
-            return false;
-        }
-        return managertest::waitFor([this] {
-            StorageDeviceInfo info;
-            return mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info);
-        });
+        mDrive = managertest::attachSeenDrive(*mFacade);
+        return mDrive != nullptr;
     }
 
     // Logs in, picks the sample's SD-card vehicle and the loop drive on the
@@ -175,7 +152,6 @@ protected:
         return mScenes.count(scenetable::documentOf(scene, mScene->getRegionType() == 0));
     }
 
-    std::string mSkip;
     std::string mStorage;
     QStringList mScenes;
     std::unique_ptr<testsupport::LoopDrive> mDrive;
@@ -190,7 +166,7 @@ protected:
 TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
 {
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     startTheUpdateOntoTheDrive();
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
     ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
@@ -223,7 +199,7 @@ TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
 TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
 {
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     startTheUpdateOntoTheDrive();
     ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
     ASSERT_TRUE(click("button_yes"));
@@ -262,7 +238,7 @@ TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
 TEST_F(CopyByUser, TryAgainWithTheDriveBackFinishesTheCopy)
 {
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     startTheUpdateOntoTheDrive();
     ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
     ASSERT_TRUE(click("button_yes"));
@@ -291,7 +267,7 @@ TEST_F(CopyByUser, TryAgainWithTheDriveBackFinishesTheCopy)
 TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
 {
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     // A first update leaves the whole package on the hard disk.
     startTheUpdateOntoTheDrive();
     ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
@@ -345,7 +321,7 @@ TEST_F(CopyByUser, TheInsertConfirmationWaitsForTheDrive)
     EXPECT_FALSE(ok->property("enabled").toBool());
 
     if (!attachDrive())
-        GTEST_SKIP() << mSkip;
+        return;
     ASSERT_TRUE(managertest::waitFor([this] {
         QObject* button = control("button_yes");
         return button && button->property("enabled").toBool();

@@ -9,8 +9,7 @@
 #include "qml/support/QmlHarness.h"
 
 #include "os/drives/support/LoopDrive.h"
-#include "platform/HPlatformInterface.h"
-#include "platform/storage/StorageService.h"
+#include "testsupport/Storage.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
 #include "scene/SceneController.h"
@@ -89,30 +88,6 @@ QString url(const std::string& path)
     return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
 }
 
-std::string folderOfLength(const std::string& base, size_t bytes)
-{
-    std::string path = base + "/";
-    while (path.size() < bytes)
-        path += "m";
-    fs::create_directories(path);
-    return path;
-}
-
-// A platform facade with the storage service only, on which a loop device
-// stands in for a stick.
-std::unique_ptr<HPlatformInterface> loopAsStickFacade()
-{
-    HPlatformInterface::Services services;
-    services.storage = [](HPlatformInterface* platform) {
-        StorageOptions options;
-        options.scan.sysfs.loopIsRemovable = true;
-        options.useUDisks = false;
-        options.finishDelayMs = 0;
-        return std::make_unique<StorageService>(platform, options);
-    };
-    return std::make_unique<HPlatformInterface>(services);
-}
-
 class FolderPopupRoads : public ::testing::Test {
 protected:
     // The program's scene objects, over the program's own platform or, with
@@ -121,7 +96,7 @@ protected:
     {
         qmltest::initResources();
         if (loopIsRemovable) {
-            mOwnedPlatform = loopAsStickFacade();
+            mOwnedPlatform = testsupport::storageOnlyFacade();
             mPlatform = mOwnedPlatform.get();
         } else {
             mPlatform = HPlatformInterface::getInstance();
@@ -210,7 +185,7 @@ TEST_F(FolderPopupRoads, ARefusedFolderLeadsToItsPopupAndBack)
     } cases[] = {
         {"missing", mBase + "/gone/Maps", 54, 72, "button_retry"},
         {"system folder", "/etc", 54, 72, "button_retry"},
-        {"150 bytes", folderOfLength(mBase, 150), 201, 501, "button_Confirm"},
+        {"150 bytes", testsupport::folderOfLength(mBase, 150), 201, 501, "button_Confirm"},
     };
     for (const auto& c : cases) {
         for (int recorded : {kSelectedVehicle, 0}) {
@@ -283,12 +258,10 @@ TEST_F(FolderPopupRoads, TheFreeSizePopupShowsTheSavedFolder)
 
 TEST_F(FolderPopupRoads, AFolderOnARemovableDriveLeadsToTheHardDiskOnlyPopup)
 {
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(64, reason);
+    auto drive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, "MAPSD",
+                                                 testsupport::DriveMount::Required);
     if (!drive)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(drive->makeExfat("MAPSD"));
-    ASSERT_TRUE(drive->mount());
+        return;
     start(true);
     StorageDeviceList drives;
     for (int i = 0; i < 200 && drives.empty(); ++i) {
@@ -321,12 +294,10 @@ TEST_F(FolderPopupRoads, AFolderOnARemovableDriveLeadsToTheHardDiskOnlyPopup)
 // shows the missing space the scene controller worked out.
 TEST_F(FolderPopupRoads, AFullDiskShowsTheDealersShortfall)
 {
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(64, reason);
+    auto drive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Ext4, "",
+                                                 testsupport::DriveMount::Required);
     if (!drive)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(drive->makeExt4());
-    ASSERT_TRUE(drive->mount());
+        return;
     start(false);
     mScene->setStorageFolder(QString::fromStdString(drive->mountPoint()));
     ASSERT_TRUE(mScene->getHardDiskFreeSize(qlonglong(1) << 30));

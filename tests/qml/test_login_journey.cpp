@@ -18,7 +18,7 @@
 #include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include "managers/support/ManagerRig.h"
 
@@ -49,7 +49,7 @@ namespace {
 
 const char* const kLoginPath = "/api/ChkRegistV2";
 
-class LoginJourney : public testing_local::LocalServerTest {
+class LoginJourney : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {

@@ -6,7 +6,7 @@
 #include "qml/support/QmlHarness.h"
 
 #include "scene/SceneController.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -21,7 +21,7 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
     return new QGuiApplication(argc, argv);
 }
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

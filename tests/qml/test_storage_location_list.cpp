@@ -37,11 +37,7 @@ HPlatformInterface::Services servicesWithLoopDrives()
 {
     HPlatformInterface::Services services = managertest::serverServices();
     services.storage = [](HPlatformInterface* facade) {
-        StorageOptions options;
-        options.scan.sysfs.loopIsRemovable = true;
-        options.useUDisks = false;
-        options.finishDelayMs = 0;
-        return std::make_unique<StorageService>(facade, options);
+        return std::make_unique<StorageService>(facade, testsupport::storageOptions());
     };
     return services;
 }
@@ -72,11 +68,10 @@ int indexOfDrive(QObject* combo)
 
 TEST(StorageLocationList, ADriveMountedWhileThePageShowsJoinsAndLeavesIt)
 {
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(64, reason);
+    auto drive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, kLabel,
+                                                 testsupport::DriveMount::No);
     if (!drive)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(drive->makeExfat(kLabel));
+        return;
 
     managertest::Program program(servicesWithLoopDrives());
     program.scene->setStorageFolder(QString::fromStdString(testsupport::makeTempDir("maps")));

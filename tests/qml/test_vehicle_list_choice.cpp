@@ -18,7 +18,7 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
 #include "server/errorlog/ErrorLogRepository.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
 #include <QFile>
@@ -37,7 +37,7 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
     return new QGuiApplication(argc, argv);
 }
 
-class VehicleListChoice : public testing_local::LocalServerTest {
+class VehicleListChoice : public testsupport::LocalServerTest {
 protected:
     void SetUp() override
     {

@@ -10,7 +10,7 @@
 #include "scene/DefLanguages.h"
 #include "server/api/InternetService.h"
 #include "server/inf/INFFileData.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <QTimer>
 #include <QVariant>
@@ -19,7 +19,7 @@
 
 #include <vector>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

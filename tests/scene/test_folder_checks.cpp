@@ -6,8 +6,7 @@
 #include "scene/SceneController.h"
 
 #include "os/drives/support/LoopDrive.h"
-#include "platform/HPlatformInterface.h"
-#include "platform/storage/StorageService.h"
+#include "testsupport/Storage.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -34,32 +33,10 @@ QString url(const std::string& path)
     return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
 }
 
-// A folder below `base` whose path is exactly `bytes` bytes of UTF-8,
-// made of two-byte letters where it can.
+// Folder paths of an exact UTF-8 length, of two-byte letters where they fit.
 std::string folderOfLength(const std::string& base, size_t bytes)
 {
-    std::string path = base + "/";
-    while (path.size() + 2 <= bytes)
-        path += "\xC3\xA9"; // é
-    while (path.size() < bytes)
-        path += "x";
-    fs::create_directories(path);
-    return path;
-}
-
-// A facade with the real storage service only, seeing loop devices as
-// removable drives.
-std::unique_ptr<HPlatformInterface> storageFacade()
-{
-    HPlatformInterface::Services services;
-    services.storage = [](HPlatformInterface* facade) {
-        StorageOptions options;
-        options.scan.sysfs.loopIsRemovable = true;
-        options.useUDisks = false;
-        options.finishDelayMs = 0;
-        return std::make_unique<StorageService>(facade, options);
-    };
-    return std::make_unique<HPlatformInterface>(services);
+    return testsupport::folderOfLength(base, bytes, "\xC3\xA9"); // é
 }
 
 } // namespace
@@ -175,13 +152,11 @@ class RemovableFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(64, reason);
+        mDrive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, "MAPSD",
+                                                 testsupport::DriveMount::Required);
         if (!mDrive)
-            GTEST_SKIP() << "no loop device: " << reason;
-        ASSERT_TRUE(mDrive->makeExfat("MAPSD"));
-        ASSERT_TRUE(mDrive->mount());
-        mFacade = storageFacade();
+            return;
+        mFacade = testsupport::storageOnlyFacade();
         // The drive is listed once the service has seen it.
         for (int i = 0; i < 200 && removable().empty(); ++i)
             QTest::qWait(50);
@@ -335,13 +310,10 @@ TEST(TempFileDeletion, TheEndTellsWhetherAnythingWasDeleted)
 
 TEST(TempFileDeletion, AFolderThatStaysIsNamed)
 {
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(64, reason);
+    auto drive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Ext4, "",
+                                                 testsupport::DriveMount::WhereDriverPresent);
     if (!drive)
-        GTEST_SKIP() << reason;
-    ASSERT_TRUE(drive->makeExt4());
-    if (!drive->mount())
-        GTEST_SKIP() << "ext4 cannot be mounted here";
+        return;
     const std::string root = drive->mountPoint() + "/maps";
     for (const char* name : {"LM_ASTER_NAV", "ZO_MIRA_NAV"}) {
         fs::create_directories(root + "/" + name);

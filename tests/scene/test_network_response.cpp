@@ -4,11 +4,11 @@
 #include "scene/QmlNetworkResponse.h"
 
 #include "platform/HPlatformInterface.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <QVariant>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 class NetworkResponseTest : public LocalServerTest {};
 

@@ -5,11 +5,11 @@
 #include "scene/UpdateSceneController.h"
 
 #include "platform/HPlatformInterface.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <QTimer>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 class UrlStatusTest : public LocalServerTest {};
 

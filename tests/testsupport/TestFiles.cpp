@@ -39,6 +39,17 @@ void enterSandbox(const std::string& root)
     setSandboxRoot(root);
 }
 
+std::string folderOfLength(const std::string& base, size_t bytes, const std::string& letter)
+{
+    std::string path = base + "/";
+    while (path.size() + letter.size() <= bytes)
+        path += letter;
+    while (path.size() < bytes)
+        path += "x";
+    fs::create_directories(path);
+    return path;
+}
+
 std::string makeTempDir(const std::string& hint)
 {
     const fs::path dir = fs::path(gRoot.empty() ? fs::temp_directory_path().string() : gRoot) / "tmp"

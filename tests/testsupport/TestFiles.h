@@ -1,5 +1,6 @@
 #pragma once
 // Small file helpers shared by the tests.
+#include <cstddef>
 #include <string>
 
 namespace testsupport {
@@ -14,6 +15,10 @@ void enterSandbox(const std::string& root);
 
 // A fresh, empty folder under the sandbox, unique per call.
 std::string makeTempDir(const std::string& hint = "t");
+
+// Makes a folder below `base` whose path is exactly `bytes` bytes long:
+// `letter` (one UTF-8 character) repeated as far as it fits, then "x".
+std::string folderOfLength(const std::string& base, size_t bytes, const std::string& letter = "x");
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

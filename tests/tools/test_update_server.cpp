@@ -1,13 +1,13 @@
 // The local update server as a peer: its sample data is honest and it
 // serves nothing outside its data folder.
 #include "server/http/HttpClient.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <zlib.h>
 
 #include <fstream>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

@@ -3,9 +3,8 @@
 // damaged: the byte at the middle of `file` (a path below the sample data's
 // "files" folder) flipped, the size unchanged. From then on the deployment
 // points the program at it. Header-only: only the tests that link the
-// update server harness include it.
-#include "foundation/Deployment.h"
-#include "tests/server/http/LocalServerFixture.h"
+// local server support (orvando_testsupport_server) include it.
+#include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
 #include <filesystem>
@@ -32,16 +31,9 @@ inline std::unique_ptr<updateserver::LocalUpdateServer> serveDamaged(const std::
 
     updateserver::LocalServerSetup setup;
     setup.dataDir = dataDir;
-    setup.requestKey = testing_local::requestKey();
-    setup.requestIv = testing_local::requestIv();
-    setup.uploadKey = testing_local::uploadKey();
-    setup.uploadIv = testing_local::uploadIv();
-    std::unique_ptr<updateserver::LocalUpdateServer> server = updateserver::startWithTestCa(dir, setup, error);
-    if (server) {
-        deployment::setValues({{"CaFile", setup.certificates.caFile},
-                               {"ServerOrigin", server->origin()},
-                               {"ServerOriginEU", server->origin()}});
-    }
+    std::unique_ptr<updateserver::LocalUpdateServer> server = testsupport::startLocalServer(setup, error);
+    if (server)
+        testsupport::pointDeploymentAt(*server, setup);
     return server;
 }
 

@@ -11,6 +11,7 @@
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "foundation/settings/IniKey.h"
 #include "foundation/settings/SystemService.h"
 #include "server/api/AuthenticationService.h"
 #include "server/errorlog/ErrorLogRepository.h"
@@ -31,6 +32,18 @@ HPlatformInterface::Services serverServices()
     services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
     const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
     services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
+    return services;
+}
+
+HPlatformInterface::Services updateServices()
+{
+    HPlatformInterface::Services services = HPlatformInterface::Services::real();
+    const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
+    services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
+    services.liveUpdate = nullptr;
+    services.storage = [](HPlatformInterface* facade) {
+        return std::make_unique<StorageService>(facade, testsupport::storageOptions());
+    };
     return services;
 }
 
@@ -59,6 +72,20 @@ Program::~Program()
     updateScene.reset();
     scene.reset();
     facade.reset();
+}
+
+void skipStartNotices(HPlatformInterface& facade)
+{
+    facade.setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
+    facade.setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
+}
+
+std::string useStorageFolder(Program& program)
+{
+    const std::string folder = testsupport::makeTempDir("storage");
+    program.scene->setStorageFolder(QString::fromStdString(folder));
+    program.facade->setQebINI(toInt(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
+    return folder;
 }
 
 bool logIn(SceneController& scene, int brand, const char* id, const char* password)

@@ -3,6 +3,7 @@
 // names, the scene controller on it, and waiting for what a test checks
 // while the GUI thread's events are delivered.
 #include "platform/HPlatformInterface.h"
+#include "testsupport/Storage.h"
 
 #include <functional>
 #include <memory>
@@ -17,8 +18,25 @@ class VehicleManager;
 
 namespace managertest {
 
+// Member accounts of the sample server data.
+struct Account {
+    const char* id;
+    const char* password;
+    int brand;
+};
+inline constexpr Account kDriver{"lm.driver", "sample-pass-lm", 0};      // Aster (registered), Corvo
+inline constexpr Account kNewOwner{"lm.newowner", "sample-pass-new", 0}; // Corvo, not registered
+inline constexpr Account kPravenu{"pv.driver", "sample-pass-pv", 2};     // Tarn, service not available
+
+// The vehicle manager's event once a login is complete.
+inline constexpr int kLoginComplete = 100;
+
 // The settings, the server API and the error log (its file in the sandbox).
 HPlatformInterface::Services serverServices();
+
+// Every real service but the self-update check, the error log in the
+// sandbox, the storage service on testsupport::storageOptions().
+HPlatformInterface::Services updateServices();
 
 // The program's objects on a facade with `services`, wired as the program
 // wires them (the scene side's download hooks included). The destructor
@@ -36,6 +54,13 @@ struct Program {
     std::unique_ptr<VehicleManager> vehicles;
     std::unique_ptr<UpdateManager> update;
 };
+
+// Not the first start, and the search-version notice of the first brand
+// switched off: the pages a test reaches come without the start's notices.
+void skipStartNotices(HPlatformInterface& facade);
+
+// A fresh download folder, on the scene and in the settings; returns it.
+std::string useStorageFolder(Program& program);
 
 // Runs the event loop until `done` holds, for up to `timeoutMs`.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000);

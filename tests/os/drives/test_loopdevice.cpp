@@ -22,11 +22,8 @@ class LoopDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(64, reason);
-        if (!mDrive)
-            GTEST_SKIP() << "no loop device: " << reason;
-        ASSERT_TRUE(mDrive->makeExfat("TESTSD"));
+        mDrive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, "TESTSD",
+                                                 testsupport::DriveMount::No);
     }
     std::unique_ptr<testsupport::LoopDrive> mDrive;
 };

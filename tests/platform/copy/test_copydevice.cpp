@@ -40,13 +40,10 @@ std::uint64_t deviceReadBytes(const std::string& device)
 
 TEST(CopyDevice, ReadBackOnAFuseDriveComesFromTheDevice)
 {
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(64, reason);
+    auto drive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, "COPYTEST",
+                                                 testsupport::DriveMount::WhereDriverPresent);
     if (!drive)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(drive->makeExfat("COPYTEST"));
-    if (!drive->mount())
-        GTEST_SKIP() << "exFAT cannot be mounted through FUSE here";
+        return;
 
     // Written through the file system: the device's cache holds the bytes.
     std::string bytes(4 << 20, '\0');
@@ -130,13 +127,11 @@ TEST(CopyDevice, ACopyIsReadBackFromTheDeviceInOnePass)
 {
     for (const std::string type : {"exfat", "ext4"}) {
         SCOPED_TRACE(type);
-        std::string reason;
-        auto drive = testsupport::LoopDrive::create(96, reason);
+        auto drive = testsupport::LoopDrive::forTest(
+            96, type == "exfat" ? testsupport::DriveFormat::Exfat : testsupport::DriveFormat::Ext4, "COPYTEST",
+            testsupport::DriveMount::WhereDriverPresent);
         if (!drive)
-            GTEST_SKIP() << "no loop device: " << reason;
-        ASSERT_TRUE(type == "exfat" ? drive->makeExfat("COPYTEST") : drive->makeExt4());
-        if (!drive->mount())
-            GTEST_SKIP() << type << " cannot be mounted here";
+            return;
         copyAndExpectReadBackFromTheDevice(*drive);
     }
 }

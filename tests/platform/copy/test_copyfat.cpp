@@ -29,13 +29,10 @@ class CopyOntoFat : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(64, reason);
+        mDrive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Fat32, "ORVFAT",
+                                                 testsupport::DriveMount::WhereDriverPresent);
         if (!mDrive)
-            GTEST_SKIP() << "no loop device: " << reason;
-        ASSERT_TRUE(mDrive->makeFat32("ORVFAT"));
-        if (!mDrive->mount())
-            GTEST_SKIP() << "no FAT32 mount: fusefat is missing or cannot mount";
+            return;
         mLogDir = testsupport::makeTempDir("log");
         setLogDirPath(QString::fromStdString(mLogDir));
         mHost.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };

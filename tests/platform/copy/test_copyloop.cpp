@@ -47,12 +47,10 @@ class CopyLoop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(64, reason);
+        mDrive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Ext4, "",
+                                                 testsupport::DriveMount::Required);
         if (!mDrive)
-            GTEST_SKIP() << "no loop device: " << reason;
-        ASSERT_TRUE(mDrive->makeExt4());
-        ASSERT_TRUE(mDrive->mount());
+            return;
         fs::remove_all(mDrive->mountPoint() + "/lost+found");
 
         mOps = CopyFileOps::real();

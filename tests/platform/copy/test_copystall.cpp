@@ -57,13 +57,10 @@ struct Stopped {
 
 TEST(CopyStall, ADriveThatStopsAnsweringIsADriveErrorAndStopAndEndStillReturn)
 {
-    std::string reason;
-    auto drive = testsupport::LoopDrive::create(64, reason);
+    auto drive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, "STALL",
+                                                 testsupport::DriveMount::WhereDriverPresent);
     if (!drive)
-        GTEST_SKIP() << "no loop device: " << reason;
-    ASSERT_TRUE(drive->makeExfat("STALL"));
-    if (!drive->mount())
-        GTEST_SKIP() << "exFAT cannot be mounted through FUSE here";
+        return;
     const pid_t daemon = fuseDaemonOf(drive->mountPoint());
     if (daemon == 0)
         GTEST_SKIP() << "the FUSE daemon of the drive cannot be found";

@@ -10,28 +10,17 @@
 #include "os/drives/support/LoopDrive.h"
 #include "platform/storage/StorageService.h"
 #include "support/RecordingListener.h"
+#include "testsupport/Storage.h"
 #include "testsupport/TestFiles.h"
 
 namespace {
-
-StorageOptions loopOptions()
-{
-    StorageOptions o;
-    o.scan.sysfs.loopIsRemovable = true;
-    o.useUDisks = false;
-    o.finishDelayMs = 0;
-    return o;
-}
 
 class LoopStorage : public ::testing::Test {
 protected:
     void attach(std::uint64_t sizeMiB)
     {
-        std::string reason;
-        mDrive = testsupport::LoopDrive::create(sizeMiB, reason);
-        if (!mDrive)
-            GTEST_SKIP() << "no loop device: " << reason;
-        ASSERT_TRUE(mDrive->makeExfat("TESTSD"));
+        mDrive = testsupport::LoopDrive::forTest(sizeMiB, testsupport::DriveFormat::Exfat, "TESTSD",
+                                                 testsupport::DriveMount::No);
     }
     // The record of our drive, mounted.
     StorageDeviceInfo mountedRecord(StorageService& service)
@@ -57,7 +46,7 @@ TEST_F(LoopStorage, InsertAndRemovalReachTheListenerWithTheDrive)
     attach(64);
     if (!mDrive)
         return;
-    StorageService service(&mListener, loopOptions());
+    StorageService service(&mListener, testsupport::storageOptions());
     ASSERT_TRUE(mDrive->mount());
     ASSERT_TRUE(mListener.waitForDriveEventsOf(mDrive->deviceNumber(), 1));
     auto events = mListener.driveEventsOf(mDrive->deviceNumber());
@@ -90,7 +79,7 @@ TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
     attach(64);
     if (!mDrive)
         return;
-    StorageOptions o = loopOptions();
+    StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     StorageService service(&mListener, o);
     StorageDeviceInfo chosen = mountedRecord(service);
@@ -119,7 +108,7 @@ TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTable)
     attach(200);
     if (!mDrive)
         return;
-    StorageOptions o = loopOptions();
+    StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     StorageService service(&mListener, o);
     StorageDeviceInfo chosen = mountedRecord(service);
@@ -147,7 +136,7 @@ TEST_F(LoopStorage, OnlyTheChosenRemovableDeviceIsFormatted)
     attach(64);
     if (!mDrive)
         return;
-    StorageOptions o = loopOptions();
+    StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     StorageService service(&mListener, o);
     StorageDeviceInfo chosen = mountedRecord(service);
@@ -187,7 +176,7 @@ TEST_F(LoopStorage, BusyFailingOrHangingFormatIsAFailure)
     attach(64);
     if (!mDrive)
         return;
-    StorageOptions o = loopOptions();
+    StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     const std::string before = mDrive->readImage(4096);
 
@@ -242,7 +231,7 @@ TEST_F(LoopStorage, AFormatWhoseDriveIsNotFoundAgainIsAFailure)
     testsupport::writeFile(script, "#!/bin/sh\nexec /bin/dd if=/dev/zero of=\"$3\" bs=1M count=4 conv=fsync "
                                    "status=none\n");
     chmod(script.c_str(), 0755);
-    StorageOptions o = loopOptions();
+    StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     o.mkfsExfat = script;
     StorageService service(&mListener, o);
@@ -258,7 +247,7 @@ TEST_F(LoopStorage, AFormatWhoseDriveIsNotFoundAgainIsAFailure)
 
 TEST_F(LoopStorage, CommandFormRefusesBadArguments)
 {
-    StorageOptions o = loopOptions();
+    StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     StorageService service(&mListener, o);
     EXPECT_FALSE(service.doCmdFormat("", "exFAT", "4096"));

@@ -1,1 +1,1 @@
-target_link_libraries(${test_target} PRIVATE orvando_update_server_harness)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)

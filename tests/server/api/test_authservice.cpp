@@ -7,12 +7,12 @@
 #include "server/api/InfoResponse.h"
 #include "server/api/ServerResponses.h"
 #include "server/api/TimeStrings.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <condition_variable>
 #include <mutex>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

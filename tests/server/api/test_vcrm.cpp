@@ -2,9 +2,9 @@
 #include "server/api/VCRM.h"
 
 #include "foundation/ApplicationContext.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

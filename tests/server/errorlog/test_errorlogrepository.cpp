@@ -4,7 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Deployment.h"
 #include "testsupport/TestFiles.h"
-#include "tools/update-server/harness/LocalUpdateServer.h"
+#include "testsupport/LocalServer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,27 +133,18 @@ class ErrorLogUploadTest : public ErrorLogFileTest {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string dir = testsupport::makeTempDir("server");
-        updateserver::LocalServerSetup setup;
         std::string error;
-        setup.requestKey = kKey;
-        setup.requestIv = kIv;
-        sServer = updateserver::startWithTestCa(dir, setup, error).release();
+        sSetup.requestKey = kKey;
+        sSetup.requestIv = kIv;
+        sServer = testsupport::startLocalServer(sSetup, error);
         ASSERT_NE(sServer, nullptr) << error;
-        sCaFile = setup.certificates.caFile;
     }
-    static void TearDownTestSuite()
-    {
-        delete sServer;
-        sServer = nullptr;
-    }
+    static void TearDownTestSuite() { sServer.reset(); }
     void SetUp() override
     {
         ErrorLogFileTest::SetUp();
         ASSERT_NE(sServer, nullptr);
-        deployment::setValue("CaFile", sCaFile);
-        deployment::setValue("ServerOrigin", sServer->origin());
-        deployment::setValue("ServerOriginEU", sServer->origin());
+        testsupport::pointDeploymentAt(*sServer, sSetup);
         sServer->clearFault();
         sServer->clearRequests();
         mPath = testsupport::makeTempDir("log") + "/error_log1.log";
@@ -161,13 +152,10 @@ protected:
 
     std::vector<nlohmann::json> uploads() const { return sServer->requestsTo("/api/SetDownErrorLogV2"); }
 
-    static updateserver::LocalUpdateServer* sServer;
-    static std::string sCaFile;
+    static inline std::unique_ptr<updateserver::LocalUpdateServer> sServer;
+    static inline updateserver::LocalServerSetup sSetup;
     std::string mPath;
 };
-
-updateserver::LocalUpdateServer* ErrorLogUploadTest::sServer = nullptr;
-std::string ErrorLogUploadTest::sCaFile;
 
 TEST_F(ErrorLogUploadTest, BodyKeepsTheLastValuesAndTheFileGoes)
 {

@@ -2,7 +2,7 @@
 #include "server/http/HttpClient.h"
 
 #include "foundation/ApplicationContext.h"
-#include "tests/server/http/LocalServerFixture.h"
+#include "testsupport/LocalServer.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-using testing_local::LocalServerTest;
+using testsupport::LocalServerTest;
 
 namespace {
 

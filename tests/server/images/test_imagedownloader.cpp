@@ -2,7 +2,7 @@
 
 #include "foundation/Deployment.h"
 #include "testsupport/TestFiles.h"
-#include "tools/update-server/harness/LocalUpdateServer.h"
+#include "testsupport/LocalServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,28 +16,11 @@ namespace {
 
 const char* const kNames[] = {"lm_aster_navi8.png", "lm_corvo_navi12.png", "pv_tarn_nav.png", "zo_mira_nav.png"};
 
-class ImageDownloaderTest : public ::testing::Test {
+class ImageDownloaderTest : public testsupport::LocalServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const std::string dir = testsupport::makeTempDir("server");
-        updateserver::LocalServerSetup setup;
-        std::string error;
-        sServer = updateserver::startWithTestCa(dir, setup, error).release();
-        ASSERT_NE(sServer, nullptr) << error;
-        sCaFile = setup.certificates.caFile;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sServer;
-        sServer = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_NE(sServer, nullptr);
-        deployment::setValue("CaFile", sCaFile);
-        sServer->clearFault();
-        sServer->clearRequests();
+        LocalServerTest::SetUp();
         mFolder = testsupport::makeTempDir("images") + "/VehicleImages/";
     }
 
@@ -47,13 +30,8 @@ protected:
         return testsupport::readFile(updateserver::sampleDataDir() + "/files/img/device/" + name);
     }
 
-    static updateserver::LocalUpdateServer* sServer;
-    static std::string sCaFile;
     std::string mFolder;
 };
-
-updateserver::LocalUpdateServer* ImageDownloaderTest::sServer = nullptr;
-std::string ImageDownloaderTest::sCaFile;
 
 TEST_F(ImageDownloaderTest, FetchesABatchAndKeepsOrReplacesExistingFiles)
 {

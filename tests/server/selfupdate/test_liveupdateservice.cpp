@@ -4,7 +4,7 @@
 #include "foundation/ConfigScript.h"
 #include "foundation/Deployment.h"
 #include "testsupport/TestFiles.h"
-#include "tools/update-server/harness/LocalUpdateServer.h"
+#include "testsupport/LocalServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,30 +91,19 @@ TEST(LiveUpdateServiceTest, MissingVantrelIsOnlyLogged)
 
 // --- the check against the local update server -------------------------------
 
-class NewVersionCheckTest : public ::testing::Test {
+class NewVersionCheckTest : public testsupport::LocalServerTest {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string dir = testsupport::makeTempDir("server");
-        sDataDir = updateserver::makeOwnDataDir(dir, "pkg");
+        sDataDir = updateserver::makeOwnDataDir(testsupport::makeTempDir("data"), "pkg");
         updateserver::LocalServerSetup setup;
         setup.dataDir = sDataDir;
-        std::string error;
-        sServer = updateserver::startWithTestCa(dir, setup, error).release();
-        ASSERT_NE(sServer, nullptr) << error;
-        sCaFile = setup.certificates.caFile;
-    }
-    static void TearDownTestSuite()
-    {
-        delete sServer;
-        sServer = nullptr;
+        startSuiteServer(setup);
     }
     void SetUp() override
     {
-        ASSERT_NE(sServer, nullptr);
-        deployment::setValue("CaFile", sCaFile);
+        LocalServerTest::SetUp();
         deployment::setValue("LiveUpdateOrigin", sServer->origin());
-        sServer->clearFault();
         QFile::remove(QString::fromStdString(servedPath()));
     }
 
@@ -138,14 +127,9 @@ protected:
         EXPECT_EQ(decideNewVersion(state, "1.0.9.0", version), expectedAction);
     }
 
-    static updateserver::LocalUpdateServer* sServer;
-    static std::string sDataDir;
-    static std::string sCaFile;
+    static inline std::string sDataDir;
 };
 
-updateserver::LocalUpdateServer* NewVersionCheckTest::sServer = nullptr;
-std::string NewVersionCheckTest::sDataDir;
-std::string NewVersionCheckTest::sCaFile;
 
 TEST_F(NewVersionCheckTest, StatesAndDecisions)
 {
@@ -212,7 +196,7 @@ TEST_F(NewVersionCheckTest, ConfiguredAddressIsFetchedUnchanged)
                                        + "/pkg/other-name.xml</LiveUpdatingUrl></LiveUpdatingUrl></ConfigInfo>");
     ConfigScript script;
     ASSERT_TRUE(script.parseInfoXml(config));
-    deployment::setValue("CaFile", sCaFile); // the file above holds no deployment values
+    deployment::setValue("CaFile", sCerts.caFile); // the file above holds no deployment values
 
     LiveUpdateService service(nullptr, &script, "/opt/Orvando/package");
     int state = VERSION_INFO_NONE;

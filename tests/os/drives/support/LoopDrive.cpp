@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
 #include "os/drives/BlockDevice.h"
 #include "os/drives/DriveAccess.h"
 #include "os/drives/ProgramRun.h"
@@ -52,6 +54,37 @@ std::unique_ptr<LoopDrive> LoopDrive::create(std::uint64_t sizeMiB, std::string&
         return nullptr;  // the destructor detaches it
     }
     return d;
+}
+
+std::unique_ptr<LoopDrive> LoopDrive::forTest(std::uint64_t sizeMiB, DriveFormat format, const std::string& label,
+                                              DriveMount mount)
+{
+    // GoogleTest's skip and fatal failure return from the function they
+    // stand in; these return to here.
+    const auto skip = [](const std::string& why) { GTEST_SKIP() << why; };
+    const auto fail = [](const std::string& why) { FAIL() << why; };
+    std::string reason;
+    std::unique_ptr<LoopDrive> drive = create(sizeMiB, reason);
+    if (!drive) {
+        skip("no loop device: " + reason);
+        return nullptr;
+    }
+    const char* name = format == DriveFormat::Exfat ? "exFAT" : format == DriveFormat::Ext4 ? "ext4" : "FAT32";
+    const bool made = format == DriveFormat::Exfat ? drive->makeExfat(label)
+        : format == DriveFormat::Ext4              ? drive->makeExt4()
+                                                   : drive->makeFat32(label);
+    if (!made) {
+        fail("cannot format " + drive->device() + " as " + name);
+        return nullptr;
+    }
+    if (mount == DriveMount::No || drive->mount())
+        return drive;
+    if (mount == DriveMount::Required) {
+        fail(std::string("cannot mount the ") + name + " drive " + drive->device());
+        return nullptr;
+    }
+    skip(std::string(name) + " cannot be mounted here (its driver is missing)");
+    return nullptr;
 }
 
 LoopDrive::~LoopDrive()

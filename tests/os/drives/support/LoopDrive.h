@@ -8,8 +8,23 @@
 
 namespace testsupport {
 
+enum class DriveFormat { Exfat, Ext4, Fat32 };
+
+// Whether a test's drive is mounted: not at all, or it must be (a failed
+// mount is a fault), or where the system has the driver (FUSE drivers may
+// be missing; the test is skipped without).
+enum class DriveMount { No, Required, WhereDriverPresent };
+
 class LoopDrive {
 public:
+    // A drive of `sizeMiB` formatted as `format` (with `label` where the
+    // file system has one) and mounted as `mount` asks, for a GoogleTest
+    // test. Where loop devices cannot be had (or the optional driver is
+    // missing) it skips the test; where the format or a required mount
+    // fails it fails the test. Null in both cases: the caller returns.
+    static std::unique_ptr<LoopDrive> forTest(std::uint64_t sizeMiB, DriveFormat format, const std::string& label,
+                                              DriveMount mount);
+
     // Creates a sparse image of `sizeMiB` and attaches it. Null, with the
     // reason in `skipReason`, where loop devices cannot be had.
     static std::unique_ptr<LoopDrive> create(std::uint64_t sizeMiB, std::string& skipReason);

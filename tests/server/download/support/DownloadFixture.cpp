@@ -1,45 +1,23 @@
 #include "server/download/support/DownloadFixture.h"
 
-#include "foundation/Deployment.h"
 #include "server/api/InternetService.h"
 #include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"
 
 #include <fstream>
 
-void DownloadServerTest::SetUpTestSuite()
-{
-    const std::string dir = testsupport::makeTempDir("server");
-    updateserver::LocalServerSetup setup;
-    std::string error;
-    sServer = updateserver::startWithTestCa(dir, setup, error);
-    ASSERT_NE(sServer, nullptr) << error;
-    sCaFile = setup.certificates.caFile;
-}
-
-void DownloadServerTest::TearDownTestSuite()
-{
-    if (sServer)
-        sServer->stop();
-    sServer.reset();
-}
-
 void DownloadServerTest::SetUp()
 {
-    ASSERT_TRUE(sServer && sServer->port() > 0);
-    deployment::setValue("CaFile", sCaFile);
+    LocalServerTest::SetUp();
     // The sandbox has only loopback: the connectivity probe says online.
     InternetService::getInstance().setProbe([] { return true; });
-    sServer->clearFault();
-    sServer->clearRequests();
     mSavePath = testsupport::makeTempDir("save");
 }
 
 void DownloadServerTest::TearDown()
 {
     InternetService::getInstance().setProbe({});
-    if (sServer)
-        sServer->clearFault();
+    LocalServerTest::TearDown();
 }
 
 DownloadTimings DownloadServerTest::shortTimings()

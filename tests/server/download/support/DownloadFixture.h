@@ -5,7 +5,7 @@
 #include "server/download/support/RecordingListener.h"
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"
-#include "tools/update-server/harness/LocalUpdateServer.h"
+#include "testsupport/LocalServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,10 +13,8 @@
 #include <memory>
 #include <string>
 
-class DownloadServerTest : public ::testing::Test {
+class DownloadServerTest : public testsupport::LocalServerTest {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -41,12 +39,6 @@ protected:
     std::vector<std::string> rangesOf(const std::string& path) const;
     size_t countOf(const std::string& method, const std::string& path) const;
 
-    static updateserver::LocalUpdateServer& server() { return *sServer; }
-
     RecordingListener mListener;
     std::string mSavePath;
-
-private:
-    static inline std::unique_ptr<updateserver::LocalUpdateServer> sServer;
-    static inline std::string sCaFile;
 };

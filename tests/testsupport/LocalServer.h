@@ -1,0 +1,54 @@
+#pragma once
+// The local update server for tests: started below a fresh folder of the
+// sandbox, over HTTPS with a throwaway CA that the client trusts through
+// the deployment's "CaFile", with the tests' keys for the encrypted request
+// fields and upload headers.
+#include "foundation/Deployment.h"
+#include "testsupport/TestFiles.h"
+#include "tools/update-server/harness/LocalUpdateServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// Keys of the encrypted request fields and upload headers used in tests.
+const char* requestKey();
+const char* requestIv();
+const char* uploadKey();
+const char* uploadIv();
+
+// Starts a server below a fresh folder named after `hint`, with a fresh
+// test CA filled into `setup.certificates` and the tests' keys where
+// `setup` names none. Null, with `error` set, when it does not start.
+std::unique_ptr<updateserver::LocalUpdateServer> startLocalServer(updateserver::LocalServerSetup& setup,
+                                                                  std::string& error,
+                                                                  const std::string& hint = "server");
+
+// Points the deployment at `server`: the CA of `setup`, both API origins
+// and the keys `setup` gave the server.
+void pointDeploymentAt(const updateserver::LocalUpdateServer& server, const updateserver::LocalServerSetup& setup);
+
+// A test suite fixture that runs one server for the whole suite and, before
+// each test, points the deployment at it and clears its faults and journal.
+// A suite that serves data of its own defines its SetUpTestSuite as a call
+// of startSuiteServer with that setup.
+class LocalServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startSuiteServer({}); }
+    static void startSuiteServer(updateserver::LocalServerSetup setup);
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static updateserver::LocalUpdateServer& server() { return *sServer; }
+    static std::string url(const std::string& path) { return sServer->origin() + path; }
+
+    static inline std::unique_ptr<updateserver::LocalUpdateServer> sServer;
+    static inline updateserver::LocalServerSetup sSetup;
+    static inline updateserver::TestCertificates sCerts;
+};
+
+} // namespace testsupport
