@@ -29,17 +29,6 @@ constexpr double kRowHeight = 32;
 constexpr double kTickX = 2 + 2 + 10;
 constexpr double kTickY = 1 + 5 + 10;
 
-// A first start in Korea asks for the terms before anything else.
-void acceptTerms(journey::Journey& j)
-{
-    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
-    j.shot("terms");
-    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
-        ASSERT_TRUE(j.click(answer)) << answer;
-    ASSERT_TRUE(j.click("button_yes"));
-    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
-}
-
 // On as a guest: the sign-up guide answered "register later".
 void logInAsGuest(journey::Journey& j)
 {
@@ -77,9 +66,8 @@ TEST(DealerJourney, TicksSeveralModelsAndDownloadsThemOneAfterTheOther)
         GTEST_SKIP() << j.whyNotReady();
     ASSERT_TRUE(j.start()) << j.logTail();
 
-    acceptTerms(j);
-    if (HasFatalFailure())
-        return;
+    // A first start in Korea asks for the terms before anything else.
+    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
 
     // On as a guest, to the vehicle selection, where the dealer's login
     // opens with its keys. A first run asks first where downloads go: OK

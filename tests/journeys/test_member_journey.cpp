@@ -29,12 +29,7 @@ TEST(MemberJourney, LogsInPicksTheVehicleAndDownloadsItsUpdate)
     ASSERT_TRUE(j.start()) << j.logTail();
 
     // A first start in Korea: the terms to accept over the brand selection.
-    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
-    j.shot("terms");
-    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
-        ASSERT_TRUE(j.click(answer)) << answer;
-    ASSERT_TRUE(j.click("button_yes"));
-    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
 
     // Then the brand selection with the login form.
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();

@@ -4,6 +4,8 @@
 #include "os/Process.h"
 #include "testsupport/TestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -383,6 +385,16 @@ bool Journey::xdotool(const QStringList& args)
     hand.setProcessEnvironment(env);
     hand.start("xdotool", args);
     return hand.waitForFinished(20000) && hand.exitCode() == 0;
+}
+
+void Journey::acceptTerms()
+{
+    ASSERT_TRUE(waitShown("naviSystemSWLicenseRadioUse").found) << shownNames();
+    shot("terms");
+    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
+        ASSERT_TRUE(click(answer)) << answer;
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitGone("naviSystemSWLicenseRadioUse")) << shownNames();
 }
 
 bool Journey::click(const QString& objectName, int timeoutMs)

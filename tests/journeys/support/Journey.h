@@ -92,6 +92,12 @@ public:
     // Key names as xdotool knows them: "Return", "ctrl+a", "BackSpace".
     void key(const std::string& keys);
 
+    // The terms a first start in Korea asks for before anything else: waits
+    // for them, takes the picture "terms", accepts all three and waits until
+    // they are gone. A GoogleTest fatal failure where a step fails (call it
+    // inside ASSERT_NO_FATAL_FAILURE).
+    void acceptTerms();
+
     // Saves a picture of the window as NN-<step>.png; the path.
     std::string shot(const std::string& step);
 
