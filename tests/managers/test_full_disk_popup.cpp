@@ -21,6 +21,7 @@
 #include "server/api/InternetService.h"
 #include "server/errorlog/ErrorLogRepository.h"
 #include "testsupport/LocalServer.h"
+#include "testsupport/PopupHost.h"
 #include "testsupport/TestFiles.h"
 
 #include "support/ManagerRig.h"
@@ -101,21 +102,11 @@ TEST_F(FullDiskPopup, TheFreeSizePopupTakesAnotherFolder)
     ASSERT_TRUE(managertest::waitFor([scene] { return scene->getSceneId() == scene_HARDDISK_FREESIZE_ERROR; }, 60000));
 
     // The popup the shell shows for it.
-    QQmlEngine engine;
-    BridgeObjects objects;
-    objects.platform = facade;
-    objects.scene = scene;
-    objects.update = update;
-    objects.texts = DefLanguages::getInstance();
-    installBridge(&engine, objects);
-    QQmlComponent holderComponent(&engine);
-    holderComponent.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
-    std::unique_ptr<QObject> holder(holderComponent.create());
-    ASSERT_TRUE(holder);
-    QQmlComponent component(&engine, QUrl(scene->getSceneQmlAddress()));
-    std::unique_ptr<QObject> popup(component.create(qmlContext(holder.get())));
-    ASSERT_TRUE(popup) << qPrintable(component.errorString());
-    QMetaObject::invokeMethod(popup.get(), "start");
+    testsupport::PopupHost popups;
+    QString error;
+    ASSERT_TRUE(popups.open(facade, scene, update, &error)) << qPrintable(error);
+    std::unique_ptr<QObject> popup = popups.show(scene->getSceneQmlAddress(), &error);
+    ASSERT_TRUE(popup) << qPrintable(error);
 
     const std::string other = testsupport::makeTempDir("other maps");
     QObject* dialog = popup->findChild<QObject*>(QStringLiteral("folderDialog"));
@@ -128,7 +119,7 @@ TEST_F(FullDiskPopup, TheFreeSizePopupTakesAnotherFolder)
     EXPECT_EQ(other, scene->getSaveFolderINI().toStdString());
 
     popup.reset();
-    holder.reset();
+    popups.close();
     program.reset();
     InternetService::getInstance().setProbe(nullptr);
     EXPECT_TRUE(disk->unmount());

@@ -15,6 +15,7 @@
 #include "server/api/InternetService.h"
 
 #include "support/ProgramTest.h"
+#include "testsupport/PopupHost.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -47,34 +48,22 @@ protected:
         startProgram();
         setCommon(eKeyOfINI::NotificationSearchVersionRetryShowPravenu, "checked");
 
-        mEngine = std::make_unique<QQmlEngine>();
-        BridgeObjects objects;
-        objects.platform = mProgram->facade.get();
-        objects.scene = mScene;
-        objects.update = mProgram->updateScene.get();
-        objects.texts = DefLanguages::getInstance();
-        installBridge(mEngine.get(), objects);
-        QQmlComponent holder(mEngine.get());
-        holder.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
-        mHolder.reset(holder.create());
-        ASSERT_TRUE(mHolder) << qPrintable(holder.errorString());
+        QString error;
+        ASSERT_TRUE(mPopups.open(mFacade, mScene, mUpdateScene, &error)) << qPrintable(error);
     }
     void TearDown() override
     {
         mPopup.reset();
-        mHolder.reset();
-        mEngine.reset();
+        mPopups.close();
         ProgramTest::TearDown();
     }
 
     // The popup of the current scene, loaded and started as the shell does.
     QObject* showCurrent()
     {
-        QQmlComponent component(mEngine.get(), QUrl(mScene->getSceneQmlAddress()));
-        mPopup.reset(component.create(qmlContext(mHolder.get())));
-        EXPECT_TRUE(mPopup) << qPrintable(component.errorString());
-        if (mPopup)
-            QMetaObject::invokeMethod(mPopup.get(), "start");
+        QString error;
+        mPopup = mPopups.show(mScene->getSceneQmlAddress(), &error);
+        EXPECT_TRUE(mPopup) << qPrintable(error);
         return mPopup.get();
     }
     void click(const char* name)
@@ -84,8 +73,7 @@ protected:
         QMetaObject::invokeMethod(button, "clicked");
     }
 
-    std::unique_ptr<QQmlEngine> mEngine;
-    std::unique_ptr<QObject> mHolder;
+    testsupport::PopupHost mPopups;
     std::unique_ptr<QObject> mPopup;
 };
 

@@ -9,6 +9,7 @@
 #include "qml/support/QmlHarness.h"
 
 #include "os/drives/support/LoopDrive.h"
+#include "testsupport/PopupHost.h"
 #include "testsupport/Storage.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
@@ -103,25 +104,15 @@ protected:
         }
         mScene = std::make_unique<SceneController>(mPlatform);
         mScene->setUpdateSceneController(UpdateSceneController::getInstance());
-        mEngine = std::make_unique<QQmlEngine>();
-        BridgeObjects objects;
-        objects.platform = mPlatform;
-        objects.scene = mScene.get();
-        objects.update = UpdateSceneController::getInstance();
-        objects.texts = DefLanguages::getInstance();
-        installBridge(mEngine.get(), objects);
-        // The main window's log object, which the popups use.
-        QQmlComponent holder(mEngine.get());
-        holder.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
-        mHolder.reset(holder.create());
-        ASSERT_TRUE(mHolder) << qPrintable(holder.errorString());
+        QString error;
+        ASSERT_TRUE(mPopups.open(mPlatform, mScene.get(), UpdateSceneController::getInstance(), &error))
+            << qPrintable(error);
         mBase = testsupport::makeTempDir("roads");
     }
     void TearDown() override
     {
         mPopup.reset();
-        mHolder.reset();
-        mEngine.reset();
+        mPopups.close();
     }
 
     // Shows a scene as the shell does: asks for it, loads its document
@@ -129,11 +120,9 @@ protected:
     QObject* show(int sceneId)
     {
         mScene->sendCurrentViewMode(sceneId);
-        QQmlComponent component(mEngine.get(), QUrl(mScene->property("nSceneQmlAddress").toString()));
-        mPopup.reset(component.create(qmlContext(mHolder.get())));
-        EXPECT_TRUE(mPopup) << qPrintable(component.errorString());
-        if (mPopup)
-            QMetaObject::invokeMethod(mPopup.get(), "start");
+        QString error;
+        mPopup = mPopups.show(mScene->property("nSceneQmlAddress").toString(), &error);
+        EXPECT_TRUE(mPopup) << qPrintable(error);
         return mPopup.get();
     }
 
@@ -157,8 +146,7 @@ protected:
     std::unique_ptr<HPlatformInterface> mOwnedPlatform;
     HPlatformInterface* mPlatform = nullptr;
     std::unique_ptr<SceneController> mScene;
-    std::unique_ptr<QQmlEngine> mEngine;
-    std::unique_ptr<QObject> mHolder;
+    testsupport::PopupHost mPopups;
     std::unique_ptr<QObject> mPopup;
     FolderOpener mOpener;
     std::string mBase;
