@@ -24,12 +24,7 @@ public:
     bool open(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* update, QString* error)
     {
         mEngine = std::make_unique<QQmlEngine>();
-        BridgeObjects objects;
-        objects.platform = platform;
-        objects.scene = scene;
-        objects.update = update;
-        objects.texts = DefLanguages::getInstance();
-        installBridge(mEngine.get(), objects);
+        installBridge(mEngine.get(), {platform, scene, update, DefLanguages::getInstance()});
         QQmlComponent holder(mEngine.get());
         holder.setData("import QtQuick 2.9\nimport \"qrc:/qml/system\"\nItem { DLTLog { id: dltLog } }", QUrl());
         mHolder.reset(holder.create());
