@@ -26,13 +26,7 @@ std::string description(const std::string& version)
 
 class CheckNewVersion : public testsupport::LocalServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        sDataDir = updateserver::makeOwnDataDir(testsupport::makeTempDir("data"));
-        updateserver::LocalServerSetup setup;
-        setup.dataDir = sDataDir;
-        startSuiteServer(setup);
-    }
+    static void SetUpTestSuite() { sDataDir = startSuiteServerOnOwnData(); }
     void SetUp() override
     {
         LocalServerTest::SetUp();

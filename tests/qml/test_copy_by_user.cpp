@@ -21,6 +21,7 @@
 #include "server/api/InternetService.h"
 #include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
+#include "managers/support/ProgramTest.h"
 #include "managers/support/SeenDrive.h"
 
 #include "support/ManagerRig.h"
@@ -46,20 +47,13 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 namespace {
 
-class CopyByUser : public testsupport::LocalServerTest {
+class CopyByUser : public managertest::ProgramTest {
 protected:
     void SetUp() override
     {
         LocalServerTest::SetUp();
-        QFile::remove(QString::fromStdString(INI::commonFilePath()));
-        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
-        InternetService::getInstance().setProbe([] { return true; });
-        mProgram = std::make_unique<managertest::Program>(managertest::updateServices());
+        startProgram(managertest::updateServices());
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
-        mFacade = mProgram->facade.get();
-        mScene = mProgram->scene.get();
-        mUpdateScene = mProgram->updateScene.get();
-        managertest::skipStartNotices(*mFacade);
         mStorage = managertest::useStorageFolder(*mProgram);
         // The document of each scene asked for. (The window answers a scene
         // first, and one whose document the program does not hold yet leaves
@@ -81,8 +75,7 @@ protected:
         mEngine.reset();
         mProgram.reset();
         mDrive.reset();
-        InternetService::getInstance().setProbe(nullptr);
-        LocalServerTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // A fresh exFAT drive on a loop device, mounted and seen by the
@@ -155,12 +148,8 @@ protected:
     std::string mStorage;
     QStringList mScenes;
     std::unique_ptr<testsupport::LoopDrive> mDrive;
-    std::unique_ptr<managertest::Program> mProgram;
     std::unique_ptr<QQmlEngine> mEngine;
     std::unique_ptr<QObject> mRoot;
-    HPlatformInterface* mFacade = nullptr;
-    SceneController* mScene = nullptr;
-    UpdateSceneController* mUpdateScene = nullptr;
 };
 
 TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)

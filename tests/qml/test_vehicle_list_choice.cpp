@@ -11,13 +11,12 @@
 #include "foundation/settings/IniKey.h"
 #include "events/PlatformFilter.h"
 #include "events/SceneIds.h"
-#include "managers/support/ManagerRig.h"
+#include "managers/support/ProgramTest.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
-#include "server/errorlog/ErrorLogRepository.h"
 #include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
@@ -37,33 +36,24 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
     return new QGuiApplication(argc, argv);
 }
 
-class VehicleListChoice : public testsupport::LocalServerTest {
+class VehicleListChoice : public managertest::ProgramTest {
 protected:
     void SetUp() override
     {
         LocalServerTest::SetUp();
-        QFile::remove(QString::fromStdString(INI::commonFilePath()));
-        QFile::remove(QString::fromStdString(INI::getIniFilePath(0)));
-        InternetService::getInstance().setProbe([] { return true; });
-        HPlatformInterface::Services services = HPlatformInterface::Services::real();
-        const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
-        services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
-        services.liveUpdate = nullptr;
-        mProgram = std::make_unique<managertest::Program>(services);
+        // The program's own storage service, to which loop devices are no
+        // removable drives.
+        HPlatformInterface::Services services = managertest::updateServices();
+        services.storage = HPlatformInterface::Services::real().storage;
+        startProgram(services);
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
-        mScene = mProgram->scene.get();
-        HPlatformInterface* facade = mProgram->facade.get();
-        facade->setQebINI(toInt(eKeyOfINI::FirstRunning), "1", IniSection::COMMON);
-        facade->setQebINI(toInt(eKeyOfINI::NotificationSearchVersionRetryShowLustrem), "checked", IniSection::COMMON);
         mScene->setStorageFolder(QString::fromStdString(testsupport::makeTempDir("maps")));
     }
     void TearDown() override
     {
         mHost.reset();
         mEngine.reset();
-        mProgram.reset();
-        InternetService::getInstance().setProbe(nullptr);
-        LocalServerTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     // The page in an engine on the program's objects, started as the shell does.
@@ -94,8 +84,6 @@ protected:
         return page;
     }
 
-    std::unique_ptr<managertest::Program> mProgram;
-    SceneController* mScene = nullptr;
     DefLanguages mTexts;
     std::unique_ptr<QQmlEngine> mEngine;
     std::unique_ptr<QObject> mHost;

@@ -44,6 +44,14 @@ void LocalServerTest::startSuiteServer(updateserver::LocalServerSetup setup)
     ASSERT_TRUE(sServer) << error;
 }
 
+std::string LocalServerTest::startSuiteServerOnOwnData(const std::string& filesSubfolder)
+{
+    updateserver::LocalServerSetup setup;
+    setup.dataDir = updateserver::makeOwnDataDir(makeTempDir("data"), filesSubfolder);
+    startSuiteServer(setup);
+    return setup.dataDir;
+}
+
 void LocalServerTest::TearDownTestSuite()
 {
     if (sServer)

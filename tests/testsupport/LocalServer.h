@@ -34,11 +34,14 @@ void pointDeploymentAt(const updateserver::LocalUpdateServer& server, const upda
 // A test suite fixture that runs one server for the whole suite and, before
 // each test, points the deployment at it and clears its faults and journal.
 // A suite that serves data of its own defines its SetUpTestSuite as a call
-// of startSuiteServer with that setup.
+// of startSuiteServer with that setup, or of startSuiteServerOnOwnData.
 class LocalServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { startSuiteServer({}); }
     static void startSuiteServer(updateserver::LocalServerSetup setup);
+    // On a data folder of the suite's own (the sample's server.json and an
+    // empty files/ folder with `filesSubfolder` in it); returns the folder.
+    static std::string startSuiteServerOnOwnData(const std::string& filesSubfolder = "");
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;

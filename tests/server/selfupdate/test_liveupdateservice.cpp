@@ -93,13 +93,7 @@ TEST(LiveUpdateServiceTest, MissingVantrelIsOnlyLogged)
 
 class NewVersionCheckTest : public testsupport::LocalServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        sDataDir = updateserver::makeOwnDataDir(testsupport::makeTempDir("data"), "pkg");
-        updateserver::LocalServerSetup setup;
-        setup.dataDir = sDataDir;
-        startSuiteServer(setup);
-    }
+    static void SetUpTestSuite() { sDataDir = startSuiteServerOnOwnData("pkg"); }
     void SetUp() override
     {
         LocalServerTest::SetUp();
