@@ -398,13 +398,15 @@ bool VehicleManager::restoreLastMode()
     const std::string lastDevice = readCommon(toInt(eKeyOfINI::LastMode));
     if (lastDevice.empty())
         return false;
+    // The key holds the device's name, or its model code where the save
+    // path page remembered the download's device.
     for (const auto& vehicle : mVehicleList) {
-        if (vehicle.deviceName == lastDevice) {
+        if (vehicle.deviceName == lastDevice || (!vehicle.m_code.empty() && vehicle.m_code == lastDevice)) {
             mSelected = vehicle;
             mMatch.lastMode = 5;
             publishMatchInfo();
             ErrorLogRecord record(ErrorLogRecord::Information, 3);
-            record.addArguments(errorlog::_DeviceName(lastDevice));
+            record.addArguments(errorlog::_DeviceName(vehicle.deviceName));
             mPlatform->addErrorLog(record);
             mScene->setVehicleInfoListLastMode(mVehicleList, vehicle);
             return true;

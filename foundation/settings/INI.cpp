@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/Region.h"
+#include "foundation/settings/IniValue.h"
 #include "foundation/fileutils/FileUtils.h"
 
 #include <QFile>
@@ -182,8 +183,11 @@ std::string INI::get(int keyId, int sectionId) const
     const auto section = mSections.find(IniSection(sectionId).name());
     if (section == mSections.end())
         return {};
-    const auto entry = section->second.find(IniKey(keyId).name());
-    return entry == section->second.end() ? std::string() : entry->second;
+    const IniKey key(keyId);
+    const auto entry = section->second.find(key.name());
+    if (entry == section->second.end())
+        return std::string();
+    return IniValue::heldStored(key) ? IniValue(entry->second, key).toPlain() : entry->second;
 }
 
 bool INI::set(int keyId, const std::string& value, int sectionId, bool writeNow)
@@ -224,7 +228,8 @@ bool INI::store(const std::string& key, const std::string& value, int sectionId,
         }
         entry = section->second.emplace(key, std::string()).first;
     }
-    entry->second = value;
+    const IniKey held(key);
+    entry->second = IniValue::heldStored(held) ? IniValue(value, held).toStored() : value;
     return writeNow ? writeLocked(mPath) : true;
 }
 
@@ -232,5 +237,13 @@ INI::KeyMap INI::section(int sectionId) const
 {
     std::lock_guard<std::mutex> lock(mMutex);
     const auto section = mSections.find(IniSection(sectionId).name());
-    return section == mSections.end() ? KeyMap() : section->second;
+    if (section == mSections.end())
+        return KeyMap();
+    KeyMap keys = section->second;
+    for (auto& entry : keys) {
+        const IniKey key(entry.first);
+        if (IniValue::heldStored(key))
+            entry.second = IniValue(entry.second, key).toPlain();
+    }
+    return keys;
 }

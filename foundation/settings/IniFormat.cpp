@@ -28,7 +28,7 @@ void parseLine(const std::string& line, SectionMap& sections, KeyMap*& current)
     const std::string value = line.substr(eq + 1);
     const auto it = current->find(key);
     if (it != current->end())
-        it->second = IniValue(value, IniKey(key)).toPlain();
+        it->second = IniValue::heldStored(IniKey(key)) ? value : IniValue(value, IniKey(key)).toPlain();
     else if (Region(key).isServiceRegion())
         current->emplace(key, value);
 }
@@ -61,7 +61,8 @@ std::string format(const SectionMap& sections)
         for (const auto& entry : section.second) {
             out += entry.first;
             out += '=';
-            out += IniValue(entry.second, IniKey(entry.first)).toStored();
+            const IniKey key(entry.first);
+            out += IniValue::heldStored(key) ? entry.second : IniValue(entry.second, key).toStored();
             out += "\r\n";
         }
     }

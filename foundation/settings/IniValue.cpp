@@ -26,6 +26,11 @@ IniValue::IniValue(std::string v, IniKey k)
     secured = !value.empty() && (id == toInt(eKeyOfINI::SavedID) || id == toInt(eKeyOfINI::SavedPassword));
 }
 
+bool IniValue::heldStored(const IniKey& key)
+{
+    return resolveId(key) == toInt(eKeyOfINI::SavedPassword);
+}
+
 int IniValue::encryptionType() const
 {
     return resolveId(key) == toInt(eKeyOfINI::SavedPassword) ? kSavedPasswordType : kSavedIdType;

@@ -1,7 +1,9 @@
 #pragma once
-// One settings value with its key. SavedID and SavedPassword are held plain
-// in memory and stored encoded: SavedID as base64, SavedPassword as "*" and
-// the base64 of its cipher text.
+// One settings value with its key. SavedID and SavedPassword are stored
+// encoded: SavedID as base64, SavedPassword as "*" and the base64 of its
+// cipher text. SavedID is held plain in memory; SavedPassword stays in its
+// stored form there and is decoded only when it is read, since its key
+// comes with the deployment, which may be read after the settings files.
 #include "foundation/settings/IniKey.h"
 
 #include <string>
@@ -21,6 +23,9 @@ struct IniValue {
     std::string toPlain() const;
     // The stored form of a plain value.
     std::string toStored() const;
+
+    // True for the key whose value memory holds in its stored form.
+    static bool heldStored(const IniKey& key);
 
 private:
     int encryptionType() const;

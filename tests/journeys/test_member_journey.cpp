@@ -2,7 +2,8 @@
 // outside with the pointer and the keyboard: the terms, the brand selection
 // with its login form, remember and auto login, the vehicle list, the
 // selected vehicle, the save path and the download to its completion, with
-// the window responsive throughout.
+// the window responsive throughout; then the next start, which logs the
+// member in by itself and brings the same vehicle back.
 #include "journeys/support/Journey.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,23 @@ TEST(MemberJourney, LogsInPicksTheVehicleAndDownloadsItsUpdate)
     EXPECT_EQ(std::string::npos, j.logText().find(kPassword));
     std::cout << "longest hold of the event loop since the start: " << j.longestGapMs() << " ms; peak memory "
               << j.peakMemoryMiB() << " MiB" << std::endl;
+
+    // The desktop ends the program; the next start logs the member in by
+    // itself, with no typing and no click, and the vehicle used last is
+    // the one shown.
+    ASSERT_EQ(0, j.quit()) << j.logTail();
+    ASSERT_TRUE(j.start()) << j.logTail();
+    const auto again = j.server().waitForRequests("/api/ChkRegistV2", 2, 60000);
+    ASSERT_EQ(2u, again.size()) << j.shownNames() << j.logTail();
+    EXPECT_EQ(kId, again[1]["body"].value("D1", std::string()));
+    // The vehicle list with Aster's navigation device chosen: OK goes on
+    // to the selected vehicle without a pick.
+    const journey::Shown device = j.waitShown("pc20300_H", 60000);
+    j.shot("second-start");
+    EXPECT_EQ(QStringLiteral("Navi 8"), device.text) << j.shownNames();
+    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    EXPECT_TRUE(j.waitText("Next", 60000).found) << j.shownNames();
+    j.shot("second-start-selected-vehicle");
 }
 
 } // namespace

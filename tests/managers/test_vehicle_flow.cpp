@@ -71,6 +71,8 @@ TEST_F(VehicleFlow, AfterTheLogin)
          0},
         {"the vehicle used last", kDriver, "1", "checked", "Navi 12", scene_VEHICLE_SELECT, 2, "Navi 12",
          "LastModeState", 5},
+        {"the vehicle used last, by its model code", kDriver, "1", "checked", "LC12", scene_VEHICLE_SELECT, 2,
+         "Navi 12", "LastModeState", 5},
         {"a last vehicle the list lacks", kDriver, "1", "checked", "Navi 99", scene_VEHICLE_SELECT, 2, "",
          "LastModeState", 0},
         {"search-version notice on", kDriver, "1", "", "", scene_SERCH_VERSION, 0, "", "LastModeState", 0},

@@ -241,6 +241,40 @@ TEST_F(IniTest, SavedLoginIsStoredEncodedAndReadBackPlain)
     EXPECT_EQ(logText().find(id), std::string::npos);
 }
 
+TEST_F(IniTest, SavedPasswordReadBeforeItsKeyIsKnownIsNeitherLostNorGuessed)
+{
+    const std::string password = "sample-pass";
+    {
+        INI ini;
+        ASSERT_TRUE(ini.set(K::SavedID, "driver", S::LM, false));
+        ASSERT_TRUE(ini.set(K::SavedPassword, password, S::LM, true));
+    }
+    // The line of the one password saved.
+    const auto savedLine = [this] {
+        const std::string text = testsupport::readFile(mPath);
+        const size_t at = text.find("SavedPassword=*");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("\r\n", at) - at);
+    };
+    const std::string stored = savedLine();
+    ASSERT_FALSE(stored.empty());
+    // The program reads its settings files before its deployment (which
+    // holds the password's key words); a value is written meanwhile.
+    deployment::clear();
+    INI early;
+    EXPECT_EQ(early.get(K::SavedID, S::LM), "driver");
+    EXPECT_EQ(early.get(K::SavedPassword, S::LM), "");
+    ASSERT_TRUE(early.set(K::Region, "EU", S::COMMON, true));
+    EXPECT_EQ(savedLine(), stored);
+
+    // Once the deployment is read the same object gives the password.
+    deployment::setValue("AesType3WordA", "lumen");
+    deployment::setValue("AesType3WordB", "brisk");
+    EXPECT_EQ(early.get(K::SavedPassword, S::LM), password);
+    INI later;
+    EXPECT_EQ(later.get(K::SavedPassword, S::LM), password);
+    EXPECT_EQ(later.get(K::Region, S::COMMON), "EU");
+}
+
 TEST_F(IniTest, GuidEntriesAreAddedByTextAndNeverLogged)
 {
     const std::string guid = "8d3c1f2e-aaaa-4bbb-8ccc-0123456789ab";
