@@ -59,7 +59,10 @@ QJsonObject describe(QQuickItem* item)
         o["checked"] = checked.toBool();
     const QVariant echo = item->property("echoMode");
     const bool secret = echo.isValid() && echo.toInt() != 0;  // anything but Normal hides the text
-    const QVariant text = item->property("text");
+    // A list box shows its chosen entry as its display text.
+    QVariant text = item->property("text");
+    if (!text.isValid())
+        text = item->property("displayText");
     if (text.isValid() && !secret)
         o["text"] = text.toString();
     return o;

@@ -6,7 +6,8 @@
 // request on that socket, which only this user can open:
 //   find <objectName>   every shown item of that name, topmost last, with its
 //                       place on the screen, enabled, checked and text (a
-//                       password field's text is never given)
+//                       list box's display text; a password field's text is
+//                       never given)
 //   text <text>         every shown item that shows exactly that text, as find
 //   shot <file.png>     a picture of the main window
 //   names               the object names of every shown item

@@ -90,7 +90,6 @@ void SceneController::sendSettingsSave(int region, int brand)
         return;
     }
     setRegionType(region);
-    setLocationName(region);
     applyBrandFonts(brand);
     if (region != 0)
         setBrandType(brand);
@@ -104,6 +103,8 @@ void SceneController::sendSettingsSave(int region, int brand)
     const std::string savedRegion = regionCodeOf(region);
     const bool regionChangedNow = savedRegion != storedRegion;
     writeIni(toInt(eKeyOfINI::Region), savedRegion, IniSection::COMMON);
+    // The name shown in the header is the stored region's: only now the saved one.
+    setLocationName(region);
     setRegionType(region);
     setRegionInfoShow(regionChangedNow);
     if (regionChangedNow && mPlatform)

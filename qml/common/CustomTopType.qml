@@ -22,7 +22,9 @@ Item {
         id: topRight1
         leftPadding: 14
         spacing: sizeInfo.w_TOP_ICON_LOCATION_X
-        width: sizeInfo.w_TOP_ICON_RIGHT_TYPE1
+        // As wide as its icons at least: a mirrored row lays them out from
+        // its right edge, and any overflow would leave the window.
+        width: Math.max(sizeInfo.w_TOP_ICON_RIGHT_TYPE1, implicitWidth)
         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
 
         CustomTopHomeButton {

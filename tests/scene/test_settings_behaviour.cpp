@@ -118,6 +118,8 @@ TEST_F(SettingsBehaviour, SavingARegionChangeCarriesTheAgreementsOver)
     EXPECT_EQ("de_DE", common(eKeyOfINI::CurrentLanguage));
     EXPECT_EQ(folder, common(eKeyOfINI::StorageFolder));
     EXPECT_EQ(3, scene->getRegionType());
+    // The header names the region saved, not the one before.
+    EXPECT_EQ(QString("Europe"), scene->getLocation());
     EXPECT_EQ(1, scene->getBrandType());
     EXPECT_TRUE(scene->getRegionInfoShow());
     EXPECT_TRUE(scene->getBrandInfoShow());
