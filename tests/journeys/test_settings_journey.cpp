@@ -37,16 +37,6 @@ void freshUserFolders()
     }
 }
 
-// A first start in Korea asks for the terms before anything else.
-void acceptKoreanTerms(journey::Journey& j)
-{
-    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
-    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
-        ASSERT_TRUE(j.click(answer)) << answer;
-    ASSERT_TRUE(j.click("button_yes"));
-    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
-}
-
 // The settings page from the top bar's icon.
 void openSettings(journey::Journey& j)
 {
@@ -99,7 +89,7 @@ TEST(SettingsJourney, DeletesEarlierDownloadsAnswersTheTermsAndChangesRegionBran
         GTEST_SKIP() << j.whyNotReady();
     freshUserFolders();
     ASSERT_TRUE(j.start()) << j.logTail();
-    acceptKoreanTerms(j);
+    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
     EXPECT_FALSE(mirrored(j));
 
@@ -242,7 +232,7 @@ TEST(SettingsJourney, ArabicMirrorsTheWindowUntilAServedRegionIsChosen)
     ASSERT_TRUE(j.click("button_yes"));
     ASSERT_TRUE(j.waitShown("regionText").found) << j.shownNames();
     ASSERT_TRUE(j.click("button_yes"));
-    acceptKoreanTerms(j);
+    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
     j.shot("korea-home");
     EXPECT_FALSE(mirrored(j));

@@ -424,7 +424,7 @@ void Journey::key(const std::string& keys)
 
 std::string Journey::shot(const std::string& step)
 {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++mStep);
     const std::string path = mShots + "/" + number + step + ".png";
     ask("shot " + QByteArray::fromStdString(path));
