@@ -3,12 +3,9 @@
 // version file as the very last file, the flush of the drive and the final
 // events.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "foundation/Log.h"
@@ -42,96 +39,6 @@ double percentOf(std::int64_t copied, std::int64_t total)
 }
 
 } // namespace
-
-// The flush runs on a thread of its own that holds only what it needs, so a
-// drive that stops answering holds that thread and not the check: the wait
-// ends with the stop or end of the copy, or as a drive error once it has
-// lasted the stall limit. A thread left in its flush ends when the flush
-// returns (or with the process).
-CopyService::Flush CopyService::flushDrive(const CopyRun& run)
-{
-    struct State {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool ok = false;
-    };
-    auto state = std::make_shared<State>();
-    std::thread([state, sync = mOps.syncDrive, path = run.mDestDirPath] {
-        const bool ok = sync && sync(path);
-        std::lock_guard<std::mutex> lock(state->mutex);
-        state->finished = true;
-        state->ok = ok;
-        state->done.notify_all();
-    }).detach();
-    const auto deadline = SteadyClock::now() + mTimings.stallLimit;
-    std::unique_lock<std::mutex> lock(state->mutex);
-    while (!state->finished) {
-        if (cancelled(run))
-            return Flush::Cancelled;
-        if (SteadyClock::now() >= deadline)
-            return Flush::Held;
-        state->done.wait_for(lock, mTimings.poll);
-    }
-    return state->ok ? Flush::Done : Flush::Failed;
-}
-
-// All files are written by now and nothing writes until the pass is over:
-// after the flush one drop of the device's cache makes every read below come
-// from the device, and what the device reads ahead serves the next files.
-void CopyService::readBackOnDevice(CopyRun& run)
-{
-    const char* tag = "CopyService::readBackOnDevice";
-    const std::vector<CopyFileInfo> files = run.takeReadBacks();
-    const Flush flushed = flushDrive(run);
-    if (flushed == Flush::Cancelled)
-        return;
-    // Without the one drop each read drops the device's cache itself.
-    const bool dropped = flushed == Flush::Done && mOps.dropDeviceCache && mOps.dropDeviceCache(run.mDestDirPath);
-    if (!dropped)
-        logPrint(LOG_WARN, tag, "%s: flush or drop of the device cache failed, each file drops it itself",
-                 run.mDestDirPath.c_str());
-    const auto& readBack = dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc;
-    // The files are read by as many readers as the copy has workers (idle
-    // now): the device answers several reads at once faster than one.
-    std::vector<char> bad(files.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto reader = [&] {
-        for (std::size_t i = next++; i < files.size() && !cancelled(run); i = next++) {
-            const CopyFileInfo& file = files[i];
-            std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
-            const bool haveExpected = file.fileCrc != 0 || mOps.fileCrc(file.sourcePath, expected);
-            std::uint32_t actual = 0;
-            const bool haveActual = haveExpected && readBack && readBack(file.destPath, actual);
-            if (haveActual && actual == expected)
-                continue;
-            bad[i] = 1;
-            logPrint(LOG_ERROR, tag, "verify %s crc fail: %08x, %08x%s: copied again", file.destPath.c_str(),
-                     expected, actual, haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
-        }
-    };
-    std::vector<std::thread> readers;
-    for (int i = 1; i < mTimings.workers; ++i)
-        readers.emplace_back(reader);
-    reader();
-    for (auto& r : readers)
-        r.join();
-    if (cancelled(run))
-        return;
-    auto again = std::unique_ptr<CopyBlockInfo>(newCopyBlockInfo());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const CopyFileInfo& file = files[i];
-        if (bad[i] && !pushCopyFileInfo(again.get(), file.sourcePath, file.destPath, file.fileTotalBytes,
-                                        file.fileCrc, file.fileIndex))
-            logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", file.sourcePath.c_str());
-    }
-    logPrint(LOG_INFO, tag, "%d files read back from the device, %d copied again", static_cast<int>(files.size()),
-             static_cast<int>(again->size()));
-    if (again->empty())
-        return;
-    run.mCopyedBytes.fetch_add(-again->blockTotalBytes);
-    requestCopyFiles(again.release(), true);
-}
 
 void CopyService::checkCopyProcess()
 {

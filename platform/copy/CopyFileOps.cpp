@@ -26,12 +26,14 @@ uint32_t progressRoutine(int64_t, int64_t transferred, int64_t, int64_t, uint32_
 
 enum class ReadFrom { Cache, Device, DeviceAfterDrop };
 
-bool crcOf(const std::string& path, std::uint32_t& crc, ReadFrom from)
+bool crcOf(const std::string& path, std::uint32_t& crc, ReadFrom from, const CopyFileOps::Progress& progress = {})
 {
     uLong value = crc32(0L, Z_NULL, 0);
+    std::int64_t read = 0;
     const auto consume = [&](const void* data, std::size_t size) {
         value = crc32_z(value, static_cast<const Bytef*>(data), size);
-        return true;
+        read += static_cast<std::int64_t>(size);
+        return !progress || progress(read);
     };
     if (from != ReadFrom::Cache) {
         const int err = from == ReadFrom::Device ? os::readFromDevice(path, consume)
@@ -131,13 +133,15 @@ CopyFileOps CopyFileOps::real()
     };
     ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };
     ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };
-    ops.deviceCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Device); };
+    ops.deviceCrc = [](const std::string& path, std::uint32_t& crc, const Progress& progress) {
+        return crcOf(path, crc, ReadFrom::Device, progress);
+    };
     ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Cache); };
     ops.readsReachDevice = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
     ops.readBackInOnePass = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
     ops.dropDeviceCache = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };
-    ops.deviceCrcAfterDrop = [](const std::string& path, std::uint32_t& crc) {
-        return crcOf(path, crc, ReadFrom::DeviceAfterDrop);
+    ops.deviceCrcAfterDrop = [](const std::string& path, std::uint32_t& crc, const Progress& progress) {
+        return crcOf(path, crc, ReadFrom::DeviceAfterDrop, progress);
     };
     ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };
     ops.identifyDrive = mountOf;

@@ -43,9 +43,12 @@ struct CopyFileOps {
     std::function<void(const std::string& path)> remove;
     // Removes a folder only when it is empty.
     std::function<void(const std::string& folder)> removeEmptyFolder;
-    // CRC-32 of the file as the device holds it (cached pages dropped
-    // first); false when it cannot be read.
-    std::function<bool(const std::string& path, std::uint32_t& crc)> deviceCrc;
+    // CRC-32 of a file as the device holds it; calls progress with the
+    // bytes read so far after each piece (false from it cancels the read).
+    // False when the file cannot be read or the read was cancelled.
+    using ReadBack = std::function<bool(const std::string& path, std::uint32_t& crc, const Progress& progress)>;
+    // The copy as the device holds it: cached pages dropped first.
+    ReadBack deviceCrc;
     // True when a read-back below the folder comes from the device itself;
     // false where only a cache can answer it (a FUSE drive whose device
     // cannot be opened or flushed by this program).
@@ -60,9 +63,9 @@ struct CopyFileOps {
     // Drops the cached pages of the device below the folder's file system,
     // so that the reads after it come from the device; true on success.
     std::function<bool(const std::string& folder)> dropDeviceCache;
-    // CRC-32 of the file as the device holds it, read after dropDeviceCache
-    // with nothing written since: only the file's own pages are dropped.
-    std::function<bool(const std::string& path, std::uint32_t& crc)> deviceCrcAfterDrop;
+    // The same, read after dropDeviceCache with nothing written since: only
+    // the file's own pages are dropped.
+    ReadBack deviceCrcAfterDrop;
     // CRC-32 of a file as it is read normally (the source).
     std::function<bool(const std::string& path, std::uint32_t& crc)> fileCrc;
     // Flushes the whole file system holding the path; true on success.

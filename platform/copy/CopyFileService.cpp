@@ -62,6 +62,15 @@ auto CopyFileService::onDrive(Call&& call) -> decltype(call())
     return result;
 }
 
+CopyFileOps::Progress CopyFileService::readProgress()
+{
+    // Every piece read shows the drive still answers.
+    return [this](std::int64_t) {
+        touch();
+        return !mLeft.load();
+    };
+}
+
 bool CopyFileService::heldFor(std::chrono::milliseconds limit) const
 {
     std::lock_guard<std::mutex> lock(mCallMutex);
@@ -339,7 +348,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         std::uint32_t crc = 0;
         if (size == file.fileTotalBytes && file.fileCrc != 0
             && (run.readBackLater(file)
-                || (onDrive([&] { return ops.deviceCrc(file.destPath, crc); })
+                || (onDrive([&] { return ops.deviceCrc(file.destPath, crc, readProgress()); })
                     && crc == static_cast<std::uint32_t>(file.fileCrc)))) {
             run.mCopyedBytes.fetch_add(size);
             mCopiedBytes = size;
@@ -427,7 +436,7 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
     std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
     const bool haveExpected = file.fileCrc != 0 || ops.fileCrc(file.sourcePath, expected);
     std::uint32_t actual = 0;
-    const bool haveActual = haveExpected && onDrive([&] { return ops.deviceCrc(file.destPath, actual); });
+    const bool haveActual = haveExpected && onDrive([&] { return ops.deviceCrc(file.destPath, actual, readProgress()); });
     if (haveActual && actual == expected)
         return Step::Done;
     logPrint(LOG_ERROR, tag, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,

@@ -55,6 +55,9 @@ private:
     template <class Call>
     auto onDrive(Call&& call) -> decltype(call());
     void touch();
+    // The progress of a read-back of the drive: touches, and cancels once
+    // the worker was left behind.
+    CopyFileOps::Progress readProgress();
     bool holdWhilePaused(const CopyRun& run);
     void copyFile(CopyFileInfo& file, CopyRun& run);
     Step checkSource(CopyFileInfo& file, CopyRun& run, int attempt);

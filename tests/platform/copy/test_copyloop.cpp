@@ -202,3 +202,50 @@ TEST_F(CopyLoop, ADetachedDriveGivesTheRemovedEventAndNothingLandsOnTheSystemDis
     s->stopCopyService();
     s->endCopyService();
 }
+
+// All files are written before the one read-back pass reads them: while it
+// reads, the copy page still moves, with the files left to read, the speed
+// of the reads and the time left.
+TEST_F(CopyLoop, TheReadBackPassReportsTheFilesLeftAndItsSpeedWhileItReads)
+{
+    const Tree tree = makeTree(3, 512 * 1024);
+    mTimings.workers = 1; // one reader: the files are read one after the other
+    std::mutex mutex;
+    int reads = 0;
+    int progressAtHold = -1;
+    bool reportedWhileReading = false;
+    mOps.deviceCrcAfterDrop = [&, read = mOps.deviceCrcAfterDrop](const std::string& path, std::uint32_t& crc,
+                                                                  const CopyFileOps::Progress& progress) {
+        int n = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            n = ++reads;
+            if (n == static_cast<int>(tree.files.size()))
+                progressAtHold = mRecorder.count(FileCopyStateCopying);
+        }
+        // The last file waits for a report of the pass.
+        if (n == static_cast<int>(tree.files.size())) {
+            const bool reported = mRecorder.waitFor(FileCopyStateCopying, progressAtHold + 1, 60s);
+            std::lock_guard<std::mutex> lock(mutex);
+            reportedWhileReading = reported;
+        }
+        return read(path, crc, progress);
+    };
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+    expectOnDrive(tree);
+
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_TRUE(reportedWhileReading) << "no progress while the pass read";
+    std::vector<CopyEvent> progress;
+    for (const auto& e : mRecorder.events())
+        if (e.state == FileCopyStateCopying)
+            progress.push_back(e);
+    ASSERT_GT(progress.size(), static_cast<std::size_t>(progressAtHold));
+    const CopyEvent& during = progress[static_cast<std::size_t>(progressAtHold)];
+    EXPECT_EQ(during.index, 1) << "the last file is still to be read";
+    EXPECT_GT(during.speed, 0u) << "the files read so far give the speed";
+    EXPECT_LE(during.copied, during.total);
+    EXPECT_LT(during.progress, 100);
+}

@@ -567,10 +567,10 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
             return dropWorks;
         };
         const auto readBack = [&, crc](const std::string& prefix) {
-            return [&, crc, prefix](const std::string& path, std::uint32_t& out) {
+            return [&, crc, prefix](const std::string& path, std::uint32_t& out, const CopyFileOps::Progress& p) {
                 std::lock_guard<std::mutex> lock(mutex);
                 readBacks.push_back(prefix + path);
-                if (!crc(path, out))
+                if (!crc(path, out, p))
                     return false;
                 // The device holds other bytes than the first copy wrote.
                 if (path == kDrive + "/c.bin" && mFiles.copiesOf(path) - copiesOfC < 2)

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 void CopyRecorder::onFileCopyState(int& state, int& index, std::uint64_t& copied, std::uint64_t& total,
-                                   std::uint64_t&, int& progress, int&, std::string& name)
+                                   std::uint64_t& speed, int& progress, int& remain, std::string& name)
 {
-    CopyEvent e{state, index, copied, total, progress, name};
+    CopyEvent e{state, index, copied, total, progress, name, speed, remain};
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mEvents.push_back(e);

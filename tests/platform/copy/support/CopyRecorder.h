@@ -17,6 +17,8 @@ struct CopyEvent {
     std::uint64_t total = 0;
     int progress = 0;
     std::string name;
+    std::uint64_t speed = 0;
+    int remain = 0;
 };
 
 class CopyRecorder : public IHPlatformListener {
@@ -24,8 +26,8 @@ public:
     // Called on the service's thread after the event is recorded.
     std::function<void(const CopyEvent&)> onEvent;
 
-    void onFileCopyState(int& state, int& index, std::uint64_t& copied, std::uint64_t& total, std::uint64_t&,
-                         int& progress, int&, std::string& name) override;
+    void onFileCopyState(int& state, int& index, std::uint64_t& copied, std::uint64_t& total, std::uint64_t& speed,
+                         int& progress, int& remain, std::string& name) override;
 
     std::vector<CopyEvent> events() const;
     int count(int state) const;

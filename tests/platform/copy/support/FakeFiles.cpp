@@ -127,7 +127,7 @@ CopyFileOps FakeFiles::ops()
         out = crcOfText(it->second);
         return true;
     };
-    o.deviceCrc = crc;
+    o.deviceCrc = [crc](const std::string& p, std::uint32_t& out, const CopyFileOps::Progress&) { return crc(p, out); };
     o.fileCrc = crc;
     o.syncDrive = [this](const std::string&) { return driveThere.load(); };
     o.identifyDrive = [](const std::string& folder, CopyDriveId& id) {

@@ -1,0 +1,275 @@
+// The flush of the drive and the one read-back pass of a copy, both run for
+// the check thread and watched by it: a drive that stops answering holds
+// only threads of their own, never the check, so the copy can report it and
+// a stop or end still returns.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "events/HDownloadState.h"
+#include "foundation/Log.h"
+#include "platform/copy/CopyService.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+long long ll(std::int64_t v) { return static_cast<long long>(v); }
+
+std::int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
+// What the readers of one pass share with the check thread. A reader holds
+// this and nothing of the service, so a reader left in a read the drive
+// never answers ends when the read returns (or with the process).
+struct ReadBackPass {
+    enum Result : int { Unread, Good, Bad };
+    struct Reader {
+        std::atomic<bool> reading{false};
+        std::atomic<std::int64_t> lastActivity{0}; // steady clock, nanoseconds
+    };
+
+    ReadBackPass(std::vector<CopyFileInfo> list, CopyFileOps::ReadBack read,
+                 std::function<bool(const std::string&, std::uint32_t&)> sourceCrc, int readerCount,
+                 std::chrono::milliseconds pollPeriod)
+        : files(std::move(list))
+        , readBack(std::move(read))
+        , fileCrc(std::move(sourceCrc))
+        , results(new std::atomic<int>[files.size()])
+        , readers(new Reader[static_cast<std::size_t>(readerCount)])
+        , count(readerCount)
+        , poll(pollPeriod)
+    {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            results[i].store(Unread);
+        for (const auto& f : files)
+            bytes += std::max<std::int64_t>(f.fileTotalBytes, 0);
+    }
+
+    // A reader's loop: the next unread file until none is left or the pass
+    // is stopped.
+    static void read(const std::shared_ptr<ReadBackPass>& pass, int self)
+    {
+        Reader& me = pass->readers[self];
+        for (std::size_t i = pass->next++; i < pass->files.size() && !pass->stop.load(); i = pass->next++)
+            pass->readOne(me, i);
+        std::lock_guard<std::mutex> lock(pass->mutex);
+        --pass->running;
+        pass->changed.notify_all();
+    }
+
+    void readOne(Reader& me, std::size_t i)
+    {
+        const CopyFileInfo& file = files[i];
+        std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
+        const bool haveExpected = file.fileCrc != 0 || (fileCrc && fileCrc(file.sourcePath, expected));
+        std::int64_t counted = 0;
+        // Each piece read shows the drive answers; a pause holds the reader
+        // between pieces.
+        const CopyFileOps::Progress progress = [&](std::int64_t read) {
+            bytesRead.fetch_add(read - counted);
+            counted = read;
+            me.lastActivity.store(steadyNow());
+            while (paused.load() && !stop.load()) {
+                std::this_thread::sleep_for(poll);
+                me.lastActivity.store(steadyNow());
+            }
+            return !stop.load();
+        };
+        std::uint32_t actual = 0;
+        me.lastActivity.store(steadyNow());
+        me.reading.store(true);
+        const bool haveActual = haveExpected && readBack && readBack(file.destPath, actual, progress);
+        me.reading.store(false);
+        const bool good = haveActual && actual == expected;
+        // A read the stop cut short proves nothing either way.
+        if (!good && stop.load())
+            return;
+        bytesRead.fetch_add(std::max<std::int64_t>(file.fileTotalBytes, 0) - counted);
+        if (!good)
+            logPrint(LOG_ERROR, "CopyService::readBackOnDevice", "verify %s crc fail: %08x, %08x%s: copied again",
+                     file.destPath.c_str(), expected, actual,
+                     haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
+        results[i].store(good ? Good : Bad);
+        done.fetch_add(1);
+    }
+
+    // A reader inside a read that has shown nothing for `limit`.
+    bool held(std::chrono::milliseconds limit) const
+    {
+        const std::int64_t now = steadyNow();
+        for (int i = 0; i < count; ++i)
+            if (readers[i].reading.load()
+                && now - readers[i].lastActivity.load() > std::chrono::nanoseconds(limit).count())
+                return true;
+        return false;
+    }
+
+    const std::vector<CopyFileInfo> files;
+    const CopyFileOps::ReadBack readBack;
+    const std::function<bool(const std::string&, std::uint32_t&)> fileCrc;
+    std::unique_ptr<std::atomic<int>[]> results;
+    std::unique_ptr<Reader[]> readers;
+    const int count;
+    const std::chrono::milliseconds poll;
+    std::int64_t bytes = 0; // of all files
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<std::int64_t> bytesRead{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> paused{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0; // readers still in their loop, under the mutex
+};
+
+} // namespace
+
+// The flush runs on a thread of its own that holds only what it needs, so a
+// drive that stops answering holds that thread and not the check: the wait
+// ends with the stop or end of the copy, or as a drive error once it has
+// lasted the stall limit. A thread left in its flush ends when the flush
+// returns (or with the process).
+CopyService::Flush CopyService::flushDrive(const CopyRun& run)
+{
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool ok = false;
+    };
+    auto state = std::make_shared<State>();
+    std::thread([state, sync = mOps.syncDrive, path = run.mDestDirPath] {
+        const bool ok = sync && sync(path);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->finished = true;
+        state->ok = ok;
+        state->done.notify_all();
+    }).detach();
+    const auto deadline = SteadyClock::now() + mTimings.stallLimit;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    while (!state->finished) {
+        if (cancelled(run))
+            return Flush::Cancelled;
+        if (SteadyClock::now() >= deadline)
+            return Flush::Held;
+        state->done.wait_for(lock, mTimings.poll);
+    }
+    return state->ok ? Flush::Done : Flush::Failed;
+}
+
+// All files are written by now and nothing writes until the pass is over:
+// after the flush one drop of the device's cache makes every read below come
+// from the device, and what the device reads ahead serves the next files.
+// The files are read by as many readers as the copy has workers (idle now):
+// the device answers several reads at once faster than one. Meanwhile the
+// copy reports the pass's progress (the files left to read, the speed of the
+// reads and the time left); a read that shows no progress for the stall
+// limit is a drive error, as a held copy is, and after a resume every file
+// not read back in full is copied again.
+void CopyService::readBackOnDevice(CopyRun& run)
+{
+    const char* tag = "CopyService::readBackOnDevice";
+    const std::vector<CopyFileInfo> files = run.takeReadBacks();
+    const auto driveError = [&] {
+        logPrint(LOG_ERROR, tag, "no progress on %s for %lld s: the drive does not answer", run.mDestDirPath.c_str(),
+                 ll(mTimings.stallLimit.count() / 1000));
+        pauseCopyService();
+        reportFailure(run, FileCopyStateDriveRemoved, 0, "");
+        return holdWhilePaused(run);
+    };
+    const auto copyAgain = [&](const std::vector<char>& again) {
+        auto block = std::unique_ptr<CopyBlockInfo>(newCopyBlockInfo());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const CopyFileInfo& file = files[i];
+            if (again[i] && !pushCopyFileInfo(block.get(), file.sourcePath, file.destPath, file.fileTotalBytes,
+                                              file.fileCrc, file.fileIndex))
+                logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", file.sourcePath.c_str());
+        }
+        logPrint(LOG_INFO, tag, "%d files read back from the device, %d copied again",
+                 static_cast<int>(files.size()), static_cast<int>(block->size()));
+        if (block->empty())
+            return;
+        run.mCopyedBytes.fetch_add(-block->blockTotalBytes);
+        requestCopyFiles(block.release(), true);
+    };
+
+    const Flush flushed = flushDrive(run);
+    if (flushed == Flush::Cancelled)
+        return;
+    if (flushed == Flush::Held) {
+        if (driveError())
+            copyAgain(std::vector<char>(files.size(), 1));
+        return;
+    }
+    // Without the one drop each read drops the device's cache itself.
+    const bool dropped = flushed == Flush::Done && mOps.dropDeviceCache && mOps.dropDeviceCache(run.mDestDirPath);
+    if (!dropped)
+        logPrint(LOG_WARN, tag, "%s: flush or drop of the device cache failed, each file drops it itself",
+                 run.mDestDirPath.c_str());
+
+    const int readerCount = std::max(1, mTimings.workers);
+    auto pass = std::make_shared<ReadBackPass>(files, dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc,
+                                               mOps.fileCrc, readerCount, mTimings.poll);
+    pass->running = readerCount;
+    std::vector<std::thread> readers;
+    for (int i = 0; i < readerCount; ++i)
+        readers.emplace_back(&ReadBackPass::read, pass, i);
+
+    enum class End { Read, Cancelled, Held } end = End::Read;
+    const auto started = SteadyClock::now();
+    auto nextReport = started + mTimings.progressTick;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(pass->mutex);
+            if (pass->changed.wait_for(lock, mTimings.poll, [&] { return pass->running == 0; }))
+                break;
+        }
+        if (cancelled(run)) {
+            end = End::Cancelled;
+            break;
+        }
+        const bool paused = mPauseCopyService.load();
+        pass->paused.store(paused);
+        if (!paused && !run.mCopyErrorReported.load() && pass->held(mTimings.stallLimit)) {
+            end = End::Held;
+            break;
+        }
+        const auto now = SteadyClock::now();
+        if (paused || now < nextReport)
+            continue;
+        nextReport = now + mTimings.progressTick;
+        const std::int64_t read = pass->bytesRead.load();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+        const double speed = ms > 0 ? static_cast<double>(read) * 1000.0 / static_cast<double>(ms) : 0.0;
+        const std::int64_t left = static_cast<std::int64_t>(files.size() - pass->done.load());
+        const int remain = speed > 0 ? static_cast<int>(static_cast<double>(pass->bytes - read) / speed + 0.5) : 0;
+        const std::int64_t copied = run.mCopyedBytes.load(), total = run.mCopyTotalBytes.load();
+        notifyCopyState(FileCopyStateCopying, static_cast<int>(left), copied, total, static_cast<std::int64_t>(speed),
+                        total > 0 ? static_cast<int>(static_cast<double>(copied) * 100.0 / static_cast<double>(total))
+                                  : 0,
+                        remain, "");
+    }
+    if (end == End::Read) {
+        for (auto& r : readers)
+            r.join();
+    } else {
+        // A reader held by the drive is left to end on its own.
+        pass->stop.store(true);
+        for (auto& r : readers)
+            r.detach();
+    }
+    if (end == End::Cancelled || (end == End::Held && !driveError()))
+        return;
+    std::vector<char> again(files.size(), 0);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        again[i] = pass->results[i].load() != ReadBackPass::Good;
+    copyAgain(again);
+}
