@@ -139,6 +139,7 @@ Journey::Journey(const std::string& name, const std::function<void(nlohmann::jso
         return;
     }
 
+    mCaFile = setup.certificates.caFile;
     // The program as installed: its package folder with the self-updater
     // beside it, the configuration one level above (where both look), the
     // log beside.

@@ -43,6 +43,10 @@ public:
     bool ready() const { return mReady; }
     const std::string& whyNotReady() const { return mWhyNot; }
     updateserver::LocalUpdateServer& server() { return *mServer; }
+    // The server's data folder (its files below "files") and the CA its
+    // certificate is checked against.
+    const std::string& dataFolder() const { return mData; }
+    const std::string& caFile() const { return mCaFile; }
 
     // A newer release on the server, before start(): its description
     // names `version`, its package holds `programExe` as the new Orvando
@@ -129,6 +133,7 @@ private:
     QString mDisplayName;
     std::unique_ptr<updateserver::LocalUpdateServer> mServer;
     std::string mData;
+    std::string mCaFile;
     std::unique_ptr<QProcess> mProgram;
     QString mProbePath;
 };
