@@ -11,7 +11,9 @@
 // sides and of the ratio program / services (lower is better), and the
 // program's peak resident memory.
 //
-//   bench_journey [MiB of content, default 512] [--rounds N, default 3]
+//   bench_journey [MiB of content, default 512] [--rounds N, default 3] [--program-log FILE]
+//
+// With --program-log the program's log of the last round is kept in FILE.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -326,7 +328,7 @@ struct JourneyRound {
     int longestHoldMs = -1;
 };
 
-JourneyRound journeyRound(journey::Journey& j)
+JourneyRound journeyRound(journey::Journey& j, const std::string& logFile)
 {
     JourneyRound r;
     std::string why;
@@ -346,6 +348,8 @@ JourneyRound journeyRound(journey::Journey& j)
     r.peakMiB = j.peakMemoryMiB();
     j.shot("download-complete");
     j.quit();
+    if (!logFile.empty())
+        testsupport::writeFile(logFile, j.logText());
     return r;
 }
 
@@ -356,10 +360,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::int64_t mib = 512;
     int rounds = 3;
+    std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
+        else if (a == "--program-log" && i + 1 < argc)
+            logFile = fs::absolute(argv[++i]).string();
         else
             mib = std::atoll(a.c_str());
     }
@@ -394,7 +401,7 @@ int main(int argc, char** argv)
             for (int side = 0; side < 2; ++side) {
                 dropped = bench::dropPageCache() && dropped;
                 if ((side == 0) == (round % 2 == 0)) {
-                    const JourneyRound r = journeyRound(j);
+                    const JourneyRound r = journeyRound(j, logFile);
                     ours = r.seconds;
                     peakMiB = std::max(peakMiB, r.peakMiB);
                     longestHold = std::max(longestHold, r.longestHoldMs);

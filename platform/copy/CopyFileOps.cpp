@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -69,6 +70,21 @@ bool mountOf(const std::string& folder, CopyDriveId& id)
     id.mountPoint = mount.mountPoint;
     id.deviceNumber = (static_cast<std::uint64_t>(mount.major) << 32) | mount.minor;
     return true;
+}
+
+std::int64_t deviceWrittenBytes(const CopyDriveId& id)
+{
+    if (!id.known())
+        return -1;
+    // The seventh field of a block device's statistics counts the 512-byte
+    // sectors written.
+    std::ifstream stat("/sys/dev/block/" + std::to_string(id.deviceNumber >> 32) + ":"
+                       + std::to_string(id.deviceNumber & 0xFFFFFFFFu) + "/stat");
+    std::uint64_t field[7] = {};
+    for (auto& f : field)
+        if (!(stat >> f))
+            return -1;
+    return static_cast<std::int64_t>(field[6] * 512);
 }
 
 // Every FAT keeps a file's size in 32 bits.
@@ -144,6 +160,7 @@ CopyFileOps CopyFileOps::real()
         return crcOf(path, crc, ReadFrom::DeviceAfterDrop, progress);
     };
     ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };
+    ops.deviceWritten = deviceWrittenBytes;
     ops.identifyDrive = mountOf;
     ops.driveMounted = [](const CopyDriveId& id) {
         CopyDriveId now;

@@ -70,6 +70,9 @@ struct CopyFileOps {
     std::function<bool(const std::string& path, std::uint32_t& crc)> fileCrc;
     // Flushes the whole file system holding the path; true on success.
     std::function<bool(const std::string& path)> syncDrive;
+    // The bytes the drive's device has written since it appeared, -1 when
+    // unknown: a flush that lasts is still progressing while they grow.
+    std::function<std::int64_t(const CopyDriveId& id)> deviceWritten;
     // The mount that holds the folder now.
     std::function<bool(const std::string& folder, CopyDriveId& id)> identifyDrive;
     // True while the drive is still mounted where it was, with the same

@@ -134,9 +134,10 @@ struct ReadBackPass {
 
 // The flush runs on a thread of its own that holds only what it needs, so a
 // drive that stops answering holds that thread and not the check: the wait
-// ends with the stop or end of the copy, or as a drive error once it has
-// lasted the stall limit. A thread left in its flush ends when the flush
-// returns (or with the process).
+// ends with the stop or end of the copy, or as a drive error once the device
+// has written nothing for the stall limit (a slow card with much to write
+// takes longer, and writes all along). A thread left in its flush ends when
+// the flush returns (or with the process).
 CopyService::Flush CopyService::flushDrive(const CopyRun& run)
 {
     struct State {
@@ -153,11 +154,20 @@ CopyService::Flush CopyService::flushDrive(const CopyRun& run)
         state->ok = ok;
         state->done.notify_all();
     }).detach();
-    const auto deadline = SteadyClock::now() + mTimings.stallLimit;
+    const auto written = [&] { return mOps.deviceWritten ? mOps.deviceWritten(run.drive) : -1; };
+    std::int64_t lastWritten = written();
+    auto deadline = SteadyClock::now() + mTimings.stallLimit;
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->finished) {
         if (cancelled(run))
             return Flush::Cancelled;
+        lock.unlock();
+        const std::int64_t bytes = written();
+        lock.lock();
+        if (bytes != lastWritten) {
+            lastWritten = bytes;
+            deadline = SteadyClock::now() + mTimings.stallLimit;
+        }
         if (SteadyClock::now() >= deadline)
             return Flush::Held;
         state->done.wait_for(lock, mTimings.poll);

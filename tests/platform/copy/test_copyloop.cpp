@@ -249,3 +249,18 @@ TEST_F(CopyLoop, TheReadBackPassReportsTheFilesLeftAndItsSpeedWhileItReads)
     EXPECT_LE(during.copied, during.total);
     EXPECT_LT(during.progress, 100);
 }
+
+// A flush that lasts counts as progressing while the device writes: what
+// the device has written is read from the system's own statistics of it.
+TEST_F(CopyLoop, TheDeviceCountsTheBytesAFlushWritesToIt)
+{
+    CopyDriveId drive;
+    ASSERT_TRUE(mOps.identifyDrive(mDrive->mountPoint(), drive));
+    EXPECT_EQ(drive.deviceNumber, mDrive->deviceNumber());
+    const std::int64_t before = mOps.deviceWritten(drive);
+    ASSERT_GE(before, 0);
+    testsupport::writeFile(mDrive->mountPoint() + "/roads.dat", std::string(4 << 20, 'r'));
+    ASSERT_TRUE(mOps.syncDrive(mDrive->mountPoint()));
+    EXPECT_GE(mOps.deviceWritten(drive) - before, std::int64_t(4) << 20);
+    EXPECT_EQ(mOps.deviceWritten(CopyDriveId()), -1);
+}

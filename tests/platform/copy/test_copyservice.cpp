@@ -6,6 +6,8 @@
 #include <future>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -532,6 +534,31 @@ TEST_F(CopyServiceTest, AFlushThatNeverEndsIsADriveErrorAndEndStillReturns)
     release->set_value();
     ending.wait();
     EXPECT_TRUE(ended) << "the end waited for the flush";
+}
+
+// A slow drive with much to write: its last flush lasts several stall
+// limits, and its device writes all along. That is no drive error.
+TEST_F(CopyServiceTest, AFlushThatLastsWhileTheDeviceWritesIsNoDriveError)
+{
+    auto written = std::make_shared<std::atomic<std::int64_t>>(0);
+    CopyFileOps ops = mFiles.ops();
+    ops.syncDrive = [written](const std::string&) {
+        // Four stall limits of writing, a piece each millisecond.
+        const auto end = std::chrono::steady_clock::now() + 4 * 300ms;
+        while (std::chrono::steady_clock::now() < end) {
+            written->fetch_add(4096);
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    };
+    ops.deviceWritten = [written](const CopyDriveId&) { return written->load(); };
+    CopyTimings timings = fastTimings();
+    timings.stallLimit = 300ms;
+    auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, timings);
+    mFiles.put("/src/a.bin", std::string(3000, 'a'));
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+    EXPECT_EQ(mRecorder.count(FileCopyStateDriveRemoved), 0);
 }
 
 // A drive whose read-backs need its device's cache dropped is read back in
