@@ -33,6 +33,7 @@
 #include <zlib.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/MapContent.h"
 #include "events/HDownloadState.h"
 #include "events/IHPlatformListener.h"
 #include "foundation/Deployment.h"
@@ -63,37 +64,6 @@ bool run(const std::string& program, const QStringList& args, const std::string&
 
 long signedCrc(std::uint32_t crc) { return crc >= 0x80000000u ? static_cast<long>(crc) - 0x100000000L : crc; }
 
-// Writes `size` bytes, compressible text or random data; their CRC-32.
-std::uint32_t writeContent(const std::string& path, std::int64_t size, bool random, unsigned seed)
-{
-    std::ofstream out(path, std::ios::binary);
-    std::vector<unsigned char> block(1 << 20);
-    std::mt19937_64 gen(seed);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    std::int64_t line = 0;
-    while (size > 0) {
-        std::size_t i = 0;
-        while (i < block.size()) {
-            if (random) {
-                const std::uint64_t v = gen();
-                std::memcpy(&block[i], &v, 8);
-                i += 8;
-                continue;
-            }
-            const std::string text = "segment " + std::to_string(line++) + " lat 37." + std::to_string(gen() % 100000)
-                                     + " lon 127." + std::to_string(gen() % 100000) + " speed 60\n";
-            const std::size_t n = std::min(text.size(), block.size() - i);
-            std::memcpy(&block[i], text.data(), n);
-            i += n;
-        }
-        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size, block.size()));
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
-        crc = crc32(crc, block.data(), static_cast<uInt>(n));
-        size -= static_cast<std::int64_t>(n);
-    }
-    return static_cast<std::uint32_t>(crc);
-}
-
 // The package as the server holds it: files/inf/<every INF the sample
 // vehicles name> and files/pkg/SAMPLE/..., below `folder`.
 struct Package {
@@ -108,27 +78,15 @@ bool makePackage(const std::string& work, std::int64_t mib, Package& package)
 {
     const std::string content = work + "/content";
     fs::create_directories(content);
+    const bench::Content c = bench::writePackageContent(
+        content, mib, [](unsigned i) { return "map" + std::to_string(i) + (i % 2 ? ".bin" : ".txt"); });
     QStringList names;
-    std::string biggest;
-    std::int64_t biggestSize = 0;
-    std::uint32_t biggestCrc = 0;
-    std::int64_t left = mib << 20;
-    // Map files of 64 KiB to 2.5 MiB and a few of up to 24 MiB, text and
-    // random in turn.
-    for (unsigned i = 0; left > 0; ++i) {
-        const std::int64_t size =
-            std::min<std::int64_t>(left, i % 40 == 0 ? ((i / 40) % 24 + 1) << 20 : ((i * 37) % 40 + 1) << 16);
-        const std::string name = "map" + std::to_string(i) + (i % 2 ? ".bin" : ".txt");
-        const std::uint32_t crc = writeContent(content + "/" + name, size, i % 2 == 1, i);
-        if (size > biggestSize) {
-            biggestSize = size;
-            biggest = name;
-            biggestCrc = crc;
-        }
-        names << QString::fromStdString(name);
-        left -= size;
-        package.contentBytes += size;
-    }
+    for (const auto& n : c.names)
+        names << QString::fromStdString(n);
+    const std::string& biggest = c.biggest;
+    const std::int64_t biggestSize = c.biggestSize;
+    const std::uint32_t biggestCrc = c.biggestCrc;
+    package.contentBytes = c.bytes;
     package.members = static_cast<std::size_t>(names.size());
     const std::string zipDir = work + "/zip";
     fs::create_directories(zipDir);

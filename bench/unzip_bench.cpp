@@ -25,6 +25,7 @@
 #include <zlib.h>
 
 #include "bench/BenchSupport.h"
+#include "bench/MapContent.h"
 #include "events/HDownloadState.h"
 #include "platform/archive/ArchiveService.h"
 #include "server/api/VehicleInfo.h"
@@ -41,39 +42,6 @@ bool run(const std::string& program, const QStringList& args, const std::string&
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QString::fromStdString(program), args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Writes a file of `size` bytes, compressible text or random data; returns its CRC-32.
-std::uint32_t writeFile(const std::string& path, std::int64_t size, bool random, unsigned seed)
-{
-    std::ofstream out(path, std::ios::binary);
-    std::vector<unsigned char> block(1 << 20);
-    std::mt19937_64 gen(seed);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    std::int64_t line = 0;
-    while (size > 0) {
-        if (random) {
-            for (std::size_t i = 0; i < block.size(); i += 8) {
-                const std::uint64_t v = gen();
-                std::memcpy(&block[i], &v, 8);
-            }
-        } else {
-            std::size_t i = 0;
-            while (i < block.size()) {
-                const std::string text = "segment " + std::to_string(line++) + " lat 48." +
-                                         std::to_string(gen() % 100000) + " lon 11." +
-                                         std::to_string(gen() % 100000) + " speed 50\n";
-                const std::size_t n = std::min(text.size(), block.size() - i);
-                std::memcpy(&block[i], text.data(), n);
-                i += n;
-            }
-        }
-        const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(size, block.size()));
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(n));
-        crc = crc32(crc, block.data(), static_cast<uInt>(n));
-        size -= static_cast<std::int64_t>(n);
-    }
-    return static_cast<std::uint32_t>(crc);
 }
 
 struct Waiter : IHPlatformListener {
@@ -121,28 +89,13 @@ int main(int argc, char** argv)
     fs::create_directories(work / "split");
     std::printf("work folder: %s, package content %lld MiB\n", work.c_str(), static_cast<long long>(totalMiB));
 
-    // Files of 64 KiB to 2.5 MiB with a few of up to 24 MiB, alternately
-    // text and random, up to the total.
-    std::vector<std::string> names;
-    std::string biggest;
-    std::int64_t biggestSize = 0;
-    std::uint32_t biggestCrc = 0;
-    std::int64_t left = totalMiB << 20;
-    for (unsigned i = 0; left > 0; ++i) {
-        const std::int64_t size =
-            std::min<std::int64_t>(left, i % 40 == 0 ? ((i / 40) % 24 + 1) << 20 : ((i * 37) % 40 + 1) << 16);
-        const std::string dir = "maps/region" + std::to_string(i % 5);
-        fs::create_directories(work / "src" / dir);
-        const std::string name = dir + "/file" + std::to_string(i) + (i % 2 ? ".bin" : ".txt");
-        const std::uint32_t crc = writeFile((work / "src" / name).string(), size, i % 2 == 1, i);
-        if (size > biggestSize) {
-            biggestSize = size;
-            biggest = name;
-            biggestCrc = crc;
-        }
-        names.push_back(name);
-        left -= size;
-    }
+    const bench::Content content = bench::writePackageContent((work / "src").string(), totalMiB, [](unsigned i) {
+        return "maps/region" + std::to_string(i % 5) + "/file" + std::to_string(i) + (i % 2 ? ".bin" : ".txt");
+    });
+    const std::vector<std::string>& names = content.names;
+    const std::string& biggest = content.biggest;
+    const std::int64_t biggestSize = content.biggestSize;
+    const std::uint32_t biggestCrc = content.biggestCrc;
     QStringList files;
     for (const auto& n : names)
         files << QString::fromStdString(n);
