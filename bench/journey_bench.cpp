@@ -161,8 +161,10 @@ bool servePackage(const Package& package, const std::string& data)
 }
 
 // The program's pipeline without the program: each entry's archive is
-// unpacked as soon as its volumes are downloaded; done when every download
-// and every unpacking has ended.
+// unpacked as soon as its volumes are downloaded, the unpacked bytes are
+// counted into the download service, as the program's facade does, and the
+// work is done when the download service reports every unpacking complete
+// (what the program's completion page waits for).
 class Pipeline : public IHPlatformListener {
 public:
     DownloadService* download = nullptr;
@@ -179,33 +181,25 @@ public:
             }
             const int k = static_cast<int>(entry);
             const std::string folder = savePath + "/" + inf.getVehicleName() + "/" + inf.getDestPath(k);
-            {
-                std::lock_guard<std::mutex> lock(mMutex);
-                ++mUnpacking;
-            }
             archive->unZipArChivedFile(folder + "/" + inf.getAgZipName(k), folder + "/", inf, k);
-        } else if (state == UpdateStateAllDownloadComplete) {
+        } else if (state == UpdateStateAllUnZipComplete) {
             std::lock_guard<std::mutex> lock(mMutex);
-            mDownloaded = true;
+            mDone = true;
             mChanged.notify_all();
         }
     }
     void onDownloadError(DownloadErrorInfo& error) override { fail("download error " + error.getDetail()); }
-    void onFileArchiveState(int& state, int&, std::uint64_t&, std::uint64_t&) override
+    void onFileArchiveState(int& state, int&, std::uint64_t& unzipped, std::uint64_t&) override
     {
-        if (state != ArchiveStateFinish)
-            return;
-        std::lock_guard<std::mutex> lock(mMutex);
-        --mUnpacking;
-        ++mUnpacked;
-        mChanged.notify_all();
+        if (state == ArchiveStateProgress)
+            download->setArchiveBytes(static_cast<std::int64_t>(unzipped));
     }
     void onFileArchiveError(DownloadErrorInfo& error) override { fail("unpacking error " + error.getDetail()); }
 
     bool wait()
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait(lock, [this] { return mFailed || (mDownloaded && mUnpacked > 0 && mUnpacking == 0); });
+        mChanged.wait(lock, [this] { return mFailed || mDone; });
         return !mFailed;
     }
 
@@ -219,10 +213,8 @@ private:
     }
     std::mutex mMutex;
     std::condition_variable mChanged;
-    bool mDownloaded = false;
+    bool mDone = false;
     bool mFailed = false;
-    int mUnpacking = 0;
-    int mUnpacked = 0;
 };
 
 // The same download and unpacking through the services; -1 on failure.
@@ -238,7 +230,9 @@ double servicesRound(const Package& package, journey::Journey& j, const std::str
     DownloadHost host;
     host.showScene = [](int scene) { std::fprintf(stderr, "the download service asks for scene %d\n", scene); };
     DownloadService download(&pipeline, host);
-    ArchiveService archive(&pipeline);
+    ArchiveService archive(&pipeline, [&download](std::int64_t bytes) {
+        download.setArchiveTotalBytes(download.getArchiveTotalBytes() + bytes);
+    });
     pipeline.download = &download;
     pipeline.archive = &archive;
     pipeline.savePath = target;
