@@ -151,16 +151,7 @@ protected:
     }
     // The drive's mount point as the storage service sees it now (a format
     // may mount it elsewhere).
-    std::string drivePath()
-    {
-        StorageDeviceList drives;
-        mFacade->getRemovableDriveInfo(drives);
-        for (const auto& d : drives) {
-            if (d.second.deviceNumber == mDrive->deviceNumber())
-                return d.first;
-        }
-        return std::string();
-    }
+    std::string drivePath() { return managertest::listedPathOf(*mFacade, *mDrive); }
 
     // Logs in, lists the vehicles and selects one of the sample package.
     // The hard-disk tests take the driver's Navi 8; the drive tests the

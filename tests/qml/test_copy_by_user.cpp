@@ -126,16 +126,21 @@ protected:
     {
         return managertest::waitFor([this, scene] { return count(scene) > 0; }, timeoutMs);
     }
-    std::string drivePath() const
+    // The update onto the drive confirmed and started; the map's volumes
+    // come slowly and the drive goes while they do: the removal popup.
+    void pullTheDriveDuringTheDownload()
     {
-        StorageDeviceList drives;
-        mFacade->getRemovableDriveInfo(drives);
-        for (const auto& d : drives) {
-            if (d.second.deviceNumber == mDrive->deviceNumber())
-                return d.first;
-        }
-        return std::string();
+        startTheUpdateOntoTheDrive();
+        ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+        ASSERT_TRUE(click("button_yes"));
+        ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+        server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+        mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
+        ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+        ASSERT_TRUE(mDrive->unmount());
+        ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
     }
+    std::string drivePath() const { return managertest::listedPathOf(*mFacade, *mDrive); }
     std::string scenesShown() const
     {
         return mScenes.join(QLatin1Char(' ')).toStdString();
@@ -189,16 +194,7 @@ TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
 {
     if (!attachDrive())
         return;
-    startTheUpdateOntoTheDrive();
-    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
-    ASSERT_TRUE(click("button_yes"));
-    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-    // The map's volumes come slowly; the drive goes while they do.
-    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
-    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
-    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
-    ASSERT_TRUE(mDrive->unmount());
-    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+    ASSERT_NO_FATAL_FAILURE(pullTheDriveDuringTheDownload());
     QObject* code = control("errorCode");
     ASSERT_TRUE(code);
     EXPECT_TRUE(code->property("text").toString().endsWith(" 204 : ERR_REMOVED_FLASH"))
@@ -228,15 +224,7 @@ TEST_F(CopyByUser, TryAgainWithTheDriveBackFinishesTheCopy)
 {
     if (!attachDrive())
         return;
-    startTheUpdateOntoTheDrive();
-    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
-    ASSERT_TRUE(click("button_yes"));
-    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
-    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
-    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
-    ASSERT_TRUE(mDrive->unmount());
-    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
+    ASSERT_NO_FATAL_FAILURE(pullTheDriveDuringTheDownload());
     server().clearFault();
 
     ASSERT_TRUE(mDrive->mount());

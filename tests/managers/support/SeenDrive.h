@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace managertest {
 
@@ -34,6 +35,19 @@ inline std::unique_ptr<testsupport::LoopDrive> attachSeenDrive(HPlatformInterfac
         return nullptr;
     }
     return drive;
+}
+
+// The drive's mount point as the storage service lists it now (a format
+// may mount it elsewhere); "" when it is not listed.
+inline std::string listedPathOf(HPlatformInterface& facade, const testsupport::LoopDrive& drive)
+{
+    StorageDeviceList drives;
+    facade.getRemovableDriveInfo(drives);
+    for (const auto& d : drives) {
+        if (d.second.deviceNumber == drive.deviceNumber())
+            return d.first;
+    }
+    return std::string();
 }
 
 } // namespace managertest
