@@ -17,6 +17,12 @@ class IResponse;        // parsed server answer (server/api)
 struct ErrorResponse;   // failed transfer (server/api)
 class DownloadErrorInfo; // download and unzip error record (server/download)
 
+// What became of the drive an onDetectDriverInfo event names.
+enum DriveChange : int {
+    DriveInserted = 1,
+    DriveRemoved = 2,
+};
+
 class IHPlatformListener {
 public:
     // A parsed server answer. Each receiver holds its own copy of the pointer.
@@ -65,7 +71,7 @@ public:
         logPrint(LOG_INFO, "IHPlatformListener::onFormatState", "State[%d] ", state);
     }
 
-    // The drive list changed; eventType 1 inserted, 2 removed.
+    // The drive list changed; eventType is a DriveChange.
     virtual void onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
     {
         (void)drives;

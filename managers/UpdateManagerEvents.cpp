@@ -288,10 +288,10 @@ void UpdateManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType
 {
     logPrint(LOG_INFO, "UpdateManager::onDetectDriverInfo", "drives[%zu] event[%d]", drives.size(), eventType);
     // The insert confirmations count the drives again on every change.
-    if (eventType == 1 || eventType == 2)
+    if (eventType == DriveInserted || eventType == DriveRemoved)
         emit mUpdateScene->removableDetectStateChanged();
     const int scene = mScene->getSceneId();
-    if (eventType != 2 || mFormatting || (scene != scene_UPDATE_DOWNLOAD && scene != scene_PORTABLE_DEVICE_COPY))
+    if (eventType != DriveRemoved || mFormatting || (scene != scene_UPDATE_DOWNLOAD && scene != scene_PORTABLE_DEVICE_COPY))
         return;
     if (mScene->getSelectedDiskIndex() == 0 || mUpdateScene->getCopyPauseState())
         return;

@@ -161,10 +161,9 @@ void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventTyp
     emit mScene->removableDetect();
     // A drive inserted while the vehicle pages show may hold the update
     // of one of the login's vehicles, or of another brand's.
-    constexpr int kDriveArrived = 1;
     const int scene = mScene->getSceneId();
     const int login = mScene->getLoginType();
-    if (eventType != kDriveArrived || mVehicleList.empty()
+    if (eventType != DriveInserted || mVehicleList.empty()
         || (scene != scene_VEHICLE_SELECT && scene != scene_VEHICLE_SELECT_INFO)
         || (login != LoginConstants::InMember && login != LoginConstants::InNonMember))
         return;

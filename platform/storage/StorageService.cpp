@@ -108,14 +108,14 @@ void StorageService::onMountTableChanged()
         logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
                  entry.first.c_str(), watcher, 0.0);
         logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED USB REMOVE: %s", entry.first.c_str());
-        report(entry.second, 2);
+        report(entry.second, DriveRemoved);
     }
     for (const auto& entry : changes.inserted) {
         logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
                  entry.first.c_str(), watcher, entry.second.totalSize);
         if (entry.second.totalSize > 0) {
             logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED USB INSERT: %s", entry.first.c_str());
-            report(entry.second, 1);
+            report(entry.second, DriveInserted);
         }
     }
 }
@@ -140,9 +140,9 @@ void StorageService::report(const StorageDeviceInfo& drive, int event)
     record.deviceNode = drive.deviceNode;
     record.deviceNumber = drive.deviceNumber;
     StorageDeviceList list{{drive.volumeName, record}};
-    if (event == 1) {
+    if (event == DriveInserted) {
         mListener->onDetectDriverInfo(list, event);
-    } else if (event == 2) {
+    } else if (event == DriveRemoved) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(mOptions.removalRecheckMs));

@@ -47,7 +47,7 @@ public:
     // Detection ------------------------------------------------------------
     // Takes the current drives as known and starts watching the mount table.
     bool detectMediaStart();
-    // Reports an insert (1) at once; a removal (2) only when three reads,
+    // Reports an insert at once; a removal only when three reads,
     // 30 ms apart, no longer find the drive.
     void notifyMediaChanged(const std::string& drive, int& event);
 
