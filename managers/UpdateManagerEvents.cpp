@@ -118,9 +118,9 @@ void UpdateManager::downloadFinished()
     if (scene == scene_VEHICLE_LIST_MULTI_SELECTION || scene == scene_DEALER_DOWNLOAD_COMPLETED_INFO
         || mUpdateScene->getDealerModeJoin())
         return;
-    const int region = mScene->getRegionType();
-    mScene->sendCurrentViewMode(region == 3 || region == 4 || region == 5 ? scene_NO_IDLLING
-                                                                          : scene_UPDATE_DOWNLOAD_COMPLETE);
+    mScene->sendCurrentViewMode(SceneController::isEuropeanRegionType(mScene->getRegionType())
+                                    ? scene_NO_IDLLING
+                                    : scene_UPDATE_DOWNLOAD_COMPLETE);
 }
 
 void UpdateManager::onDownloadError(DownloadErrorInfo& error)

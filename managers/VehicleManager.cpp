@@ -511,9 +511,8 @@ void VehicleManager::startUpdateChecks()
     const bool network = mPlatform->requestNetworkState();
     if (mScene->getSelectedDiskIndex() >= 1) {
         const double size = firstDriveGB();
-        const int region = mScene->getRegionType();
-        if ((region == 3 || region == 4 || region == 5) && platformIn(mSelected.platform, {"7", "8"})
-            && size <= 16.0) {
+        const bool european = SceneController::isEuropeanRegionType(mScene->getRegionType());
+        if (european && platformIn(mSelected.platform, {"7", "8"}) && size <= 16.0) {
             mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_NOT_SUPPORT_RU);
             return;
         }

@@ -142,7 +142,7 @@ void SceneController::sendCurrentViewMode(int sceneID)
     }
     if (sceneID == sceneid::scene_SETTINGS_TERMS)
         sendSettingDocReadeRequest();
-    nSceneQmlAddress = scenetable::documentOf(sceneID, nRegionType == 0);
+    nSceneQmlAddress = scenetable::documentOf(sceneID, nRegionType == region_KOREA);
     emit sceneQmlAddressChanged();
     if (sceneID == sceneid::scene_HOME)
         setAccountEMail(QString());
@@ -160,7 +160,7 @@ void SceneController::sendBeforeSceneViewMode(int sceneID)
     logPrint(LOG_INFO, tag, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID, nBeforeSceneID);
     nSceneID = nBeforeSceneID;
     emit sceneIdChanged();
-    nSceneQmlAddress = scenetable::documentOf(nSceneID, nRegionType == 0);
+    nSceneQmlAddress = scenetable::documentOf(nSceneID, nRegionType == region_KOREA);
     emit sceneQmlAddressChanged();
 }
 

@@ -126,6 +126,26 @@ public:
     };
     Q_ENUM(eUrlType)
 
+    // The regions the pages offer, in nRegionType (systemInfo.region_…).
+    enum eRegionType {
+        region_KOREA = 0,
+        region_UNITED_STATES = 1,
+        region_CANADA = 2,
+        region_EUROPE = 3,
+        region_RUSSIA = 4,
+        region_TURKEY = 5,
+        region_AUSTRALIA = 6,
+        region_NEW_ZEALAND = 7,
+        region_BRAZIL = 8,
+        region_MIDDLE_EAST = 9,
+    };
+    Q_ENUM(eRegionType)
+    // Europe, Russia and Turkey: the regions the European service covers.
+    static bool isEuropeanRegionType(int regionType)
+    {
+        return regionType == region_EUROPE || regionType == region_RUSSIA || regionType == region_TURKEY;
+    }
+
     // The production instance, built on first use with the process-wide
     // facade (safe under concurrent first calls); never destroyed. Only the
     // program's wiring calls it; everything else gets the controller handed in.

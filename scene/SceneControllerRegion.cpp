@@ -40,24 +40,24 @@ QString softwareLicenseSuffix(int region, const QString& language)
         "fi_FI", "hu_HU", "lv_LV", "lt_LT", "pl_PL", "ro_RO", "sk_SK", "sl_SI", "sv_SE", "nb_NO", "uk_UA",
     };
     switch (region) {
-    case 0:
+    case SceneController::region_KOREA:
         return QStringLiteral("koKR");
-    case 2:
-    case 3:
+    case SceneController::region_CANADA:
+    case SceneController::region_EUROPE:
         for (const char* locale : kEuropeanLocales) {
             if (language == QLatin1String(locale))
                 return QString(language).remove(QLatin1Char('_'));
         }
         return QStringLiteral("enUK");
-    case 4:
+    case SceneController::region_RUSSIA:
         return language == QLatin1String("ru_RU") ? QStringLiteral("ruRU") : QStringLiteral("enRU");
-    case 5:
+    case SceneController::region_TURKEY:
         return language == QLatin1String("tr_TR") ? QStringLiteral("trTR") : QStringLiteral("enUK");
-    case 6:
+    case SceneController::region_AUSTRALIA:
         return QStringLiteral("enAU");
-    case 9:
+    case SceneController::region_MIDDLE_EAST:
         return QStringLiteral("enME");
-    default: // 1, 7, 8 and unknown regions
+    default: // the United States, New Zealand, Brazil and unknown regions
         return QStringLiteral("enUS");
     }
 }

@@ -91,7 +91,7 @@ void SceneController::sendSettingsSave(int region, int brand)
     }
     setRegionType(region);
     applyBrandFonts(brand);
-    if (region != 0)
+    if (region != region_KOREA)
         setBrandType(brand);
     else
         logPrint(LOG_INFO, tag, "Settings Save mRegioneValue Kor => [ %d ] ", brand);

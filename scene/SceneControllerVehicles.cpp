@@ -121,7 +121,7 @@ bool wildcardMatch(const QString& pattern, const QString& text)
 
 bool SceneController::koreanNames() const
 {
-    return nRegionType == 0 && nCurrentLanguage.contains(QLatin1String("ko_KR"));
+    return nRegionType == region_KOREA && nCurrentLanguage.contains(QLatin1String("ko_KR"));
 }
 
 QString SceneController::displayDeviceName(const VehicleInfo& vehicle) const

@@ -263,7 +263,7 @@ Item {
     readonly property int siteDealerPasswordSearch: 5
     readonly property int siteDealerAccountsJoin: 6
 
-    // regions
+    // regions (SceneController::eRegionType)
     readonly property int region_KOREA: 0
     readonly property int region_UNITED_STATES: 1
     readonly property int region_CANADA: 2

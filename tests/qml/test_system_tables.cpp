@@ -325,6 +325,7 @@ TEST_F(SystemTables, PageConstantsAreTheNamesOfTheProgram)
         {QMetaEnum::fromType<sceneid::SceneId>(), "scene_"},
         {QMetaEnum::fromType<UpdateSceneController::eUpdateStatus>(), "status_UP_"},
         {QMetaEnum::fromType<SceneController::eUrlType>(), "site"},
+        {QMetaEnum::fromType<SceneController::eRegionType>(), "region_"},
     };
     const QMetaObject* meta = info->metaObject();
     for (const Group& group : groups) {
