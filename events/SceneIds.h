@@ -3,7 +3,7 @@
 // the pages know them by (SystemInfo.qml holds the same names and numbers).
 // The services ask for a scene through their host, the managers and scene
 // controllers request and compare them, the scene table maps them to
-// documents. 27, 28, 29 and 78 have no document.
+// documents. The three save-path scenes have no document.
 #include <QObject>
 
 namespace sceneid {
