@@ -2,7 +2,6 @@
 // The one numeric space of progress and result states shared by the
 // download, unzip, copy and format events and by DownloadErrorInfo::state.
 
-
 enum HDownloadState : int {
     UpdateStateIdle = 0,
     UpdateStateDownloadCalcDatas = 4,
