@@ -14,6 +14,10 @@
 #include "server/inf/INFFileData.h"
 #include "server/selfupdate/LiveUpdateService.h"
 
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
 namespace {
 
 // The copy service's view of the program: the journal of the current
@@ -64,7 +68,22 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
     services.liveUpdate = [](HPlatformInterface* facade) {
         return std::make_unique<LiveUpdateService>(facade, facade->getConfigScript());
     };
-    services.storage = [](HPlatformInterface* facade) { return std::make_unique<StorageService>(facade); };
+    services.storage = [](HPlatformInterface* facade) {
+        StorageOptions options;
+        // A test installation lets image files on loop devices stand in for
+        // sticks (the kernel never reports loop devices as removable): the
+        // loop disks named, separated by blanks ("loop3 loop7").
+        const char* loops = std::getenv("ORVANDO_REMOVABLE_LOOPS");
+        std::istringstream names(loops ? loops : "");
+        for (std::string name; names >> name;) {
+            if (name.rfind("loop", 0) == 0) {
+                options.scan.sysfs.removableLoops.push_back(name);
+                logPrint(LOG_INFO, "HPlatformInterface::Services::real", "%s counts as a removable drive",
+                         name.c_str());
+            }
+        }
+        return std::make_unique<StorageService>(facade, options);
+    };
     services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
     services.errorLog = [] { return std::make_unique<ErrorLogRepository>(); };
     return services;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -87,7 +88,10 @@ bool readBlockAttributes(const SysfsOptions& options, std::uint32_t major, std::
 
     bool removableFlag = false;
     readFlag(disk / "removable", removableFlag);
-    a.removable = isRemovableDiskName(a.diskName, removableFlag, options.loopIsRemovable);
+    a.removable = isRemovableDiskName(a.diskName, removableFlag, options.loopIsRemovable)
+                  || (a.diskName.rfind("loop", 0) == 0
+                      && std::find(options.removableLoops.begin(), options.removableLoops.end(), a.diskName)
+                             != options.removableLoops.end());
 
     bool ro = false;
     if (readFlag(device / "ro", ro) && ro)

@@ -3,15 +3,18 @@
 // removable or read-only, and whether it spins.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace os::drives {
 
 // Where sysfs lives and which devices count as removable. Tests point the
 // root at a fake tree, or count loop devices as removable (which the kernel
-// never reports) so that an image file can stand in for a stick.
+// never reports) so that an image file can stand in for a stick: every loop
+// device, or only the loop disks named ("loop3").
 struct SysfsOptions {
     std::string root = "/sys";
     bool loopIsRemovable = false;
+    std::vector<std::string> removableLoops;
 };
 
 struct BlockAttributes {

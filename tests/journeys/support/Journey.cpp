@@ -190,6 +190,11 @@ bool Journey::announceRelease(const std::string& version, const std::string& pro
     return true;
 }
 
+void Journey::countAsRemovable(const std::string& deviceNode)
+{
+    mRemovableLoops << QString::fromStdString(deviceNode.substr(deviceNode.rfind('/') + 1));
+}
+
 bool Journey::start()
 {
     return launch() && waitForProbe(kStartLimitMs);
@@ -205,6 +210,8 @@ bool Journey::launch()
     env.insert("QT_SCALE_FACTOR", "1");
     env.insert("QT_AUTO_SCREEN_SCALE_FACTOR", "0");
     env.insert("ORVANDO_UI_PROBE", mProbePath);
+    if (!mRemovableLoops.isEmpty())
+        env.insert("ORVANDO_REMOVABLE_LOOPS", mRemovableLoops.join(' '));
     // The document views' web engine refuses to start for root with its sandbox.
     if (::geteuid() == 0)
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -53,6 +53,12 @@ public:
     // beside the current Vantrel.
     bool announceRelease(const std::string& version, const std::string& programExe);
 
+    // A loop device ("/dev/loop3") that the program counts as a removable
+    // drive from its next start on: an image file on it stands in for a
+    // stick (the kernel never reports a loop device as removable). Loop
+    // devices of other tests on the machine stay fixed disks to it.
+    void countAsRemovable(const std::string& deviceNode);
+
     // Starts the program (again, keeping its user folders) and waits until
     // its probe answers.
     bool start();
@@ -136,6 +142,7 @@ private:
     std::string mCaFile;
     std::unique_ptr<QProcess> mProgram;
     QString mProbePath;
+    QStringList mRemovableLoops;
 };
 
 } // namespace journey

@@ -90,6 +90,33 @@ TEST_F(LoopDevice, WatcherSeesMountAndUnmountAndScanFindsTheVolume)
     EXPECT_FALSE(watcher.running());
 }
 
+// A test installation names the loop disks that stand in for sticks: only
+// those count as removable, not another test's loop device.
+TEST_F(LoopDevice, OnlyTheLoopDisksNamedCountAsRemovable)
+{
+    ASSERT_TRUE(mDrive->mount());
+    const std::string disk = mDrive->device().substr(mDrive->device().rfind('/') + 1);
+    const struct {
+        std::vector<std::string> named;
+        bool removable;
+    } cases[] = {
+        {{disk}, true},
+        {{"loop" + disk.substr(4) + "0", "sdb"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        ScanOptions options;
+        options.sysfs.removableLoops = c.named;
+        std::vector<MountedVolume> volumes;
+        int error = 0;
+        ASSERT_TRUE(scanMountedVolumes(options, volumes, error));
+        bool found = false;
+        for (const auto& v : volumes)
+            found = found || v.mountPoint == mDrive->mountPoint();
+        EXPECT_EQ(c.removable, found) << (c.named.empty() ? std::string("none") : c.named.front());
+    }
+}
+
 TEST_F(LoopDevice, OpenFilesBlockTheUnmount)
 {
     ASSERT_TRUE(mDrive->mount());
