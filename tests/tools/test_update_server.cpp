@@ -108,6 +108,32 @@ TEST_F(UpdateServerTest, SlowFaultHoldsTheHeadersThenSendsTheWholeBodyAByteAtATi
     }
 }
 
+// A guest sees the vehicles of the region the login names: the region's own
+// list where the data gives one, else the default list.
+TEST_F(UpdateServerTest, GuestVehiclesFollowTheRegion)
+{
+    const struct {
+        const char* brand;
+        const char* region;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {
+        {"LM", "EU", "LM_VELA_EU_NAV.inf", "LM_ASTER_NAV.inf"},
+        {"LM", "KR", "LM_ASTER_NAV.inf", "LM_VELA_EU_NAV.inf"},
+        {"ZO", "EU", "ZO_MIRA_NAV.inf", "LM_VELA_EU_NAV.inf"},
+    };
+    for (const auto& c : cases) {
+        http::Session session;
+        session.setUrl(url("/api/ChkRegistV2"));
+        session.setBody(std::string(R"({"D1":"","D2":")") + c.brand + R"(","D3":"","D4":")" + c.region
+                        + R"(","D5":"g","D6":"U"})");
+        const http::Response answer = session.post();
+        ASSERT_TRUE(answer.isSuccess()) << c.region;
+        EXPECT_NE(answer.body.find(c.shown), std::string::npos) << c.brand << " " << c.region;
+        EXPECT_EQ(answer.body.find(c.notShown), std::string::npos) << c.brand << " " << c.region;
+    }
+}
+
 TEST_F(UpdateServerTest, JournalNeverHoldsThePassword)
 {
     http::Session session;

@@ -63,7 +63,11 @@ bool ServerData::load(const std::string& dataDir, std::string& error)
             account.vehicles = a.value("vehicles", std::vector<std::string>());
             mAccounts.push_back(account);
         }
-        mGuestVehicles = doc.value("guestVehicles", std::map<std::string, std::vector<std::string>>());
+        using GuestLists = std::map<std::string, std::vector<std::string>>;
+        mGuestVehicles = doc.value("guestVehicles", GuestLists());
+        const nlohmann::json regions = doc.value("regions", nlohmann::json::object());
+        for (const auto& region : regions.items())
+            mRegionGuestVehicles[region.key()] = region.value().value("guestVehicles", GuestLists());
         mVehicles = doc.at("vehicles");
         mPlatformImages = doc.value("platformImages", std::map<std::string, std::string>());
         mMapImages = doc.value("mapImages", std::map<std::string, std::string>());
@@ -78,6 +82,11 @@ bool ServerData::load(const std::string& dataDir, std::string& error)
             for (const auto& id : account.vehicles)
                 if (!mVehicles.contains(id))
                     throw std::runtime_error("account " + account.id + " names unknown vehicle " + id);
+        for (const auto& region : mRegionGuestVehicles)
+            for (const auto& brand : region.second)
+                for (const auto& id : brand.second)
+                    if (!mVehicles.contains(id))
+                        throw std::runtime_error("region " + region.first + " names unknown vehicle " + id);
     } catch (const std::exception& e) {
         error = std::string("server.json: ") + e.what();
         return false;
@@ -93,8 +102,14 @@ const Account* ServerData::findAccount(const std::string& brand, const std::stri
     return nullptr;
 }
 
-std::vector<std::string> ServerData::guestVehicles(const std::string& brand) const
+std::vector<std::string> ServerData::guestVehicles(const std::string& brand, const std::string& region) const
 {
+    const auto regional = mRegionGuestVehicles.find(region);
+    if (regional != mRegionGuestVehicles.end()) {
+        const auto own = regional->second.find(brand);
+        if (own != regional->second.end())
+            return own->second;
+    }
     auto it = mGuestVehicles.find(brand);
     return it == mGuestVehicles.end() ? std::vector<std::string>() : it->second;
 }

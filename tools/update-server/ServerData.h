@@ -35,7 +35,10 @@ public:
 
     // Null when the brand has no such account.
     const Account* findAccount(const std::string& brand, const std::string& id) const;
-    std::vector<std::string> guestVehicles(const std::string& brand) const;
+    // The vehicles a guest of the brand sees in the region (the request's
+    // region code, "EU"): the region's own list where the data gives one,
+    // else the default list.
+    std::vector<std::string> guestVehicles(const std::string& brand, const std::string& region) const;
     bool knowsBrand(const std::string& brand) const;
 
     // The vehicle-list answer for `user` with these vehicles; URLs start
@@ -56,6 +59,7 @@ private:
     std::vector<std::string> mLanguages;
     std::vector<Account> mAccounts;
     std::map<std::string, std::vector<std::string>> mGuestVehicles;
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> mRegionGuestVehicles;
     nlohmann::json mVehicles;
     std::map<std::string, std::string> mPlatformImages;
     std::map<std::string, std::string> mMapImages;

@@ -356,7 +356,8 @@ void UpdateServer::onRegister(const httplib::Request& req, httplib::Response& re
         return;
     }
     if (str(body, "D1").empty() && encryptedPassword.empty()) {
-        res.set_content(mData.vehicleListAnswer("guest", mData.guestVehicles(brand), origin(req)), kText);
+        const std::vector<std::string> vehicles = mData.guestVehicles(brand, str(body, "D4"));
+        res.set_content(mData.vehicleListAnswer("guest", vehicles, origin(req)), kText);
         return;
     }
     const Account* account = mData.findAccount(brand, id);
