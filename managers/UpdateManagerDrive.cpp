@@ -202,10 +202,11 @@ void UpdateManager::onFormatResult(bool finished)
         // Package files still to download: the download page; else the copy.
         const bool pending = !mPlatform->isArchiveFinished();
         mScene->sendCurrentViewMode(pending ? scene_UPDATE_DOWNLOAD : scene_PORTABLE_DEVICE_COPY);
-        // The package is all on the hard disk: the copy page has nothing to
-        // start, so its copy starts here.
-        if (!pending)
-            startDownload();
+        // Neither page starts anything itself (on the hard-disk road the save
+        // path's OK does): the download, each file copied onto the drive as
+        // it is ready, or the copy of a package already on the hard disk
+        // starts here.
+        startDownload();
         return;
     }
     ++mFormatAttempts;

@@ -174,7 +174,8 @@ protected:
         mScenes.clear();
         mScene->onSceneState(VEHICLEM, 907);
     }
-    // The download page's start.
+    // The save path's OK on the hard-disk road: the download page, and the
+    // download started.
     void startDownload()
     {
         mScene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
@@ -304,10 +305,10 @@ TEST_F(UpdatePipeline, OntoALoopDrive)
     // The sample vehicle keeps its map on an SD card: the guide comes first.
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
     mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
-    // Formatted, then the download page: nothing is downloaded yet.
+    // Formatted, then the download page, whose download starts by itself:
+    // nothing was downloaded before.
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     EXPECT_TRUE(mUpdateScene->getFormatState());
-    startDownload();
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
 
     const std::string drive = drivePath();
@@ -339,11 +340,10 @@ TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
     if (!attachDrive())
         return;
     selectVehicle(1);
-    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
-    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     // The map's volumes come slowly; the drive goes while they do.
     server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
-    startDownload();
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
     const std::string drive = drivePath();
     ASSERT_TRUE(mDrive->unmount());

@@ -132,10 +132,11 @@ protected:
     {
         startTheUpdateOntoTheDrive();
         ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+        // The map's volumes come slowly; the drive goes while they do. The
+        // download starts by itself once the drive is formatted.
+        server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
         ASSERT_TRUE(click("button_yes"));
         ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-        server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
-        mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
         ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
         ASSERT_TRUE(mDrive->unmount());
         ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
@@ -176,8 +177,8 @@ TEST_F(CopyByUser, GuideFormatConfirmationFormatAndCopy)
     ASSERT_TRUE(click("button_yes"));
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     EXPECT_TRUE(mUpdateScene->getFormatState());
-    // The download page's start; the package goes onto the drive.
-    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
+    // The download starts by itself once the drive is formatted; the
+    // package goes onto the drive.
     ASSERT_TRUE(managertest::waitFor([this] {
         return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
     })) << scenesShown();
@@ -250,7 +251,6 @@ TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
     ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
     ASSERT_TRUE(click("button_yes"));
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-    mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }));
 
     // Again onto the drive: formatted, then the copy page copies it.
