@@ -1,0 +1,186 @@
+// A guest in Europe as they meet the program, driven from outside with the
+// pointer and the keyboard: the region changed to Europe in the settings
+// with its terms, the brand chosen, the guest's vehicle selected, an SD card
+// (an exFAT image on a loop device) put in while the selected vehicle
+// shows, the SD card guide, the format confirmation and the format, the
+// download with each file copied onto the card as it is ready and checked
+// there, the idle warning and the completion. The files on the card are
+// then read back from the device itself and must equal the package's.
+#include "journeys/support/Journey.h"
+#include "os/FileSync.h"
+#include "os/drives/support/LoopDrive.h"
+#include "testsupport/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    return new QCoreApplication(argc, argv);
+}
+
+namespace {
+
+// What the drive selection shows for the card: its label and size.
+const char* kCardLabel = "GUESTSD";
+const char* kCardShown = "GUESTSD Drive ( 0.25 GB )";
+
+// Every file below `folder` with that name.
+QStringList filesNamed(const std::string& folder, const QString& name)
+{
+    QStringList found;
+    QDirIterator it(QString::fromStdString(folder), {name}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+// The file's size and CRC-32 (signed, as the package description writes
+// it) as the device holds it: read with the caches dropped.
+bool readBack(const std::string& path, std::uint64_t& size, std::int64_t& crc, std::string& why)
+{
+    uLong sum = crc32(0L, Z_NULL, 0);
+    size = 0;
+    const int error = os::readFromDevice(path, [&](const void* data, std::size_t n) {
+        sum = crc32(sum, static_cast<const Bytef*>(data), static_cast<uInt>(n));
+        size += n;
+        return true;
+    });
+    if (error != 0) {
+        why = path + ": " + std::strerror(error);
+        return false;
+    }
+    crc = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
+    return true;
+}
+
+// The mount point of the device now (the format mounts it again).
+std::string mountPointOf(const std::string& device)
+{
+    std::ifstream mounts("/proc/self/mounts");
+    std::string source, target, rest;
+    while (mounts >> source >> target && std::getline(mounts, rest)) {
+        if (source == device)
+            return target;
+    }
+    return {};
+}
+
+TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
+{
+    // The card's device comes first and goes last: the program counts it
+    // as removable from its start, and it is only put in later.
+    std::string reason;
+    std::unique_ptr<testsupport::LoopDrive> card = testsupport::LoopDrive::create(256, reason);
+    if (!card)
+        GTEST_SKIP() << "no loop device: " << reason;
+    journey::Journey j("guest");
+    if (!j.ready())
+        GTEST_SKIP() << j.whyNotReady();
+    j.countAsRemovable(card->device());
+    ASSERT_TRUE(j.start()) << j.logTail();
+
+    // The first start is in Korea: its terms, then the region is changed
+    // in the settings.
+    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
+    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
+        ASSERT_TRUE(j.click(answer)) << answer;
+    ASSERT_TRUE(j.click("button_yes"));
+    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
+    ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
+    ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
+    ASSERT_TRUE(j.clickText("Europe")) << j.shownNames();
+    j.shot("settings-europe");
+    ASSERT_TRUE(j.click("button_yes"));
+    // The region's notice, then the European terms (one licence).
+    ASSERT_TRUE(j.waitShown("regionText").found) << j.shownNames();
+    EXPECT_TRUE(j.now("regionText").text.contains("Europe")) << j.now("regionText").text.toStdString();
+    j.shot("region-changed");
+    ASSERT_TRUE(j.click("button_yes"));
+    ASSERT_TRUE(j.waitGone("regionText")) << j.shownNames();
+    ASSERT_TRUE(j.click("naviSystemSWLicenseRadioUse")) << j.shownNames();
+    j.shot("european-terms");
+    ASSERT_TRUE(j.click("button_yes"));
+
+    // Outside Korea the brands come without a login: a guest goes on.
+    ASSERT_TRUE(j.waitShown("homeBrand_lustrem_btn").found) << j.shownNames();
+    j.shot("brands");
+    ASSERT_TRUE(j.click("homeBrand_lustrem_btn"));
+    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames() << j.logTail();
+    ASSERT_TRUE(j.waitShown("firstGuideText", 60000).found) << j.shownNames();
+    ASSERT_TRUE(j.click("buttonOK"));
+    ASSERT_TRUE(j.waitShown("selectVehicleInfoListView", 60000).found) << j.shownNames() << j.logTail();
+    // The European guest's vehicle, with its SD card on an exFAT head unit.
+    ASSERT_TRUE(j.clickText("Vela")) << j.shownNames();
+    ASSERT_TRUE(j.clickText("Navi 10 EU")) << j.shownNames();
+    j.shot("vehicle-list");
+    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Next", 60000).found) << j.shownNames();
+    j.shot("selected-vehicle");
+
+    // The card goes in while the page shows; the page offers it at once.
+    ASSERT_TRUE(card->makeExfat(kCardLabel));
+    ASSERT_TRUE(card->mount()) << "exFAT could not be mounted (exfat-fuse)";
+    ASSERT_TRUE(j.waitText(kCardShown).found) << j.shownNames() << j.logTail();
+    j.shot("card-inserted");
+    ASSERT_TRUE(j.clickText("Next"));
+
+    // The SD card guide, then the format confirmation naming the card.
+    ASSERT_TRUE(j.waitShown("buttonSDCardInfoConfirm").found) << j.shownNames();
+    j.shot("sd-card-guide");
+    ASSERT_TRUE(j.click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(j.waitShown("driveText").found) << j.shownNames();
+    EXPECT_TRUE(j.now("driveText").text.contains(kCardLabel)) << j.now("driveText").text.toStdString();
+    j.shot("format-confirmation");
+    j.longestGapMs();
+    ASSERT_TRUE(j.click("button_yes"));
+
+    // Formatted, the download page: the download runs, each file copied
+    // onto the card and checked there as it is ready.
+    ASSERT_TRUE(j.waitShown("qrc:/qml/scene/UpdateDownload.qml", 120000).found) << j.shownNames() << j.logTail();
+    const int heldFormatting = j.longestGapMs();
+    j.shot("download-and-copy");
+    // In Europe the idle warning comes first, then the completion.
+    ASSERT_TRUE(j.waitShown("qrc:/qml/popup/NoIdling.qml", 240000).found) << j.shownNames() << j.logTail();
+    const int heldCopying = j.longestGapMs();
+    j.shot("idle-warning");
+    ASSERT_TRUE(j.click("button_yes"));
+    ASSERT_TRUE(j.waitShown("complete_body", 60000).found) << j.shownNames();
+    j.shot("complete");
+    // How long the window was held is printed, not asserted: each figure
+    // includes building the page that follows, a figure of the machine's
+    // speed rather than a fault of the program.
+    std::cout << "longest hold of the event loop during the format: " << heldFormatting << " ms" << std::endl;
+    std::cout << "longest hold of the event loop during the download and copy: " << heldCopying << " ms" << std::endl;
+    std::cout << "peak memory " << j.peakMemoryMiB() << " MiB" << std::endl;
+    EXPECT_EQ(0, j.quit());
+
+    // The package's files on the card, read back from the device.
+    const std::string mounted = mountPointOf(card->device());
+    ASSERT_FALSE(mounted.empty()) << "the card is not mounted after the copy";
+    ASSERT_EQ(0, os::dropDeviceCache(mounted));
+    const nlohmann::json package =
+        nlohmann::json::parse(testsupport::readFile(updateserver::sampleDataDir() + "/package.json"));
+    for (const char* kind : {"plain", "split"}) {
+        const nlohmann::json& file = package[kind];
+        const QStringList found = filesNamed(mounted, QString::fromStdString(file["name"].get<std::string>()));
+        ASSERT_EQ(1, found.size()) << kind << " on the card";
+        std::uint64_t size = 0;
+        std::int64_t crc = 0;
+        std::string why;
+        ASSERT_TRUE(readBack(found.front().toStdString(), size, crc, why)) << why;
+        EXPECT_EQ(file["size"].get<std::uint64_t>(), size) << kind;
+        EXPECT_EQ(file["crc"].get<std::int64_t>(), crc) << kind;
+    }
+}
+
+} // namespace
