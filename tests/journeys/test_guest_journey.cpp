@@ -15,12 +15,16 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
@@ -61,6 +65,40 @@ bool readBack(const std::string& path, std::uint64_t& size, std::int64_t& crc, s
     }
     crc = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
     return true;
+}
+
+// How long the window held its event loop while the journey waited for a
+// control: the longest hold before the last ask of the wait (the work then
+// under way) and the last ask's own, which may include building the page
+// that came.
+struct Held {
+    bool shown = false;
+    int working = 0;
+    int last = 0;
+};
+
+// Waits until the control shows, asking the probe about every tenth of a
+// second how long the window was held since the ask before; `each` runs at
+// every ask (a look at the card, a picture).
+Held watchUntilShown(journey::Journey& j, const QString& objectName, int timeoutMs,
+                     const std::function<void()>& each = nullptr)
+{
+    Held held;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && j.running()) {
+        const int gap = j.longestGapMs();
+        if (j.now(objectName).found) {
+            held.shown = true;
+            held.last = gap;
+            return held;
+        }
+        held.working = std::max(held.working, gap);
+        if (each)
+            each();
+        QThread::msleep(100);
+    }
+    return held;
 }
 
 // The mount point of the device now (the format mounts it again).
@@ -141,26 +179,52 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
     ASSERT_TRUE(j.waitShown("driveText").found) << j.shownNames();
     EXPECT_TRUE(j.now("driveText").text.contains(kCardLabel)) << j.now("driveText").text.toStdString();
     j.shot("format-confirmation");
+    // The map's volumes come slowly, so that the other file is on the card
+    // while they still come: each file is copied as it is ready.
+    j.server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
     j.longestGapMs();
     ASSERT_TRUE(j.click("button_yes"));
 
     // Formatted, the download page: the download runs, each file copied
     // onto the card and checked there as it is ready.
-    ASSERT_TRUE(j.waitShown("qrc:/qml/scene/UpdateDownload.qml", 120000).found) << j.shownNames() << j.logTail();
-    const int heldFormatting = j.longestGapMs();
-    j.shot("download-and-copy");
-    // In Europe the idle warning comes first, then the completion.
-    ASSERT_TRUE(j.waitShown("qrc:/qml/popup/NoIdling.qml", 240000).found) << j.shownNames() << j.logTail();
-    const int heldCopying = j.longestGapMs();
+    const Held formatting = watchUntilShown(j, "download_label", 120000);
+    ASSERT_TRUE(formatting.shown) << j.shownNames() << j.logTail();
+    j.shot("downloading");
+    bool copiedWhileDownloading = false;
+    const auto mapVolumesServed = [&j] {
+        int served = 0;
+        for (const auto& r : j.server().requests()) {
+            const std::string path = r.value("path", std::string());
+            served += r.value("method", std::string()) == "GET" && path.find("/SAMPLE/MAP/") != std::string::npos;
+        }
+        return served;
+    };
+    const int mapVolumes = static_cast<int>(
+        nlohmann::json::parse(testsupport::readFile(updateserver::sampleDataDir() + "/package.json"))["split"]["volumes"]
+            .size());
+    // In Europe the idle warning comes at the end, then the completion.
+    const Held copying = watchUntilShown(j, "qrc:/qml/popup/NoIdling.qml", 240000, [&] {
+        if (copiedWhileDownloading || mapVolumesServed() >= mapVolumes)
+            return;
+        const QStringList readme = filesNamed(mountPointOf(card->device()), "readme.txt");
+        if (!readme.isEmpty()) {
+            copiedWhileDownloading = true;
+            j.shot("copied-while-downloading");
+        }
+    });
+    ASSERT_TRUE(copying.shown) << j.shownNames() << j.logTail();
+    EXPECT_TRUE(copiedWhileDownloading) << "the first file reached the card only after the whole download";
     j.shot("idle-warning");
     ASSERT_TRUE(j.click("button_yes"));
     ASSERT_TRUE(j.waitShown("complete_body", 60000).found) << j.shownNames();
     j.shot("complete");
-    // How long the window was held is printed, not asserted: each figure
-    // includes building the page that follows, a figure of the machine's
-    // speed rather than a fault of the program.
-    std::cout << "longest hold of the event loop during the format: " << heldFormatting << " ms" << std::endl;
-    std::cout << "longest hold of the event loop during the download and copy: " << heldCopying << " ms" << std::endl;
+    // How long the window was held is printed, not asserted: a figure of
+    // the machine's speed as much as of the program. Building a page is
+    // counted apart from the work.
+    std::cout << "longest hold of the event loop during the format: " << formatting.working
+              << " ms (then with building the download page: " << formatting.last << " ms)" << std::endl;
+    std::cout << "longest hold of the event loop during the download and copy: " << copying.working
+              << " ms (then with building the idle warning: " << copying.last << " ms)" << std::endl;
     std::cout << "peak memory " << j.peakMemoryMiB() << " MiB" << std::endl;
     EXPECT_EQ(0, j.quit());
 
