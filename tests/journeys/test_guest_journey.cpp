@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -37,16 +36,6 @@ namespace {
 // What the drive selection shows for the card: its label and size.
 const char* kCardLabel = "GUESTSD";
 const char* kCardShown = "GUESTSD Drive ( 0.25 GB )";
-
-// Every file below `folder` with that name.
-QStringList filesNamed(const std::string& folder, const QString& name)
-{
-    QStringList found;
-    QDirIterator it(QString::fromStdString(folder), {name}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
-}
 
 // The file's size and CRC-32 (signed, as the package description writes
 // it) as the device holds it: read with the caches dropped.
@@ -129,11 +118,7 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
 
     // The first start is in Korea: its terms, then the region is changed
     // in the settings.
-    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
-    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
-        ASSERT_TRUE(j.click(answer)) << answer;
-    ASSERT_TRUE(j.click("button_yes"));
-    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
     ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
     ASSERT_TRUE(j.clickText("Europe")) << j.shownNames();
@@ -206,8 +191,7 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
     const Held copying = watchUntilShown(j, "qrc:/qml/popup/NoIdling.qml", 240000, [&] {
         if (copiedWhileDownloading || mapVolumesServed() >= mapVolumes)
             return;
-        const QStringList readme = filesNamed(mountPointOf(card->device()), "readme.txt");
-        if (!readme.isEmpty()) {
+        if (!testsupport::filesNamed(mountPointOf(card->device()), "readme.txt").empty()) {
             copiedWhileDownloading = true;
             j.shot("copied-while-downloading");
         }
@@ -236,12 +220,12 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
         nlohmann::json::parse(testsupport::readFile(updateserver::sampleDataDir() + "/package.json"));
     for (const char* kind : {"plain", "split"}) {
         const nlohmann::json& file = package[kind];
-        const QStringList found = filesNamed(mounted, QString::fromStdString(file["name"].get<std::string>()));
-        ASSERT_EQ(1, found.size()) << kind << " on the card";
+        const std::vector<std::string> found = testsupport::filesNamed(mounted, file["name"].get<std::string>());
+        ASSERT_EQ(1u, found.size()) << kind << " on the card";
         std::uint64_t size = 0;
         std::int64_t crc = 0;
         std::string why;
-        ASSERT_TRUE(readBack(found.front().toStdString(), size, crc, why)) << why;
+        ASSERT_TRUE(readBack(found.front(), size, crc, why)) << why;
         EXPECT_EQ(file["size"].get<std::uint64_t>(), size) << kind;
         EXPECT_EQ(file["crc"].get<std::int64_t>(), crc) << kind;
     }

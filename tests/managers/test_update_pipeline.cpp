@@ -30,7 +30,6 @@
 #include "support/DamagedServer.h"
 #include "support/ManagerRig.h"
 
-#include <QDirIterator>
 
 #include <filesystem>
 #include <QFile>
@@ -47,16 +46,6 @@ std::int64_t signedCrcOf(const std::string& bytes)
     const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
                                                       static_cast<uInt>(bytes.size())));
     return static_cast<std::int32_t>(crc);
-}
-
-// Every file below `folder` with that name.
-QStringList filesNamed(const std::string& folder, const QString& name)
-{
-    QStringList found;
-    QDirIterator it(QString::fromStdString(folder), {name}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
-    return found;
 }
 
 } // namespace
@@ -190,9 +179,9 @@ protected:
         const nlohmann::json& package = packageJson();
         for (const char* kind : {"plain", "split"}) {
             const auto& file = package[kind];
-            const QStringList found = filesNamed(folder, QString::fromStdString(file["name"].get<std::string>()));
-            ASSERT_EQ(1, found.size()) << kind << " in " << folder;
-            const std::string bytes = testsupport::readFile(found.front().toStdString());
+            const std::vector<std::string> found = testsupport::filesNamed(folder, file["name"].get<std::string>());
+            ASSERT_EQ(1u, found.size()) << kind << " in " << folder;
+            const std::string bytes = testsupport::readFile(found.front());
             EXPECT_EQ(file["size"].get<std::size_t>(), bytes.size()) << kind;
             EXPECT_EQ(file["crc"].get<std::int64_t>(), signedCrcOf(bytes)) << kind;
         }
@@ -442,7 +431,7 @@ TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
         // The dealer stays on the multi-selection page.
         EXPECT_EQ(scene_VEHICLE_LIST_MULTI_SELECTION, mScene->getSceneId());
     }
-    EXPECT_EQ(2, filesNamed(mStorage, "map.bin").size());
+    EXPECT_EQ(2u, testsupport::filesNamed(mStorage, "map.bin").size());
 }
 
 // A notice over the dealer page (here the close confirmation) does not

@@ -80,6 +80,18 @@ std::string readFile(const std::string& path)
 
 bool fileExists(const std::string& path) { return fs::exists(path); }
 
+std::vector<std::string> filesNamed(const std::string& folder, const std::string& name)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().filename() == name)
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 std::string sourceDir()
 {
     const char* dir = std::getenv("ORVANDO_SOURCE_DIR");

@@ -2,6 +2,7 @@
 // Small file helpers shared by the tests.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -26,6 +27,9 @@ bool fileExists(const std::string& path);
 // Every "*.log" file of the folder, in name order, as one text (a test may
 // cross the hour at which the log moves to a new file).
 std::string logText(const std::string& folder);
+
+// Every file named `name` below `folder` (in any subfolder), sorted.
+std::vector<std::string> filesNamed(const std::string& folder, const std::string& name);
 
 // Folder of the project's sources (for fixtures).
 std::string sourceDir();
