@@ -135,7 +135,8 @@ void UpdateManager::startDownload()
     mAborted = false;
     mMark = Mark::None;
     mStep = Step::None;
-    mUnpackDescriptions.clear();
+    mUnpackings.clear();
+    mInnerCounted.clear();
     std::string folder;
     mPlatform->getQebINI(toInt(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
     if (folder.empty())
@@ -146,15 +147,13 @@ void UpdateManager::startDownload()
     const bool haveInf = mPlatform->getINFFileDataList(0, entry);
     int diskType = mScene->getSelectedDiskIndex();
     if (diskType > 0) {
-        // The copy service writes only below the chosen drive's folder.
+        // The copy service writes only below the chosen drive's folder; it
+        // checks the copy against every description's journal.
         std::string drive;
         mScene->getSelectDrivePath(drive);
-        std::int64_t total = 0;
-        for (int i = 0; haveInf && i < entry.getEntryCount(); ++i)
-            total += entry.getAgFileSize(i);
-        // The package's folder holds the journal the copy is checked against.
+        // The first description's folder holds the version file copied last.
         const std::string package = haveInf ? folder + "/" + entry.getVehicleName() : folder;
-        mPlatform->initCopyService(package, drive, total, false);
+        mPlatform->initCopyService(package, drive, packageBytes(true), false);
     }
     mPlatform->startDownloadThreadFunction(diskType);
 
@@ -183,7 +182,7 @@ void UpdateManager::abortUpdate()
     mPlatform->requestAbortFileCopy();
     stopDownloadThreads();
     mPlatform->requestUnZipArchivedFinish();
-    mUnpackDescriptions.clear();
+    mUnpackings.clear();
 }
 
 // ---- page events -------------------------------------------------------------------------
@@ -200,7 +199,7 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
             mPlatform->requestPauseFileCopy();
             stopDownloadThreads();
             mPlatform->requestUnZipArchivedFinish();
-            mUnpackDescriptions.clear();
+            mUnpackings.clear();
         } else if (page == scene_UPDATE_DOWNLOAD) {
             mPlatform->requestPauseFileCopy();
         }
@@ -272,12 +271,7 @@ bool UpdateManager::driveTooSmall()
         return false;
     StorageDeviceInfo info = drives.front().second;
     mPlatform->getRemovableDriveInfo(drives.front().first, &info);
-    INFFileData entry;
-    std::int64_t needed = 0;
-    if (mPlatform->getINFFileDataList(0, entry)) {
-        for (int i = 0; i < entry.getEntryCount(); ++i)
-            needed += entry.getAgFileSize(i);
-    }
+    const std::int64_t needed = packageBytes(false);
     const double neededGB = static_cast<double>(needed) / kGiB;
     if (info.totalSize >= neededGB)
         return false;
@@ -288,4 +282,20 @@ bool UpdateManager::driveTooSmall()
     record.addArguments(errorlog::_ErrorDetail(text));
     mPlatform->addErrorLog(record);
     return true;
+}
+
+std::int64_t UpdateManager::packageBytes(bool copyOnly) const
+{
+    std::int64_t total = 0;
+    for (const INFFileData& inf : mPlatform->getINFFileDataList()) {
+        for (int i = 0; i < inf.getEntryCount(); ++i) {
+            if (copyOnly && mPlatform->isDblDecomFile(inf.getAgFileName(i)))
+                continue;
+            // Sizes no 64-bit total holds are refused by the download
+            // itself; the total here only saturates.
+            if (__builtin_add_overflow(total, inf.getAgFileSize(i), &total))
+                return INT64_MAX;
+        }
+    }
+    return total;
 }

@@ -7,6 +7,7 @@
 // and hands its outcome back to the GUI thread.
 #include "events/IHPlatformListener.h"
 #include "events/IHSceneListener.h"
+#include "platform/copy/CopyFileInfo.h"
 #include "server/api/VehicleInfo.h"
 
 #include <QObject>
@@ -18,8 +19,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class GuiEventDoor;
 class HPlatformInterface;
@@ -81,10 +85,20 @@ private:
     void abortUpdate();
     void downloadFinished();
     void showOnce(int scene);
+    // The bytes of every description of the update: all its files, or only
+    // those the copy counts from the start (an inner archive's files are
+    // counted once the first pass has found them).
+    std::int64_t packageBytes(bool copyOnly) const;
     // Unpacking of one downloaded entry, and what follows it.
     std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
-    void requestUnpack(int index, int description);
-    void unpackFinished(int index);
+    void requestUnpack(int index, int description, int pass = 1);
+    void unpackFinished(int index, std::uint64_t unzippedBytes, std::uint64_t totalBytes);
+    // A double-compressed package: the files of its inner archive, as
+    // copy records from the unpacked folder to the drive.
+    bool innerFiles(const INFFileData& inf, int index, std::vector<DblDecomCopyFileInfo>& files) const;
+    void innerArchiveFound(const INFFileData& inf, int description, int index);
+    void innerArchiveUnpacked(INFFileData& inf, int description, int index);
+    void copyToDrive(const INFFileData& inf, int index, const std::string& source, const std::string& relative);
     void copyErrorPopup(int scene, const std::string& fileName);
     bool driveTooSmall();
     // The first selected drive is no longer attached.
@@ -119,8 +133,16 @@ private:
     int mFormatAttempts = 0;
     bool mFormatting = false;
     int mRetryDelayMs = 1000;
-    // The description of each unpacking asked for and not yet reported.
-    std::deque<int> mUnpackDescriptions;
+    // Each unpacking asked for and not yet reported, in the order of the
+    // requests: its description and which pass of the archive it is.
+    struct Unpacking {
+        int description = 0;
+        int pass = 1;
+    };
+    std::deque<Unpacking> mUnpackings;
+    // The double-compressed packages (description, entry) whose inner files
+    // the copy total holds in this run.
+    std::set<std::pair<int, int>> mInnerCounted;
 
     // The receiver of the work handed back to the GUI thread; work still
     // queued when the manager goes is dropped with it.

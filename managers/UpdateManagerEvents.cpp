@@ -166,7 +166,7 @@ void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& un
     // archive service's thread (the event door).
     IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
     if (state == ArchiveStateFinish && !mAborted)
-        unpackFinished(index);
+        unpackFinished(index, unzippedBytes, totalBytes);
 }
 
 std::optional<std::string> UpdateManager::entryFolder(const INFFileData& inf, int index) const
@@ -175,7 +175,7 @@ std::optional<std::string> UpdateManager::entryFolder(const INFFileData& inf, in
                                    inf.getVehicleName() + "/" + inf.getDestPath(index));
 }
 
-void UpdateManager::requestUnpack(int index, int description)
+void UpdateManager::requestUnpack(int index, int description, int pass)
 {
     INFFileData inf;
     if (mAborted || !mPlatform->getINFFileDataList(description, inf) || index < 0 || index >= inf.getEntryCount())
@@ -187,41 +187,128 @@ void UpdateManager::requestUnpack(int index, int description)
         showOnce(scene_DECOMPRESSION_ERROR3);
         return;
     }
-    logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s", index, archive->c_str());
+    logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s (pass %d)", index, archive->c_str(), pass);
     // The archive service unpacks one request after the other: its reports
     // come in this order.
-    mUnpackDescriptions.push_back(description);
+    mUnpackings.push_back({description, pass});
     mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", inf, index);
 }
 
-void UpdateManager::unpackFinished(int index)
+void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::uint64_t totalBytes)
 {
-    int description = 0;
-    if (!mUnpackDescriptions.empty()) {
-        description = mUnpackDescriptions.front();
-        mUnpackDescriptions.pop_front();
+    Unpacking unpacking;
+    if (!mUnpackings.empty()) {
+        unpacking = mUnpackings.front();
+        mUnpackings.pop_front();
     }
+    const int description = unpacking.description;
     INFFileData inf;
     if (!mPlatform->getINFFileDataList(description, inf) || index < 0 || index >= inf.getEntryCount())
         return;
-    const std::string savePath = mPlatform->getDownloadSavePath();
-    // The journal notes the entry as unpacked, so a later start skips it.
-    mPlatform->setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
+    if (mPlatform->isDblDecomFile(inf.getAgFileName(index))) {
+        // The first pass reports its end with zeros: it has made the inner
+        // archive, which the same request then unpacks (the unzip sees the
+        // inner archive and opens it). A package resumed after its first
+        // pass goes straight to the second.
+        if (unpacking.pass == 1 && unzippedBytes == 0 && totalBytes == 0) {
+            innerArchiveFound(inf, description, index);
+            requestUnpack(index, description, 2);
+            return;
+        }
+        innerArchiveUnpacked(inf, description, index);
+        return;
+    }
+    // The journal notes the entry as unpacked, so a later start skips it
+    // (each description keeps its own journal).
+    inf.setVerFileVectorFlag(mPlatform->getDownloadSavePath(), inf.getVerFileDestination(index),
+                             inf.getAgFileName(index), '1');
     if (mScene->getSelectedDiskIndex() == 0)
         return;
     // A removable target: the unpacked file goes to the copy service.
     const auto folder = entryFolder(inf, index);
     const auto source = folder ? packagepath::joinInside(*folder, inf.getAgFileName(index)) : std::nullopt;
+    copyToDrive(inf, index, source.value_or(std::string()), inf.getDestPath(index) + "/" + inf.getAgFileName(index));
+}
+
+void UpdateManager::copyToDrive(const INFFileData& inf, int index, const std::string& source,
+                                const std::string& relative)
+{
     std::string drive;
     mScene->getSelectDrivePath(drive);
-    std::string relative = inf.getDestPath(index) + "/" + inf.getAgFileName(index);
-    while (!relative.empty() && relative.front() == '/')
-        relative.erase(0, 1);
-    const auto destination = drive.empty() ? std::nullopt : packagepath::joinInside(drive, relative);
-    CopyBlockInfo* block = source && destination ? mPlatform->newCopyBlockInfo() : nullptr;
-    if (!block || !mPlatform->pushCopyFileInfo(block, *source, *destination, inf, index)
-        || !mPlatform->requestFileCopy(block)) {
-        logPrint(LOG_ERROR, "UpdateManager::unpackFinished", "entry %d not handed to the copy", index);
+    const auto destination = drive.empty() || source.empty()
+                                 ? std::nullopt
+                                 : packagepath::joinInside(drive, packagepath::belowBase(relative));
+    CopyBlockInfo* block = destination ? mPlatform->newCopyBlockInfo() : nullptr;
+    const bool pushed = block && mPlatform->pushCopyFileInfo(block, source, *destination, inf, index);
+    // The copy service takes the block over, an empty one too.
+    const bool queued = block && mPlatform->requestFileCopy(block);
+    if (!pushed || !queued) {
+        logPrint(LOG_ERROR, "UpdateManager::copyToDrive", "entry %d not handed to the copy", index);
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, inf.getAgFileName(index));
+    }
+}
+
+bool UpdateManager::innerFiles(const INFFileData& inf, int index, std::vector<DblDecomCopyFileInfo>& files) const
+{
+    const std::string name = inf.getAgFileName(index);
+    const auto folder = entryFolder(inf, index);
+    const auto inner = folder ? packagepath::joinInside(*folder, name) : std::nullopt;
+    // The second pass unpacks into the entry's folder followed directly by
+    // the package's own folder name (which may be empty).
+    const std::string innerFolder = mPlatform->getDblDecomFolderName(name);
+    const auto source = folder ? packagepath::joinInside(*folder, innerFolder) : std::nullopt;
+    std::string drive;
+    mScene->getSelectDrivePath(drive);
+    const std::string below = packagepath::belowBase(inf.getDestPath(index) + "/" + innerFolder);
+    const auto destination = drive.empty() ? std::optional<std::string>(std::string())
+                                           : packagepath::joinInside(drive, below);
+    if (!inner || !source || !destination
+        || !mPlatform->makeDblDecomCopyFileInfo(*inner, *source, *destination, files)) {
+        logPrint(LOG_ERROR, "UpdateManager::innerFiles", "the inner archive of entry %d cannot be listed", index);
+        return false;
+    }
+    return true;
+}
+
+void UpdateManager::innerArchiveFound(const INFFileData& inf, int description, int index)
+{
+    // Onto a drive the copy total grows by the inner files now, before they
+    // exist, so the copy cannot be called finished without them.
+    if (mScene->getSelectedDiskIndex() == 0 || mInnerCounted.count({description, index}))
+        return;
+    std::vector<DblDecomCopyFileInfo> files;
+    if (!innerFiles(inf, index, files))
+        return;
+    std::int64_t bytes = 0;
+    for (const auto& file : files)
+        bytes += file.fileTotalBytes;
+    mPlatform->addCopyTotalBytes(bytes);
+    mInnerCounted.insert({description, index});
+}
+
+void UpdateManager::innerArchiveUnpacked(INFFileData& inf, int description, int index)
+{
+    std::vector<DblDecomCopyFileInfo> files;
+    if (!innerFiles(inf, index, files)) {
+        showOnce(scene_DECOMPRESSION_ERROR3);
+        return;
+    }
+    innerArchiveFound(inf, description, index);
+    const std::string savePath = mPlatform->getDownloadSavePath();
+    // The entry is complete; the journal lists the inner files after the
+    // entry lines, for the copy check and for a later start.
+    inf.setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
+    inf.addVerFileDblDecomRecords(savePath, files);
+    logPrint(LOG_INFO, "UpdateManager::innerArchiveUnpacked", "entry %d: %zu inner files", index, files.size());
+    if (mScene->getSelectedDiskIndex() == 0)
+        return;
+    CopyBlockInfo* block = mPlatform->newCopyBlockInfo();
+    bool pushed = block != nullptr;
+    for (const auto& file : files)
+        pushed = pushed && mPlatform->pushCopyFileInfo(block, file.sourcePath, file.destPath, file.fileTotalBytes, 0, 0);
+    const bool queued = block && mPlatform->requestFileCopy(block);
+    if (!pushed || !queued) {
+        logPrint(LOG_ERROR, "UpdateManager::innerArchiveUnpacked", "entry %d: inner files not handed to the copy", index);
         copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, inf.getAgFileName(index));
     }
 }
@@ -231,8 +318,8 @@ void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
     logPrint(LOG_INFO, "UpdateManager::onFileArchiveError", "state[%d] detail[%s]", error.getState(),
              error.getDetail().c_str());
     // The failed unpacking reports no end of its own.
-    if (!mUnpackDescriptions.empty())
-        mUnpackDescriptions.pop_front();
+    if (!mUnpackings.empty())
+        mUnpackings.pop_front();
     if (mAborted)
         return;
     stopDownloadThreads();

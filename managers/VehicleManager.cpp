@@ -62,10 +62,6 @@ bool platformIn(const std::string& platform, std::initializer_list<const char*> 
     return false;
 }
 
-// The platforms whose packages the dealer page lists, in its order.
-const char* const kDealerPlatforms[] = {"20", "19", "18", "17", "16", "13", "15", "14", "10", "9",
-                                        "11", "12", "8",  "7",  "6",  "5",  "4",  "3",  "2"};
-
 } // namespace
 
 QVariantMap VehicleManager::MatchInfo::toMap() const
@@ -563,32 +559,6 @@ void VehicleManager::handToUpdateManager()
     cancelDriveLookup();
     mPlatform->setQebINI(toInt(eKeyOfINI::LastMode), mSelected.deviceName, IniSection::COMMON);
     mScene->onSceneState(UPDATEM, QmlSceneController::UMS_VehicleSelected);
-}
-
-// ---- the dealer ---------------------------------------------------------------------
-
-void VehicleManager::dealerFlow()
-{
-    mVehicleList.clear();
-    mPlatform->getLoginVehicleInfoList(mVehicleList);
-    mScene->setDealerVehicleList(mVehicleList);
-    QVariantList list;
-    for (const char* platform : kDealerPlatforms) {
-        for (const auto& vehicle : mVehicleList) {
-            if (vehicle.platform != platform)
-                continue;
-            const bool hasData = !vehicle.commonInfoName.empty() || !vehicle.firstInfName.empty();
-            if (!hasData)
-                continue;
-            list.append(QVariantMap{{"platform", QString::fromStdString(vehicle.platform)},
-                                    {"currentDeviceName", QString::fromStdString(vehicle.deviceName)},
-                                    {"mapImageName", QString::fromStdString(vehicle.mapImageName)},
-                                    {"storageType", QString::fromStdString(vehicle.type)},
-                                    {"totalSize", qlonglong(0)}});
-        }
-    }
-    mScene->setDriveNameAllList(list);
-    mScene->sendCurrentViewMode(scene_VEHICLE_LIST_MULTI_SELECTION);
 }
 
 // ---- utilities -----------------------------------------------------------------------

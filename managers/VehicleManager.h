@@ -88,6 +88,9 @@ private:
     void onStoragePathNotice();
     void onOtherBrandAnswer(int action);
     void dealerFlow();
+    // The summed file sizes of the vehicle's update descriptions as the
+    // dealer login fetched them; nothing when one cannot be read.
+    std::optional<std::int64_t> dealerPackageSize(const VehicleInfo& vehicle);
 
     // The vehicle whose version information a removable drive holds
     // (VehicleManagerDrive.cpp): looked up in the login's list, then in the

@@ -14,6 +14,7 @@
 #include "server/inf/INFFileData.h"
 #include "server/selfupdate/LiveUpdateService.h"
 
+#include <QFileInfo>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -26,16 +27,26 @@ CopyService::Host copyHostOf(HPlatformInterface* facade)
 {
     using Verify = CopyService::Host::Verify;
     CopyService::Host host;
-    host.verifyCopiedFiles = [](const std::string& source, const std::string& dest,
-                                journalchecks::CopyRequeue& requeue, bool oneBinary) {
-        const INFFileData& inf = INFFileData::getInstance();
-        if (inf.getVehicleName().empty()) {
+    host.verifyCopiedFiles = [facade](const std::string& source, const std::string& dest,
+                                      journalchecks::CopyRequeue& requeue, bool oneBinary) {
+        // Every description of the update went to the drive: each is checked
+        // against its own journal, in its own folder beside the first one's.
+        const std::vector<INFFileData> descriptions = facade->getINFFileDataList();
+        if (descriptions.empty() || descriptions.front().getVehicleName().empty()) {
             logPrint(LOG_ERROR, "CopyService::checkCopyProcess", "infFileDataList size is zero(%s -> %d)",
                      dest.c_str(), 3);
             return Verify::CheckFailed;
         }
-        return journalchecks::verifyCopiedFiles(inf, source, dest, requeue, oneBinary) ? Verify::CheckFailed
-                                                                                        : Verify::Checked;
+        const std::string parent = QFileInfo(QString::fromStdString(source)).path().toStdString();
+        journalchecks::CopyRequeue further = requeue;
+        further.clear = nullptr; // one requeue list for all descriptions
+        for (std::size_t i = 0; i < descriptions.size(); ++i) {
+            const INFFileData& inf = descriptions[i];
+            const std::string folder = i == 0 ? source : parent + "/" + inf.getVehicleName();
+            if (journalchecks::verifyCopiedFiles(inf, folder, dest, i == 0 ? requeue : further, oneBinary))
+                return Verify::CheckFailed;
+        }
+        return Verify::Checked;
     };
     host.versionFilePath = [facade](const std::string& dir) { return facade->getVersionFilePath(dir); };
     host.addErrorLog = [facade](const ErrorLogRecord& record) { facade->addErrorLog(record); };

@@ -176,10 +176,11 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
     if (diskIndex <= 0)
         notifyDownloadState(ArchiveStateProgress, toMiB(ArchiveBytes.load()), toMiB(ArchiveTotalBytes.load()), 0, 100,
                             0);
-    if (!mINFFileDataList.empty() && mINFFileDataList.front()) {
-        INFFileData& first = *mINFFileDataList.front();
-        if (first.getVerFileHeaderFlag(savePath) != '1' && first.checkVerFileVectorFlagStatus(first.getVerFilePath(savePath)) == 0)
-            first.setVerFileHeaderFlag(savePath, '1');
+    // Each description's journal is marked complete once its entries are.
+    for (INFFileData* inf : mINFFileDataList) {
+        if (inf && inf->getVerFileHeaderFlag(savePath) != '1'
+            && inf->checkVerFileVectorFlagStatus(inf->getVerFilePath(savePath)) == 0)
+            inf->setVerFileHeaderFlag(savePath, '1');
     }
     if (diskIndex != 0) {
         notifyDownloadState(FileCopyStateStarted, 0, toMiB(copyTotalBytes.load()), 0, 0, 0);
