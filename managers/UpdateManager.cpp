@@ -95,10 +95,11 @@ void UpdateManager::vehicleSelected()
 
 void UpdateManager::listRemovableDrives(bool announce, int noneScene)
 {
-    StorageDeviceList drives;
-    mPlatform->getRemovableDriveInfo(drives);
-    logPrint(LOG_INFO, "UpdateManager::listRemovableDrives", "drives: %zu", drives.size());
-    if (!drives.empty()) {
+    // The drives the insert confirmations count (those whose space and
+    // volume can be read): what enables their OK also decides here.
+    const int drives = mUpdateScene->getRemovableExist();
+    logPrint(LOG_INFO, "UpdateManager::listRemovableDrives", "drives: %d", drives);
+    if (drives > 0) {
         mScene->sendCurrentViewMode(scene_VEHICLE_SELECT_INFO);
         if (announce)
             emit mScene->removableDetect();

@@ -6,7 +6,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
-#include "managers/SceneIds.h"
+#include "events/SceneIds.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
 #include "server/inf/PackagePath.h"

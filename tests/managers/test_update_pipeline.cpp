@@ -7,6 +7,8 @@
 
 #include "foundation/fileutils/FileUtils.h"
 
+#include <QImage>
+
 using namespace sceneid;
 using pipelinetest::filesNamed;
 
@@ -338,4 +340,24 @@ TEST_F(UpdatePipeline, TheDealerListHoldsEachModelsPackageSize)
     ASSERT_TRUE(QFile::remove(QString::fromStdString(FileUtils::infsPath() + "LM_VELA_NAV.inf")));
     mScene->onSceneState(VEHICLEM, 112);
     EXPECT_TRUE(rowOf("Navi 10").isEmpty());
+}
+
+// The pictures the vehicle pages show come with a member's login: in the
+// Korean region each vehicle's platform and device pictures, in the folder
+// the pages read them from.
+TEST_F(UpdatePipeline, AMemberLoginBringsTheVehiclesPictures)
+{
+    const QString folder = mScene->getVehicleImagesPath();
+    ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
+    std::vector<VehicleInfo> vehicles;
+    mFacade->getLoginVehicleInfoList(vehicles);
+    ASSERT_FALSE(vehicles.empty());
+    for (const VehicleInfo& vehicle : vehicles) {
+        SCOPED_TRACE(vehicle.deviceName);
+        for (const std::string& name : {vehicle.platformImageName, vehicle.deviceImageName}) {
+            ASSERT_FALSE(name.empty());
+            const QImage picture(folder + QString::fromStdString(name));
+            EXPECT_FALSE(picture.isNull()) << name;
+        }
+    }
 }
