@@ -12,8 +12,10 @@
 #include "scene/UpdateSceneController.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/JournalChecks.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <chrono>
 
@@ -137,7 +139,7 @@ void UpdateManager::startDownload()
     mMark = Mark::None;
     mStep = Step::None;
     mUnpackings.clear();
-    mInnerCounted.clear();
+    mPendingInner.clear();
     std::string folder;
     mPlatform->getQebINI(toInt(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
     if (folder.empty())
@@ -154,7 +156,7 @@ void UpdateManager::startDownload()
         mScene->getSelectDrivePath(drive);
         // The first description's folder holds the version file copied last.
         const std::string package = haveInf ? folder + "/" + entry.getVehicleName() : folder;
-        mPlatform->initCopyService(package, drive, packageBytes(true), false);
+        mPlatform->initCopyService(package, drive, copyStartBytes(), false);
     }
     mPlatform->startDownloadThreadFunction(diskType);
 
@@ -272,7 +274,7 @@ bool UpdateManager::driveTooSmall()
         return false;
     StorageDeviceInfo info = drives.front().second;
     mPlatform->getRemovableDriveInfo(drives.front().first, &info);
-    const std::int64_t needed = packageBytes(false);
+    const std::int64_t needed = packageBytes();
     const double neededGB = static_cast<double>(needed) / kGiB;
     if (info.totalSize >= neededGB)
         return false;
@@ -285,17 +287,79 @@ bool UpdateManager::driveTooSmall()
     return true;
 }
 
-std::int64_t UpdateManager::packageBytes(bool copyOnly) const
+namespace {
+
+void addSaturated(std::int64_t& total, std::int64_t bytes)
+{
+    // Sizes no 64-bit total holds are refused by the download itself; the
+    // totals here only saturate.
+    if (__builtin_add_overflow(total, bytes, &total))
+        total = INT64_MAX;
+}
+
+std::vector<std::string> journalLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    QFile file(QString::fromStdString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly))
+        return lines;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+} // namespace
+
+std::int64_t UpdateManager::packageBytes() const
 {
     std::int64_t total = 0;
     for (const INFFileData& inf : mPlatform->getINFFileDataList()) {
-        for (int i = 0; i < inf.getEntryCount(); ++i) {
-            if (copyOnly && mPlatform->isDblDecomFile(inf.getAgFileName(i)))
+        for (int i = 0; i < inf.getEntryCount(); ++i)
+            addSaturated(total, inf.getAgFileSize(i));
+    }
+    return total;
+}
+
+std::int64_t UpdateManager::copyStartBytes()
+{
+    const std::string savePath = mPlatform->getDownloadSavePath();
+    const std::vector<INFFileData> descriptions = mPlatform->getINFFileDataList();
+    std::int64_t total = 0;
+    mPendingInner.clear();
+    for (int d = 0; d < static_cast<int>(descriptions.size()); ++d) {
+        const INFFileData& inf = descriptions[d];
+        const std::vector<std::string> lines = journalLines(inf.getVerFilePath(savePath));
+        const int entries = inf.getEntryCount();
+        bool innerListed = false;
+        for (int i = 0; i < entries; ++i) {
+            if (!mPlatform->isDblDecomFile(inf.getAgFileName(i))) {
+                addSaturated(total, inf.getAgFileSize(i));
                 continue;
-            // Sizes no 64-bit total holds are refused by the download
-            // itself; the total here only saturates.
-            if (__builtin_add_overflow(total, inf.getAgFileSize(i), &total))
-                return INT64_MAX;
+            }
+            journalchecks::JournalEntryLine line;
+            const bool complete = i + 1 < static_cast<int>(lines.size())
+                                  && journalchecks::readJournalEntryLine(lines[i + 1], line)
+                                         == journalchecks::JournalLineRead::Entry
+                                  && line.flag == '1';
+            if (complete) {
+                innerListed = true;
+            } else {
+                addSaturated(total, inf.getAgFileSize(i));
+                mPendingInner[{d, i}] = inf.getAgFileSize(i);
+            }
+        }
+        // An unpacked one's files are listed after the entry lines and the
+        // empty line that separates them, as the download reads them.
+        for (std::size_t k = static_cast<std::size_t>(entries) + 2; innerListed && k < lines.size(); ++k) {
+            journalchecks::JournalEntryLine line;
+            if (lines[k].empty())
+                break;
+            if (journalchecks::readJournalEntryLine(lines[k], line) == journalchecks::JournalLineRead::Entry)
+                addSaturated(total, line.size);
         }
     }
     return total;

@@ -19,7 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -85,10 +85,13 @@ private:
     void abortUpdate();
     void downloadFinished();
     void showOnce(int scene);
-    // The bytes of every description of the update: all its files, or only
-    // those the copy counts from the start (an inner archive's files are
-    // counted once the first pass has found them).
-    std::int64_t packageBytes(bool copyOnly) const;
+    // The bytes of all files of every description of the update.
+    std::int64_t packageBytes() const;
+    // The copy service's total at the start: what the download counts for
+    // the copy from the journals, and for each double-compressed package
+    // not yet unpacked the size of its inner archive, held until its files
+    // are known (the copy cannot end without them).
+    std::int64_t copyStartBytes();
     // Unpacking of one downloaded entry, and what follows it.
     std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
     void requestUnpack(int index, int description, int pass = 1);
@@ -98,6 +101,9 @@ private:
     bool innerFiles(const INFFileData& inf, int index, std::vector<DblDecomCopyFileInfo>& files) const;
     void innerArchiveFound(const INFFileData& inf, int description, int index);
     void innerArchiveUnpacked(INFFileData& inf, int description, int index);
+    // Marks the entry unpacked in its description's journal, and the
+    // journal complete once every entry is.
+    void markUnpacked(INFFileData& inf, int index);
     void copyToDrive(const INFFileData& inf, int index, const std::string& source, const std::string& relative);
     void copyErrorPopup(int scene, const std::string& fileName);
     bool driveTooSmall();
@@ -140,9 +146,10 @@ private:
         int pass = 1;
     };
     std::deque<Unpacking> mUnpackings;
-    // The double-compressed packages (description, entry) whose inner files
-    // the copy total holds in this run.
-    std::set<std::pair<int, int>> mInnerCounted;
+    // Onto a drive: the double-compressed packages (description, entry)
+    // not yet unpacked, and the size the copy service holds for each until
+    // its inner files are known.
+    std::map<std::pair<int, int>, std::int64_t> mPendingInner;
 
     // The receiver of the work handed back to the GUI thread; work still
     // queued when the manager goes is dropped with it.

@@ -218,16 +218,25 @@ void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::
         innerArchiveUnpacked(inf, description, index);
         return;
     }
-    // The journal notes the entry as unpacked, so a later start skips it
-    // (each description keeps its own journal).
-    inf.setVerFileVectorFlag(mPlatform->getDownloadSavePath(), inf.getVerFileDestination(index),
-                             inf.getAgFileName(index), '1');
+    markUnpacked(inf, index);
     if (mScene->getSelectedDiskIndex() == 0)
         return;
     // A removable target: the unpacked file goes to the copy service.
     const auto folder = entryFolder(inf, index);
     const auto source = folder ? packagepath::joinInside(*folder, inf.getAgFileName(index)) : std::nullopt;
     copyToDrive(inf, index, source.value_or(std::string()), inf.getDestPath(index) + "/" + inf.getAgFileName(index));
+}
+
+void UpdateManager::markUnpacked(INFFileData& inf, int index)
+{
+    // The journal notes the entry as unpacked, so a later start skips it
+    // (each description keeps its own journal). The download may have seen
+    // the unpacking's last bytes before this: the journal is then marked
+    // complete here.
+    const std::string savePath = mPlatform->getDownloadSavePath();
+    inf.setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
+    if (inf.getVerFileHeaderFlag(savePath) != '1' && inf.checkVerFileVectorFlagStatus(inf.getVerFilePath(savePath)) == 0)
+        inf.setVerFileHeaderFlag(savePath, '1');
 }
 
 void UpdateManager::copyToDrive(const INFFileData& inf, int index, const std::string& source,
@@ -272,9 +281,11 @@ bool UpdateManager::innerFiles(const INFFileData& inf, int index, std::vector<Db
 
 void UpdateManager::innerArchiveFound(const INFFileData& inf, int description, int index)
 {
-    // Onto a drive the copy total grows by the inner files now, before they
-    // exist, so the copy cannot be called finished without them.
-    if (mScene->getSelectedDiskIndex() == 0 || mInnerCounted.count({description, index}))
+    // Onto a drive the copy totals take the inner files now, before they
+    // exist, so the copy cannot be called finished without them; the copy
+    // service gives back the size it held for them.
+    const auto pending = mPendingInner.find({description, index});
+    if (mScene->getSelectedDiskIndex() == 0 || pending == mPendingInner.end())
         return;
     std::vector<DblDecomCopyFileInfo> files;
     if (!innerFiles(inf, index, files))
@@ -283,7 +294,8 @@ void UpdateManager::innerArchiveFound(const INFFileData& inf, int description, i
     for (const auto& file : files)
         bytes += file.fileTotalBytes;
     mPlatform->addCopyTotalBytes(bytes);
-    mInnerCounted.insert({description, index});
+    mPlatform->addCopyServiceTotalBytes(-pending->second);
+    mPendingInner.erase(pending);
 }
 
 void UpdateManager::innerArchiveUnpacked(INFFileData& inf, int description, int index)
@@ -297,7 +309,7 @@ void UpdateManager::innerArchiveUnpacked(INFFileData& inf, int description, int 
     const std::string savePath = mPlatform->getDownloadSavePath();
     // The entry is complete; the journal lists the inner files after the
     // entry lines, for the copy check and for a later start.
-    inf.setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
+    markUnpacked(inf, index);
     inf.addVerFileDblDecomRecords(savePath, files);
     logPrint(LOG_INFO, "UpdateManager::innerArchiveUnpacked", "entry %d: %zu inner files", index, files.size());
     if (mScene->getSelectedDiskIndex() == 0)

@@ -213,7 +213,11 @@ public:
     // Stops the copy threads and joins them.
     void closeCopyService();
     bool statusCopyService();
+    // Adds to the copy total of the download and of the copy service.
     void addCopyTotalBytes(std::int64_t bytes);
+    // Adds to the copy service's total alone (a size it held for files not
+    // yet known, given back once they are).
+    void addCopyServiceTotalBytes(std::int64_t bytes);
 
     // --- removable drives ----------------------------------------------------------
     void getRemovableDriveInfo(StorageDeviceList& drives);

@@ -111,3 +111,9 @@ void HPlatformInterface::addCopyTotalBytes(std::int64_t bytes)
     forward(mDownloadService, &DownloadService::addCopyTotalBytes, bytes);
     forward(mCopyService, &CopyService::addCopyTotalBytes, bytes);
 }
+
+void HPlatformInterface::addCopyServiceTotalBytes(std::int64_t bytes)
+{
+    logPrint(LOG_DEBUG, "HPlatformInterface::addCopyServiceTotalBytes", "%lld", static_cast<long long>(bytes));
+    forward(mCopyService, &CopyService::addCopyTotalBytes, bytes);
+}
