@@ -47,17 +47,18 @@ void CopyService::checkCopyProcess()
     logPrint(LOG_INFO, tag, "mEndCopyService: %d, mStopCopyService: %d, mCopyTotalBytes: %lld",
              mEndCopyService.load() ? 1 : 0, run->mStopCopyService.load() ? 1 : 0, ll(run->mCopyTotalBytes.load()));
 
-    int state = 1;
+    using State = CheckState;
+    State state = State::WaitingForCopy;
     int attempts = 1;     // of the journal check
     int silentRounds = 0; // quiet re-copies of this copy
     Progress p;
     std::string versionDest;
-    const auto setState = [&](int next) {
+    const auto setState = [&](State next) {
         if (next == state)
             return;
         state = next;
         mCheckState.store(next);
-        logPrint(LOG_INFO, tag, "checkCopyProcess state: %d", next);
+        logPrint(LOG_INFO, tag, "checkCopyProcess state: %d", static_cast<int>(next));
     };
     // Pauses with an error event and waits for the user; false when the
     // copy was stopped (or replaced) meanwhile.
@@ -79,26 +80,26 @@ void CopyService::checkCopyProcess()
             attempts = 1;
             silentRounds = 0;
             versionDest.clear();
-            setState(1);
+            setState(State::WaitingForCopy);
         }
         if (run->mStopCopyService.load()) {
             resetRun(run);
-            setState(1);
+            setState(State::WaitingForCopy);
             continue;
         }
         const std::int64_t total = run->mCopyTotalBytes.load();
         std::int64_t copyed = run->mCopyedBytes.load();
         switch (state) {
-        case 1:
+        case State::WaitingForCopy:
             if (run->generation != 0 && total > 0) {
                 p.mNextProgressTime = now;
-                setState(2);
+                setState(State::Copying);
             } else {
-                sleepFor(mTimings.poll);
+                restFor(*run, mTimings.poll);
             }
             break;
 
-        case 2: {
+        case State::Copying: {
             const std::int64_t copiedFiles = run->numCopiedFiles.load();
             const std::int64_t requested = run->numRequestCopy.load();
             const bool settled = finishedAndIdle();
@@ -115,14 +116,14 @@ void CopyService::checkCopyProcess()
                 logPrint(LOG_INFO, tag, summary, "N, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
                          ll(copyed + 10), ll(run->mSizeRequestCopy.load()), ll(total));
                 attempts = 1;
-                setState(3);
+                setState(State::CheckAndTell);
             } else if (settled && requested > 0 && percent >= 95.0) {
                 logPrint(LOG_INFO, tag, summary, "E, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
                          ll(copyed + 10), ll(run->mSizeRequestCopy.load()), ll(total));
                 attempts = 1;
-                setState(4);
+                setState(State::CheckQuietly);
             } else if (now < p.mNextProgressTime) {
-                sleepFor(mTimings.poll);
+                restFor(*run, mTimings.poll); // at rest only when the copy is paused
             } else {
                 p.mNextProgressTime = now + mTimings.progressTick;
                 // A drive that stops answering holds a worker in its call
@@ -172,9 +173,9 @@ void CopyService::checkCopyProcess()
             break;
         }
 
-        case 3:
-        case 4: {
-            const bool report = state == 3;
+        case State::CheckAndTell:
+        case State::CheckQuietly: {
+            const bool report = state == State::CheckAndTell;
             CopyBlockInfo block;
             journalchecks::CopyRequeue requeue;
             requeue.clear = [&block] { block.clearCopyBlockInfo(); };
@@ -185,7 +186,8 @@ void CopyService::checkCopyProcess()
             if (mHost.verifyCopiedFiles)
                 result = mHost.verifyCopiedFiles(run->mSourceDirPath, run->mDestDirPath, requeue, run->mOneBinary);
             else
-                logPrint(LOG_ERROR, tag, "infFileDataList size is zero(%s -> %d)", run->mDestDirPath.c_str(), state);
+                logPrint(LOG_ERROR, tag, "infFileDataList size is zero(%s -> %d)", run->mDestDirPath.c_str(),
+                         static_cast<int>(state));
             if (result == Host::Verify::CheckFailed) {
                 logPrint(LOG_ERROR, tag, report ? "VerifyCopiedFlesReport %d fail" : "VerifyCopiedFlesNoReport %d fail",
                          attempts);
@@ -199,7 +201,7 @@ void CopyService::checkCopyProcess()
                 break;
             }
             if (block.empty()) {
-                setState(5);
+                setState(State::QueueVersionFile);
                 break;
             }
             logPrint(LOG_ERROR, tag, "copy verify error: %d", static_cast<int>(block.size()));
@@ -214,11 +216,11 @@ void CopyService::checkCopyProcess()
             while (auto file = block.pop())
                 again->push(std::move(file));
             requestCopyFiles(again, true);
-            setState(2);
+            setState(State::Copying);
             break;
         }
 
-        case 5: {
+        case State::QueueVersionFile: {
             const std::string source = mHost.versionFilePath ? mHost.versionFilePath(run->mSourceDirPath) : "";
             const std::int64_t size = source.empty() ? -1 : mOps.fileSize(source);
             const auto dest = source.empty()
@@ -235,17 +237,18 @@ void CopyService::checkCopyProcess()
             run->mCopyTotalBytes.fetch_add(size);
             versionDest = *dest;
             requestCopyFiles(block, true);
-            setState(6);
+            setState(State::AwaitVersionFile);
             break;
         }
 
-        case 6:
-        case 7:
+        // A flush that failed is tried again once the user resumes.
+        case State::AwaitVersionFile:
+        case State::FlushDrive:
             if (!finishedAndIdle() || !mOps.exists(versionDest)) {
-                sleepFor(mTimings.poll);
+                restFor(*run, mTimings.poll); // at rest only when the copy is paused
                 break;
             }
-            setState(7);
+            setState(State::FlushDrive);
             // Everything reaches the device before the copy is called done.
             if (!mOps.driveMounted(run->drive)) {
                 logPrint(LOG_ERROR, tag, "removable drive %s is removed", run->drive.mountPoint.c_str());
@@ -269,10 +272,10 @@ void CopyService::checkCopyProcess()
                 }
             }
             run->mCopyedBytes.fetch_add(10);
-            setState(8);
+            setState(State::ReportFinish);
             break;
 
-        case 8: {
+        case State::ReportFinish: {
             const double percent = percentOf(copyed, total);
             notifyCopyState(FileCopyStateCopying, 0, copyed, total, 0, static_cast<int>(percent), 0, "");
             if (!run->deviceReads)
@@ -280,19 +283,14 @@ void CopyService::checkCopyProcess()
             notifyCopyState(FileCopyStateFinish, 0, 0, 0, 0, 0, 0, run->deviceReads ? "" : kNotVerifiedOnDevice);
             logPrint(LOG_INFO, tag, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld", ll(copyed),
                      ll(total), percent, ll(run->numRequestCopy.load()), ll(run->numCopiedFiles.load()));
-            setState(9);
+            setState(State::Reset);
             break;
         }
 
-        case 9:
+        case State::Reset:
             logPrint(LOG_INFO, tag, "copy is completed");
             resetRun(run);
-            setState(1);
-            break;
-
-        default:
-            logPrint(LOG_ERROR, tag, "unexpected state: %d", state);
-            setState(1);
+            setState(State::WaitingForCopy);
             break;
         }
     }

@@ -102,10 +102,15 @@ bool CopyFileService::endOrLeave(std::chrono::milliseconds limit)
 
 bool CopyFileService::holdWhilePaused(const CopyRun& run)
 {
+    bool holding = false;
     while (mOwner->mPauseCopyService.load() && !mOwner->cancelled(run)) {
+        if (!holding)
+            mOwner->markRest(mHolding, holding = true);
         touch();
         mOwner->sleepFor(mTimings.poll);
     }
+    if (holding)
+        mOwner->markRest(mHolding, false);
     return !mOwner->cancelled(run);
 }
 
@@ -133,6 +138,7 @@ bool CopyFileService::changeCopyFileConditionVar(std::unique_ptr<CopyFileInfo>& 
         mRun = run;
         touch();
         mBusy.store(true);
+        mOwner->restChanged();
     }
     mCopyFileServiceCondVar.notify_one();
     return true;
@@ -162,6 +168,7 @@ void CopyFileService::initCopyFileService()
     mCopiedBytes = 0;
     mActiveRun = nullptr;
     mBusy.store(false);
+    mOwner->restChanged();
 }
 
 void CopyFileService::loop()

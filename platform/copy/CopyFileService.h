@@ -30,6 +30,8 @@ public:
     // Gives the idle worker a file of `run`; false when it is busy.
     bool changeCopyFileConditionVar(std::unique_ptr<CopyFileInfo>& file, const std::shared_ptr<CopyRun>& run);
     bool isIdle() const { return !mBusy.load(); }
+    // Idle, or holding its file for the resume of a paused copy.
+    bool atRest() const { return !mBusy.load() || mHolding.load(); }
     // Tells the worker to end (it drops its file) without waiting.
     void signalEnd();
     // Tells it to end and joins it; not from the worker's own thread.
@@ -87,6 +89,7 @@ private:
     std::shared_ptr<CopyRun> mRun;
     bool mEndCopyFileService = false;
     std::atomic<bool> mBusy{false};
+    std::atomic<bool> mHolding{false}; // in holdWhilePaused
     int mPendingEvent = 0; // failure event of the last attempt, sent when the copy pauses
     CopyRun* mActiveRun = nullptr; // the run of the file being copied (worker thread only)
 };

@@ -255,9 +255,11 @@ void CopyService::dispatch()
         QueuedBlock queued;
         {
             std::unique_lock<std::mutex> lock(mQueueMutex);
+            markRest(mDispatcherResting, true);
             mCopyServiceCondVar.wait(lock, [this] {
                 return mEndCopyService.load() || (!mCopyBlockInfoQueue.empty() && !mPauseCopyService.load());
             });
+            markRest(mDispatcherResting, false);
             if (mEndCopyService.load()) {
                 logPrint(LOG_INFO, "CopyService::runCopyService", "end CopyService(%d)", mCopyThreadId);
                 return;
@@ -281,7 +283,10 @@ void CopyService::serveBlock(QueuedBlock& queued)
             if (cancelled(run))
                 return; // the rest of the block goes with it
             if (mPauseCopyService.load()) {
-                sleepFor(mTimings.poll); // no file starts while paused
+                // No file starts while paused.
+                markRest(mDispatcherResting, true);
+                sleepFor(mTimings.poll);
+                markRest(mDispatcherResting, false);
                 continue;
             }
             if (run.mOneBinary && FileUtils::isNaviDataPath(file->destPath)) {
@@ -331,6 +336,55 @@ void CopyService::resumeCopyService()
 }
 
 bool CopyService::statusCopyService() const { return !mPauseCopyService.load() && !mResumeCopyService.load(); }
+
+// --- rest -----------------------------------------------------------------------------
+
+void CopyService::markRest(std::atomic<bool>& mark, bool resting)
+{
+    mark.store(resting);
+    restChanged();
+}
+
+void CopyService::restFor(const CopyRun& run, std::chrono::milliseconds delay)
+{
+    mCheckRestingOn.store(&run);
+    restChanged();
+    sleepFor(delay);
+    mCheckRestingOn.store(nullptr);
+    restChanged();
+}
+
+bool CopyService::atRest() const
+{
+    if (!mThreadsStarted.load() || mEndCopyService.load())
+        return true;
+    const std::uint64_t before = mRestChanges.load();
+    bool paused = false;
+    bool queueEmpty = false;
+    std::shared_ptr<CopyRun> run;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        paused = mPauseCopyService.load();
+        queueEmpty = mCopyBlockInfoQueue.empty();
+        run = mRun;
+    }
+    const bool resting = (paused || !run->underWay()) && mCheckRestingOn.load() == run.get()
+                         && mDispatcherResting.load() && (paused || queueEmpty)
+                         && std::all_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
+                                        [](const auto& w) { return w->atRest(); });
+    return resting && mRestChanges.load() == before;
+}
+
+bool CopyService::waitUntilIdle(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!atRest()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        sleepFor(std::max(mTimings.poll, std::chrono::milliseconds(1)));
+    }
+    return true;
+}
 
 void CopyService::stopCopyService()
 {
@@ -425,7 +479,7 @@ bool CopyService::reportFailure(CopyRun& run, int state, int index, const std::s
 bool CopyService::holdWhilePaused(const CopyRun& run)
 {
     while (mPauseCopyService.load() && !cancelled(run))
-        sleepFor(mTimings.poll);
+        restFor(run, mTimings.poll);
     return !cancelled(run);
 }
 

@@ -15,6 +15,7 @@
 // endCopyService called on one of the service's threads only signal and
 // never wait for (or join) the thread that is delivering the event.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -88,6 +89,16 @@ public:
     // True when the copy is neither paused nor resumed since a pause.
     bool statusCopyService() const;
 
+    // Waits, for up to `timeout`, until the service is at rest: nothing
+    // changes until it is told to. Either no copy is under way (the last one
+    // finished or was stopped, and the check thread waits for the next), or
+    // the copy is paused and the dispatcher, every worker and the check
+    // thread hold for the resume. The threads send their events before they
+    // rest, so every event of what came before has reached the listener.
+    // False when the time ran out first. For tests, which then check what
+    // was copied and reported without polling.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
+
     void addCopyTotalBytes(std::int64_t bytes);
     void addCopyedBytes(std::int64_t bytes);
 
@@ -96,7 +107,20 @@ public:
     std::int64_t copyTotalBytes() const;
     std::int64_t requestedFiles() const;
     std::int64_t copiedFiles() const;
-    int checkState() const { return mCheckState.load(); }
+    // Where the check thread is in a copy. The numbers are those its log
+    // lines show ("checkCopyProcess state: %d").
+    enum class CheckState : int {
+        WaitingForCopy = 1,   // no copy under way
+        Copying = 2,          // progress reports until every queued file is done
+        CheckAndTell = 3,     // every byte copied: check the drive, a bad file pauses the copy
+        CheckQuietly = 4,     // the files done short of the total: check, copy bad files again quietly
+        QueueVersionFile = 5, // the version file goes last
+        AwaitVersionFile = 6, // until it is on the drive and the workers are idle
+        FlushDrive = 7,       // everything reaches the device
+        ReportFinish = 8,     // the final progress and the finish event
+        Reset = 9,            // back to idle for the next copy
+    };
+    CheckState checkState() const { return mCheckState.load(); }
     bool isPaused() const { return mPauseCopyService.load(); }
 
 private:
@@ -126,6 +150,16 @@ private:
     // Waits while paused; false when the copy was cancelled meanwhile.
     bool holdWhilePaused(const CopyRun& run);
     void sleepFor(std::chrono::milliseconds delay) const;
+    // The rest marks waitUntilIdle reads: each thread marks where it waits
+    // for something outside it. Every mark set or cleared counts in
+    // mRestChanges, after the mark, so that a reader sees whether anything
+    // moved while it looked.
+    void markRest(std::atomic<bool>& mark, bool resting);
+    void restChanged() { mRestChanges.fetch_add(1); }
+    // The check thread's wait of `delay` at a point where only a new copy,
+    // a stop or the user moves it on.
+    void restFor(const CopyRun& run, std::chrono::milliseconds delay);
+    bool atRest() const;
 
     void createCopyFileServices();
     void runCopyService();
@@ -158,7 +192,11 @@ private:
     std::atomic<bool> mEndCopyService{false};
     std::atomic<bool> mPauseCopyService{false};
     std::atomic<bool> mResumeCopyService{false};
-    std::atomic<int> mCheckState{1};
+    std::atomic<CheckState> mCheckState{CheckState::WaitingForCopy};
+
+    std::atomic<std::uint64_t> mRestChanges{0};
+    std::atomic<const CopyRun*> mCheckRestingOn{nullptr}; // the run the check thread rests on
+    std::atomic<bool> mDispatcherResting{false};
 
     std::mutex mLifecycleMutex; // thread creation and joining
     std::atomic<bool> mThreadsStarted{false};

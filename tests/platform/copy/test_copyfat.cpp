@@ -113,9 +113,7 @@ TEST_F(CopyOntoFat, AFileAboveFourGibibytesIsRefusedBeforeItsFirstByte)
     ASSERT_NE(error, events.end());
     EXPECT_EQ(error->name, "big.bin");
     EXPECT_EQ(error->index, 1);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!service.isPaused() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(service.waitUntilIdle(60s));
     EXPECT_TRUE(service.isPaused());
     {
         std::lock_guard<std::mutex> lock(mutex);

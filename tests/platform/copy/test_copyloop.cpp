@@ -146,7 +146,7 @@ TEST_F(CopyLoop, PauseHoldsTheCopyAndResumeFinishesIt)
     queue(*s, tree);
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopying));
     s->pauseCopyService();
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(s->waitUntilIdle(60s));
     const std::size_t started = copiesStarted();
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(copiesStarted(), started);
@@ -191,7 +191,7 @@ TEST_F(CopyLoop, ADetachedDriveGivesTheRemovedEventAndNothingLandsOnTheSystemDis
     auto s = service();
     queue(*s, tree);
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateDriveRemoved));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(s->waitUntilIdle(60s));
     EXPECT_TRUE(s->isPaused());
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
     // The mount point is a plain folder of the system disk again: empty.

@@ -25,6 +25,8 @@ const std::string kSource = "/src";
 const std::string kDrive = "/drive";
 const std::string kVersionSource = "/src/swversion/swversion.info";
 const std::string kVersionDest = "/drive/swversion.info";
+// A wide limit for the service to come to rest on a loaded machine.
+constexpr auto kIdleLimit = 20s;
 
 CopyTimings fastTimings()
 {
@@ -109,27 +111,6 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-// Waits until value() has stayed the same for `quiet` (copies handed to a
-// worker just before a pause still end); its value then.
-template <class F>
-auto waitUntilSteady(F value, std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds timeout = 10s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    auto last = value();
-    auto since = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(5ms);
-        const auto now = value();
-        if (now != last) {
-            last = now;
-            since = std::chrono::steady_clock::now();
-        } else if (std::chrono::steady_clock::now() - since >= quiet) {
-            break;
-        }
-    }
-    return last;
-}
-
 } // namespace
 
 TEST_F(CopyServiceTest, CopiesEveryFileAndTheVersionFileLastThenReportsDone)
@@ -163,7 +144,9 @@ TEST_F(CopyServiceTest, CopiesEveryFileAndTheVersionFileLastThenReportsDone)
     for (size_t i = 0; i + 2 < events.size(); ++i)
         EXPECT_LT(events[i].progress, 100);
     // The copy is reset for the next one.
-    EXPECT_TRUE(waitUntil([&] { return service->copyTotalBytes() == 0 && service->checkState() == 1; }));
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(service->copyTotalBytes(), 0);
+    EXPECT_EQ(service->checkState(), CopyService::CheckState::WaitingForCopy);
 }
 
 TEST_F(CopyServiceTest, OneBinaryLeavesNavigationDataOut)
@@ -201,8 +184,8 @@ TEST_F(CopyServiceTest, FiveFailuresSendOneEventAndPauseAndResumeGivesFiveMore)
     auto service = start();
     copy(*service, {"a.bin", "b.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
     EXPECT_FALSE(service->statusCopyService());
     EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 5);
@@ -242,7 +225,8 @@ TEST_F(CopyServiceTest, AFileAboveTheDrivesFileSizeLimitPausesTheCopyBeforeAnyWr
     auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
     copy(*service, {"big.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
     const auto events = mRecorder.events();
     const auto error = std::find_if(events.begin(), events.end(),
@@ -270,8 +254,8 @@ TEST_F(CopyServiceTest, TwoFailingFilesSendOneEventBetweenResumes)
     auto service = start();
     copy(*service, {"a.bin", "b.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     EXPECT_EQ(failureEvents().size(), 1u);
     mFiles.failCopies("/src/a.bin", 0);
     mFiles.failCopies("/src/b.bin", 0);
@@ -286,7 +270,8 @@ TEST_F(CopyServiceTest, ShortCopiesAreSizeErrorsWithAnErrorLogRecordEach)
     auto service = start();
     copy(*service, {"a.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateSizeError));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     {
         std::lock_guard<std::mutex> lock(mLogMutex);
         EXPECT_EQ(mErrorCodes, std::vector<int>(5, 11));
@@ -307,7 +292,8 @@ TEST_F(CopyServiceTest, MissingSourceKeepsTheFileOnTheDriveAndReportsOnce)
     ASSERT_TRUE(service->pushCopyFileInfo(block, "/src/a.bin", "/drive/a.bin", 13, 0, 0));
     ASSERT_TRUE(service->requestCopyFiles(block, true));
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateSourceMissing));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     EXPECT_EQ(mFiles.get("/drive/a.bin"), "old good copy");
     EXPECT_EQ(mRecorder.count(FileCopyStateSourceMissing), 1);
 
@@ -346,8 +332,8 @@ TEST_F(CopyServiceTest, BadFilesFoundByTheCheckAreReportedOnceAndCopiedAgainAfte
     auto service = start();
     copy(*service, {"a.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateVerifyError));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     EXPECT_EQ(mRecorder.count(FileCopyStateVerifyError), 1);
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
     EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 1);
@@ -384,8 +370,8 @@ TEST_F(CopyServiceTest, ACopyThatCannotBeCheckedOrLacksItsVersionFileNeverFinish
         auto service = start();
         copy(*service, {"a.bin"});
         ASSERT_TRUE(mRecorder.waitFor(c.event));
-        ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
-        std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+        ASSERT_TRUE(service->isPaused());
         EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
         service->stopCopyService();
         EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
@@ -406,7 +392,8 @@ TEST_F(CopyServiceTest, PauseHoldsUntilResumeAndNoFileStartsMeanwhile)
     service->pauseCopyService();
     EXPECT_FALSE(service->statusCopyService());
     // The copies already handed to workers end; after that none starts.
-    const size_t started = waitUntilSteady([&] { return mFiles.copies().size(); });
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    const size_t started = mFiles.copies().size();
     EXPECT_LT(started, 7u);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(mFiles.copies().size(), started);
@@ -433,7 +420,9 @@ TEST_F(CopyServiceTest, StopFromInsideAnEventReturnsAndANewCopySurvivesTheOldRes
     };
     copy(*service, {"a.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
-    ASSERT_TRUE(waitUntil([&] { return stops.load() == 1 && service->copyTotalBytes() == 0; }));
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_EQ(service->copyTotalBytes(), 0);
     mRecorder.onEvent = nullptr;
 
     // A new copy right after: nothing of the old one touches it.
@@ -451,7 +440,8 @@ TEST_F(CopyServiceTest, APulledDriveGivesTheRemovedEventAtOnce)
     auto service = start();
     copy(*service, {"a.bin"});
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateDriveRemoved));
-    ASSERT_TRUE(waitUntil([&] { return service->isPaused(); }));
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    ASSERT_TRUE(service->isPaused());
     EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 0);
     EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateDriveRemoved});
 }
@@ -471,6 +461,40 @@ TEST_F(CopyServiceTest, QueueingRefusesWhatItCannotCopySafely)
     EXPECT_EQ(service->requestedFiles(), 0);
 }
 
+// At rest means over: nothing more happens and every event is in, with no
+// wait for an event first. A copy held in its write is not at rest, and
+// neither is one whose file is being handed out or checked.
+TEST_F(CopyServiceTest, TheServiceIsIdleOnlyOnceTheCopyIsOverOrPausedAndEveryEventIsIn)
+{
+    auto service = start();
+    EXPECT_TRUE(service->waitUntilIdle(0ms)); // nothing started yet
+
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    std::atomic<int> writes{0};
+    CopyFileOps ops = mFiles.ops();
+    ops.copy = [&, released, copy = ops.copy](const std::string& s, const std::string& d,
+                                               const CopyFileOps::Progress& p, CopyFileOps::Flush flush, int& error) {
+        if (writes++ == 0)
+            released.wait();
+        return copy(s, d, p, flush, error);
+    };
+    mFiles.put("/src/a.bin", std::string(3000, 'a'));
+    mFiles.put("/src/b.bin", "bb");
+    service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
+    copy(*service, {"a.bin", "b.bin"});
+    ASSERT_TRUE(waitUntil([&] { return writes.load() >= 1; }));
+    EXPECT_FALSE(service->waitUntilIdle(50ms)) << "idle while a file was being written";
+    release->set_value();
+
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 1);
+    EXPECT_EQ(mRecorder.events().back().state, FileCopyStateFinish);
+    EXPECT_EQ(mFiles.get(kVersionDest), "ver 1.0");
+    EXPECT_EQ(service->copyTotalBytes(), 0);
+    EXPECT_EQ(service->checkState(), CopyService::CheckState::WaitingForCopy);
+}
+
 TEST_F(CopyServiceTest, ControlOperationsDoNothingWithoutACopy)
 {
     auto service = start();
@@ -480,8 +504,8 @@ TEST_F(CopyServiceTest, ControlOperationsDoNothingWithoutACopy)
     service->initCopyService(kSource, kDrive, 0, false);
     service->pauseCopyService();
     EXPECT_FALSE(service->isPaused()); // a total of 0 is no copy
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(service->checkState(), 1);
+    ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(service->checkState(), CopyService::CheckState::WaitingForCopy);
     service->endCopyService();
     service->endCopyService();
 }
