@@ -111,7 +111,12 @@ UiProbe::UiProbe(QObject* parent)
     tick->setInterval(10);
     mSinceTick.start();
     connect(tick, &QTimer::timeout, this, [this] {
-        mLongestGapMs = std::max(mLongestGapMs, mSinceTick.restart());
+        const qint64 gap = mSinceTick.restart();
+        mLongestGapMs = std::max(mLongestGapMs, gap);
+        // A long hold is logged as it ends: the log lines before it show
+        // what held the loop.
+        if (gap > 100)
+            logPrint(LOG_INFO, "UiProbe::watchdog", "the event loop was held %lld ms", static_cast<long long>(gap));
     });
     tick->start();
 }

@@ -53,6 +53,7 @@ inline std::uint32_t writeContent(const std::string& path, std::int64_t size, bo
 // random; `nameOf` names the i-th (a relative path).
 struct Content {
     std::vector<std::string> names;
+    std::vector<std::uint32_t> crcs; // CRC-32 of each, in the same order
     std::string biggest; // the largest file, its size and CRC-32
     std::int64_t biggestSize = 0;
     std::uint32_t biggestCrc = 0;
@@ -76,6 +77,7 @@ inline Content writePackageContent(const std::string& root, std::int64_t mib,
             c.biggestCrc = crc;
         }
         c.names.push_back(name);
+        c.crcs.push_back(crc);
         left -= size;
         c.bytes += size;
     }

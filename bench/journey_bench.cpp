@@ -1,49 +1,64 @@
-// The cost of the interface: the download and unpacking of a generated
-// package (512 MiB of content by default, a plain file and a split archive)
-// as a member gets it through the real program, driven by clicks on its own
-// X display against the local update server (the member journey's steps),
-// against the same work through the services alone (the download service
-// and the archive service, each entry unpacked as soon as its volumes are
-// there, as the program does), from the same server, in the same run,
-// rounds alternating who goes first with the page cache dropped before each
-// side (as root). The program's time runs from the click that confirms the
-// save path to the completion page shown. Prints min/median/max of both
-// sides and of the ratio program / services (lower is better), and the
-// program's peak resident memory.
+// The cost of the interface: a generated package (512 MiB of content by
+// default) downloaded, unpacked and copied onto an SD card (an exFAT image
+// on a loop device, formatted by the program) as a guest in Europe gets it
+// through the real program, driven by clicks on its own X display against
+// the local update server (the guest journey's steps), against the same
+// download, unpacking, copy and check on the card through the services alone
+// (the download, archive and copy services wired as the program wires them:
+// each entry unpacked as soon as its volumes are there, each file copied as
+// soon as it is ready, the copy read back from the device and checked
+// against the download's journal) onto a card of their own, from the same
+// server, in the same run. Rounds alternate who goes first; the page cache
+// is dropped before each side (as root). With --hard-disk the member
+// journey's download and unpacking onto the hard disk is measured instead.
 //
-//   bench_journey [MiB of content, default 512] [--rounds N, default 3] [--program-log FILE]
+// The program's time runs from the download page shown (the card
+// formatted) to the end of the work (the idle warning, or the completion
+// page on the hard disk); the format is timed apart. Prints min/median/max
+// of both sides and of the ratio program / services (lower is better), the
+// program's peak resident memory, and the longest hold of its event loop
+// (its watchdog's largest gap) in each phase: the format, the download, the
+// unpacking and the copy (the phase the download page names when asked,
+// about every tenth of a second).
+//
+//   bench_journey [MiB of content, default 512] [--rounds N, default 3] [--hard-disk] [--program-log FILE]
 //
 // With --program-log the program's log of the last round is kept in FILE.
+// Needs root for the loop devices (and to drop the page cache).
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include "bench/BenchSupport.h"
-#include "bench/MapContent.h"
+#include "bench/JourneyPackage.h"
 #include "events/HDownloadState.h"
 #include "events/IHPlatformListener.h"
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
+#include "foundation/settings/SystemService.h"
 #include "journeys/support/Journey.h"
+#include "os/drives/support/LoopDrive.h"
 #include "platform/archive/ArchiveService.h"
+#include "platform/copy/CopyService.h"
 #include "server/api/InternetService.h"
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/JournalChecks.h"
+#include "server/inf/PackagePath.h"
 #include "testsupport/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -53,123 +68,51 @@ namespace {
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-bool run(const std::string& program, const QStringList& args, const std::string& cwd)
+const char* const kCardLabel = "BENCHSD";
+
+// The card's size: room for the content with its slack.
+std::int64_t cardMiB(std::int64_t contentMiB) { return std::max<std::int64_t>(256, (contentMiB * 3 / 2 + 255) / 256 * 256); }
+
+// How the drive selection names the card.
+QString cardShown(std::int64_t mib)
 {
-    QProcess p;
-    p.setWorkingDirectory(QString::fromStdString(cwd));
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QString::fromStdString(program), args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.2f", static_cast<double>(mib) / 1024.0);
+    return QString::fromLatin1(kCardLabel) + " Drive ( " + size + " GB )";
 }
 
-long signedCrc(std::uint32_t crc) { return crc >= 0x80000000u ? static_cast<long>(crc) - 0x100000000L : crc; }
-
-// The package as the server holds it: files/inf/<every INF the sample
-// vehicles name> and files/pkg/SAMPLE/..., below `folder`.
-struct Package {
-    std::string folder; // holds "files"
-    std::string infText; // with the server's origin placeholder
-    std::int64_t contentBytes = 0;
-    int volumes = 0;
-    std::size_t members = 0;
-};
-
-bool makePackage(const std::string& work, std::int64_t mib, Package& package)
+// True when every file of the package is on the drive with its size.
+bool packageOnDrive(const bench::JourneyPackage& package, const std::string& mountPoint, std::string& why)
 {
-    const std::string content = work + "/content";
-    fs::create_directories(content);
-    const bench::Content c = bench::writePackageContent(
-        content, mib, [](unsigned i) { return "map" + std::to_string(i) + (i % 2 ? ".bin" : ".txt"); });
-    QStringList names;
-    for (const auto& n : c.names)
-        names << QString::fromStdString(n);
-    const std::string& biggest = c.biggest;
-    const std::int64_t biggestSize = c.biggestSize;
-    const std::uint32_t biggestCrc = c.biggestCrc;
-    package.contentBytes = c.bytes;
-    package.members = static_cast<std::size_t>(names.size());
-    const std::string zipDir = work + "/zip";
-    fs::create_directories(zipDir);
-    if (!run("/usr/bin/zip", QStringList{"-q", "-s", "64m", QString::fromStdString(zipDir + "/map.zip")} + names,
-             content))
+    if (mountPoint.empty()) {
+        why = "the card is not mounted";
         return false;
-    fs::remove_all(content);
-    // Volumes as the download asks for them: map001.zip ... with the
-    // archive's own .zip last.
-    std::vector<std::string> parts;
-    for (const auto& e : fs::directory_iterator(zipDir))
-        if (e.path().filename() != "map.zip")
-            parts.push_back(e.path().filename().string());
-    std::sort(parts.begin(), parts.end());
-    parts.push_back("map.zip");
-    package.folder = work + "/data";
-    const std::string mapDir = package.folder + "/files/pkg/SAMPLE/MAP";
-    const std::string infoDir = package.folder + "/files/pkg/SAMPLE/INFO";
-    fs::create_directories(mapDir);
-    fs::create_directories(infoDir);
-    std::int64_t zipSize = 0;
-    char volumeName[32];
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::snprintf(volumeName, sizeof volumeName, "map%03zu.zip", i + 1);
-        fs::rename(zipDir + "/" + parts[i], mapDir + "/" + volumeName);
-        zipSize += static_cast<std::int64_t>(fs::file_size(mapDir + "/" + volumeName));
     }
-    fs::remove_all(zipDir);
-    package.volumes = static_cast<int>(parts.size());
-    std::string readme;
-    for (int i = 0; i < 40; ++i)
-        readme += "Orvando benchmark package\r\n";
-    testsupport::writeFile(infoDir + "/readme.txt", readme);
-    const auto readmeCrc = static_cast<std::uint32_t>(
-        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(readme.data()), static_cast<uInt>(readme.size())));
-    package.infText = "# Orvando benchmark package\r\n[HEADER]\r\nROOT_URL=@ORIGIN@/pkg\r\nUPDATE_VERSION=2024.03.01\r\n"
-                      "DESTDIR_MODEL=SAMPLE\r\n"
-                      "[FILE_0]\r\nAG_VER=1\r\nAG_FILENAME=readme.txt\r\nAG_FILESIZE="
-                      + std::to_string(readme.size()) + "\r\nAG_FILECRC=" + std::to_string(signedCrc(readmeCrc))
-                      + "\r\nAG_NUMSPAN=0\r\nAG_ZIPNAME=\r\nAG_LASTNAME=\r\nAG_ZIPSIZE=0\r\n"
-                        "DEST_PATH=\"$DESTDIR_MODEL$\\INFO\"\r\nFILEINFO_PATH=/SAMPLE/INFO/\r\n"
-                        "[FILE_1]\r\nAG_VER=1\r\nAG_FILENAME="
-                      + biggest + "\r\nAG_FILESIZE=" + std::to_string(biggestSize)
-                      + "\r\nAG_FILECRC=" + std::to_string(signedCrc(biggestCrc))
-                      + "\r\nAG_NUMSPAN=" + std::to_string(package.volumes) + "\r\nAG_ZIPNAME=map.zip\r\nAG_LASTNAME="
-                      + biggest + "\r\nAG_ZIPSIZE=" + std::to_string(zipSize)
-                      + "\r\nDEST_PATH=\"$DESTDIR_MODEL$\\MAP\"\r\nFILEINFO_PATH=/SAMPLE/MAP/\r\n";
-    return true;
-}
-
-// Puts the package into a journey's server data: every INF the sample
-// names is this package's, and its files are linked in.
-bool servePackage(const Package& package, const std::string& data)
-{
-    for (const auto& e : fs::directory_iterator(data + "/files/inf"))
-        if (e.path().extension() == ".inf")
-            testsupport::writeFile(e.path().string(), package.infText);
-    const std::string from = package.folder + "/files/pkg/SAMPLE";
-    for (const auto& e : fs::recursive_directory_iterator(from)) {
-        const fs::path to = fs::path(data + "/files/pkg/SAMPLE") / fs::relative(e.path(), from);
-        if (e.is_directory()) {
-            fs::create_directories(to);
-            continue;
-        }
+    for (const auto& f : package.files) {
+        const std::vector<std::string> found = testsupport::filesNamed(mountPoint, f.name);
         std::error_code ec;
-        fs::remove(to, ec);
-        fs::create_hard_link(e.path(), to, ec);
-        if (ec && !fs::copy_file(e.path(), to, ec))
+        if (found.size() != 1 || static_cast<std::int64_t>(fs::file_size(found.front(), ec)) != f.size || ec) {
+            why = f.name + " is not on the card whole";
             return false;
+        }
     }
     return true;
 }
 
 // The program's pipeline without the program: each entry's archive is
-// unpacked as soon as its volumes are downloaded, the unpacked bytes are
-// counted into the download service, as the program's facade does, and the
-// work is done when the download service reports every unpacking complete
-// (what the program's completion page waits for).
+// unpacked as soon as its volumes are downloaded and marked unpacked in the
+// journal, the unpacked bytes are counted into the download service; onto a
+// drive each unpacked file goes to the copy service, whose progress is
+// counted into the download service, as the program's managers and facade
+// do. The work is done when the download service reports the copy finished
+// (onto the hard disk: right after the unpacking).
 class Pipeline : public IHPlatformListener {
 public:
     DownloadService* download = nullptr;
     ArchiveService* archive = nullptr;
+    CopyService* copy = nullptr;
     std::string savePath;
+    std::string drive;
 
     void onDownloadState(int& state, std::uint64_t entry, std::uint64_t description, float, int, int) override
     {
@@ -182,19 +125,33 @@ public:
             const int k = static_cast<int>(entry);
             const std::string folder = savePath + "/" + inf.getVehicleName() + "/" + inf.getDestPath(k);
             archive->unZipArChivedFile(folder + "/" + inf.getAgZipName(k), folder + "/", inf, k);
-        } else if (state == UpdateStateAllUnZipComplete) {
+        } else if (state == FileCopyStateFinish) {
             std::lock_guard<std::mutex> lock(mMutex);
             mDone = true;
             mChanged.notify_all();
         }
     }
     void onDownloadError(DownloadErrorInfo& error) override { fail("download error " + error.getDetail()); }
-    void onFileArchiveState(int& state, int&, std::uint64_t& unzipped, std::uint64_t&) override
+    void onFileArchiveState(int& state, int& index, std::uint64_t& unzipped, std::uint64_t&) override
     {
         if (state == ArchiveStateProgress)
             download->setArchiveBytes(static_cast<std::int64_t>(unzipped));
+        else if (state == ArchiveStateFinish)
+            unpacked(index);
     }
     void onFileArchiveError(DownloadErrorInfo& error) override { fail("unpacking error " + error.getDetail()); }
+    void onFileCopyState(int& state, int& index, std::uint64_t& copied, std::uint64_t&, std::uint64_t& speed, int&,
+                         int& remain, std::string& name) override
+    {
+        if (state == FileCopyStateCopying) {
+            download->setCopyFileIndex(index);
+            download->setCopyRemainTime(remain);
+            download->setCopySpeed(static_cast<std::int64_t>(speed));
+            download->informCopyedBytes(static_cast<std::int64_t>(copied));
+        } else if (state != FileCopyStateFinish && state != FileCopyStateStarted && state != FileCopyStateProgress) {
+            fail(std::string("copy: ") + hDownloadStateName(state) + " " + name);
+        }
+    }
 
     bool wait()
     {
@@ -203,7 +160,34 @@ public:
         return !mFailed;
     }
 
+    // Hands one file to the copy service as the program's facade does.
+    bool handOver(const std::string& source, const std::string& destination, const INFFileData* inf, int index,
+                  std::int64_t size, std::int64_t crc)
+    {
+        CopyBlockInfo* block = copy->newCopyBlockInfo();
+        const bool pushed = inf && index >= 0 ? copy->pushCopyFileInfo(block, source, destination, *inf, index)
+                                              : copy->pushCopyFileInfo(block, source, destination, size, crc, 0);
+        const bool queued = copy->requestCopyFiles(block, true);
+        return pushed && queued;
+    }
+
 private:
+    void unpacked(int index)
+    {
+        INFFileData inf;
+        if (!download->getINFFileDataList(0, inf) || index < 0 || index >= inf.getEntryCount()) {
+            fail("unpacked entry " + std::to_string(index) + " unknown");
+            return;
+        }
+        inf.setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
+        if (!copy)
+            return;
+        const std::string relative = inf.getDestPath(index) + "/" + inf.getAgFileName(index);
+        const auto source = packagepath::joinInside(savePath, inf.getVehicleName() + "/" + relative);
+        const auto destination = packagepath::joinInside(drive, packagepath::belowBase(relative));
+        if (!source || !destination || !handOver(*source, *destination, &inf, index, 0, 0))
+            fail("entry " + std::to_string(index) + " not handed to the copy");
+    }
     void fail(const std::string& why)
     {
         std::fprintf(stderr, "services: %s\n", why.c_str());
@@ -217,8 +201,33 @@ private:
     bool mFailed = false;
 };
 
-// The same download and unpacking through the services; -1 on failure.
-double servicesRound(const Package& package, journey::Journey& j, const std::string& target)
+// The copy service's view of the program for one description: its
+// journal check and the journal as the version file copied last.
+CopyService::Host copyHostOf(DownloadService& download, ArchiveService& archive)
+{
+    CopyService::Host host;
+    host.verifyCopiedFiles = [&download](const std::string& source, const std::string& dest,
+                                         journalchecks::CopyRequeue& requeue, bool oneBinary) {
+        INFFileData inf;
+        const bool failed = !download.getINFFileDataList(0, inf)
+                            || journalchecks::verifyCopiedFiles(inf, source, dest, requeue, oneBinary);
+        return failed ? CopyService::Host::Verify::CheckFailed : CopyService::Host::Verify::Checked;
+    };
+    host.versionFilePath = [](const std::string& dir) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (SystemService::checkVerFile(e.path().filename().string()))
+                return e.path().string();
+        return std::string();
+    };
+    host.isDblDecomFile = [&archive](const std::string& name) { return archive.isDblDecomFile(name); };
+    return host;
+}
+
+// The same work through the services; -1 on failure. Onto `drive` when it
+// is given (its files then checked), else onto the hard disk.
+double servicesRound(const bench::JourneyPackage& package, journey::Journey& j, const std::string& target,
+                     testsupport::LoopDrive* drive)
 {
     fs::remove_all(target);
     fs::create_directories(target);
@@ -229,43 +238,128 @@ double servicesRound(const Package& package, journey::Journey& j, const std::str
     Pipeline pipeline;
     DownloadHost host;
     host.showScene = [](int scene) { std::fprintf(stderr, "the download service asks for scene %d\n", scene); };
+    if (drive) {
+        host.selectedDiskIndex = [] { return 1; };
+        host.selectedDrivePath = [drive] { return drive->mountPoint(); };
+        host.removableDriveValid = [](const std::string& path) { return fs::is_directory(path); };
+        host.copyHandOver = [&pipeline](const CopyHandOverItem& item) {
+            return pipeline.handOver(item.source, item.destination, item.inf, item.index, item.size, item.crc);
+        };
+    }
     DownloadService download(&pipeline, host);
     ArchiveService archive(&pipeline, [&download](std::int64_t bytes) {
         download.setArchiveTotalBytes(download.getArchiveTotalBytes() + bytes);
     });
+    CopyService copy(&pipeline, copyHostOf(download, archive));
     pipeline.download = &download;
     pipeline.archive = &archive;
+    pipeline.copy = drive ? &copy : nullptr;
     pipeline.savePath = target;
+    pipeline.drive = drive ? drive->mountPoint() : std::string();
     VehicleInfo vehicle;
     vehicle.commonInfoName = "LM_ASTER_NAV.inf";
     if (!download.requestINFFileParser(inf, vehicle))
         return -1;
     download.setDownloadSavePath(target);
-    int hardDisk = 0;
+    int diskIndex = drive ? 1 : 0;
     const auto start = Clock::now();
-    download.startDownloadThreadFunction(hardDisk);
-    const bool ok = pipeline.wait();
+    if (drive) {
+        INFFileData first;
+        std::int64_t total = 0;
+        download.getINFFileDataList(0, first);
+        for (int i = 0; i < first.getEntryCount(); ++i)
+            total += first.getAgFileSize(i);
+        copy.initCopyService(target + "/" + first.getVehicleName(), drive->mountPoint(), total, false);
+    }
+    download.startDownloadThreadFunction(diskIndex);
+    bool ok = pipeline.wait();
     const double elapsed = seconds(start);
+    std::string why;
+    if (ok && drive && !packageOnDrive(package, drive->mountPoint(), why)) {
+        std::fprintf(stderr, "services: %s\n", why.c_str());
+        ok = false;
+    }
     fs::remove_all(target);
     return ok ? elapsed : -1;
 }
 
-// The member journey's steps up to the save path; false with the reason.
-bool toTheSavePath(journey::Journey& j, std::string& why)
+// The longest holds of the program's event loop per phase, and those of
+// the asks that saw a new page or popup (building it counts there).
+struct Holds {
+    std::map<std::string, int> phase;
+    std::map<std::string, int> pageBuilt;
+    void merge(const Holds& other)
+    {
+        for (const auto& [name, ms] : other.phase)
+            phase[name] = std::max(phase[name], ms);
+        for (const auto& [name, ms] : other.pageBuilt)
+            pageBuilt[name] = std::max(pageBuilt[name], ms);
+    }
+};
+
+// The phase the download page names now.
+std::string phaseShown(journey::Journey& j)
 {
-    const auto step = [&](bool ok, const char* what) {
-        if (!ok)
-            why = std::string(what) + " (shown: " + j.shownNames() + ")";
+    const QString label = j.now("download_label").text;
+    if (label == "Copying...")
+        return "copy";
+    if (label == "Decompressing the file...")
+        return "unpack";
+    return "download";
+}
+
+// Waits until the control shows, asking the watchdog about every tenth of
+// a second how long the window was held since the ask before; each hold
+// goes to `phase` (or the phase the download page names, when empty), the
+// last one (which saw the control come) to `pageBuilt[objectName]`.
+bool watchUntilShown(journey::Journey& j, const QString& objectName, int timeoutMs, const std::string& phase,
+                     Holds& holds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && j.running()) {
+        const int gap = j.longestGapMs();
+        if (j.now(objectName).found) {
+            int& built = holds.pageBuilt[objectName.toStdString()];
+            built = std::max(built, gap);
+            return true;
+        }
+        int& worst = holds.phase[phase.empty() ? phaseShown(j) : phase];
+        worst = std::max(worst, gap);
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+struct Steps {
+    journey::Journey& j;
+    std::string why;
+    bool operator()(bool ok, const char* what)
+    {
+        if (!ok && why.empty()) {
+            why = std::string(what) + " (shown: " + j.shownNames() + ", picture " + j.shot("failed") + ")";
+        }
         return ok;
-    };
-    if (!step(j.start(), "the program did not start"))
-        return false;
-    if (!step(j.waitShown("naviSystemSWLicenseRadioUse").found, "no terms"))
+    }
+};
+
+// The first start's terms in Korea.
+bool acceptTerms(Steps& step)
+{
+    journey::Journey& j = step.j;
+    if (!step(j.start(), "the program did not start") || !step(j.waitShown("naviSystemSWLicenseRadioUse").found, "terms"))
         return false;
     for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
         if (!step(j.click(answer), answer))
             return false;
-    return step(j.click("button_yes"), "terms not accepted") && step(j.waitShown("idControl").found, "no login")
+    return step(j.click("button_yes"), "terms not accepted") && step(j.waitGone("naviSystemSWLicenseRadioUse"), "terms");
+}
+
+// The member journey's steps up to the save path.
+bool memberToTheSavePath(Steps& step)
+{
+    journey::Journey& j = step.j;
+    return acceptTerms(step) && step(j.waitShown("idControl").found, "no login")
            && step(j.typeInto("idControl", "lm.driver"), "id") && step(j.typeInto("pwControl", "sample-pass-lm"), "pw")
            && step(j.click("button_login"), "login") && step(j.click("updatesavepathConfirmbtn"), "storage notice")
            && step(j.click("buttonOK"), "version notice") && step(j.waitGone("NoticeCard"), "notice stays")
@@ -274,35 +368,98 @@ bool toTheSavePath(journey::Journey& j, std::string& why)
            && step(j.waitShown("updatesavepathConfirmbtn", 60000).found, "save path");
 }
 
+// The guest journey's steps in Europe up to the format confirmation: the
+// card goes in while the selected vehicle shows.
+bool guestToTheFormat(Steps& step, testsupport::LoopDrive& card, std::int64_t mib)
+{
+    journey::Journey& j = step.j;
+    return acceptTerms(step) && step(j.click("settingImg"), "settings") && step(j.click("country_combo"), "regions")
+           && step(j.clickText("Europe"), "Europe") && step(j.click("button_yes"), "region")
+           && step(j.waitShown("regionText").found, "region notice") && step(j.click("button_yes"), "region notice")
+           && step(j.waitGone("regionText"), "region notice stays")
+           && step(j.click("naviSystemSWLicenseRadioUse"), "European terms") && step(j.click("button_yes"), "terms")
+           && step(j.click("homeBrand_lustrem_btn"), "brand")
+           && step(j.click("updatesavepathConfirmbtn", 60000), "storage notice")
+           && step(j.waitShown("firstGuideText", 60000).found, "guide") && step(j.click("buttonOK"), "guide")
+           && step(j.waitShown("selectVehicleInfoListView", 60000).found, "vehicle list")
+           && step(j.clickText("Vela"), "vehicle") && step(j.clickText("Navi 10 EU"), "device")
+           && step(j.click("button_ok"), "vehicle list") && step(j.waitText("Next", 60000).found, "selected vehicle")
+           && step(card.makeExfat(kCardLabel) && card.mount(), "the card cannot be made (exfat-fuse)")
+           && step(j.waitText(cardShown(cardMiB(mib))).found, "the card is not offered")
+           && step(j.clickText("Next"), "next") && step(j.click("buttonSDCardInfoConfirm"), "SD card guide")
+           && step(j.waitShown("driveText").found, "format confirmation");
+}
+
 struct JourneyRound {
     double seconds = -1;
+    double formatSeconds = 0;
     double peakMiB = 0;
-    int longestHoldMs = -1;
+    Holds holds;
 };
 
-JourneyRound journeyRound(journey::Journey& j, const std::string& logFile)
+JourneyRound journeyRound(journey::Journey& j, const bench::JourneyPackage& package, testsupport::LoopDrive* card,
+                          std::int64_t mib, const std::string& logFile)
 {
     JourneyRound r;
-    std::string why;
-    if (!toTheSavePath(j, why)) {
-        std::fprintf(stderr, "journey: %s\n%s\n", why.c_str(), j.logTail().c_str());
+    Steps step{j, {}};
+    const bool ready = card ? guestToTheFormat(step, *card, mib) : memberToTheSavePath(step);
+    if (!ready) {
+        std::fprintf(stderr, "journey: %s\n%s\n", step.why.c_str(), j.logTail().c_str());
         return r;
     }
     j.longestGapMs();
-    const auto start = Clock::now();
-    if (!j.click("updatesavepathConfirmbtn", 60000) || !j.waitShown("complete_body", 1800000).found) {
-        std::fprintf(stderr, "journey: no completion page (shown: %s)\n%s\n", j.shownNames().c_str(),
+    auto start = Clock::now();
+    if (card) {
+        if (!step(j.click("button_yes"), "format") || !watchUntilShown(j, "download_label", 300000, "format", r.holds)) {
+            std::fprintf(stderr, "journey: no download page after the format %s\n%s\n", step.why.c_str(),
+                         j.logTail().c_str());
+            return r;
+        }
+        r.formatSeconds = seconds(start);
+        start = Clock::now();
+    } else if (!step(j.click("updatesavepathConfirmbtn", 60000), "save path")) {
+        std::fprintf(stderr, "journey: %s\n", step.why.c_str());
+        return r;
+    }
+    // In Europe the idle warning comes at the end, then the completion.
+    const QString end = card ? "qrc:/qml/popup/NoIdling.qml" : "complete_body";
+    if (!watchUntilShown(j, end, 1800000, "", r.holds)) {
+        std::fprintf(stderr, "journey: the work did not end (shown: %s)\n%s\n", j.shownNames().c_str(),
                      j.logTail().c_str());
         return r;
     }
-    r.seconds = seconds(start);
-    r.longestHoldMs = j.longestGapMs();
+    const double elapsed = seconds(start);
     r.peakMiB = j.peakMemoryMiB();
-    j.shot("download-complete");
+    j.shot("work-done");
+    if (card && (!j.click("button_yes") || !j.waitShown("complete_body", 60000).found)) {
+        std::fprintf(stderr, "journey: no completion page (shown: %s)\n", j.shownNames().c_str());
+        return r;
+    }
     j.quit();
     if (!logFile.empty())
         testsupport::writeFile(logFile, j.logText());
+    std::string why;
+    if (card && !packageOnDrive(package, testsupport::mountPointOf(card->device()), why)) {
+        std::fprintf(stderr, "journey: %s\n", why.c_str());
+        return r;
+    }
+    r.seconds = elapsed;
     return r;
+}
+
+std::unique_ptr<testsupport::LoopDrive> card(std::int64_t mib, bool formatted)
+{
+    std::string reason;
+    std::unique_ptr<testsupport::LoopDrive> drive = testsupport::LoopDrive::create(cardMiB(mib), reason);
+    if (!drive) {
+        std::fprintf(stderr, "no loop device: %s\n", reason.c_str());
+        return nullptr;
+    }
+    if (formatted && (!drive->makeExfat(kCardLabel) || !drive->mount())) {
+        std::fprintf(stderr, "the services' card cannot be made (exfat-fuse)\n");
+        return nullptr;
+    }
+    return drive;
 }
 
 } // namespace
@@ -312,11 +469,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::int64_t mib = 512;
     int rounds = 3;
+    bool hardDisk = false;
     std::string logFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
+        else if (a == "--hard-disk")
+            hardDisk = true;
         else if (a == "--program-log" && i + 1 < argc)
             logFile = fs::absolute(argv[++i]).string();
         else
@@ -326,39 +486,51 @@ int main(int argc, char** argv)
     testsupport::enterSandbox(work + "/sandbox");
     setLogDirPath(QString::fromStdString(work + "/log"));
     InternetService::getInstance().setProbe([] { return true; });
-    Package package;
-    if (!makePackage(work + "/package", mib, package)) {
+    bench::JourneyPackage package;
+    if (!bench::makeJourneyPackage(work + "/package", mib, package)) {
         std::fprintf(stderr, "the package cannot be made (zip)\n");
         fs::remove_all(work);
         return 1;
     }
-    std::printf("package: %zu files, %.1f MiB of content in a split archive of %d volumes, and a plain file\n",
-                package.members, bench::mib(static_cast<std::uint64_t>(package.contentBytes)), package.volumes);
+    std::printf("package: %zu files, %.1f MiB of content, each file zipped alone, the largest in %d volumes\n",
+                package.files.size(), bench::mib(static_cast<std::uint64_t>(package.contentBytes)),
+                package.splitVolumes);
     bench::SideBySide result;
     result.ours = "Orvando through its window";
-    result.theirs = "download + archive services";
+    result.theirs = hardDisk ? "download + archive services" : "download + archive + copy services";
     bool dropped = true;
     double peakMiB = 0;
-    int longestHold = -1;
+    std::vector<double> formats;
+    Holds holds;
     bool ok = true;
     for (int round = 0; round < rounds && ok; ++round) {
         {
+            // The program's card comes first and goes last: the program
+            // counts it as removable from its start; it is put in later.
+            std::unique_ptr<testsupport::LoopDrive> programCard = hardDisk ? nullptr : card(mib, false);
             journey::Journey j("bench-journey");
-            if (!j.ready() || !servePackage(package, j.dataFolder())) {
+            if (!j.ready() || !bench::serveJourneyPackage(package, j.dataFolder()) || (!hardDisk && !programCard)) {
                 std::fprintf(stderr, "journey not ready: %s\n", j.whyNotReady().c_str());
                 ok = false;
                 break;
             }
+            if (programCard)
+                j.countAsRemovable(programCard->device());
             double ours = -1, theirs = -1;
             for (int side = 0; side < 2; ++side) {
-                dropped = bench::dropPageCache() && dropped;
                 if ((side == 0) == (round % 2 == 0)) {
-                    const JourneyRound r = journeyRound(j, logFile);
+                    dropped = bench::dropPageCache() && dropped;
+                    const JourneyRound r = journeyRound(j, package, programCard.get(), mib, logFile);
                     ours = r.seconds;
                     peakMiB = std::max(peakMiB, r.peakMiB);
-                    longestHold = std::max(longestHold, r.longestHoldMs);
+                    holds.merge(r.holds);
+                    if (!hardDisk)
+                        formats.push_back(r.formatSeconds);
                 } else {
-                    theirs = servicesRound(package, j, work + "/services");
+                    std::unique_ptr<testsupport::LoopDrive> servicesCard = hardDisk ? nullptr : card(mib, true);
+                    dropped = bench::dropPageCache() && dropped;
+                    if (hardDisk || servicesCard)
+                        theirs = servicesRound(package, j, work + "/services", servicesCard.get());
                 }
             }
             std::printf("   round %d: program %.2f s, services %.2f s\n", round + 1, ours, theirs);
@@ -375,12 +547,24 @@ int main(int argc, char** argv)
         }
     }
     if (ok) {
-        const std::string title = "download + unpack of " + std::to_string(mib) + " MiB from the local update server"
+        const std::string title = (hardDisk ? "download + unpack of " : "download + unpack + copy onto exFAT of ")
+                                  + std::to_string(mib) + " MiB from the local update server"
                                   + (dropped ? ", page cache dropped before each side" : ", page cache NOT dropped");
         result.print(title.c_str());
+        if (!formats.empty()) {
+            const bench::Figures f = bench::figuresOf(formats);
+            std::printf("   the program's format of the card: min %.3f  median %.3f  max %.3f s\n", f.min, f.median,
+                        f.max);
+        }
         std::printf("   peak resident memory of Orvando during the journey: %.1f MiB\n", peakMiB);
-        std::printf("   longest hold of its event loop from the save path to the completion page: %d ms\n",
-                    longestHold);
+        std::printf("   longest hold of its event loop per phase (the watchdog's largest gap):");
+        for (const char* phase : {"format", "download", "unpack", "copy"})
+            if (holds.phase.count(phase))
+                std::printf(" %s %d ms,", phase, holds.phase[phase]);
+        std::printf("\n   ... with building the page or popup that came:");
+        for (const auto& [name, ms] : holds.pageBuilt)
+            std::printf(" %s %d ms,", name.c_str(), ms);
+        std::printf("\n");
     }
     fs::remove_all(work);
     return ok ? 0 : 1;

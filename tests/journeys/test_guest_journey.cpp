@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iostream>
 
@@ -88,18 +87,6 @@ Held watchUntilShown(journey::Journey& j, const QString& objectName, int timeout
         QThread::msleep(100);
     }
     return held;
-}
-
-// The mount point of the device now (the format mounts it again).
-std::string mountPointOf(const std::string& device)
-{
-    std::ifstream mounts("/proc/self/mounts");
-    std::string source, target, rest;
-    while (mounts >> source >> target && std::getline(mounts, rest)) {
-        if (source == device)
-            return target;
-    }
-    return {};
 }
 
 TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
@@ -191,7 +178,7 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
     const Held copying = watchUntilShown(j, "qrc:/qml/popup/NoIdling.qml", 240000, [&] {
         if (copiedWhileDownloading || mapVolumesServed() >= mapVolumes)
             return;
-        if (!testsupport::filesNamed(mountPointOf(card->device()), "readme.txt").empty()) {
+        if (!testsupport::filesNamed(testsupport::mountPointOf(card->device()), "readme.txt").empty()) {
             copiedWhileDownloading = true;
             j.shot("copied-while-downloading");
         }
@@ -213,7 +200,7 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
     EXPECT_EQ(0, j.quit());
 
     // The package's files on the card, read back from the device.
-    const std::string mounted = mountPointOf(card->device());
+    const std::string mounted = testsupport::mountPointOf(card->device());
     ASSERT_FALSE(mounted.empty()) << "the card is not mounted after the copy";
     ASSERT_EQ(0, os::dropDeviceCache(mounted));
     const nlohmann::json package =

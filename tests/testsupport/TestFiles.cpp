@@ -92,6 +92,17 @@ std::vector<std::string> filesNamed(const std::string& folder, const std::string
     return found;
 }
 
+std::string mountPointOf(const std::string& device)
+{
+    std::ifstream mounts("/proc/self/mounts");
+    std::string source, target, rest;
+    while (mounts >> source >> target && std::getline(mounts, rest)) {
+        if (source == device)
+            return target;
+    }
+    return {};
+}
+
 std::string sourceDir()
 {
     const char* dir = std::getenv("ORVANDO_SOURCE_DIR");

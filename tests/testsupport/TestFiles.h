@@ -31,6 +31,10 @@ std::string logText(const std::string& folder);
 // Every file named `name` below `folder` (in any subfolder), sorted.
 std::vector<std::string> filesNamed(const std::string& folder, const std::string& name);
 
+// Where the block device is mounted now ("" when it is not): a format may
+// mount it again elsewhere.
+std::string mountPointOf(const std::string& device);
+
 // Folder of the project's sources (for fixtures).
 std::string sourceDir();
 
