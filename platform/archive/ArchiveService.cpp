@@ -7,8 +7,11 @@
 #include "events/HDownloadState.h"
 #include "platform/archive/DblDecomTable.h"
 
-ArchiveService::ArchiveService(IHPlatformListener* listener, Zminizip::TotalGrowth totalGrowth)
-    : mListener(listener)
+ArchiveService::ArchiveService(IHPlatformListener* listener, Zminizip::TotalGrowth totalGrowth,
+                               ArchiveTimings timings)
+    : mTimings(std::move(timings))
+    , mZminizip(mTimings)
+    , mListener(listener)
     , mTotalGrowth(std::move(totalGrowth))
     , mRequestHandler(new Handler)
     , mEventHandler(new Handler)
@@ -84,7 +87,7 @@ void ArchiveService::workerThread()
             mJobs.pop_front();
             // Registered together with taking the job, so that a finish step
             // always finds the wrapper it has to stop.
-            wrapper.reset(new Zminizip);
+            wrapper.reset(new Zminizip(mTimings));
             wrapper->setTotalGrowth(mTotalGrowth);
             mRunning.insert(wrapper.get());
             logPrint(LOG_INFO, "ArchiveService::workerThread", "start vectorIndex: %d thread size: %d, pendingTaskSize: %d",

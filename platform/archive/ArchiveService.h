@@ -24,7 +24,8 @@ class ArchiveService {
 public:
     // `totalGrowth` is told the content size of each inner archive a first
     // pass produces (the facade adds it to the overall unzip total).
-    explicit ArchiveService(IHPlatformListener* listener, Zminizip::TotalGrowth totalGrowth = {});
+    explicit ArchiveService(IHPlatformListener* listener, Zminizip::TotalGrowth totalGrowth = {},
+                            ArchiveTimings timings = ArchiveTimings());
     // Stops a running job, drops queued ones and joins the unzip thread.
     ~ArchiveService();
     ArchiveService(const ArchiveService&) = delete;
@@ -66,6 +67,7 @@ private:
     void workerThread();
     void runJob(Job& job, Zminizip& wrapper);
 
+    ArchiveTimings mTimings;
     Zminizip mZminizip;
     IHPlatformListener* mListener;
     Zminizip::TotalGrowth mTotalGrowth;

@@ -52,7 +52,7 @@ std::string joinComponents(const std::vector<std::string>& components)
 
 } // namespace
 
-Zminizip::Zminizip() : mProgressHandler(new Handler) {}
+Zminizip::Zminizip(ArchiveTimings timings) : mTimings(std::move(timings)), mProgressHandler(new Handler) {}
 
 Zminizip::~Zminizip()
 {
@@ -394,6 +394,11 @@ std::string Zminizip::partialName(const std::string& name)
     return "." + name.substr(0, kMaxName - 1 - suffix.size() - 17) + "-" + hash + suffix;
 }
 
+unsigned Zminizip::tickMs() const
+{
+    return static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(1, mTimings.progressTick.count()));
+}
+
 void Zminizip::loopForCheckingProgress(int index, ProgressCallback callback)
 {
     progressTick(mProgressHandler.get(), index, std::move(callback));
@@ -409,7 +414,8 @@ void Zminizip::progressTick(Handler* handler, int index, ProgressCallback callba
     callback(ArchiveStateProgress, index, delta, mTotalUnCompressdSize);
     mReportedSize += delta;
     if (handler)
-        handler->postDelayed([this, handler, index, callback] { progressTick(handler, index, callback); }, 1000);
+        handler->postDelayed([this, handler, index, callback] { progressTick(handler, index, callback); },
+                             tickMs());
 }
 
 DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std::string& destPath,
@@ -426,7 +432,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     if (!mProgressHandler)
         mProgressHandler.reset(new Handler);
     Handler* progress = mProgressHandler.get();
-    progress->postDelayed([this, progress, index, callback] { progressTick(progress, index, callback); }, 1000);
+    progress->postDelayed([this, progress, index, callback] { progressTick(progress, index, callback); }, tickMs());
 
     std::string zipPath = archivePath;
     std::string targetPath = destPath;
@@ -470,12 +476,12 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     // is one file. Other files beside them are no part of it.
     mVolumeCount = secondPass ? 1 : std::max(1, inf.getAgNumSpan(index));
     bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    for (int attempt = 1; !opened; ++attempt) {
         opened = openUnzipFile(zipPath);
-        if (!opened) {
-            logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        if (opened || attempt >= mTimings.openAttempts)
+            break;
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());
+        mTimings.pause(mTimings.openRetryPause);
     }
     if (!opened) {
         logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());

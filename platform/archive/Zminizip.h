@@ -14,6 +14,7 @@
 
 #include "foundation/Handler.h"
 #include "os/io/ConfinedDir.h"
+#include "platform/archive/ArchiveTimings.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/copy/CopyFileInfo.h"
 #include "server/download/DownloadErrorInfo.h"
@@ -31,7 +32,7 @@ public:
     // Size of the read and write buffer of one extraction.
     static constexpr std::size_t kBufferSize = 2097152;
 
-    Zminizip();
+    explicit Zminizip(ArchiveTimings timings = ArchiveTimings());
     ~Zminizip();
     Zminizip(const Zminizip&) = delete;
     Zminizip& operator=(const Zminizip&) = delete;
@@ -71,8 +72,10 @@ private:
     void setLastError(int error);
     static std::string partialName(const std::string& name);
     void stopProgress();
+    unsigned tickMs() const;
     void progressTick(Handler* handler, int index, ProgressCallback callback);
 
+    ArchiveTimings mTimings;
     ZipReader mUnzipFile;
     std::string mArchivePath; // as opened, for the readers of the workers
     std::mutex mErrorMutex;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 
@@ -151,6 +152,31 @@ TEST_F(Service, ReportsWrapperErrors)
     ASSERT_EQ(listener.errors.size(), 1u);
     EXPECT_EQ(listener.errors[0].getState(), ArchiveStateSizeError);
     EXPECT_EQ(listener.errors[0].getFileName(), folder + "pkg0.zip");
+}
+
+// Each unpacking runs with the service's timings: an archive that comes
+// back during the pause after a failed open is unpacked.
+TEST_F(Service, EachUnpackingPausesAsTheServicesTimingsSay)
+{
+    const std::string archive = folder + "pkg0.zip";
+    ASSERT_EQ(std::rename(archive.c_str(), (archive + ".away").c_str()), 0);
+    std::mutex mutex;
+    std::vector<std::chrono::milliseconds> pauses;
+    ArchiveTimings timings;
+    timings.openRetryPause = std::chrono::milliseconds(9);
+    timings.pause = [&](std::chrono::milliseconds delay) {
+        std::lock_guard<std::mutex> lock(mutex);
+        pauses.push_back(delay);
+        std::rename((archive + ".away").c_str(), archive.c_str());
+    };
+    Listener listener;
+    ArchiveService service(&listener, {}, timings);
+    service.unZipArChivedFile(archive, folder, inf, 0);
+    ASSERT_TRUE(service.waitUntilIdle(kIdleLimit));
+    EXPECT_EQ(listener.sequence().back(), std::make_pair(0, static_cast<int>(ArchiveStateFinish)));
+    EXPECT_TRUE(listener.errors.empty());
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(9)});
 }
 
 TEST_F(Service, FinishStopsTheRunningEntryAndDropsQueuedJobs)

@@ -295,6 +295,46 @@ TEST_F(Package, AVolumeThatIsNoRegularFileIsRefusedAtOnce)
     EXPECT_EQ(result.getState(), ArchiveStateOpenError);
 }
 
+// An archive that fails to open is tried again as often as the timings say,
+// with their pause between two tries and none after the last.
+TEST_F(Package, AnArchiveThatFailsToOpenIsTriedAgainAfterThePauseOfItsTimings)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        int attempts;
+        std::size_t backAtPause; // the pause during which the archive comes back (0: never)
+        int state;
+        std::vector<milliseconds> pauses;
+    };
+    const milliseconds p{7};
+    for (const Case& c : {Case{"back during the first pause", 3, 1, ArchiveStateSuccess, {p}},
+                          Case{"back during the second pause", 3, 2, ArchiveStateSuccess, {p, p}},
+                          Case{"never back", 3, 0, ArchiveStateOpenError, {p, p}},
+                          Case{"a single try", 1, 0, ArchiveStateOpenError, {}}}) {
+        SCOPED_TRACE(c.name);
+        build(kFiles, "Navi.bin");
+        std::remove((folder + "Navi.bin").c_str());
+        const std::string away = archive + ".away";
+        ASSERT_EQ(std::rename(archive.c_str(), away.c_str()), 0);
+        std::vector<milliseconds> pauses;
+        ArchiveTimings timings;
+        timings.openAttempts = c.attempts;
+        timings.openRetryPause = p;
+        timings.pause = [&](milliseconds delay) {
+            pauses.push_back(delay);
+            if (pauses.size() == c.backAtPause)
+                EXPECT_EQ(std::rename(away.c_str(), archive.c_str()), 0);
+        };
+        Recorder recorder;
+        Zminizip wrapper(timings);
+        EXPECT_EQ(wrapper.startUnZip(archive, folder, recorder.callback(), 0, inf).getState(), c.state);
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(testsupport::fileExists(folder + "Navi.bin"), c.state == ArchiveStateSuccess);
+        std::remove(away.c_str());
+    }
+}
+
 TEST_F(Package, OutputThatCannotBeCreatedFailsTheJob)
 {
     build(kFiles, "Navi.bin");

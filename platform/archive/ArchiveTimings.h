@@ -1,0 +1,15 @@
+#pragma once
+// The delays of the unpacking; the defaults are those of the product, tests
+// shorten them or put their own pause in.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+struct ArchiveTimings {
+    using ms = std::chrono::milliseconds;
+    int openAttempts = 3;       // of an archive whose open fails ...
+    ms openRetryPause{50};      // ... with this pause between two
+    ms progressTick{1000};      // progress reports while an archive is unpacked
+    // Every pause of the unpacking goes through this.
+    std::function<void(ms)> pause = [](ms delay) { std::this_thread::sleep_for(delay); };
+};
