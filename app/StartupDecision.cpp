@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/selfupdate/VersionCheck.h"
+
 LaunchMode launchModeFromArguments(const std::vector<std::string>& arguments)
 {
     if (arguments.size() < 2)
@@ -47,9 +49,9 @@ StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunni
     if (mode == LaunchMode::Vantrel || !checkNewVersion)
         return StartupAction::RunMain;
     switch (checkNewVersion()) {
-    case 1:
+    case selfupdate::NEW_VERSION_UPDATE:
         return StartupAction::QuitForUpdate;
-    case -1:
+    case selfupdate::NEW_VERSION_NO_NETWORK:
         return StartupAction::ShowNoNetwork;
     default:
         return StartupAction::RunMain;

@@ -44,7 +44,8 @@ enum class StartupAction {
 };
 
 // `checkNewVersion` is called only for a normal start that passed the
-// instance checks; it answers 1 (Vantrel started), -1 (no network) or 0.
+// instance checks; it answers a selfupdate::NewVersionAction (Vantrel
+// started, no network, or start normally).
 StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunning, LaunchMode mode,
                             const std::function<int()>& checkNewVersion);
 

@@ -3,7 +3,7 @@
 #include "selfupdater/VantrelService.h"
 
 #include "foundation/Deployment.h"
-#include "tests/selfupdater/support/UpdateRun.h"
+#include "tests/selfupdater/support/VantrelServerTest.h"
 #include "testsupport/TestFiles.h"
 
 #include <QElapsedTimer>
@@ -62,36 +62,35 @@ private:
     std::vector<Report> mReports;
 };
 
-class VantrelServiceTest : public ::testing::Test {
+class VantrelServiceTest : public VantrelServerTest {
 protected:
     void SetUp() override
     {
-        const std::string folder = testsupport::makeTempDir("server");
-        mFiles = updateserver::makeOwnDataDir(folder, "pkg/vantrel") + "/files/pkg/vantrel";
-        mSetup.dataDir = mFiles.substr(0, mFiles.size() - std::string("/files/pkg/vantrel").size());
-        std::string error;
-        mServer = updateserver::startWithTestCa(folder, mSetup, error);
-        ASSERT_TRUE(mServer) << error;
-        deployment::setValue("CaFile", mSetup.certificates.caFile);
-        UpdateRun::clearSharedFiles();
+        VantrelServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // 4 MB of noise: many progress steps.
         std::string bytes(4 << 20, '\0');
         std::mt19937 random(7);
         for (char& c : bytes)
             c = static_cast<char>(random());
-        testsupport::writeFile(mFiles + "/orvando.bin", bytes);
+        testsupport::writeFile(sFiles + "/orvando.bin", bytes);
         mDescription.source = "/pkg/vantrel/orvando.bin";
         mDescription.size = static_cast<long long>(bytes.size());
-        mDescription.sha1 = sha1Hex(mFiles + "/orvando.bin");
+        mDescription.sha1 = sha1Hex(sFiles + "/orvando.bin");
         mDescription.package.clear();
     }
-    void TearDown() override { deployment::clear(); }
+    void TearDown() override
+    {
+        VantrelServerTest::TearDown();
+        deployment::clear();
+    }
 
     // A service of an installation below a fresh folder, with the
     // description as given.
     std::unique_ptr<VantrelService> makeService(const Description& d)
     {
-        UpdateRun::writeDescription(mServer->origin(), d);
+        UpdateRun::writeDescription(server().origin(), d);
         const std::string install = testsupport::makeTempDir("install") + "/Orvando";
         fs::create_directories(install + "/package");
         auto service = std::make_unique<VantrelService>(install + "/package");
@@ -100,9 +99,6 @@ protected:
         return service;
     }
 
-    updateserver::LocalServerSetup mSetup;
-    std::unique_ptr<updateserver::LocalUpdateServer> mServer;
-    std::string mFiles;
     Description mDescription;
     Recorder mRecorder;
 };
@@ -126,7 +122,7 @@ TEST_F(VantrelServiceTest, ProgressRisesByWholePointsAndStartsAgainOnEachAttempt
     fs::create_directories(UpdateRun::downloadFolder());
 
     // The first attempt loses its connection half-way.
-    mServer->setFault({{"path", "/pkg/vantrel/"}, {"drop", true}, {"count", 1}});
+    server().setFault({{"path", "/pkg/vantrel/"}, {"drop", true}, {"count", 1}});
     service->runDownloadThread();
     ASSERT_EQ(mRecorder.waitForEnd(), 12);
     service->joinThreads();

@@ -1,6 +1,6 @@
 // The real Vantrel, run as its own process against the local update server,
 // updating a temporary installation of the real Orvando to a newer build.
-#include "tests/selfupdater/support/UpdateRun.h"
+#include "tests/selfupdater/support/VantrelServerTest.h"
 
 #include "foundation/fileutils/FileUtils.h"
 #include "testsupport/TestFiles.h"
@@ -27,31 +27,19 @@ struct Package {
     std::string sha1;
 };
 
-class VantrelUpdateTest : public ::testing::Test {
+class VantrelUpdateTest : public VantrelServerTest {
 protected:
-    void SetUp() override
-    {
-        const std::string folder = testsupport::makeTempDir("server");
-        mFiles = updateserver::makeOwnDataDir(folder, "pkg/vantrel") + "/files/pkg/vantrel";
-        mSetup.dataDir = mFiles.substr(0, mFiles.size() - std::string("/files/pkg/vantrel").size());
-        std::string error;
-        mServer = updateserver::startWithTestCa(folder, mSetup, error);
-        ASSERT_TRUE(mServer) << error;
-        UpdateRun::clearSharedFiles();
-    }
-
-
     // A package on the server: the zip of `items`.
     Package servePackage(const std::string& name, const std::vector<ZipItem>& items)
     {
-        const std::string path = mFiles + "/" + name;
+        const std::string path = sFiles + "/" + name;
         EXPECT_TRUE(makeZip(path, items));
         return describe(name);
     }
 
     Package describe(const std::string& name)
     {
-        const std::string path = mFiles + "/" + name;
+        const std::string path = sFiles + "/" + name;
         Package p;
         p.source = "/pkg/vantrel/" + name;
         std::error_code ec;
@@ -75,12 +63,8 @@ protected:
         d.source = p.source;
         d.size = p.size;
         d.sha1 = p.sha1;
-        UpdateRun::writeDescription(mServer->origin(), d);
+        UpdateRun::writeDescription(server().origin(), d);
     }
-
-    updateserver::LocalServerSetup mSetup;
-    std::unique_ptr<updateserver::LocalUpdateServer> mServer;
-    std::string mFiles;
 };
 
 const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -88,7 +72,7 @@ const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 TEST_F(VantrelUpdateTest, UpdatesOrvandoAndStartsTheNewVersion)
 {
     const Package release = newRelease();
-    UpdateRun run(mSetup);
+    UpdateRun run(sSetup);
     describeForRun(release);
 
     ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
@@ -107,7 +91,7 @@ TEST_F(VantrelUpdateTest, UpdatesOrvandoAndStartsTheNewVersion)
         "^\\[D:1,T:\\d\\d:\\d\\d:\\d\\d,LOV:1\\.0\\.2025\\.0601,LNV:9\\.9\\.2099\\.1231\\]\\[VT-SUCCESS\\]\\r?$"),
                                     QRegularExpression::MultilineOption);
     EXPECT_TRUE(record.match(QString::fromStdString(UpdateRun::errorLog())).hasMatch()) << UpdateRun::errorLog();
-    EXPECT_EQ(mServer->requestsTo(release.source).size(), 1u);
+    EXPECT_EQ(server().requestsTo(release.source).size(), 1u);
 }
 
 TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvandoAgain)
@@ -116,7 +100,7 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     const std::string body = testsupport::makeTempDir("body") + "/Orvando";
     testsupport::writeFile(body, std::string(200000, 'x'));
     Package corrupt = servePackage("corrupt.zip", {{"file", "package/Orvando", body}});
-    vantreltest::flipByte(mFiles + "/corrupt.zip", 30 + 15 + 5000);
+    vantreltest::flipByte(sFiles + "/corrupt.zip", 30 + 15 + 5000);
     corrupt = describe("corrupt.zip");
     const Package escaping = servePackage("escaping.zip", {{"text", "package/Orvando", "a program"},
                                                            {"text", "package/../../escaped", "evil"}});
@@ -125,7 +109,7 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     // Unpacks and swaps in, but cannot be started: the swap is undone.
     const Package broken = servePackage("broken.zip", {{"text", "package/Orvando", "not a program\n"}});
 
-    const std::string origin = mServer->origin();
+    const std::string origin = server().origin();
     struct Case {
         const char* name;
         Package package;
@@ -162,12 +146,12 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UpdateRun::clearSharedFiles();
-        UpdateRun run(mSetup);
+        UpdateRun run(sSetup);
         const Snapshot before = run.installSnapshot();
         if (c.fault.is_null())
-            mServer->clearFault();
+            server().clearFault();
         else
-            mServer->setFault(c.fault);
+            server().setFault(c.fault);
         describeForRun(c.package);
 
         ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
@@ -206,7 +190,7 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
         }
         EXPECT_TRUE(run.stopPrograms());
     }
-    mServer->clearFault();
+    server().clearFault();
 }
 
 TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
@@ -216,7 +200,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
     Snapshot before, after;
     qint64 duration = 0;
     {
-        UpdateRun run(mSetup);
+        UpdateRun run(sSetup);
         before = run.installSnapshot();
         describeForRun(release);
         QElapsedTimer timer;
@@ -238,7 +222,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
         const qint64 killAfter = i % 2 == 1 ? installDelay(random) : delay(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(killAfter) + " ms");
         UpdateRun::clearSharedFiles();
-        UpdateRun run(mSetup);
+        UpdateRun run(sSetup);
         describeForRun(release);
         std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
         ASSERT_EQ(vantrel->state(), QProcess::Running);
@@ -284,7 +268,7 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
 TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
 {
     const Package release = newRelease();
-    UpdateRun run(mSetup);
+    UpdateRun run(sSetup);
     describeForRun(release);
     // Orvando's single-instance lock, held as a running Orvando holds it.
     QLockFile orvandoLock(QString::fromStdString(FileUtils::tempPath()) + "Orvando.lock");
@@ -301,7 +285,7 @@ TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
     ASSERT_NE(run.logText("Vantrel").find("waiting for Orvando to end"), std::string::npos);
     EXPECT_EQ(vantrel->state(), QProcess::Running);
     EXPECT_FALSE(fs::exists(settings));
-    EXPECT_TRUE(mServer->requestsTo(release.source).empty());
+    EXPECT_TRUE(server().requestsTo(release.source).empty());
 
     orvandoLock.unlock();
     ASSERT_TRUE(vantrel->waitForFinished(240000));
@@ -313,7 +297,7 @@ TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
 TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
 {
     const Package release = newRelease();
-    UpdateRun run(mSetup);
+    UpdateRun run(sSetup);
     describeForRun(release);
     const Snapshot before = run.installSnapshot();
 
@@ -330,7 +314,7 @@ TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
     const std::string log = run.logText("Vantrel");
     EXPECT_NE(log.find("Vantrel UI/UX tuning start"), std::string::npos) << log;
     EXPECT_TRUE(run.stateSequence().empty()) << log;
-    EXPECT_TRUE(mServer->requestsTo(release.source).empty());
+    EXPECT_TRUE(server().requestsTo(release.source).empty());
     EXPECT_EQ(run.installSnapshot(), before);
     EXPECT_TRUE(run.logText("Orvando").empty());
 }
@@ -344,7 +328,7 @@ TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
         {}, {"Orvando"}, {"Orvando", kOldVersion}, {"orvando", kOldVersion, "0"}, {"Orvando ", kOldVersion, "0"}};
     for (const auto& args : starts) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        UpdateRun run(mSetup);
+        UpdateRun run(sSetup);
         std::error_code ec;
         fs::remove(settings, ec);
         const Snapshot before = run.installSnapshot();
@@ -359,7 +343,7 @@ TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
         EXPECT_EQ(UpdateRun::errorLog(), "");
         EXPECT_TRUE(run.logText("Orvando").empty());
     }
-    EXPECT_TRUE(mServer->requestsTo(release.source).empty());
+    EXPECT_TRUE(server().requestsTo(release.source).empty());
 }
 
 } // namespace

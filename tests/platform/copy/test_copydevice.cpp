@@ -21,6 +21,7 @@
 #include "platform/copy/CopyFileOps.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
+#include "support/DrivePackage.h"
 #include "testsupport/TestFiles.h"
 
 namespace {
@@ -91,15 +92,9 @@ void copyAndExpectReadBackFromTheDevice(testsupport::LoopDrive& drive)
         total += static_cast<std::int64_t>(bytes.size());
         files.emplace_back(name, std::move(bytes));
     }
-    fs::create_directories(source + "/swversion");
-    testsupport::writeFile(source + "/swversion/swversion.info", "SWVersion=2.0\n");
+    copytest::writeVersionFile(source);
 
-    CopyService::Host host;
-    host.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
-    host.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue, bool) {
-        requeue.clear();
-        return CopyService::Host::Verify::Checked;
-    };
+    const CopyService::Host host = copytest::drivePackageHost();
     CopyRecorder recorder;
     CopyService service(&recorder, host);
     const std::uint64_t before = deviceReadBytes(drive.device());

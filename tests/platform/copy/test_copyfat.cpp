@@ -16,6 +16,7 @@
 #include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
+#include "support/DrivePackage.h"
 #include "testsupport/TestFiles.h"
 
 namespace {
@@ -35,12 +36,7 @@ protected:
             return;
         mLogDir = testsupport::makeTempDir("log");
         setLogDirPath(QString::fromStdString(mLogDir));
-        mHost.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
-        mHost.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,
-                                     bool) {
-            requeue.clear();
-            return CopyService::Host::Verify::Checked;
-        };
+        mHost = copytest::drivePackageHost();
         mTimings.poll = 2ms;
         mTimings.retryDelay = 2ms;
     }
@@ -49,8 +45,7 @@ protected:
     static std::string makeSource()
     {
         const std::string source = testsupport::makeTempDir("pkg");
-        fs::create_directories(source + "/swversion");
-        testsupport::writeFile(source + "/swversion/swversion.info", "SWVersion=2.0\n");
+        copytest::writeVersionFile(source);
         return source;
     }
     // A sparse file: no room taken on the test disk.

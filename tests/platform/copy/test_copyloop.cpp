@@ -12,6 +12,7 @@
 #include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
+#include "support/DrivePackage.h"
 #include "testsupport/TestFiles.h"
 
 namespace {
@@ -38,8 +39,7 @@ Tree makeTree(int count, std::size_t size)
         t.files.emplace_back(name, bytes);
         t.total += static_cast<std::int64_t>(bytes.size());
     }
-    fs::create_directories(t.source + "/swversion");
-    testsupport::writeFile(t.source + "/swversion/swversion.info", "SWVersion=2.0\n");
+    copytest::writeVersionFile(t.source);
     return t;
 }
 
@@ -65,12 +65,7 @@ protected:
                 beforeCopy(mCopied.size());
             return realCopy(s, d, p, flush, error);
         };
-        mHost.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
-        mHost.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,
-                                     bool) {
-            requeue.clear();
-            return CopyService::Host::Verify::Checked;
-        };
+        mHost = copytest::drivePackageHost();
         mTimings.poll = 2ms;
         mTimings.progressTick = 10ms;
         mTimings.retryDelay = 2ms;
@@ -97,7 +92,7 @@ protected:
     {
         for (const auto& f : t.files)
             EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/" + f.first), f.second) << f.first;
-        EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/swversion.info"), "SWVersion=2.0\n");
+        EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/swversion.info"), copytest::kVersionText);
     }
 
     std::size_t copiesStarted()

@@ -23,6 +23,7 @@
 #include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
+#include "support/DrivePackage.h"
 #include "testsupport/TestFiles.h"
 
 namespace {
@@ -103,8 +104,7 @@ struct StallCase {
             files.emplace_back(name, bytes);
             total += static_cast<std::int64_t>(size);
         }
-        fs::create_directories(source + "/swversion");
-        testsupport::writeFile(source + "/swversion/swversion.info", "SWVersion=3.0\n");
+        copytest::writeVersionFile(source, "SWVersion=3.0\n");
         return true;
     }
 
@@ -128,14 +128,7 @@ struct StallCase {
             ops.deviceCrcAfterDrop = stopFirst(ops.deviceCrcAfterDrop);
             ops.deviceCrc = stopFirst(ops.deviceCrc);
         }
-        CopyService::Host host;
-        host.versionFilePath = [](const std::string& dir) { return dir + "/swversion/swversion.info"; };
-        host.verifyCopiedFiles = [](const std::string&, const std::string&, journalchecks::CopyRequeue& requeue,
-                                    bool) {
-            requeue.clear();
-            return CopyService::Host::Verify::Checked;
-        };
-        service = std::make_unique<CopyService>(&recorder, host, ops, timings);
+        service = std::make_unique<CopyService>(&recorder, copytest::drivePackageHost(), ops, timings);
         service->initCopyService(source, drive->mountPoint(), total, false);
         if (when == When::BeforeTheCopy)
             stopped->stop();
