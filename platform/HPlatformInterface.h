@@ -10,6 +10,7 @@
 #include "platform/ServiceSlot.h"
 #include "platform/copy/CopyFileInfo.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/PackageSnapshot.h"
 
 #include <atomic>
 #include <chrono>
@@ -186,6 +187,9 @@ public:
     // later parse or the end of the service leaves them as they are. Empty
     // without the service.
     std::vector<INFFileData> getINFFileDataList();
+    // The package the download's run works on (see
+    // DownloadService::getCurrentPackage); null without one.
+    PackageSnapshotPtr getCurrentPackage();
     std::int64_t getArchiveTotalBytes();
     void setArchiveTotalBytes(std::int64_t bytes);
     void setArchiveBytes(std::int64_t delta);

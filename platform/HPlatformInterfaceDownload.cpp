@@ -144,10 +144,18 @@ std::vector<INFFileData> HPlatformInterface::getINFFileDataList()
     auto service = mDownloadService.lease();
     if (!service)
         return copies;
-    for (const INFFileData* inf : service->getINFFileDataList())
-        if (inf)
-            copies.push_back(*inf);
+    for (int index = 0;; ++index) {
+        INFFileData copy;
+        if (!service->getINFFileDataList(index, copy))
+            break;
+        copies.push_back(std::move(copy));
+    }
     return copies;
+}
+
+PackageSnapshotPtr HPlatformInterface::getCurrentPackage()
+{
+    return forward(mDownloadService, PackageSnapshotPtr(), &DownloadService::getCurrentPackage);
 }
 
 std::int64_t HPlatformInterface::getArchiveTotalBytes()

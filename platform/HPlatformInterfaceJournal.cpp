@@ -3,6 +3,22 @@
 
 #include "foundation/Log.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/PackageSnapshot.h"
+
+namespace {
+
+// The journal is that of the update being worked on: the first description
+// of the current package, else the one parsed last.
+template <class Fn>
+auto withJournal(HPlatformInterface& facade, Fn&& fn)
+{
+    const PackageSnapshotPtr package = facade.getCurrentPackage();
+    if (package && !package->empty())
+        return fn(*package->description(0));
+    return fn(static_cast<const INFFileData&>(INFFileData::getInstance()));
+}
+
+} // namespace
 
 // --- download journal ------------------------------------------------------------------
 
@@ -10,30 +26,30 @@ void HPlatformInterface::addVerFileDblDecomVector(
     const std::string& dir, const std::vector<INFFileData::DblDecomJournalFile>& files)
 {
     logPrint(LOG_INFO, "HPlatformInterface::addVerFileDblDecomVector", "...");
-    INFFileData::getInstance().addVerFileDblDecomVector(dir, files);
+    withJournal(*this, [&](const INFFileData& inf) { inf.addVerFileDblDecomVector(dir, files); });
 }
 
 int HPlatformInterface::checkVerFileVectorFlagStatus(const std::string& path)
 {
     logPrint(LOG_INFO, "HPlatformInterface::checkVerFileVectorFlagStatus", "...");
-    return INFFileData::getInstance().checkVerFileVectorFlagStatus(path);
+    return withJournal(*this, [&](const INFFileData& inf) { return inf.checkVerFileVectorFlagStatus(path); });
 }
 
 char HPlatformInterface::getVerFileHeaderFlag(const std::string& dir)
 {
     logPrint(LOG_INFO, "HPlatformInterface::getVerFileHeaderFlag", "...");
-    return INFFileData::getInstance().getVerFileHeaderFlag(dir);
+    return withJournal(*this, [&](const INFFileData& inf) { return inf.getVerFileHeaderFlag(dir); });
 }
 
 void HPlatformInterface::setVerFileHeaderFlag(const std::string& dir, char flag)
 {
     logPrint(LOG_INFO, "HPlatformInterface::setVerFileHeaderFlag", "...");
-    INFFileData::getInstance().setVerFileHeaderFlag(dir, flag);
+    withJournal(*this, [&](const INFFileData& inf) { inf.setVerFileHeaderFlag(dir, flag); });
 }
 
 void HPlatformInterface::setVerFileVectorFlag(
     const std::string& dir, const std::string& destination, const std::string& file, char flag)
 {
     logPrint(LOG_INFO, "HPlatformInterface::setVerFileVectorFlag", "...");
-    INFFileData::getInstance().setVerFileVectorFlag(dir, destination, file, flag);
+    withJournal(*this, [&](const INFFileData& inf) { inf.setVerFileVectorFlag(dir, destination, file, flag); });
 }

@@ -12,6 +12,7 @@
 #include "server/download/DownloadService.h"
 #include "server/errorlog/ErrorLogRepository.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/PackageSnapshot.h"
 #include "server/selfupdate/LiveUpdateService.h"
 
 #include <QFileInfo>
@@ -20,6 +21,18 @@
 #include <string>
 
 namespace {
+
+// The descriptions of the download's package; those of the last parse
+// before any download took one.
+std::vector<PackageSnapshot::Description> runDescriptions(HPlatformInterface& facade)
+{
+    if (const PackageSnapshotPtr package = facade.getCurrentPackage())
+        return package->descriptions();
+    std::vector<PackageSnapshot::Description> parsed;
+    for (INFFileData& inf : facade.getINFFileDataList())
+        parsed.push_back(std::make_shared<const INFFileData>(std::move(inf)));
+    return parsed;
+}
 
 // The copy service's view of the program: the journal of the current
 // download, and the facade's version file, error log and archive names.
@@ -31,8 +44,9 @@ CopyService::Host copyHostOf(HPlatformInterface* facade)
                                       journalchecks::CopyRequeue& requeue, bool oneBinary) {
         // Every description of the update went to the drive: each is checked
         // against its own journal, in its own folder beside the first one's.
-        const std::vector<INFFileData> descriptions = facade->getINFFileDataList();
-        if (descriptions.empty() || descriptions.front().getVehicleName().empty()) {
+        // The descriptions are those of the package the download works on.
+        const std::vector<PackageSnapshot::Description> descriptions = runDescriptions(*facade);
+        if (descriptions.empty() || descriptions.front()->getVehicleName().empty()) {
             logPrint(LOG_ERROR, "CopyService::checkCopyProcess", "infFileDataList size is zero(%s -> %d)",
                      dest.c_str(), 3);
             return Verify::CheckFailed;
@@ -41,7 +55,7 @@ CopyService::Host copyHostOf(HPlatformInterface* facade)
         journalchecks::CopyRequeue further = requeue;
         further.clear = nullptr; // one requeue list for all descriptions
         for (std::size_t i = 0; i < descriptions.size(); ++i) {
-            const INFFileData& inf = descriptions[i];
+            const INFFileData& inf = *descriptions[i];
             const std::string folder = i == 0 ? source : parent + "/" + inf.getVehicleName();
             if (journalchecks::verifyCopiedFiles(inf, folder, dest, i == 0 ? requeue : further, oneBinary))
                 return Verify::CheckFailed;

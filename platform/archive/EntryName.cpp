@@ -1,5 +1,7 @@
 #include "platform/archive/EntryName.h"
 
+#include "foundation/fileutils/PathSegments.h"
+
 namespace entryname {
 
 bool split(const std::string& name, std::vector<std::string>& components, std::string& reason)
@@ -9,38 +11,26 @@ bool split(const std::string& name, std::vector<std::string>& components, std::s
         reason = "empty name";
         return false;
     }
-    std::string normal = name;
-    for (char& c : normal) {
-        if (c == '\\')
-            c = '/';
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             reason = "control character in name";
             return false;
         }
     }
-    if (normal.front() == '/') {
-        reason = "absolute name";
-        return false;
-    }
-    if (normal.size() >= 2 && normal[1] == ':' &&
-        ((normal[0] >= 'A' && normal[0] <= 'Z') || (normal[0] >= 'a' && normal[0] <= 'z'))) {
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
         reason = "drive prefix";
         return false;
     }
-    std::size_t start = 0;
-    while (start <= normal.size()) {
-        std::size_t end = normal.find('/', start);
-        if (end == std::string::npos)
-            end = normal.size();
-        const std::string part = normal.substr(start, end - start);
-        if (part == "..") {
-            reason = "parent segment";
-            components.clear();
-            return false;
-        }
-        if (!part.empty() && part != ".")
-            components.push_back(part);
-        start = end + 1;
+    switch (pathsegments::split(name, components)) {
+    case pathsegments::Walk::Absolute:
+        reason = "absolute name";
+        return false;
+    case pathsegments::Walk::Parent:
+        reason = "parent segment";
+        return false;
+    case pathsegments::Walk::Inside:
+        break;
     }
     if (components.empty()) {
         reason = "name without a component";

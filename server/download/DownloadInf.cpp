@@ -1,5 +1,5 @@
-// The INF download, the INF parsers' entry points, the two network checks
-// and the text helpers of the INF parser.
+// The INF download, the INF parsers' entry points and the two network
+// checks.
 #include "server/download/DownloadService.h"
 
 #include <QFile>
@@ -23,7 +23,11 @@ std::string DownloadService::infDownloadFolder()
 bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
 {
     // The description of the coming update is the one fetched now, or none.
-    mINFFileDataList.clear();
+    {
+        std::lock_guard<std::mutex> lock(mPackageMutex);
+        ++mParseCount;
+        mINFFileDataList.clear();
+    }
     if (!vehicle.commonInfoName.empty() || vehicle.firstInfName.empty())
         return fetchINFFile(vehicle, nullptr);
     // A vehicle with two descriptions: both belong to the update, each with
@@ -38,7 +42,9 @@ bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
     // run that still reads it never sees it go.
     if (!mSecondINFFileData)
         mSecondINFFileData = std::make_unique<INFFileData>();
-    if (!fetchINFFile(first, nullptr) || !fetchINFFile(second, mSecondINFFileData.get())) {
+    const bool fetched = fetchINFFile(first, nullptr) && fetchINFFile(second, mSecondINFFileData.get());
+    std::lock_guard<std::mutex> lock(mPackageMutex);
+    if (!fetched) {
         mINFFileDataList.clear();
         return false;
     }
@@ -112,6 +118,8 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
 bool DownloadService::requestINFFileParser(const std::string& text, const VehicleInfo& vehicle)
 {
     logPrint(LOG_DEBUG, "DownloadService::requestINFFileParser", ":ParsingData[%s]", text.c_str());
+    std::lock_guard<std::mutex> lock(mPackageMutex);
+    ++mParseCount;
     mINFFileDataList.clear();
     INFFileData& inf = INFFileData::getInstance();
     inf.clearINFData();
@@ -131,6 +139,8 @@ bool DownloadService::reqeustDealerINFFileParser(const std::string& path, const 
         return false;
     }
     const std::string text = FileUtils::readFile(INFFileData::utf8ToAnsi(path).c_str());
+    std::lock_guard<std::mutex> lock(mPackageMutex);
+    ++mParseCount;
     mINFFileDataList.clear();
     INFFileData& inf = INFFileData::getInstance();
     inf.clearINFData();
@@ -158,42 +168,4 @@ bool DownloadService::requestUrlResposeStatus(std::string url)
     logPrint(LOG_ERROR, "DownloadService::requestUrlResposeStatus", "header error: %d, status_code: %d, url: %s",
              static_cast<int>(answer.error), static_cast<int>(answer.status), url.c_str());
     return false;
-}
-
-bool DownloadService::nextToken(std::string& token, const std::string& text, long long& position,
-                                const std::string& delimiter)
-{
-    if (position < 0 || position > static_cast<long long>(text.size()))
-        return false;
-    const std::size_t start = static_cast<std::size_t>(position);
-    const std::size_t found = delimiter.empty() ? std::string::npos : text.find(delimiter, start);
-    if (found == std::string::npos) {
-        token = text.substr(start);
-        position = -1;
-    } else {
-        token = text.substr(start, found - start);
-        position = static_cast<long long>(found + delimiter.size());
-    }
-    return true;
-}
-
-bool DownloadService::splitString(const std::string& text, const std::string& delimiter,
-                                  const TokenCallback& callback)
-{
-    if (text.empty())
-        return callback(0, std::string());
-    bool result = true;
-    long long position = 0;
-    std::string token;
-    for (int index = 0; nextToken(token, text, position, delimiter); ++index) {
-        result = callback(index, token);
-        if (!result)
-            break;
-    }
-    return result;
-}
-
-std::string DownloadService::trimToken(const std::string& token)
-{
-    return trimmed(token, " \n\r\t");
 }

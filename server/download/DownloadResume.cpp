@@ -98,10 +98,10 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
         if (complete) {
             if (entry.agNumSpan < 1) {
                 downloadTotal += entry.agFileSize;
-                receivedBytes += entry.agFileSize;
+                mRun.receivedBytes += entry.agFileSize;
             } else {
                 downloadTotal += entry.agZipSize;
-                receivedBytes += entry.agZipSize;
+                mRun.receivedBytes += entry.agZipSize;
                 archiveTotal += entry.agFileSize;
                 setArchiveBytes(entry.agFileSize);
             }

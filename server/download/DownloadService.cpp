@@ -34,7 +34,7 @@ DownloadService::DownloadService(IHPlatformListener* listener, DownloadHost host
     , mControlHandler(std::make_unique<Handler>())
     , mEventHandler(std::make_unique<Handler>())
 {
-    mEstimatePeriodMs = mTimings.estimateFirstMs;
+    mClock.estimatePeriodMs = mTimings.estimateFirstMs;
     logPrint(LOG_DEBUG, "DownloadService::DownloadService", "Constructor");
 }
 
@@ -75,10 +75,8 @@ DownloadService::SteadyNs DownloadService::nowNs()
 std::string DownloadService::entryFolder(const INFFileData& inf, int index, const std::string& base)
 {
     // DEST_PATH expands to "/Vehicle/sub/": relative to the download folder.
-    std::string expanded = inf.expandPathVariables(inf.getDestPathRaw(index));
-    if (!expanded.empty() && expanded.front() == '/')
-        expanded.erase(0, 1);
-    const auto folder = packagepath::joinInside(base, expanded);
+    const std::string expanded = inf.expandPathVariables(inf.getDestPathRaw(index));
+    const auto folder = packagepath::joinInside(base, packagepath::belowBase(expanded));
     return folder ? *folder : std::string();
 }
 
@@ -196,10 +194,10 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
         logPrint(LOG_INFO, tag, "Download thread has already started");
         return;
     }
-    mDownloadSpeedSamples.clear();
-    mCopyRemainSamples.clear();
-    mIntervalBytes = 0;
-    mCopyIntervalBytes = 0;
+    mClock.mDownloadSpeedSamples.clear();
+    mClock.mCopyRemainSamples.clear();
+    mRun.mIntervalBytes = 0;
+    mRun.mCopyIntervalBytes = 0;
     clearInner();
     {
         std::lock_guard<std::mutex> innerLock(mInnerMutex);
@@ -226,13 +224,13 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     logPrint(LOG_INFO, tag, "totalsize: %f, freesize: %f", totalGb, freeGb);
     logPrint(LOG_INFO, tag, "useProxy: %d", ApplicationContext::getInstance().getUseProxy() ? 1 : 0);
 
-    if (!requestDownloadDataInitial()) {
+    if (!requestDownloadDataInitial(fromRestart)) {
         logPrint(LOG_ERROR, tag, "requestDownloadDataInitial fail");
         clearInner();
         return;
     }
-    if (mNeededSpace.load() > freeGb) {
-        logPrint(LOG_INFO, tag, "Disk place small Fail!: %f, %f", mNeededSpace.load(), freeGb);
+    if (mRun.mNeededSpace.load() > freeGb) {
+        logPrint(LOG_INFO, tag, "Disk place small Fail!: %f, %f", mRun.mNeededSpace.load(), freeGb);
         clearInner();
         if (mHost.showScene)
             mHost.showScene(sceneid::scene_HARDDISK_FREESIZE_ERROR);
@@ -240,7 +238,8 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     }
 
     // Only a download that really begins is announced.
-    notifyDownloadState(UpdateStateDownloadStart, 0, static_cast<std::uint64_t>(expectedBytes.load()) >> 20, 0, 0, 0);
+    notifyDownloadState(UpdateStateDownloadStart, 0, static_cast<std::uint64_t>(mRun.expectedBytes.load()) >> 20, 0, 0,
+                        0);
     mbStopped.exchange(false);
     mFatalReported = false;
     int threads = mThreadCount;
@@ -320,9 +319,9 @@ void DownloadService::stopDownloadThreadFunctionInternal()
         DownloadJobs.clear();
         logPrint(LOG_INFO, tag, "DownloadJobs clear done");
     }
-    mPendingRequeues = 0;
-    mDownloadSpeedSamples.clear();
-    mIntervalBytes = 0;
+    mRun.mPendingRequeues = 0;
+    mClock.mDownloadSpeedSamples.clear();
+    mRun.mIntervalBytes = 0;
 }
 
 // --- queues --------------------------------------------------------------------------
@@ -452,6 +451,7 @@ void DownloadService::setDownloadSavePath(std::string path)
         std::lock_guard<std::mutex> lock(mPathMutex);
         mDownloadSavePath = path;
     }
+    std::lock_guard<std::mutex> lock(mPackageMutex);
     for (INFFileData* inf : mINFFileDataList)
         if (inf)
             inf->setDownloadSavePath(path);
@@ -465,16 +465,56 @@ std::string DownloadService::getDownloadSavePath() const
 
 void DownloadService::setArchiveBytes(std::int64_t delta)
 {
-    ArchiveBytes += delta;
+    mRun.ArchiveBytes += delta;
     logPrint(LOG_INFO, "DownloadService::setArchiveBytes", "%f / %f",
-             static_cast<double>(ArchiveBytes.load()) / 1000000000.0,
-             static_cast<double>(ArchiveTotalBytes.load()) / 1000000000.0);
+             static_cast<double>(mRun.ArchiveBytes.load()) / 1000000000.0,
+             static_cast<double>(mRun.ArchiveTotalBytes.load()) / 1000000000.0);
 }
+
+// --- the package ---------------------------------------------------------------------
 
 bool DownloadService::getINFFileDataList(int index, INFFileData& out)
 {
+    if (const PackageSnapshotPtr package = getCurrentPackage()) {
+        const PackageSnapshot::Description description = package->description(index);
+        if (!description)
+            return false;
+        out = *description;
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(mPackageMutex);
     if (index < 0 || index >= static_cast<int>(mINFFileDataList.size()) || !mINFFileDataList[index])
         return false;
     out = *mINFFileDataList[index];
     return true;
+}
+
+PackageSnapshotPtr DownloadService::getCurrentPackage() const
+{
+    std::lock_guard<std::mutex> lock(mPackageMutex);
+    if (mPackage && (!mbStopped.load() || mPackageParse == mParseCount))
+        return mPackage;
+    return nullptr;
+}
+
+PackageSnapshotPtr DownloadService::runPackage() const
+{
+    std::lock_guard<std::mutex> lock(mPackageMutex);
+    return mPackage ? mPackage : PackageSnapshot::of({});
+}
+
+std::vector<std::shared_ptr<INFFileData>> DownloadService::descriptionsForRun(bool keepPackage)
+{
+    std::lock_guard<std::mutex> lock(mPackageMutex);
+    std::vector<std::shared_ptr<INFFileData>> copies;
+    if (keepPackage && mPackage) {
+        for (const PackageSnapshot::Description& description : mPackage->descriptions())
+            copies.push_back(std::make_shared<INFFileData>(*description));
+        return copies;
+    }
+    for (const INFFileData* inf : mINFFileDataList)
+        if (inf)
+            copies.push_back(std::make_shared<INFFileData>(*inf));
+    mPackageParse = mParseCount;
+    return copies;
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,9 +27,15 @@
 #include "server/download/DownloadErrorInfo.h"
 #include "server/download/DownloadFile.h"
 #include "server/download/DownloadHost.h"
+#include "server/download/DownloadRun.h"
+#include "server/inf/PackageSnapshot.h"
 
 class Handler;
 class IHPlatformListener;
+class QFile;
+namespace http {
+class Session;
+}
 class INFFileData;
 struct VehicleInfo;
 
@@ -60,30 +67,37 @@ public:
 
     // --- counters (also written by the facade's callers) -----------------------
     void setArchiveBytes(std::int64_t delta);
-    void addReceivedBytes(std::int64_t delta) { receivedBytes += delta; }
-    std::int64_t getArchiveTotalBytes() const { return ArchiveTotalBytes.load(); }
-    void setArchiveTotalBytes(std::int64_t bytes) { ArchiveTotalBytes = bytes; }
-    std::int64_t getArchiveBytes() const { return ArchiveBytes.load(); }
+    void addReceivedBytes(std::int64_t delta) { mRun.receivedBytes += delta; }
+    std::int64_t getArchiveTotalBytes() const { return mRun.ArchiveTotalBytes.load(); }
+    void setArchiveTotalBytes(std::int64_t bytes) { mRun.ArchiveTotalBytes = bytes; }
+    std::int64_t getArchiveBytes() const { return mRun.ArchiveBytes.load(); }
     void addCopyTotalBytes(std::int64_t bytes) { copyTotalBytes = copyTotalBytes.load() + bytes; }
     std::int64_t getCopyTotalBytes() const { return copyTotalBytes.load(); }
     void informCopyedBytes(std::int64_t bytes) { copiedBytes = bytes; }
-    void setCopySpeed(std::int64_t bytes) { mCopyIntervalBytes += bytes; }
-    void setCopyFileIndex(std::int64_t index) { mCopyFileIndex = index; }
-    void setCopyRemainTime(std::int64_t seconds) { mCopyRemainTime = seconds; }
-    std::int64_t getCopyRemainTime() const { return mCopyRemainTime.load(); }
-    double getNeededSpace() const { return mNeededSpace.load(); }
-    std::int64_t getExpectedBytes() const { return expectedBytes.load(); }
-    std::int64_t getReceivedBytes() const { return receivedBytes.load(); }
-    std::int64_t getRemainTime() const { return mRemainTime.load(); }
+    void setCopySpeed(std::int64_t bytes) { mRun.mCopyIntervalBytes += bytes; }
+    void setCopyFileIndex(std::int64_t index) { mRun.mCopyFileIndex = index; }
+    void setCopyRemainTime(std::int64_t seconds) { mRun.mCopyRemainTime = seconds; }
+    std::int64_t getCopyRemainTime() const { return mRun.mCopyRemainTime.load(); }
+    double getNeededSpace() const { return mRun.mNeededSpace.load(); }
+    std::int64_t getExpectedBytes() const { return mRun.expectedBytes.load(); }
+    std::int64_t getReceivedBytes() const { return mRun.receivedBytes.load(); }
+    std::int64_t getRemainTime() const { return mRun.mRemainTime.load(); }
 
     // --- INF data ---------------------------------------------------------------
     // Parses the text into the process-wide INF description and makes it the
     // one description of the update.
     bool requestINFFileParser(const std::string& text, const VehicleInfo& vehicle);
     bool reqeustDealerINFFileParser(const std::string& path, const VehicleInfo* vehicle, std::int64_t& total);
+    // The descriptions the last parse gave (the next start's package).
     std::vector<INFFileData*>& getINFFileDataList() { return mINFFileDataList; }
-    // Copies description `index` into `out`; false when there is none.
+    // Copies description `index` of the current package (see
+    // getCurrentPackage), else of the last parse; false when there is none.
     bool getINFFileDataList(int index, INFFileData& out);
+    // The package a start took: while its run goes on, and afterwards until
+    // a later parse gives the next one; null then, and before any start.
+    // A run takes its package at its start and keeps it through its
+    // restarts: parses during the run never change what it works on.
+    PackageSnapshotPtr getCurrentPackage() const;
 
     // --- INF download and network checks ------------------------------------------
     bool requestINFFileDownload(const VehicleInfo& vehicle);
@@ -97,19 +111,17 @@ public:
     bool checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath);
     void removeOldDownladedData(INFFileData& inf, const std::string& folder);
 
-    // --- text helpers of the INF parser ----------------------------------------------
-    using TokenCallback = std::function<bool(int index, const std::string& token)>;
-    static bool splitString(const std::string& text, const std::string& delimiter, const TokenCallback& callback);
-    static bool nextToken(std::string& token, const std::string& text, long long& position,
-                          const std::string& delimiter);
-    // " \n\r\t" stripped from both ends.
-    static std::string trimToken(const std::string& token);
-
     // The folder the INF files are downloaded to (the private temporary
     // folder + "Orvando/").
     static std::string infDownloadFolder();
 
 private:
+    // The package of the running (or last) run, whichever parse came since.
+    PackageSnapshotPtr runPackage() const;
+    // Copies of the descriptions a run starts on: those of the last parse,
+    // or (`keepPackage`, a restart) those of the run's own package.
+    std::vector<std::shared_ptr<INFFileData>> descriptionsForRun(bool keepPackage);
+
     // Downloads and parses one INF file: into the process-wide description
     // (which becomes the first of the update) when `into` is null, else into
     // `into`.
@@ -142,7 +154,7 @@ private:
     void clearInner();
     void setWorkerStalled(bool stalled);
     bool anyWorkerBusyLocked() const;
-    bool jobsPendingLocked() const { return !DownloadJobs.empty() || mPendingRequeues.load() > 0; }
+    bool jobsPendingLocked() const { return !DownloadJobs.empty() || mRun.mPendingRequeues.load() > 0; }
     static SteadyNs nowNs();
     // The folder of INF entry `index` below `base` ("" when it would leave it).
     static std::string entryFolder(const INFFileData& inf, int index, const std::string& base);
@@ -153,8 +165,30 @@ private:
     bool isDblDecomFile(const std::string& name) const;
 
     // jobs
-    bool requestDownloadDataInitial();
+    // `keepPackage`: a restart of the run, which keeps the package it has.
+    bool requestDownloadDataInitial(bool keepPackage = false);
+    // One attempt of one job: probe, open the partial file, transfer the
+    // rest, accept. Each step that returns false has requeued the job or
+    // ended the run.
     bool requestDownloadAndSaveMapDatas(DownloadFile job);
+    // Ends an attempt that got nowhere on this worker: marks the worker
+    // stalled and requeues the job; false.
+    bool retryJob(const DownloadFile& job, bool madeProgress);
+    // The length the server announces for the job's file.
+    bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected);
+    // Opens the file where an earlier attempt left it and asks for the rest;
+    // `have` is what it keeps.
+    bool openPartial(const DownloadFile& job, http::Session& session, QFile& file, std::int64_t expected,
+                     std::int64_t& have);
+    // Writes the missing rest; `streamedCrc` is the CRC of the whole file
+    // when this attempt wrote all of it.
+    bool transferRest(const DownloadFile& job, http::Session& session, QFile& file, std::int64_t expected,
+                      std::int64_t have, std::optional<std::uint32_t>& streamedCrc);
+    // Checks the finished file's length (and a plain file's CRC), and hands
+    // it on by its kind: a last volume to the unzip check, a plain file to
+    // the journal and the copy.
+    bool acceptJob(const DownloadFile& job, QFile& file, std::int64_t expected, std::int64_t have,
+                   const std::optional<std::uint32_t>& streamedCrc);
     void requestDownloadUnzipCheck(std::string fileName, bool retry);
     bool requestCopyFile(std::string downloadedFile);
     void enqueueDownloadJob(bool toBack, const DownloadFile& job);
@@ -179,59 +213,53 @@ private:
     bool readDblDecomSection(std::istream& journal, const std::string& vehicleFolder, const std::string& drive,
                              std::int64_t& copyTotal);
 
+    // --- the package: the parsed descriptions and the run's own copy ------------
+    // Guards the parsed list and the package; parses and starts come from
+    // different threads.
+    mutable std::mutex mPackageMutex;
     std::vector<INFFileData*> mINFFileDataList;
     // The second description of a vehicle with two INF files.
     std::unique_ptr<INFFileData> mSecondINFFileData;
+    std::uint64_t mParseCount = 0;   // parses so far
+    PackageSnapshotPtr mPackage;
+    std::uint64_t mPackageParse = 0; // the parse the package was taken from
+
+    // --- the pool: the jobs of a run and the threads that take them ------------
+    // mPoolMutex guards the job queue and the worker states only.
     int mThreadCount = 3;
     std::vector<std::future<void>> mDownloadThreads;
     std::map<std::thread::id, WorkerState> mWorkerStates;
     std::deque<std::shared_ptr<std::packaged_task<void()>>> DownloadJobs;
     std::condition_variable mPoolCondition;
     mutable std::mutex mPoolMutex;
-    std::mutex mServiceMutex;
+    std::vector<DownloadFile> mDownloadFileList; // built at a start, queued once the run begins
+
+    // --- the run: its phase, counters and clock -----------------------------------
+    std::mutex mServiceMutex; // start, stop and destruction
     std::atomic<bool> mbStopped{true};
     std::atomic<bool> mbCalculating{true};
     std::atomic<bool> mbDownloadFinished{false};
     std::atomic<bool> mbArchiveFinished{false};
-    std::vector<DownloadFile> mDownloadFileList;
-    mutable std::mutex mPathMutex;
-    std::string mDownloadSavePath;
-    std::uint8_t mExternalStorageState = 0;
-
-    SteadyNs mDownloadStart = 0, mArchiveStart = 0, mCopyStart = 0;
-    SteadyNs mDownloadEnd = 0, mArchiveEnd = 0, mCopyEnd = 0;
-    SteadyNs mNextEstimate = 0;
-    long mEstimatePeriodMs = 0;
-    std::int64_t mLastSampleBytes = 0;
-    SteadyNs mLastSampleTime = 0;
-    double mTransferRate = 0;
-    std::atomic<std::int64_t> mRemainTime{0};
-    std::vector<long long> mDownloadSpeedSamples; // bytes per tick
-    std::vector<int> mCopyRemainSamples;
-    int mNetworkFailures = 0;
-
-    std::atomic<std::int64_t> expectedBytes{0};
-    std::atomic<std::int64_t> receivedBytes{0};
-    std::atomic<std::int64_t> mIntervalBytes{0};
-    std::atomic<std::int64_t> mTransferredBytes{0}; // received in this run, for the rate
-    std::atomic<std::int64_t> ArchiveTotalBytes{0};
-    std::atomic<std::int64_t> ArchiveBytes{0};
-    std::atomic<std::int64_t> copyTotalBytes{0};
-    std::atomic<std::int64_t> copiedBytes{0};
-    std::atomic<std::int64_t> mCopyIntervalBytes{0};
-    std::atomic<std::int64_t> mCopyFileIndex{0};
-    std::atomic<std::int64_t> mCopyRemainTime{0};
-    std::atomic<double> mNeededSpace{0};
-    std::atomic<bool> mbOneBinary{false};
-    std::atomic<int> mPendingRequeues{0};
     std::atomic<bool> mFatalReported{false};
     std::atomic<bool> mStopRequested{false}; // a stop was asked for since the last start request
     std::atomic<int> mRestarts{0};
+    RunCounters mRun;
+    RunClock mClock;
+    // The copy's totals outlive a restart of the download: set at a start
+    // only when a drive is the target.
+    std::atomic<std::int64_t> copyTotalBytes{0};
+    std::atomic<std::int64_t> copiedBytes{0};
 
+    // --- settings from the owner ------------------------------------------------------
+    mutable std::mutex mPathMutex;
+    std::string mDownloadSavePath;
+    std::uint8_t mExternalStorageState = 0;
+    std::atomic<bool> mbOneBinary{false};
     IHPlatformListener* mListener;
     DownloadHost mHost;
     const DownloadTimings mTimings;
 
+    // --- queues ---------------------------------------------------------------------------
     std::unique_ptr<Handler> mControlHandler;
     std::mutex mInnerMutex; // guards the pointer, never held across a task
     std::unique_ptr<Handler> InnerHandler;

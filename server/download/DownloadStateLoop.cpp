@@ -26,16 +26,16 @@ void DownloadService::loopForCheckingState(bool tick)
 {
     const SteadyNs now = nowNs();
     // The start of each phase, at its first byte.
-    if (mDownloadStart == 0 && receivedBytes.load() > 0) {
-        mDownloadStart = now;
+    if (mClock.downloadStart == 0 && mRun.receivedBytes.load() > 0) {
+        mClock.downloadStart = now;
         logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "download started");
     }
-    if (mArchiveStart == 0 && ArchiveBytes.load() > 0) {
-        mArchiveStart = now;
+    if (mClock.archiveStart == 0 && mRun.ArchiveBytes.load() > 0) {
+        mClock.archiveStart = now;
         logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "archive started");
     }
-    if (mCopyStart == 0 && copiedBytes.load() > 0) {
-        mCopyStart = now;
+    if (mClock.copyStart == 0 && copiedBytes.load() > 0) {
+        mClock.copyStart = now;
         logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy started");
     }
     if (!mbDownloadFinished && !checkDownloadPhase(now))
@@ -43,8 +43,8 @@ void DownloadService::loopForCheckingState(bool tick)
     if (!mbArchiveFinished && !checkArchivePhase(now))
         return;
     if (mbArchiveFinished && copyTotalBytes.load() > 0 && copiedBytes.load() >= copyTotalBytes.load()
-        && mCopyEnd == 0) {
-        mCopyEnd = now;
+        && mClock.copyEnd == 0) {
+        mClock.copyEnd = now;
         logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy ended");
         notifyDownloadState(FileCopyStateFinish, 0, 0, 0, 0, 0);
         stopDownloadThreadFunction();
@@ -96,8 +96,8 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
             logPrint(LOG_DEBUG, tag, "DownloadJobs empty");
             mbCalculating = false;
             if (!anyWorkerBusyLocked()) {
-                const auto received = static_cast<unsigned long long>(receivedBytes.load());
-                const auto expected = static_cast<unsigned long long>(expectedBytes.load());
+                const auto received = static_cast<unsigned long long>(mRun.receivedBytes.load());
+                const auto expected = static_cast<unsigned long long>(mRun.expectedBytes.load());
                 logPrint(LOG_INFO, tag, "Download done, receivedBytes: %llu, expectedBytes: %llu", received, expected);
                 if (received != expected) {
                     logPrint(LOG_INFO, tag, "There are missing files. Re-examine files to download");
@@ -115,30 +115,30 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
                     }
                     return false;
                 }
-                if (mDownloadEnd == 0) {
-                    mDownloadEnd = now;
+                if (mClock.downloadEnd == 0) {
+                    mClock.downloadEnd = now;
                     logPrint(LOG_INFO, tag, "download ended");
                 }
                 notifyDownloadState(UpdateStateAllDownloadComplete, 0, 0, 0, 0, 0);
                 mbDownloadFinished = true;
-                mNextEstimate = 0;
-                mLastSampleTime = 0;
+                mClock.nextEstimate = 0;
+                mClock.lastSampleTime = 0;
             }
         }
     }
     if (mbDownloadFinished) {
-        mNetworkFailures = 0;
+        mClock.mNetworkFailures = 0;
         return true;
     }
     if (requestNetworkState()) {
-        mNetworkFailures = 0;
+        mClock.mNetworkFailures = 0;
         return true;
     }
-    logPrint(LOG_INFO, tag, "Network Error from DownloadService::requestNetworkState: %d", mNetworkFailures);
-    if (mNetworkFailures++ >= 2) {
+    logPrint(LOG_INFO, tag, "Network Error from DownloadService::requestNetworkState: %d", mClock.mNetworkFailures);
+    if (mClock.mNetworkFailures++ >= 2) {
         notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
         stopDownloadThreadFunction();
-        mNetworkFailures = 0;
+        mClock.mNetworkFailures = 0;
         return false;
     }
     return true;
@@ -150,13 +150,14 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
 {
     const char* tag = "DownloadService::loopForCheckingState";
     logPrint(LOG_INFO, tag, "mbDownloadFinished: %d, ArchiveBytes: %lld, ArchiveTotalBytes: %lld",
-             mbDownloadFinished ? 1 : 0, static_cast<long long>(ArchiveBytes.load()),
-             static_cast<long long>(ArchiveTotalBytes.load()));
-    if (!mbDownloadFinished || ArchiveBytes.load() < ArchiveTotalBytes.load())
+             mbDownloadFinished ? 1 : 0, static_cast<long long>(mRun.ArchiveBytes.load()),
+             static_cast<long long>(mRun.ArchiveTotalBytes.load()));
+    if (!mbDownloadFinished || mRun.ArchiveBytes.load() < mRun.ArchiveTotalBytes.load())
         return true;
     const std::string savePath = getDownloadSavePath();
-    for (INFFileData* inf : mINFFileDataList) {
-        if (inf && !journalchecks::verifyVerfile(*inf, savePath, [this](const std::string& name) {
+    const PackageSnapshotPtr package = runPackage();
+    for (const PackageSnapshot::Description& inf : package->descriptions()) {
+        if (!journalchecks::verifyVerfile(*inf, savePath, [this](const std::string& name) {
                 return isDblDecomFile(name);
             })) {
             logPrint(LOG_ERROR, tag, "The contents of the verFile not matched");
@@ -165,20 +166,20 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
             return false;
         }
     }
-    if (mArchiveEnd == 0) {
-        mArchiveEnd = now;
+    if (mClock.archiveEnd == 0) {
+        mClock.archiveEnd = now;
         logPrint(LOG_INFO, tag, "archive ended");
     }
     mbArchiveFinished = true;
-    mNextEstimate = 0;
-    mLastSampleTime = 0;
+    mClock.nextEstimate = 0;
+    mClock.lastSampleTime = 0;
     const int diskIndex = selectedDiskIndex();
     if (diskIndex <= 0)
-        notifyDownloadState(ArchiveStateProgress, toMiB(ArchiveBytes.load()), toMiB(ArchiveTotalBytes.load()), 0, 100,
-                            0);
+        notifyDownloadState(ArchiveStateProgress, toMiB(mRun.ArchiveBytes.load()),
+                            toMiB(mRun.ArchiveTotalBytes.load()), 0, 100, 0);
     // Each description's journal is marked complete once its entries are.
-    for (INFFileData* inf : mINFFileDataList) {
-        if (inf && inf->getVerFileHeaderFlag(savePath) != '1'
+    for (const PackageSnapshot::Description& inf : package->descriptions()) {
+        if (inf->getVerFileHeaderFlag(savePath) != '1'
             && inf->checkVerFileVectorFlagStatus(inf->getVerFilePath(savePath)) == 0)
             inf->setVerFileHeaderFlag(savePath, '1');
     }
@@ -199,70 +200,71 @@ void DownloadService::reportProgress(SteadyNs now)
     const char* tag = "DownloadService::loopForCheckingState";
     if (mbCalculating) {
         notifyDownloadState(UpdateStateDownloadCalcDatas, 0, 0, 0, 0, 0);
-        mIntervalBytes = 0;
-        mCopyIntervalBytes = 0;
+        mRun.mIntervalBytes = 0;
+        mRun.mCopyIntervalBytes = 0;
         return;
     }
-    const std::int64_t total = expectedBytes.load() + ArchiveTotalBytes.load() + copyTotalBytes.load();
-    const std::int64_t done = receivedBytes.load() + ArchiveBytes.load() + copiedBytes.load();
+    const std::int64_t total = mRun.expectedBytes.load() + mRun.ArchiveTotalBytes.load() + copyTotalBytes.load();
+    const std::int64_t done = mRun.receivedBytes.load() + mRun.ArchiveBytes.load() + copiedBytes.load();
     const int progress = total > 0 ? static_cast<int>(static_cast<float>(done) / (static_cast<float>(total) / 100))
                                    : 0;
-    const int remain = static_cast<int>(mRemainTime.load());
+    const int remain = static_cast<int>(mRun.mRemainTime.load());
     double weight = 1.5;
     if (mbDownloadFinished && mbArchiveFinished) {
         weight = 1.0;
-        if (mCopyIntervalBytes.load() < 2)
+        if (mRun.mCopyIntervalBytes.load() < 2)
             logPrint(LOG_DEBUG, tag, "low copy speed");
         if (total == 0)
             logPrint(LOG_ERROR, tag, "Please Check Ver file !!!");
         else if (copyTotalBytes.load() > 0 && copiedBytes.load() < copyTotalBytes.load())
             notifyDownloadState(FileCopyStateProgress, toMiB(copiedBytes.load()), 0,
-                                static_cast<float>(mCopyIntervalBytes.load()) / kMiB, progress, remain);
+                                static_cast<float>(mRun.mCopyIntervalBytes.load()) / kMiB, progress, remain);
     } else if (mbDownloadFinished) {
         weight = 1.2;
         if (total != 0)
-            notifyDownloadState(ArchiveStateProgress, toMiB(ArchiveBytes.load()), toMiB(ArchiveTotalBytes.load()),
-                                static_cast<float>(ArchiveBytes.load()) / kMiB, progress, remain);
+            notifyDownloadState(ArchiveStateProgress, toMiB(mRun.ArchiveBytes.load()),
+                                toMiB(mRun.ArchiveTotalBytes.load()),
+                                static_cast<float>(mRun.ArchiveBytes.load()) / kMiB, progress, remain);
     } else {
         // Samples in bytes: a transfer below 1 MiB/s still reports its
         // progress and its speed (in MiB/s, with its fraction).
-        mDownloadSpeedSamples.push_back(static_cast<long long>(mIntervalBytes.load()));
-        const std::size_t count = std::min<std::size_t>(mDownloadSpeedSamples.size(), 20);
+        mClock.mDownloadSpeedSamples.push_back(static_cast<long long>(mRun.mIntervalBytes.load()));
+        const std::size_t count = std::min<std::size_t>(mClock.mDownloadSpeedSamples.size(), 20);
         long long sum = 0;
-        for (std::size_t i = mDownloadSpeedSamples.size() - count; i < mDownloadSpeedSamples.size(); ++i)
-            sum += mDownloadSpeedSamples[i];
+        for (std::size_t i = mClock.mDownloadSpeedSamples.size() - count; i < mClock.mDownloadSpeedSamples.size(); ++i)
+            sum += mClock.mDownloadSpeedSamples[i];
         const double averageBytes = static_cast<double>(sum) / static_cast<double>(count);
         const double perSecond = averageBytes * 1000.0 / static_cast<double>(std::max(1u, mTimings.tickMs));
         if (averageBytes > 0 && total != 0)
-            notifyDownloadState(UpdateStateDownloading, toMiB(receivedBytes.load()), 0,
+            notifyDownloadState(UpdateStateDownloading, toMiB(mRun.receivedBytes.load()), 0,
                                 static_cast<float>(perSecond / kMiB), progress, remain);
     }
     updateRemainTime(now, weight);
-    mIntervalBytes = 0;
-    mCopyIntervalBytes = 0;
+    mRun.mIntervalBytes = 0;
+    mRun.mCopyIntervalBytes = 0;
 }
 
 void DownloadService::updateRemainTime(SteadyNs now, double weight)
 {
-    if (now < mNextEstimate)
+    if (now < mClock.nextEstimate)
         return;
-    mNextEstimate = now + static_cast<SteadyNs>(mEstimatePeriodMs) * 1000000;
-    mEstimatePeriodMs = std::min(mEstimatePeriodMs + mTimings.estimateStepMs, mTimings.estimateMaxMs);
-    const std::int64_t total = expectedBytes.load() + ArchiveTotalBytes.load() + copyTotalBytes.load();
-    const std::int64_t done = receivedBytes.load() + ArchiveBytes.load() + copiedBytes.load();
+    mClock.nextEstimate = now + static_cast<SteadyNs>(mClock.estimatePeriodMs) * 1000000;
+    mClock.estimatePeriodMs = std::min(mClock.estimatePeriodMs + mTimings.estimateStepMs, mTimings.estimateMaxMs);
+    const std::int64_t total = mRun.expectedBytes.load() + mRun.ArchiveTotalBytes.load() + copyTotalBytes.load();
+    const std::int64_t done = mRun.receivedBytes.load() + mRun.ArchiveBytes.load() + copiedBytes.load();
     // The rate counts bytes that moved in this run; bytes found on disk at a
     // resume are done, but they say nothing about the speed.
-    const std::int64_t moved = mTransferredBytes.load() + ArchiveBytes.load() + copiedBytes.load();
-    if (mLastSampleTime != 0) {
-        const double elapsed = static_cast<double>((now - mLastSampleTime) / 1000000) / 1000.0;
+    const std::int64_t moved = mRun.mTransferredBytes.load() + mRun.ArchiveBytes.load() + copiedBytes.load();
+    if (mClock.lastSampleTime != 0) {
+        const double elapsed = static_cast<double>((now - mClock.lastSampleTime) / 1000000) / 1000.0;
         if (elapsed > 0)
-            mTransferRate = static_cast<double>(moved - mLastSampleBytes) / elapsed * weight;
+            mClock.mTransferRate = static_cast<double>(moved - mClock.lastSampleBytes) / elapsed * weight;
     }
-    mLastSampleBytes = moved;
-    mLastSampleTime = now;
-    if (mTransferRate > 0)
-        mRemainTime = static_cast<std::int64_t>(static_cast<double>(total - done) / mTransferRate
-                                                + 0.15 * static_cast<double>(mCopyFileIndex.load()) + 0.5);
+    mClock.lastSampleBytes = moved;
+    mClock.lastSampleTime = now;
+    if (mClock.mTransferRate > 0)
+        mRun.mRemainTime = static_cast<std::int64_t>(static_cast<double>(total - done) / mClock.mTransferRate
+                                                + 0.15 * static_cast<double>(mRun.mCopyFileIndex.load()) + 0.5);
 }
 
 void DownloadService::scheduleNextTick()
@@ -273,7 +275,8 @@ void DownloadService::scheduleNextTick()
 void DownloadService::writeElapsedTimeReport(bool afterCopy)
 {
     const char* tag = "DownloadService::writeElapsedTimeReport";
-    const SteadyNs origin = mDownloadStart != 0 ? mDownloadStart : (mCopyStart != 0 ? mCopyStart : nowNs());
+    const SteadyNs origin = mClock.downloadStart != 0 ? mClock.downloadStart
+                                                      : (mClock.copyStart != 0 ? mClock.copyStart : nowNs());
     auto phase = [&](const char* name, SteadyNs start, SteadyNs end, std::int64_t bytes) {
         const double elapsed = seconds(end - start);
         const double size = static_cast<double>(bytes) / kMiB;
@@ -284,17 +287,19 @@ void DownloadService::writeElapsedTimeReport(bool afterCopy)
                  elapsed - 60 * static_cast<int>(elapsed / 60), size, elapsed > 0 ? size / elapsed : 0.0);
     };
     logPrint(LOG_INFO, tag, ">>>>>>>>>> Elapsed Time Report <<<<<<<<<<");
-    const SteadyNs end = afterCopy ? mCopyEnd : mArchiveEnd;
-    const bool full = mDownloadStart != 0 && (mArchiveStart == 0 || mArchiveStart - mDownloadStart >= 10000000);
+    const SteadyNs end = afterCopy ? mClock.copyEnd : mClock.archiveEnd;
+    const bool full = mClock.downloadStart != 0
+        && (mClock.archiveStart == 0 || mClock.archiveStart - mClock.downloadStart >= 10000000);
     SteadyNs totalStart = origin;
     if (full) {
-        phase("Download ", mDownloadStart, mDownloadEnd, expectedBytes.load());
-        phase("Archive  ", mArchiveStart != 0 ? mArchiveStart : mDownloadEnd, mArchiveEnd, ArchiveTotalBytes.load());
+        phase("Download ", mClock.downloadStart, mClock.downloadEnd, mRun.expectedBytes.load());
+        phase("Archive  ", mClock.archiveStart != 0 ? mClock.archiveStart : mClock.downloadEnd, mClock.archiveEnd,
+              mRun.ArchiveTotalBytes.load());
     } else {
-        totalStart = mCopyStart != 0 ? mCopyStart : origin;
+        totalStart = mClock.copyStart != 0 ? mClock.copyStart : origin;
     }
     if (afterCopy)
-        phase("Copy     ", mCopyStart, mCopyEnd, copyTotalBytes.load());
+        phase("Copy     ", mClock.copyStart, mClock.copyEnd, copyTotalBytes.load());
     const double elapsed = seconds(end - totalStart);
     if (afterCopy) {
         const double size = static_cast<double>(copyTotalBytes.load()) / kMiB;

@@ -97,23 +97,23 @@ public:
     // --- download journal ----------------------------------------------------
     // dir/Vehicle/Vehicle.ver; empty when the vehicle name is not a plain name.
     std::string getVerFilePath(const std::string& dir) const;
-    void createVerFile(const std::string& dir);
-    char getVerFileHeaderFlag(const std::string& dir);
-    void setVerFileHeaderFlag(const std::string& dir, char flag);
+    void createVerFile(const std::string& dir) const;
+    char getVerFileHeaderFlag(const std::string& dir) const;
+    void setVerFileHeaderFlag(const std::string& dir, char flag) const;
     void setVerFileHeaderFlagOffset(int offset);
     int getVerFileHeaderFlagOffset() const;
     int getVerFileVectorFlagOffset(const std::string& destination, const std::string& file) const;
     void setVerFileVectorFlagOffset(const std::string& destination, const std::string& file, int offset);
     void clearVerFileVectorFlagOffsets();
     void setVerFileVectorFlag(const std::string& dir, const std::string& destination, const std::string& file,
-                              char flag);
+                              char flag) const;
     // Entry lines whose flag is not "1"; -1 when the journal is missing or
     // cannot be read (never "all complete" for a journal not read).
-    int checkVerFileVectorFlagStatus(const std::string& path);
-    void addVerFileDblDecomVector(const std::string& dir, const std::vector<DblDecomJournalFile>& files);
+    int checkVerFileVectorFlagStatus(const std::string& path) const;
+    void addVerFileDblDecomVector(const std::string& dir, const std::vector<DblDecomJournalFile>& files) const;
     // Any list of records with `sourcePath` and `fileTotalBytes`.
     template <class Records>
-    void addVerFileDblDecomRecords(const std::string& dir, const Records& records)
+    void addVerFileDblDecomRecords(const std::string& dir, const Records& records) const
     {
         std::vector<DblDecomJournalFile> files;
         for (const auto& record : records)

@@ -61,7 +61,7 @@ std::string INFFileData::getVerFilePath(const std::string& dir) const
     return verFilePathLocked(dir);
 }
 
-void INFFileData::createVerFile(const std::string& dir)
+void INFFileData::createVerFile(const std::string& dir) const
 {
     const char* tag = "INFFileData::createVerFile";
     std::string header;
@@ -118,7 +118,7 @@ void INFFileData::createVerFile(const std::string& dir)
     }
 }
 
-char INFFileData::getVerFileHeaderFlag(const std::string& dir)
+char INFFileData::getVerFileHeaderFlag(const std::string& dir) const
 {
     const char* tag = "INFFileData::getVerFileHeaderFlag";
     const std::string path = getVerFilePath(dir);
@@ -141,7 +141,7 @@ char INFFileData::getVerFileHeaderFlag(const std::string& dir)
     return flag;
 }
 
-void INFFileData::setVerFileHeaderFlag(const std::string& dir, char flag)
+void INFFileData::setVerFileHeaderFlag(const std::string& dir, char flag) const
 {
     const char* tag = "INFFileData::setVerFileHeaderFlag";
     const std::string path = getVerFilePath(dir);
@@ -188,7 +188,7 @@ void INFFileData::clearVerFileVectorFlagOffsets()
 }
 
 void INFFileData::setVerFileVectorFlag(const std::string& dir, const std::string& destination,
-                                       const std::string& file, char flag)
+                                       const std::string& file, char flag) const
 {
     const char* tag = "INFFileData::setVerFileVectorFlag";
     logPrint(LOG_INFO, tag, "%s\\%s: %c", destination.c_str(), file.c_str(), flag);
@@ -205,7 +205,7 @@ void INFFileData::setVerFileVectorFlag(const std::string& dir, const std::string
     writeByteAt(path, offset, flag, tag);
 }
 
-int INFFileData::checkVerFileVectorFlagStatus(const std::string& path)
+int INFFileData::checkVerFileVectorFlagStatus(const std::string& path) const
 {
     const char* tag = "INFFileData::checkVerFileVectorFlagStatus";
     if (!fileExists(path)) {
@@ -237,7 +237,8 @@ int INFFileData::checkVerFileVectorFlagStatus(const std::string& path)
     return count;
 }
 
-void INFFileData::addVerFileDblDecomVector(const std::string& dir, const std::vector<DblDecomJournalFile>& files)
+void INFFileData::addVerFileDblDecomVector(const std::string& dir,
+                                           const std::vector<DblDecomJournalFile>& files) const
 {
     const char* tag = "INFFileData::addVerFileDblDecomVector";
     // Two appends must not interleave.

@@ -165,7 +165,7 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
     return result;
 }
 
-bool verifyVerfile(INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile)
+bool verifyVerfile(const INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile)
 {
     const char* tag = "DownloadService::verifyVerfile";
     const std::string path = inf.getVerFilePath(savePath);

@@ -60,7 +60,7 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
 // False when an entry marked complete has lost its file below `savePath`
 // (such entries are set back to "0"), or when the journal is missing or
 // cannot be read.
-bool verifyVerfile(INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile);
+bool verifyVerfile(const INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile);
 
 // True when the journal in `dir` belongs to the vehicle of `inf` and its
 // latest version: `matches` is asked with what the journal says.

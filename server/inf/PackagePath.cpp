@@ -1,33 +1,23 @@
 #include "server/inf/PackagePath.h"
 
+#include <vector>
+
+#include "foundation/fileutils/PathSegments.h"
+
 namespace packagepath {
 
 std::optional<std::string> checkedRelativePath(const std::string& path)
 {
     if (path.find('\0') != std::string::npos || path.find(':') != std::string::npos)
         return std::nullopt;
-    std::string normal = path;
-    for (char& c : normal)
-        if (c == '\\')
-            c = '/';
-    if (!normal.empty() && normal.front() == '/')
+    std::vector<std::string> segments;
+    if (pathsegments::split(path, segments) != pathsegments::Walk::Inside)
         return std::nullopt;
-
     std::string result;
-    std::size_t start = 0;
-    while (start <= normal.size()) {
-        std::size_t end = normal.find('/', start);
-        if (end == std::string::npos)
-            end = normal.size();
-        const std::string segment = normal.substr(start, end - start);
-        if (segment == "..")
-            return std::nullopt;
-        if (!segment.empty() && segment != ".") {
-            if (!result.empty())
-                result += '/';
-            result += segment;
-        }
-        start = end + 1;
+    for (const std::string& segment : segments) {
+        if (!result.empty())
+            result += '/';
+        result += segment;
     }
     return result;
 }

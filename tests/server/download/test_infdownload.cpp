@@ -1,10 +1,61 @@
-// The INF download with its retries, the URL check, and the text helpers of
-// the INF parser.
+// The INF download with its retries, the URL check, and the token helpers
+// the INF text tests split with.
 #include "server/download/support/DownloadFixture.h"
 
+#include "foundation/CodeTables.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"
+
+#include <functional>
+
+namespace {
+
+// Splits a text at a delimiter, token by token, and trims tokens.
+struct InfText {
+    using TokenCallback = std::function<bool(int index, const std::string& token)>;
+
+    // The token from `position` up to the next delimiter; `position` moves
+    // past it, or to -1 after the last token. False past the end.
+    static bool nextToken(std::string& token, const std::string& text, long long& position,
+                          const std::string& delimiter)
+    {
+        if (position < 0 || position > static_cast<long long>(text.size()))
+            return false;
+        const std::size_t start = static_cast<std::size_t>(position);
+        const std::size_t found = delimiter.empty() ? std::string::npos : text.find(delimiter, start);
+        if (found == std::string::npos) {
+            token = text.substr(start);
+            position = -1;
+        } else {
+            token = text.substr(start, found - start);
+            position = static_cast<long long>(found + delimiter.size());
+        }
+        return true;
+    }
+
+    // Every token in order (an empty text is one empty token) until the
+    // callback answers false, which is then the result.
+    static bool splitString(const std::string& text, const std::string& delimiter, const TokenCallback& callback)
+    {
+        if (text.empty())
+            return callback(0, std::string());
+        bool result = true;
+        long long position = 0;
+        std::string token;
+        for (int index = 0; nextToken(token, text, position, delimiter); ++index) {
+            result = callback(index, token);
+            if (!result)
+                break;
+        }
+        return result;
+    }
+
+    // " \n\r\t" stripped from both ends.
+    static std::string trimToken(const std::string& token) { return trimmed(token, " \n\r\t"); }
+};
+
+} // namespace
 
 using InfDownloadTest = DownloadServerTest;
 
@@ -110,7 +161,7 @@ TEST(InfTextTest, SplitStringGivesEveryTokenAndStopsWhenAsked)
     };
     for (const Case& c : cases) {
         std::vector<std::string> tokens;
-        EXPECT_TRUE(DownloadService::splitString(c.text, "\r\n", [&](int index, const std::string& token) {
+        EXPECT_TRUE(InfText::splitString(c.text, "\r\n", [&](int index, const std::string& token) {
             EXPECT_EQ(index, static_cast<int>(tokens.size()));
             tokens.push_back(token);
             return true;
@@ -118,8 +169,8 @@ TEST(InfTextTest, SplitStringGivesEveryTokenAndStopsWhenAsked)
         EXPECT_EQ(tokens, c.tokens) << c.text;
     }
     int calls = 0;
-    EXPECT_FALSE(DownloadService::splitString("a=b=c", "=", [&](int, const std::string&) { return ++calls < 2; }));
+    EXPECT_FALSE(InfText::splitString("a=b=c", "=", [&](int, const std::string&) { return ++calls < 2; }));
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(DownloadService::trimToken("  value \t"), "value");
-    EXPECT_EQ(DownloadService::trimToken(" \r\n"), "");
+    EXPECT_EQ(InfText::trimToken("  value \t"), "value");
+    EXPECT_EQ(InfText::trimToken(" \r\n"), "");
 }

@@ -1,0 +1,520 @@
+// One attempt of one download job, in four steps: the probe (HEAD) learns
+// the length, the partial file is opened where an earlier attempt left it,
+// the missing rest is transferred, and the finished file is accepted and
+// handed on by its kind. A step that ends the attempt has already requeued
+// the job or ended the run.
+#include "server/download/DownloadService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zlib.h>
+
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "events/ErrorDetail.h"
+#include "foundation/Log.h"
+#include "events/HDownloadState.h"
+#include "os/Files.h"
+#include "server/http/HttpClient.h"
+#include "server/inf/INFFileData.h"
+
+namespace {
+
+// The digits (and "-") of a header value as a number; false when there are
+// none, or the value is negative or does not fit.
+bool readLength(const std::string& value, std::int64_t& out)
+{
+    std::string digits;
+    for (char c : value)
+        if ((c >= '0' && c <= '9') || c == '-')
+            digits += c;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return !digits.empty() && result.ec == std::errc() && result.ptr == digits.data() + digits.size() && out >= 0;
+}
+
+// "bytes FIRST-LAST/TOTAL" names the part that starts at `first` of a file of `total` bytes.
+bool contentRangeMatches(const std::string& value, std::int64_t first, std::int64_t total)
+{
+    const std::string expected = "bytes " + std::to_string(first) + "-" + std::to_string(total - 1) + "/"
+        + std::to_string(total);
+    return value == expected;
+}
+
+// The server's certificate (or the trust set itself) failed verification:
+// trying again cannot help.
+bool isCertificateFailure(http::ErrorCode error)
+{
+    return error == http::ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR || error == http::ErrorCode::SSL_CACERT_ERROR;
+}
+
+// Whether `length` bytes can be volume `job.partNumber` of the split set the
+// entry describes: every volume but the last has one size S, the last 1 to
+// S bytes, and all add up to AG_ZIPSIZE. A set of unknown size (0) is not
+// checked.
+bool volumeLengthFits(const DownloadFile& job, std::int64_t length)
+{
+    const std::int64_t total = job.entry.agZipSize;
+    const std::int64_t count = job.entry.agNumSpan;
+    if (job.partNumber <= 0 || total <= 0 || count <= 0)
+        return true;
+    if (count == 1)
+        return length == total;
+    if (job.partNumber == count)
+        return length >= 1 && length <= total / count;
+    return length >= (total + count - 1) / count && length <= (total - 1) / (count - 1);
+}
+
+// The first volume of a set is where a zip archive begins ("PK").
+bool startsLikeZip(QFile& file)
+{
+    char magic[2] = {};
+    QFile reader(file.fileName());
+    return reader.open(QIODevice::ReadOnly) && reader.read(magic, 2) == 2 && magic[0] == 'P' && magic[1] == 'K';
+}
+
+// The write buffer of one attempt, in pages of its own that go back to the
+// system when the attempt ends: the memory of a download is that of the
+// transfers running now, not of every thread that ever ran one.
+class PieceBuffer {
+public:
+    explicit PieceBuffer(std::size_t capacity) : mCapacity(capacity)
+    {
+        void* pages = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED) {
+            mData = static_cast<char*>(pages);
+        } else {
+            mHeap.reset(new char[capacity]);
+            mData = mHeap.get();
+        }
+    }
+    ~PieceBuffer()
+    {
+        if (!mHeap)
+            ::munmap(mData, mCapacity);
+    }
+    PieceBuffer(const PieceBuffer&) = delete;
+    PieceBuffer& operator=(const PieceBuffer&) = delete;
+
+    bool fits(std::size_t size) const { return size <= mCapacity - mSize; }
+    // The caller makes room first (fits).
+    void append(const char* data, std::size_t size)
+    {
+        std::memcpy(mData + mSize, data, size);
+        mSize += size;
+    }
+    const char* data() const { return mData; }
+    std::size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    void clear() { mSize = 0; }
+
+private:
+    std::size_t mCapacity;
+    std::size_t mSize = 0;
+    char* mData = nullptr;
+    std::unique_ptr<char[]> mHeap;
+};
+
+void removeQuietly(const std::string& path)
+{
+    if (QFileInfo(QString::fromStdString(path)).isFile())
+        QFile::remove(QString::fromStdString(path));
+}
+
+// One GET into the partial file. The body is collected in memory and written
+// in pieces of the buffer size, and only once the answer is known to be the
+// part asked for: a 206 whose length is the missing rest, or (the server
+// ignored the Range) the whole file, which then replaces the partial one.
+// The CRC-32 of what is written is computed on the way, so a file that
+// arrives whole in one attempt is never read again for its check.
+struct Attempt {
+    QFile& file;
+    std::int64_t expected = 0;
+    std::int64_t have = 0;  // bytes kept from before; 0 once the whole file restarts
+    std::int64_t lastProgress = 0;
+    std::int64_t announced = -1;  // the answer's length, once known
+    bool firstProgress = true;
+    bool restart = false;       // the answer is the whole file
+    bool truncated = false;     // the old part was dropped for it
+    bool refused = false;       // the answer is not the part asked for
+    bool writeFailed = false;
+    int writeError = 0; // the system's error number of the failed write
+    PieceBuffer buffer;
+    uLong crc = crc32(0L, Z_NULL, 0); // of the bytes this attempt wrote
+
+    Attempt(QFile& f, std::size_t bufferBytes) : file(f), buffer(bufferBytes) {}
+
+    std::int64_t limit() const { return restart ? expected : expected - have; }
+
+    bool answerFits() const
+    {
+        if (announced < 0)
+            return false;
+        return announced == limit();
+    }
+
+    // Writes the buffer; never beyond the expected length.
+    bool flush()
+    {
+        if (buffer.empty())
+            return true;
+        if (!answerFits()) {
+            refused = true;
+            return false;
+        }
+        if (restart && !truncated) {
+            if (!file.resize(0)) {
+                writeFailed = true;
+                writeError = EIO;
+                return false;
+            }
+            truncated = true;
+        }
+        const std::int64_t room = expected - file.size();
+        const std::int64_t count = std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer.size()));
+        // The file is unbuffered and appends: the piece goes straight to its
+        // descriptor, through the one write loop of the system layer.
+        if (const int error = os::writeAll(file.handle(), buffer.data(), static_cast<std::size_t>(count))) {
+            writeFailed = true;
+            writeError = error;
+            return false;
+        }
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<z_size_t>(count));
+        buffer.clear();
+        return true;
+    }
+};
+
+} // namespace
+
+bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
+{
+    http::Session session;
+    std::int64_t expected = 0;
+    if (!probeJob(job, session, expected))
+        return false;
+    QFile file;
+    std::int64_t have = 0;
+    if (!openPartial(job, session, file, expected, have))
+        return false;
+    // The CRC of the whole file when this attempt wrote all of it.
+    std::optional<std::uint32_t> streamedCrc;
+    if (have < expected && !transferRest(job, session, file, expected, have, streamedCrc))
+        return false;
+    return acceptJob(job, file, expected, have, streamedCrc);
+}
+
+bool DownloadService::retryJob(const DownloadFile& job, bool madeProgress)
+{
+    setWorkerStalled(true);
+    requeueJob(job, madeProgress);
+    return false;
+}
+
+bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected)
+{
+    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
+    session.setUrl(job.strRemoteUrl);
+    session.setMaxRedirects(10);
+    session.setTimeoutMs(mTimings.headTimeoutMs);
+    session.setProgressCallback([this](int64_t, int64_t, int64_t, int64_t) { return !mbStopped.load(); });
+    const http::Response head = session.head();
+    if (mbStopped.load())
+        return false;
+
+    // The announced length, from a 2xx answer only.
+    const std::string lengthText = head.header("content-length");
+    const bool sizesZero = job.entry.agZipSize == 0 && job.entry.agFileSize == 0;
+    expected = 0;
+    const bool headOk = head.isSuccess();
+    const bool lengthOk = readLength(lengthText, expected);
+    if (!headOk || (!lengthOk && !sizesZero)) {
+        logPrint(LOG_ERROR, tag, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
+                 static_cast<int>(head.status), job.strRemoteUrl.c_str());
+        if (isCertificateFailure(head.error)) {
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
+            return false;
+        }
+        if (head.status == 404) {
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+            return false;
+        }
+        return retryJob(job, false);
+    }
+    if (!lengthOk)
+        expected = 0;
+    // A length no volume of this set can have: the server answers with
+    // something else (an error page, say), which is never written.
+    if (!volumeLengthFits(job, expected)) {
+        logPrint(LOG_ERROR, tag, "length %lld cannot be volume %d of %d (%lld bytes in all): %s",
+                 static_cast<long long>(expected), job.partNumber, job.entry.agNumSpan,
+                 static_cast<long long>(job.entry.agZipSize), job.strRemoteUrl.c_str());
+        return retryJob(job, false);
+    }
+    return true;
+}
+
+bool DownloadService::openPartial(const DownloadFile& job, http::Session& session, QFile& file,
+                                  std::int64_t expected, std::int64_t& have)
+{
+    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
+    session.setLowSpeedLimit(mTimings.lowSpeedBytes, mTimings.lowSpeedSeconds);
+    session.setTimeoutMs(0);
+    session.setConnectTimeoutMs(mTimings.connectTimeoutMs);
+    logPrint(LOG_INFO, tag, " file_name: %s", job.fileName.c_str());
+    const QString path = QString::fromStdString(job.fileName);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    file.setFileName(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        logPrint(LOG_ERROR, tag, "file open fail %s", job.fileName.c_str());
+        logPrint(LOG_ERROR, tag, "open fail url: %s, file: %s", job.strRemoteUrl.c_str(), job.fileName.c_str());
+        removeQuietly(job.fileName);
+        requeueJob(job, false);
+        return false;
+    }
+
+    // Resume where the file ends, unless what is there cannot be the start
+    // of this volume.
+    if (job.partNumber == 1 && file.size() >= 2 && !startsLikeZip(file)) {
+        logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
+        file.resize(0);
+    }
+    have = file.size();
+    if (have > 0) {
+        logPrint(LOG_INFO, tag,
+                 "continue to download, name: %s, url: %s, bytes: %llu, receivedBytes: %llu, remainingBytes: %llu",
+                 job.fileName.c_str(), job.strRemoteUrl.c_str(), static_cast<unsigned long long>(expected),
+                 static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected - have));
+        mRun.receivedBytes += have;
+    }
+    session.addHeader("Range", "bytes=" + std::to_string(have) + "-");
+    if (have > expected) {
+        logPrint(LOG_ERROR, tag, "Exceed the expected: fileLength: %llu, expected: %llu, url: %s, name: %s",
+                 static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected),
+                 job.strRemoteUrl.c_str(), job.fileName.c_str());
+        mRun.receivedBytes -= have;
+        file.close();
+        removeQuietly(job.fileName);
+        requeueJob(job, false);
+        return false;
+    }
+    return true;
+}
+
+bool DownloadService::transferRest(const DownloadFile& job, http::Session& session, QFile& file,
+                                   std::int64_t expected, std::int64_t have,
+                                   std::optional<std::uint32_t>& streamedCrc)
+{
+    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
+    mbCalculating = false;
+    // Room for a full piece and the callback's data that completes it.
+    Attempt attempt(file, mTimings.writeBufferBytes + (64u << 10));
+    attempt.expected = expected;
+    attempt.have = have;
+    session.setProgressCallback([&](int64_t total, int64_t now, int64_t, int64_t) {
+        if (attempt.announced < 0 && total > 0) {
+            attempt.announced = total;
+            // Only a 200 is the whole file; a 206 of the whole length is
+            // a part that does not match and leaves the file as it is.
+            if (attempt.have > 0 && total == expected && session.answerStatus() == 200) {
+                // The server sends the whole file: it replaces the partial one.
+                logPrint(LOG_WARN, tag, "Range ignored, the download restarts: %s", job.fileName.c_str());
+                mRun.receivedBytes -= attempt.have;
+                attempt.restart = true;
+            }
+        }
+        if (now > attempt.lastProgress) {
+            if (attempt.firstProgress) {
+                attempt.firstProgress = false;
+                setWorkerStalled(false);
+            }
+            const std::int64_t delta = now - attempt.lastProgress;
+            if (delta < 100)
+                logPrint(LOG_DEBUG, tag, " low download speed = %lld", static_cast<long long>(delta));
+            mRun.mIntervalBytes += delta;
+            mRun.mTransferredBytes += delta;
+            mRun.receivedBytes += delta;
+            attempt.lastProgress = now;
+        }
+        if (now > attempt.limit()) {
+            logPrint(LOG_ERROR, tag, "OverDownload: downloaded: %llu, expected: %llu, url: %s, name: %s",
+                     static_cast<unsigned long long>(now), static_cast<unsigned long long>(expected),
+                     job.strRemoteUrl.c_str(), job.fileName.c_str());
+            return false;
+        }
+        return !mbStopped.load();
+    });
+    const std::size_t bufferLimit = mTimings.writeBufferBytes;
+    session.setWriteCallback([&](const char* data, size_t size) {
+        if (!attempt.buffer.fits(size) && !attempt.flush())
+            return false;
+        if (!attempt.buffer.fits(size))
+            return false;
+        attempt.buffer.append(data, size);
+        if (attempt.buffer.size() >= bufferLimit)
+            return attempt.flush();
+        return true;
+    });
+    const http::Response answer = session.get();
+
+    // The answer must be the part asked for, else nothing of it stays.
+    const std::string range = answer.header("content-range");
+    const bool partOk = answer.status == 206 && contentRangeMatches(range, attempt.restart ? 0 : have, expected);
+    const bool wholeOk = answer.status == 200 && (have == 0 || attempt.restart);
+    const bool answerOk = partOk || wholeOk;
+    const std::int64_t base = attempt.restart ? 0 : have;
+    if (answerOk && !attempt.writeFailed) {
+        if (attempt.announced < 0)
+            attempt.announced = attempt.limit(); // an answer without a length
+        attempt.flush();
+    } else {
+        attempt.buffer.clear();
+        if (!answerOk && file.size() > base)
+            file.resize(base);
+    }
+    const std::int64_t calculated = base + attempt.lastProgress;
+
+    if (attempt.writeFailed) {
+        mRun.receivedBytes -= calculated;
+        logPrint(LOG_ERROR, tag, "file write fail %s: %s", job.fileName.c_str(),
+                 os::errorWithText(attempt.writeError).c_str());
+        if (attempt.writeError == ENOSPC) {
+            // A full disk does not get better by deleting and retrying.
+            file.close();
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
+            return false;
+        }
+        file.close();
+        removeQuietly(job.fileName);
+        requeueJob(job, false);
+        return false;
+    }
+    if (!answerOk && answer.status != 0) {
+        mRun.receivedBytes -= calculated;
+        logPrint(LOG_ERROR, tag, "unexpected answer: status %d, content-range \"%s\", url: %s",
+                 static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
+        file.close();
+        if (answer.status == 404) {
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+            return false;
+        }
+        return retryJob(job, false);
+    }
+    if (answer.error != http::ErrorCode::OK) {
+        // Keep what arrived; count only what is on disk.
+        const std::int64_t onDisk = file.size();
+        mRun.receivedBytes -= calculated;
+        logPrint(LOG_DEBUG, tag, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
+                 static_cast<unsigned long long>(attempt.lastProgress), static_cast<unsigned long long>(onDisk),
+                 static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
+                 static_cast<unsigned long long>(onDisk - have));
+        file.close();
+        if (answer.error == http::ErrorCode::REQUEST_CANCELLED && !attempt.refused)
+            return false;
+        logPrint(LOG_ERROR, tag, "Download Error = %d", static_cast<int>(answer.error));
+        logPrint(LOG_ERROR, tag, "error downloadFile = %s", job.fileName.c_str());
+        logPrint(LOG_ERROR, tag, "error download url = %s, name = %s", job.strRemoteUrl.c_str(),
+                 job.fileName.c_str());
+        logPrint(LOG_ERROR, tag, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
+                 static_cast<int>(answer.redirectCount));
+        if (isCertificateFailure(answer.error)) {
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
+            return false;
+        }
+        if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+            return false;
+        }
+        return retryJob(job, onDisk > have);
+    }
+    if (have == 0 || attempt.restart)
+        streamedCrc = static_cast<std::uint32_t>(attempt.crc);
+    return true;
+}
+
+bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64_t expected, std::int64_t have,
+                                const std::optional<std::uint32_t>& streamedCrc)
+{
+    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
+    // The file must have exactly the announced length.
+    const std::int64_t real = file.size();
+    const bool good = file.error() == QFileDevice::NoError;
+    if (good && real == expected && job.partNumber == 1 && real > 0 && !startsLikeZip(file)) {
+        logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
+        mRun.receivedBytes -= real;
+        file.close();
+        removeQuietly(job.fileName);
+        return retryJob(job, false);
+    }
+    if (!good || real != expected) {
+        logPrint(LOG_ERROR, tag,
+                 "Download File Size Error: good: %d, calculated: %llu, real: %llu, expected: %llu, strRemoteUrl = "
+                 "%s, name = %s",
+                 good ? 1 : 0, static_cast<unsigned long long>(real), static_cast<unsigned long long>(real),
+                 static_cast<unsigned long long>(expected), job.strRemoteUrl.c_str(), job.fileName.c_str());
+        mRun.receivedBytes -= real;
+        file.close();
+        if (!good || real > expected)
+            removeQuietly(job.fileName);
+        requeueJob(job, real > have);
+        return false;
+    }
+    logPrint(LOG_INFO, tag, "size_mb: %lf, Downloaded File = [%s]", static_cast<double>(expected) / 1048576.0,
+             job.fileName.c_str());
+    file.close();
+
+    // Accepted; what follows depends on the kind of file.
+    if (job.entry.agNumSpan > 0) {
+        if (job.partNumber == job.entry.agNumSpan) {
+            logPrint(LOG_INFO, tag, " Find .ZIP File [%s]", job.fileName.c_str());
+            const std::string zip = job.fileName;
+            postInner([this, zip] { requestDownloadUnzipCheck(zip, false); });
+        }
+        return true;
+    }
+    if (job.entry.agNumSpan < 0) {
+        logPrint(LOG_ERROR, tag, "numSpan < 0, strRemoteUrl: %s file_name: %s", job.strRemoteUrl.c_str(),
+                 job.fileName.c_str());
+        removeQuietly(job.fileName);
+        failOnce(DownloadErrorInfo(UpdateStateDownloadNumSpanError));
+        return false;
+    }
+    // A file resumed from bytes of an earlier run is read whole for its check.
+    const bool crcOk = streamedCrc ? *streamedCrc == crc32OfInfValue(job.entry.agFileCrc) : job.checkCRC();
+    if (!crcOk) {
+        logPrint(LOG_ERROR, tag, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
+                 job.strRemoteUrl.c_str(), job.fileName.c_str());
+        removeQuietly(job.fileName);
+        mRun.receivedBytes -= real;
+        failOnce(
+            DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail(ErrorDetail::FileSize));
+        return false;
+    }
+    const std::string savePath = getDownloadSavePath();
+    const PackageSnapshotPtr package = runPackage();
+    for (const PackageSnapshot::Description& inf : package->descriptions()) {
+        if (job.entry.index >= inf->getEntryCount())
+            continue;
+        if (inf->getAgFileName(job.entry.index) != job.entry.agFileName)
+            continue;
+        inf->setVerFileVectorFlag(savePath, inf->getVerFileDestination(job.entry.index), job.entry.agFileName, '1');
+        break;
+    }
+    if (selectedDiskIndex() >= 1)
+        requestCopyFile(job.fileName);
+    return true;
+}
+
