@@ -3,7 +3,9 @@
 // download folder with a pool of download threads, resumes from the
 // download journal, checks every file's size and CRC, keeps the byte
 // counters of the whole update (download, unzip, copy) and reports progress
-// and errors to its listener.
+// and errors to its listener. A run works on copies of the parsed
+// descriptions taken at its start (its package), so a parse while it runs
+// changes nothing it downloads, journals or hands on.
 //
 // Threads: a control queue (start, stop), an inner queue (enqueueing,
 // requeues, volume-set checks, the state loop; recreated at every start), an

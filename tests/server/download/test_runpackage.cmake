@@ -1,3 +1,5 @@
 target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)
 target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/RecordingListener.cpp
                                       ${CMAKE_CURRENT_LIST_DIR}/support/DownloadFixture.cpp)
+# The facade's journal calls reach the running package.
+target_link_libraries(${test_target} PRIVATE orvando_platform)

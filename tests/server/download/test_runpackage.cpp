@@ -5,6 +5,7 @@
 #include "server/download/support/DownloadFixture.h"
 
 #include "events/HDownloadState.h"
+#include "platform/HPlatformInterface.h"
 #include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"
 
@@ -131,4 +132,49 @@ TEST_F(RunPackageTest, TheCopyIsHandedTheEntriesOfThePackageTheRunStartedWith)
 
     std::lock_guard<std::mutex> lock(handedMutex);
     EXPECT_EQ(handed, std::vector<std::string>{"readme.txt <- " + plainPath()});
+}
+
+TEST_F(RunPackageTest, TheUnpackMarksItsEntryInTheJournalOfTheRunningPackage)
+{
+    // The facade's journal calls, as the unpack's end makes them, while
+    // another vehicle has been chosen since the run began.
+    DownloadService* running = nullptr;
+    std::atomic<bool> parsed{false};
+    VehicleInfo other = vehicle();
+    other.commonInfoName = "LM_OTHER_NAV.inf";
+    HPlatformInterface::Services services;
+    services.download = [&](HPlatformInterface* facade) {
+        DownloadHost host;
+        host.freeSpace = [](const std::string&, double& total, double& free) { total = free = 1000.0; };
+        host.selectedDiskIndex = [&] {
+            if (!parsed.exchange(true)) {
+                EXPECT_TRUE(running->requestINFFileParser(infText(), other));
+            }
+            return 0;
+        };
+        auto made = std::make_unique<DownloadService>(facade, std::move(host), shortTimings());
+        running = made.get();
+        return made;
+    };
+    HPlatformInterface facade(std::move(services));
+    facade.setEventListener(&mListener);
+    facade.subscribeEvent(0x04, &mListener);
+    facade.setDownloadSavePath(mSavePath);
+    ASSERT_TRUE(running->requestINFFileParser(infText(), vehicle()));
+    int type = 0;
+    facade.startDownloadThreadFunction(type);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    ASSERT_TRUE(parsed.load());
+
+    INFFileData unpacked;
+    ASSERT_TRUE(facade.getINFFileDataList(0, unpacked));
+    ASSERT_EQ(unpacked.getVehicleName(), "LM_ASTER_NAV");
+    EXPECT_EQ(facade.getVerFileHeaderFlag(mSavePath), '0');
+    facade.setVerFileVectorFlag(mSavePath, unpacked.getVerFileDestination(1), unpacked.getAgFileName(1), '1');
+    const std::string line = journalLineOf(testsupport::readFile(journalPath()), "map.bin");
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '1') << line;
+    EXPECT_EQ(facade.checkVerFileVectorFlagStatus(journalPath()), 0);
+    facade.release();
 }
