@@ -7,10 +7,14 @@
 // and a start after the program was ended in the middle of the update.
 #include "support/PipelineRig.h"
 
+#include "server/download/DownloadHost.h"
+#include "server/download/DownloadService.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 using namespace sceneid;
@@ -216,3 +220,52 @@ TEST_F(TwoDescriptions, AStartAfterTheProgramEndedMidUpdateFinishesIt)
     expectJournalComplete("LM_CORVO_NAV", false);
     expectJournalComplete("LM_CORVO_DATA", true);
 }
+
+// The vehicle's map description is fetched again on its own once the
+// update has begun (as when the driver looks at another vehicle): the
+// running update keeps both descriptions; it downloads, unpacks and checks
+// the data package too, and marks both journals complete.
+class TwoDescriptionsReparsed : public TwoDescriptions, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoDescriptionsReparsed, TheRunKeepsBothDescriptions)
+{
+    // The run's first question to its host comes once it has taken its
+    // package: the parse is made right then, from inside the run.
+    VehicleInfo mapOnly;
+    std::atomic<bool> reparsed{false};
+    mAdjustServices = [&](HPlatformInterface::Services& services) {
+        services.download = [&](HPlatformInterface* facade) {
+            DownloadHost host = HPlatformInterface::downloadHostOf(facade);
+            host.selectedDiskIndex = [&, facade, chosenDisk = host.selectedDiskIndex] {
+                if (!reparsed.exchange(true)) {
+                    EXPECT_TRUE(facade->requestINFFileDownload(mapOnly));
+                }
+                return chosenDisk();
+            };
+            return std::make_unique<DownloadService>(facade, std::move(host));
+        };
+    };
+    stopServices();
+    start(true);
+
+    const int diskIndex = GetParam();
+    if (diskIndex > 0 && !attachDrive(256))
+        return;
+    ASSERT_NO_FATAL_FAILURE(selectNavi12(diskIndex));
+    mapOnly = mScene->selectedVehicle();
+    mapOnly.commonInfoName = mapOnly.firstInfName;
+    mapOnly.infUrl = mapOnly.firstInfUrl;
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE, 120000));
+    ASSERT_TRUE(reparsed.load());
+
+    const std::string drive = diskIndex > 0 ? drivePath() : std::string();
+    expectPackageIn(diskIndex > 0 ? drive : mStorage + "/LM_CORVO_NAV");
+    expectDataPackageIn(diskIndex > 0 ? drive : mStorage + "/LM_CORVO_DATA");
+    expectJournalComplete("LM_CORVO_NAV", false);
+    expectJournalComplete("LM_CORVO_DATA", true);
+    EXPECT_EQ(UpdateSceneController::status_UP_COPY_DONE, mUpdateScene->getUpdateStatus());
+}
+
+// 0: the hard disk; 1: an exFAT drive on a loop device.
+INSTANTIATE_TEST_SUITE_P(Targets, TwoDescriptionsReparsed, ::testing::Values(0, 1));

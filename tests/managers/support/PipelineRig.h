@@ -80,6 +80,8 @@ protected:
                 options.mkfsVfat = options.mkfsExfat = mMkfs;
             return std::make_unique<StorageService>(facade, options);
         };
+        if (mAdjustServices)
+            mAdjustServices(services);
         mProgram = std::make_unique<managertest::Program>(services);
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
         mFacade = mProgram->facade.get();
@@ -219,6 +221,8 @@ protected:
 
     std::atomic<bool> mOnline{true};
     std::string mMkfs;
+    // Changes the services the next start() builds the program on.
+    std::function<void(HPlatformInterface::Services&)> mAdjustServices;
     std::unique_ptr<testsupport::LoopDrive> mDrive;
     std::string mStorage;
     std::vector<int> mScenes;
