@@ -65,4 +65,8 @@ struct DownloadTimings {
     long infConnectTimeoutMs = 5000;
     long urlTimeoutMs = 10000;
     unsigned idlePollMs = 5;         // waitUntilIdle's look at a run still active
+    // The state loop's clock, in nanoseconds of a steady clock; empty: the
+    // system's steady clock. Phase times, the speed and the time left are
+    // read from it.
+    std::function<std::int64_t()> clockNs;
 };

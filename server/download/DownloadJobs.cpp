@@ -64,6 +64,7 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     mRun = RunCounters{};
     mClock = RunClock{};
     mClock.estimatePeriodMs = mTimings.estimateFirstMs;
+    mClock.intervalStart = nowNs();
     mDownloadFileList.clear();
 
     std::int64_t downloadTotal = 0;

@@ -62,7 +62,8 @@ struct RunClock {
     std::int64_t lastSampleBytes = 0;
     SteadyNs lastSampleTime = 0;
     double mTransferRate = 0;                  // bytes per second times the phase weight
-    std::vector<long long> mDownloadSpeedSamples; // bytes per tick
+    SteadyNs intervalStart = 0;                // of the interval the next report covers
+    std::vector<long long> mDownloadSpeedSamples; // bytes per second, one per report
     std::vector<int> mCopyRemainSamples;
     int mNetworkFailures = 0;
 };

@@ -66,8 +66,10 @@ DownloadService::~DownloadService()
     events.reset();
 }
 
-DownloadService::SteadyNs DownloadService::nowNs()
+DownloadService::SteadyNs DownloadService::nowNs() const
 {
+    if (mTimings.clockNs)
+        return mTimings.clockNs();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }

@@ -157,7 +157,7 @@ private:
     void setWorkerStalled(bool stalled);
     bool anyWorkerBusyLocked() const;
     bool jobsPendingLocked() const { return !DownloadJobs.empty() || mRun.mPendingRequeues.load() > 0; }
-    static SteadyNs nowNs();
+    SteadyNs nowNs() const;
     // The folder of INF entry `index` below `base` ("" when it would leave it).
     static std::string entryFolder(const INFFileData& inf, int index, const std::string& base);
 

@@ -198,6 +198,13 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
 void DownloadService::reportProgress(SteadyNs now)
 {
     const char* tag = "DownloadService::loopForCheckingState";
+    // The interval's bytes came in the time since the last report, which is
+    // longer than a tick when the tick comes late (a busy machine, a long
+    // task ahead of it on the loop's queue).
+    const SteadyNs nominal = static_cast<SteadyNs>(std::max(1u, mTimings.tickMs)) * 1000000;
+    const SteadyNs interval = mClock.intervalStart != 0 && now > mClock.intervalStart ? now - mClock.intervalStart
+                                                                                      : nominal;
+    mClock.intervalStart = now;
     if (mbCalculating) {
         notifyDownloadState(UpdateStateDownloadCalcDatas, 0, 0, 0, 0, 0);
         mRun.mIntervalBytes = 0;
@@ -226,16 +233,16 @@ void DownloadService::reportProgress(SteadyNs now)
                                 toMiB(mRun.ArchiveTotalBytes.load()),
                                 static_cast<float>(mRun.ArchiveBytes.load()) / kMiB, progress, remain);
     } else {
-        // Samples in bytes: a transfer below 1 MiB/s still reports its
-        // progress and its speed (in MiB/s, with its fraction).
-        mClock.mDownloadSpeedSamples.push_back(static_cast<long long>(mRun.mIntervalBytes.load()));
+        // Samples in bytes per second: a transfer below 1 MiB/s still
+        // reports its progress and its speed (in MiB/s, with its fraction).
+        mClock.mDownloadSpeedSamples.push_back(static_cast<long long>(
+            static_cast<double>(mRun.mIntervalBytes.load()) * 1e9 / static_cast<double>(interval)));
         const std::size_t count = std::min<std::size_t>(mClock.mDownloadSpeedSamples.size(), 20);
         long long sum = 0;
         for (std::size_t i = mClock.mDownloadSpeedSamples.size() - count; i < mClock.mDownloadSpeedSamples.size(); ++i)
             sum += mClock.mDownloadSpeedSamples[i];
-        const double averageBytes = static_cast<double>(sum) / static_cast<double>(count);
-        const double perSecond = averageBytes * 1000.0 / static_cast<double>(std::max(1u, mTimings.tickMs));
-        if (averageBytes > 0 && total != 0)
+        const double perSecond = static_cast<double>(sum) / static_cast<double>(count);
+        if (perSecond > 0 && total != 0)
             notifyDownloadState(UpdateStateDownloading, toMiB(mRun.receivedBytes.load()), 0,
                                 static_cast<float>(perSecond / kMiB), progress, remain);
     }

@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -327,6 +328,35 @@ TEST_F(DownloadServiceTest, ATransferBelowOneMebibytePerSecondStillReportsItsPro
         EXPECT_LT(e.speed, 1.0f) << "in MiB/s";
         EXPECT_LE(e.progress, 100);
     }
+}
+
+TEST_F(DownloadServiceTest, ALateTickReportsTheSpeedOfTheTimeThatPassed)
+{
+    // By the loop's clock every tick comes ten seconds after the one before,
+    // five hundred times its period: the bytes of a tick came in ten
+    // seconds. The volumes come slowly, so the download is reported on
+    // several ticks.
+    constexpr std::int64_t kStepNs = 10000000000;
+    std::atomic<std::int64_t> clock{0};
+    DownloadTimings timings = shortTimings();
+    timings.clockNs = [&clock] { return clock += kStepNs; };
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 300}});
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    const double package = static_cast<double>(service->getExpectedBytes());
+    ASSERT_GT(package, 0);
+    int reports = 0;
+    for (const StateEvent& e : mListener.states()) {
+        if (e.state != UpdateStateDownloading)
+            continue;
+        ++reports;
+        // No ten seconds brought more than the whole package.
+        EXPECT_GT(e.speed, 0.0f);
+        EXPECT_LE(static_cast<double>(e.speed) * 1048576.0 * 10.0, package) << "MiB/s";
+    }
+    EXPECT_GT(reports, 0);
 }
 
 TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
