@@ -100,7 +100,7 @@ void ArchiveService::workerThread()
 void ArchiveService::runJob(Job& job, Zminizip& wrapper)
 {
     const char* tag = "ArchiveService::workerThread";
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = mTimings.now();
     const DownloadErrorInfo result = wrapper.startUnZip(
         job.source, job.dest,
         [this](int state, int index, std::int64_t bytes, std::int64_t total) {
@@ -120,7 +120,7 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
     mCondition.notify_all();
 
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(mTimings.now() - started).count();
     const double seconds = static_cast<double>(ms) / 1000.0;
     const double mib = static_cast<double>(job.inf.getAgFileSize(job.index)) / (1024.0 * 1024.0);
     logPrint(LOG_INFO, tag, "startUnZip result: %d, vectorIndex: %d elapsedTime_s: %lf, speed_mb/s: %lf , %s",

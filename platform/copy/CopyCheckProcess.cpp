@@ -17,7 +17,7 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using SteadyClock = CopyTimings::Clock;
 
 long long ll(std::int64_t v) { return static_cast<long long>(v); }
 
@@ -73,7 +73,7 @@ void CopyService::checkCopyProcess()
     };
 
     while (!mEndCopyService.load()) {
-        const auto now = SteadyClock::now();
+        const auto now = mTimings.now();
         if (const auto current = currentRun(); current != run) {
             run = current;
             p = Progress();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 // Who the drive of a copy is: the mount that held its folder when the
 // copy began.
@@ -106,4 +107,15 @@ struct CopyTimings {
     int silentRequeueRounds = 5;  // quiet re-copies before the user is told
     int workers = 5;
     std::int64_t largeFileBytes = 104857600; // larger files report progress while copied
+
+    // The clock every deadline and measure of the copy reads, and the pause
+    // every wait of it sleeps in: tests may move time on themselves.
+    using Clock = std::chrono::steady_clock;
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
+    std::function<void(ms)> pause = [](ms delay) { std::this_thread::sleep_for(delay); };
+    // `now` in nanoseconds since its epoch, for the marks kept in atomics.
+    std::int64_t nowNs() const
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(now().time_since_epoch()).count();
+    }
 };

@@ -15,7 +15,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 long long ll(std::int64_t v) { return static_cast<long long>(v); }
 
@@ -30,11 +29,6 @@ std::string folderOf(const std::string& path)
 // worker behind: the worker ends at once.
 struct LeftBehind {};
 
-std::int64_t steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 CopyFileService::CopyFileService(CopyService* owner)
@@ -43,7 +37,7 @@ CopyFileService::CopyFileService(CopyService* owner)
     touch();
 }
 
-void CopyFileService::touch() { mLastActivity.store(steadyNow()); }
+void CopyFileService::touch() { mLastActivity.store(mTimings.nowNs()); }
 
 template <class Call>
 auto CopyFileService::onDrive(Call&& call) -> decltype(call())
@@ -74,7 +68,7 @@ CopyFileOps::Progress CopyFileService::readProgress()
 bool CopyFileService::heldFor(std::chrono::milliseconds limit) const
 {
     std::lock_guard<std::mutex> lock(mCallMutex);
-    return mBusy.load() && mInCall && steadyNow() - mLastActivity.load() > std::chrono::nanoseconds(limit).count();
+    return mBusy.load() && mInCall && mTimings.nowNs() - mLastActivity.load() > std::chrono::nanoseconds(limit).count();
 }
 
 bool CopyFileService::endOrLeave(std::chrono::milliseconds limit)
@@ -85,7 +79,7 @@ bool CopyFileService::endOrLeave(std::chrono::milliseconds limit)
             std::lock_guard<std::mutex> lock(mCallMutex);
             if (!mBusy.load())
                 break;
-            if (mInCall && steadyNow() - mLastActivity.load() > std::chrono::nanoseconds(limit).count()) {
+            if (mInCall && mTimings.nowNs() - mLastActivity.load() > std::chrono::nanoseconds(limit).count()) {
                 mLeft.store(true);
                 mThread.detach();
                 logPrint(LOG_ERROR, "CopyFileService::endCopyFileService",
@@ -93,7 +87,7 @@ bool CopyFileService::endOrLeave(std::chrono::milliseconds limit)
                 return false;
             }
         }
-        std::this_thread::sleep_for(mTimings.poll);
+        mTimings.pause(mTimings.poll);
     }
     if (mThread.joinable())
         mThread.join();
@@ -208,7 +202,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
     const CopyTimings& t = mTimings;
     int attempt = 1;
     bool wroteDest = false;
-    mSourceDeadline = Clock::now() + t.sourceWait;
+    mSourceDeadline = mTimings.now() + t.sourceWait;
     mCopiedBytes = 0;
     mPendingEvent = 0;
     Step step = Step::Source;
@@ -272,8 +266,8 @@ CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, CopyRun& 
     if (mOps.exists(file.sourcePath))
         return Step::Folder;
     const CopyTimings& t = mTimings;
-    if (Clock::now() >= mSourceDeadline) {
-        mSourceDeadline = Clock::now() + t.sourceWait;
+    if (mTimings.now() >= mSourceDeadline) {
+        mSourceDeadline = mTimings.now() + t.sourceWait;
         logPrint(LOG_ERROR, "CopyFileService::runCopyFileService", "check source file(%s) %d fail",
                  file.sourcePath.c_str(), attempt);
         if (attempt >= t.maxAttempts)

@@ -84,7 +84,7 @@ private:
     int mCopyFileThreadId = 0;
     std::mutex mMutex;
     std::condition_variable mCopyFileServiceCondVar;
-    std::chrono::steady_clock::time_point mSourceDeadline;
+    CopyTimings::Clock::time_point mSourceDeadline;
     std::unique_ptr<CopyFileInfo> mpCopyFileInfo;
     std::shared_ptr<CopyRun> mRun;
     bool mEndCopyFileService = false;

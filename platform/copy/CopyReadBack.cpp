@@ -17,14 +17,7 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 long long ll(std::int64_t v) { return static_cast<long long>(v); }
-
-std::int64_t steadyNow()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now().time_since_epoch()).count();
-}
 
 // What the readers of one pass share with the check thread. A reader holds
 // this and nothing of the service, so a reader left in a read the drive
@@ -38,14 +31,14 @@ struct ReadBackPass {
 
     ReadBackPass(std::vector<CopyFileInfo> list, CopyFileOps::ReadBack read,
                  std::function<bool(const std::string&, std::uint32_t&)> sourceCrc, int readerCount,
-                 std::chrono::milliseconds pollPeriod)
+                 CopyTimings copyTimings)
         : files(std::move(list))
         , readBack(std::move(read))
         , fileCrc(std::move(sourceCrc))
         , results(new std::atomic<int>[files.size()])
         , readers(new Reader[static_cast<std::size_t>(readerCount)])
         , count(readerCount)
-        , poll(pollPeriod)
+        , timings(std::move(copyTimings))
     {
         for (std::size_t i = 0; i < files.size(); ++i)
             results[i].store(Unread);
@@ -76,15 +69,15 @@ struct ReadBackPass {
         const CopyFileOps::Progress progress = [&](std::int64_t read) {
             bytesRead.fetch_add(read - counted);
             counted = read;
-            me.lastActivity.store(steadyNow());
+            me.lastActivity.store(timings.nowNs());
             while (paused.load() && !stop.load()) {
-                std::this_thread::sleep_for(poll);
-                me.lastActivity.store(steadyNow());
+                timings.pause(timings.poll);
+                me.lastActivity.store(timings.nowNs());
             }
             return !stop.load();
         };
         std::uint32_t actual = 0;
-        me.lastActivity.store(steadyNow());
+        me.lastActivity.store(timings.nowNs());
         me.reading.store(true);
         const bool haveActual = haveExpected && readBack && readBack(file.destPath, actual, progress);
         me.reading.store(false);
@@ -104,7 +97,7 @@ struct ReadBackPass {
     // A reader inside a read that has shown nothing for `limit`.
     bool held(std::chrono::milliseconds limit) const
     {
-        const std::int64_t now = steadyNow();
+        const std::int64_t now = timings.nowNs();
         for (int i = 0; i < count; ++i)
             if (readers[i].reading.load()
                 && now - readers[i].lastActivity.load() > std::chrono::nanoseconds(limit).count())
@@ -118,7 +111,7 @@ struct ReadBackPass {
     std::unique_ptr<std::atomic<int>[]> results;
     std::unique_ptr<Reader[]> readers;
     const int count;
-    const std::chrono::milliseconds poll;
+    const CopyTimings timings; // its own copy: a reader may outlive the service
     std::int64_t bytes = 0; // of all files
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
@@ -156,7 +149,7 @@ CopyService::Flush CopyService::flushDrive(const CopyRun& run)
     }).detach();
     const auto written = [&] { return mOps.deviceWritten ? mOps.deviceWritten(run.drive) : -1; };
     std::int64_t lastWritten = written();
-    auto deadline = SteadyClock::now() + mTimings.stallLimit;
+    auto deadline = mTimings.now() + mTimings.stallLimit;
     std::unique_lock<std::mutex> lock(state->mutex);
     while (!state->finished) {
         if (cancelled(run))
@@ -166,9 +159,9 @@ CopyService::Flush CopyService::flushDrive(const CopyRun& run)
         lock.lock();
         if (bytes != lastWritten) {
             lastWritten = bytes;
-            deadline = SteadyClock::now() + mTimings.stallLimit;
+            deadline = mTimings.now() + mTimings.stallLimit;
         }
-        if (SteadyClock::now() >= deadline)
+        if (mTimings.now() >= deadline)
             return Flush::Held;
         state->done.wait_for(lock, mTimings.poll);
     }
@@ -227,14 +220,14 @@ void CopyService::readBackOnDevice(CopyRun& run)
 
     const int readerCount = std::max(1, mTimings.workers);
     auto pass = std::make_shared<ReadBackPass>(files, dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc,
-                                               mOps.fileCrc, readerCount, mTimings.poll);
+                                               mOps.fileCrc, readerCount, mTimings);
     pass->running = readerCount;
     std::vector<std::thread> readers;
     for (int i = 0; i < readerCount; ++i)
         readers.emplace_back(&ReadBackPass::read, pass, i);
 
     enum class End { Read, Cancelled, Held } end = End::Read;
-    const auto started = SteadyClock::now();
+    const auto started = mTimings.now();
     auto nextReport = started + mTimings.progressTick;
     for (;;) {
         {
@@ -252,7 +245,7 @@ void CopyService::readBackOnDevice(CopyRun& run)
             end = End::Held;
             break;
         }
-        const auto now = SteadyClock::now();
+        const auto now = mTimings.now();
         if (paused || now < nextReport)
             continue;
         nextReport = now + mTimings.progressTick;

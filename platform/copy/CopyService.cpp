@@ -245,7 +245,7 @@ bool CopyService::allWorkersIdle() const
 void CopyService::sleepFor(std::chrono::milliseconds delay) const
 {
     if (delay.count() > 0)
-        std::this_thread::sleep_for(delay);
+        mTimings.pause(delay);
 }
 
 void CopyService::dispatch()
@@ -377,11 +377,12 @@ bool CopyService::atRest() const
 
 bool CopyService::waitUntilIdle(std::chrono::milliseconds timeout)
 {
+    // The caller's own time, whatever clock the copy runs on.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!atRest()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        sleepFor(std::max(mTimings.poll, std::chrono::milliseconds(1)));
+        std::this_thread::sleep_for(std::max(mTimings.poll, std::chrono::milliseconds(1)));
     }
     return true;
 }
@@ -401,8 +402,8 @@ void CopyService::stopCopyService()
     }
     logPrint(LOG_INFO, tag, "wait all CopyFileService is stopped");
     for (int period = 0; period < mTimings.stopPeriods; ++period) {
-        const auto deadline = std::chrono::steady_clock::now() + mTimings.stopPeriod;
-        while (std::chrono::steady_clock::now() < deadline) {
+        const auto deadline = mTimings.now() + mTimings.stopPeriod;
+        while (mTimings.now() < deadline) {
             if (allWorkersIdle()) {
                 logPrint(LOG_INFO, tag, "CopyService stopped");
                 return;

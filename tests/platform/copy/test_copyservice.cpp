@@ -93,8 +93,25 @@ protected:
         return out;
     }
 
+    // The in-memory operations, with the first write held until the test
+    // sets mRelease.
+    CopyFileOps opsHoldingTheFirstWrite()
+    {
+        CopyFileOps ops = mFiles.ops();
+        ops.copy = [released = mRelease->get_future().share(), writes = mWrites, copy = ops.copy](
+                       const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
+                       CopyFileOps::Flush flush, int& error) {
+            if ((*writes)++ == 0)
+                released.wait();
+            return copy(s, d, p, flush, error);
+        };
+        return ops;
+    }
+
     CopyRecorder mRecorder;
     FakeFiles mFiles;
+    std::shared_ptr<std::promise<void>> mRelease = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::atomic<int>> mWrites = std::make_shared<std::atomic<int>>(0);
     CopyService::Host mHost;
     std::mutex mLogMutex;
     std::vector<int> mErrorCodes;
@@ -469,23 +486,14 @@ TEST_F(CopyServiceTest, TheServiceIsIdleOnlyOnceTheCopyIsOverOrPausedAndEveryEve
     auto service = start();
     EXPECT_TRUE(service->waitUntilIdle(0ms)); // nothing started yet
 
-    auto release = std::make_shared<std::promise<void>>();
-    std::shared_future<void> released = release->get_future().share();
-    std::atomic<int> writes{0};
-    CopyFileOps ops = mFiles.ops();
-    ops.copy = [&, released, copy = ops.copy](const std::string& s, const std::string& d,
-                                               const CopyFileOps::Progress& p, CopyFileOps::Flush flush, int& error) {
-        if (writes++ == 0)
-            released.wait();
-        return copy(s, d, p, flush, error);
-    };
+    const CopyFileOps ops = opsHoldingTheFirstWrite();
     mFiles.put("/src/a.bin", std::string(3000, 'a'));
     mFiles.put("/src/b.bin", "bb");
     service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
     copy(*service, {"a.bin", "b.bin"});
-    ASSERT_TRUE(waitUntil([&] { return writes.load() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return mWrites->load() >= 1; }));
     EXPECT_FALSE(service->waitUntilIdle(50ms)) << "idle while a file was being written";
-    release->set_value();
+    mRelease->set_value();
 
     ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 1);
@@ -493,6 +501,30 @@ TEST_F(CopyServiceTest, TheServiceIsIdleOnlyOnceTheCopyIsOverOrPausedAndEveryEve
     EXPECT_EQ(mFiles.get(kVersionDest), "ver 1.0");
     EXPECT_EQ(service->copyTotalBytes(), 0);
     EXPECT_EQ(service->checkState(), CopyService::CheckState::WaitingForCopy);
+}
+
+// The stall limit is measured on the copy's clock: a write held past it by
+// that clock is a drive error and the copy waits for the user, with no real
+// wait for the limit (the product's minute here).
+TEST_F(CopyServiceTest, AWriteHeldPastTheStallLimitOnTheCopysClockIsADriveError)
+{
+    auto ahead = std::make_shared<std::atomic<std::int64_t>>(0); // milliseconds the clock is put forward
+    CopyTimings timings = fastTimings();
+    timings.now = [ahead] { return CopyTimings::Clock::now() + std::chrono::milliseconds(ahead->load()); };
+    ASSERT_EQ(timings.stallLimit, CopyTimings().stallLimit);
+
+    const CopyFileOps ops = opsHoldingTheFirstWrite();
+    mFiles.put("/src/a.bin", std::string(3000, 'a'));
+    auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, timings);
+    copy(*service, {"a.bin"});
+    ASSERT_TRUE(waitUntil([&] { return mWrites->load() >= 1; }));
+    EXPECT_EQ(mRecorder.count(FileCopyStateDriveRemoved), 0);
+
+    ahead->store(std::chrono::duration_cast<std::chrono::milliseconds>(timings.stallLimit).count() + 1000);
+    EXPECT_TRUE(mRecorder.waitFor(FileCopyStateDriveRemoved));
+    EXPECT_TRUE(service->isPaused());
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    mRelease->set_value();
 }
 
 TEST_F(CopyServiceTest, ControlOperationsDoNothingWithoutACopy)
