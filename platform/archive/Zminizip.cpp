@@ -518,29 +518,29 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         const std::int64_t real = fileSizeOf(extracted);
         const std::int64_t expectedSize = inf.getAgFileSize(index);
         const std::uint32_t infCrc = crc32OfInfValue(inf.getAgFileCrc(index));
+        // The named file is not what the INF says: the download is bad, its
+        // parts and the file go, to be fetched again.
+        const auto refuse = [&](int state, ErrorDetail detail, const std::string& fromInf, const std::string& local) {
+            inf.deleteZippedFiles(index);
+            removeFile(extracted);
+            mUnZipMode = 0;
+            return DownloadErrorInfo(state)
+                .setDetail(detail)
+                .setInfInformation(fromInf)
+                .setLocalFileInformation(local)
+                .setFileName(zipPath);
+        };
         if (real != expectedSize) {
             logPrint(LOG_ERROR, tag, "sizeError real: %llu, fromINF: %llu",
                      static_cast<unsigned long long>(real < 0 ? 0 : real),
                      static_cast<unsigned long long>(expectedSize));
-            inf.deleteZippedFiles(index);
-            removeFile(extracted);
-            mUnZipMode = 0;
-            return DownloadErrorInfo(ArchiveStateSizeError)
-                .setDetail(ErrorDetail::FileSize)
-                .setInfInformation(std::to_string(expectedSize))
-                .setLocalFileInformation(std::to_string(real))
-                .setFileName(zipPath);
+            return refuse(ArchiveStateSizeError, ErrorDetail::FileSize, std::to_string(expectedSize),
+                          std::to_string(real));
         }
         if (!mExpectedEntryFound || mCurrentFileCrc != infCrc) {
             logPrint(LOG_ERROR, tag, "crcError fromMinizip: %u, fromINF: %u", mCurrentFileCrc, infCrc);
-            inf.deleteZippedFiles(index);
-            removeFile(extracted);
-            mUnZipMode = 0;
-            return DownloadErrorInfo(ArchiveStateCrcError)
-                .setDetail(ErrorDetail::ZipCrc)
-                .setInfInformation(std::to_string(infCrc))
-                .setLocalFileInformation(std::to_string(mCurrentFileCrc))
-                .setFileName(zipPath);
+            return refuse(ArchiveStateCrcError, ErrorDetail::ZipCrc, std::to_string(infCrc),
+                          std::to_string(mCurrentFileCrc));
         }
     }
 
