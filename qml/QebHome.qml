@@ -73,25 +73,23 @@ ApplicationWindow {
             source: topLogoSource(SceneController.nBrandType, stackView.depth, SceneController.nLayoutMirroringEnabled)
         }
 
-        Row {
+        // The region, in the room between the logo and the account (or,
+        // without an account, the icon row).
+        TopLocation {
             id: locationRow
+            objectName: "locationRow"
             anchors.left: parent.left
             anchors.leftMargin: sizeInfo.w_TOP_LEFT_WIDTH
             height: parent.height
-            spacing: 6
-            Image {
-                anchors.verticalCenter: parent.verticalCenter
-                source: imageInfo.imgRegion
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: accountRow.x - locationRow.x - 40 > 0 ? Math.min(implicitWidth, accountRow.x - locationRow.x - 40) : 0
-                elide: Text.ElideRight
-                color: fontInfo.topTextColor
-                font.family: qebFont.name
-                font.pixelSize: fontInfo.fontsizeRegular14
-                text: SceneController.nLocation
-            }
+            // Mirrored, the header runs from the right: the room ends at
+            // the account's (or icon row's) right edge.
+            room: SceneController.nLayoutMirroringEnabled
+                  ? header.width - sizeInfo.w_TOP_LEFT_WIDTH - sizeInfo.w_TOP_LEFT_MARGIN
+                    - (accountRow.visible ? accountRow.x + accountRow.width : toptypeNormal.x + toptypeNormal.width)
+                  : (accountRow.visible ? accountRow.x : toptypeNormal.x) - sizeInfo.w_TOP_LEFT_MARGIN
+                    - sizeInfo.w_TOP_LEFT_WIDTH
+            location: SceneController.nLocation
+            fontFamily: qebFont.name
         }
 
         Row {
@@ -101,7 +99,8 @@ ApplicationWindow {
             height: parent.height
             width: sizeInfo.w_TOP_ACCOUNT_WIDTH
             spacing: 6
-            layoutDirection: SceneController.nLayoutMirroringEnabled ? Qt.RightToLeft : Qt.LeftToRight
+            // Icon first, from the right in the mirrored window.
+            layoutDirection: Qt.LeftToRight
             visible: SceneController.nAccountEMail !== ""
             Image {
                 anchors.verticalCenter: parent.verticalCenter

@@ -380,24 +380,32 @@ QString drawSteps(QPainter& p, const QSize& size, const QStringList& a)
     const BrandLook* look = brandLook(a.value(1));
     if (!ok || lit < 0 || lit > 3 || !look)
         return QStringLiteral("unknown step or brand");
-    const qreal w = size.width() / 4.0;
+    // Mirrored, the steps run from the right and the chevrons point left;
+    // the numbers stay upright (only the shapes are laid out mirrored).
+    const bool mirrored = a.value(2) == QLatin1String("mirrored");
+    const qreal width = size.width();
+    const auto along = [mirrored, width](qreal x) { return mirrored ? width - x : x; };
+    const qreal w = width / 4.0;
     const qreal h = size.height() - 4;
     const qreal tip = h * 0.35;
     for (int i = 0; i < 4; ++i) {
         const qreal x = i * w;
         QPolygonF chevron;
-        chevron << QPointF(x, 0) << QPointF(x + w - 2, 0) << QPointF(x + w - 2 + (i < 3 ? tip : 0), h / 2)
-                << QPointF(x + w - 2, h) << QPointF(x, h);
+        chevron << QPointF(along(x), 0) << QPointF(along(x + w - 2), 0)
+                << QPointF(along(x + w - 2 + (i < 3 ? tip : 0)), h / 2) << QPointF(along(x + w - 2), h)
+                << QPointF(along(x), h);
         if (i > 0)
-            chevron << QPointF(x + tip, h / 2);
+            chevron << QPointF(along(x + tip), h / 2);
         p.setPen(Qt::NoPen);
         p.setBrush(i == lit ? look->normal : i < lit ? QColor("#D5D8DC") : QColor("#EEF0F2"));
         p.drawPolygon(chevron);
         p.setPen(i == lit ? Qt::white : QColor("#8E949B"));
         p.setFont(uiFont(h * 0.46, true));
-        p.drawText(QRectF(x + tip, 0, w - tip, h), Qt::AlignCenter, QString::number(i + 1));
+        const qreal left = mirrored ? width - x - w : x + tip;
+        p.drawText(QRectF(left, 0, w - tip, h), Qt::AlignCenter, QString::number(i + 1));
     }
-    p.fillRect(QRectF(lit * w, size.height() - 4, w - 2, 4), look->normal);
+    const qreal barLeft = lit * w;
+    p.fillRect(QRectF(mirrored ? width - barLeft - (w - 2) : barLeft, size.height() - 4, w - 2, 4), look->normal);
     return QString();
 }
 

@@ -57,7 +57,8 @@ Item {
             color: fontInfo.loginWebLinkNormalFontColor
             wrapMode: Text.Wrap
             height: innerBtn.height
-            horizontalAlignment: webLinktext.mirrored ? Text.AlignRight : Text.AlignLeft
+            horizontalAlignment: Text.AlignLeft
+            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             verticalAlignment: Text.AlignVCenter
             leftPadding: 20 + sizeInfo.mgn_LOGIN_TEXT_RIGHT
             rightPadding: 20 + sizeInfo.mgn_LOGIN_TEXT_RIGHT

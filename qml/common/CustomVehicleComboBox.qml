@@ -41,7 +41,8 @@ ComboBox {
             color: "#5D6369"
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+            horizontalAlignment: Text.AlignLeft
+            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             font.family: qebFont.name
             font.pixelSize: listFont.pixelSize
             font.capitalization: Font.MixedCase
@@ -83,7 +84,8 @@ ComboBox {
         font.capitalization: Font.MixedCase
         color: fontInfo.settingTextColorTypeC
         verticalAlignment: Text.AlignVCenter
-        horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+        horizontalAlignment: Text.AlignLeft
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
         elide: Text.ElideRight
     }
 

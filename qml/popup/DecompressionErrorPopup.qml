@@ -65,7 +65,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
             Column {
@@ -80,7 +79,6 @@ Page {
                     source: imageInfo.imgUpdateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
                 Column {
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X

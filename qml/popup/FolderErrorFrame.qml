@@ -103,7 +103,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
 
@@ -122,7 +121,6 @@ Page {
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
                     source: imageInfo.imgUpdateStep
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
                 // A bar across the top, as on the other popups: a title as
                 // large as the popup would cover its texts and picture.

@@ -62,7 +62,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
             Column {
@@ -76,7 +75,6 @@ Page {
                     source: imageInfo.imgUpdateComplateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
                 Column {
                     width: sizeInfo.w_ORVANDO_POPUP_TYPE1_WIDTH

@@ -75,7 +75,6 @@ Page {
             source: page.stepBand ? imageInfo.imgVehicleStep : ""
             horizontalAlignment: Image.AlignHCenter
             verticalAlignment: Image.AlignVCenter
-            mirror: SceneController.nLayoutMirroringEnabled
         }
 
         Item {

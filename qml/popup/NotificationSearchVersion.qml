@@ -173,6 +173,7 @@ NoticeCard {
             LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             Text {
                 id: pc20304_09_text
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 height: parent.height
                 color: "#a4aab1"

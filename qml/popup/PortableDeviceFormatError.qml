@@ -52,7 +52,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
             Column {
@@ -68,7 +67,6 @@ Page {
                     source: imageInfo.imgUpdateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
                 Column {
                     leftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN

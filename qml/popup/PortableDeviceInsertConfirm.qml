@@ -95,7 +95,6 @@ Page {
                     source: imageInfo.imgUpdateComplateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
             }
             Image {

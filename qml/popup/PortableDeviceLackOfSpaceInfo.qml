@@ -69,7 +69,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
             Column {
@@ -84,7 +83,6 @@ Page {
                     source: imageInfo.imgUpdateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
                 Column {
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X

@@ -231,6 +231,8 @@ Page {
                                     Text {
                                         id: fileSystemID
                                         objectName: "fileSystemID"
+                                        horizontalAlignment: Text.AlignLeft
+                                        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                                         width: 140
                                         wrapMode: Text.WordWrap
                                         font.family: qebFont.name
@@ -243,8 +245,8 @@ Page {
                                         objectName: "formatID"
                                         width: 140
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight
-                                                                                                      : Text.AlignLeft
+                                        horizontalAlignment: Text.AlignLeft
+                                        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                                         font.family: qebFont.name
                                         font.pixelSize: fontInfo.fontsizeRegular16
                                         color: sdcardInfoView.sdCardTextType02
@@ -260,6 +262,8 @@ Page {
                                     Text {
                                         id: speedClassID
                                         objectName: "speedClassID"
+                                        horizontalAlignment: Text.AlignLeft
+                                        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                                         width: 140
                                         wrapMode: Text.WordWrap
                                         font.family: qebFont.name
@@ -272,8 +276,8 @@ Page {
                                         objectName: "speedID"
                                         width: 140
                                         wrapMode: Text.WordWrap
-                                        horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight
-                                                                                                      : Text.AlignLeft
+                                        horizontalAlignment: Text.AlignLeft
+                                        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                                         font.family: qebFont.name
                                         font.pixelSize: fontInfo.fontsizeRegular16
                                         color: sdcardInfoView.sdCardTextType02

@@ -59,7 +59,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
             Column {

@@ -55,7 +55,6 @@ Page {
                     source: imageInfo.imgUpdateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                 }
             }
             Image {

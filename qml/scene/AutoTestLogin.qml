@@ -95,10 +95,17 @@ Page {
                 width: 110
                 anchors.verticalCenter: parent.verticalCenter
                 text: idString.LID_PC_80000_03
+                horizontalAlignment: Text.AlignLeft
+                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 font.pixelSize: getIDPixelSize()
             }
             TextField {
                 id: idControl
+                // Mirrored, typing and the placeholder start at the right (the
+                // placeholder follows only the alignment declared here).
+                horizontalAlignment: SceneController.nLayoutMirroringEnabled ? TextInput.AlignRight : TextInput.AlignLeft
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 objectName: "idControl"
                 x: 130
                 width: sizeInfo.w_AUTOTEST_LOGIN_BUTTON_WIDTH
@@ -126,10 +133,17 @@ Page {
                 width: 110
                 anchors.verticalCenter: parent.verticalCenter
                 text: idString.LID_PC_80000_04
+                horizontalAlignment: Text.AlignLeft
+                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 font.pixelSize: getPWPixelSize()
             }
             TextField {
                 id: pwControl
+                // Mirrored, typing and the placeholder start at the right (the
+                // placeholder follows only the alignment declared here).
+                horizontalAlignment: SceneController.nLayoutMirroringEnabled ? TextInput.AlignRight : TextInput.AlignLeft
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 objectName: "pwControl"
                 x: 130
                 width: sizeInfo.w_AUTOTEST_LOGIN_BUTTON_WIDTH

@@ -53,6 +53,8 @@ ListView {
                 font.capitalization: Font.MixedCase
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
         }
         MouseArea {

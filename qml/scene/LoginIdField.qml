@@ -6,6 +6,11 @@ import QtQuick.Controls 2.15
 // without blanks; at most 255 characters, kept out of predictive input.
 TextField {
     id: field
+    // Mirrored, typing and the placeholder start at the right (the
+    // placeholder follows only the alignment declared here).
+    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? TextInput.AlignRight : TextInput.AlignLeft
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     property bool phoneNumber: false
     property var digitValidator: RegExpValidator { regExp: /[0-9]+/ }

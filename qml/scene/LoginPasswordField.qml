@@ -5,6 +5,11 @@ import QtQuick.Controls 2.15
 // characters.
 TextField {
     id: field
+    // Mirrored, typing and the placeholder start at the right (the
+    // placeholder follows only the alignment declared here).
+    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? TextInput.AlignRight : TextInput.AlignLeft
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     text: SceneController.nUserPW
     placeholderText: idString.LID_PC_10000_06

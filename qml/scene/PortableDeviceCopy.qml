@@ -279,7 +279,8 @@ Page {
                     font.family: qebFont.name
                     font.pixelSize: getPixelSize()
                     color: "#5D6369"
-                    horizontalAlignment: updateDownloadVoew.mirrorOn ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     text: SceneController.getSelectedDeviceName()
 
                     function getPixelSize() {
@@ -301,7 +302,8 @@ Page {
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular16
                     color: "#B4B9BE"
-                    horizontalAlignment: updateDownloadVoew.mirrorOn ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     text: SceneController.getPlatformName()
                 }
                 Text {
@@ -312,7 +314,8 @@ Page {
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular16
                     color: "#B4B9BE"
-                    horizontalAlignment: updateDownloadVoew.mirrorOn ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     text: idString.LID_PC_20200_02 + ": " + SceneController.getStorageType()
                 }
             }
@@ -342,7 +345,6 @@ Page {
                         source: imageInfo.imgUpdateStep
                         horizontalAlignment: Image.AlignHCenter
                         verticalAlignment: Image.AlignVCenter
-                        mirror: updateDownloadVoew.mirrorOn
                         LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
                     }
                 }
@@ -416,7 +418,8 @@ Page {
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular18
                             color: fontInfo.homeTitleBGColor
-                            horizontalAlignment: updateDownloadVoew.mirrorOn ? Text.AlignRight : Text.AlignLeft
+                            horizontalAlignment: Text.AlignLeft
+                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             verticalAlignment: Text.AlignVCenter
                             text: idString.LID_PC_10400_02
                         }
@@ -428,7 +431,8 @@ Page {
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular30
                             color: SceneController.nBrandColor
-                            horizontalAlignment: updateDownloadVoew.mirrorOn ? Text.AlignLeft : Text.AlignRight
+                            horizontalAlignment: Text.AlignRight
+                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             text: updateDownloadVoew.mirrorOn ? qsTr("%") + showProgress.value
                                                               : showProgress.value + qsTr("%")
                         }
@@ -436,31 +440,9 @@ Page {
                     Column {
                         topPadding: 38
                         leftPadding: 70
-                        ProgressBar {
+                        UpdateProgressBar {
                             id: showProgress
                             objectName: "showProgress"
-                            width: 760
-                            padding: 2
-                            from: 0
-                            to: 100
-                            value: 0
-                            scale: updateDownloadVoew.mirrorOn ? -1 : 1
-                            background: Rectangle {
-                                implicitWidth: 760
-                                implicitHeight: 12
-                                radius: 3
-                                color: "#e6e6e6"
-                            }
-                            contentItem: Item {
-                                implicitWidth: 760
-                                implicitHeight: 12
-                                Rectangle {
-                                    width: showProgress.visualPosition * parent.width
-                                    height: parent.height
-                                    radius: 2
-                                    color: SceneController.nBrandColor
-                                }
-                            }
                         }
                     }
                     Row {
@@ -468,7 +450,7 @@ Page {
                         leftPadding: 70
                         Layout.fillWidth: true
                         LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
-                        Text {
+                        StartAlignedText {
                             id: showReceiveText
                             objectName: "showReceiveText"
                             width: 375
@@ -476,13 +458,12 @@ Page {
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular16
                             color: fontInfo.downloadTextColor2
-                            LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
                             text: defaultText()
                             function defaultText() {
                                 return updateDownloadVoew.statusLine(idString.LID_PC_30000_05, idString.LID_PC_30000_09)
                             }
                         }
-                        Text {
+                        StartAlignedText {
                             id: showReceiveTime
                             objectName: "showReceiveTime"
                             width: 385
@@ -504,7 +485,7 @@ Page {
                         leftPadding: 70
                         Layout.fillWidth: true
                         LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
-                        Text {
+                        StartAlignedText {
                             id: showReceiveSpeed
                             objectName: "showReceiveSpeed"
                             width: updateDownloadVoew.mirrorOn ? 760 : 380
@@ -512,14 +493,13 @@ Page {
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular16
                             color: fontInfo.downloadTextColor2
-                            LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
                             text: defaultText()
                             function defaultText() {
                                 return updateDownloadVoew.statusLine(idString.LID_PC_30000_06, idString.LID_PC_30000_09)
                             }
                         }
                     }
-                    Text {
+                    StartAlignedText {
                         id: pause_label
                         objectName: "pause_label"
                         width: 820
@@ -531,7 +511,6 @@ Page {
                         font.family: qebFont.name
                         font.pixelSize: fontInfo.fontsizeRegular16
                         color: fontInfo.downloadTextColor
-                        LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
                         text: idString.LID_PC_30001_07
                     }
                 }
@@ -547,7 +526,7 @@ Page {
 
                     Row {
                         LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
-                        Text {
+                        StartAlignedText {
                             id: update_label
                             objectName: "update_label"
                             width: 560
@@ -556,7 +535,6 @@ Page {
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular15
                             color: fontInfo.downloadTextColor
-                            LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
                             text: idString.LID_PC_30000_13
                         }
                         CommonButtonType3 {
@@ -583,7 +561,8 @@ Page {
                     Row {
                         width: 760
                         spacing: 10
-                        layoutDirection: updateDownloadVoew.mirrorOn ? Qt.LeftToRight : Qt.RightToLeft
+                        layoutDirection: Qt.RightToLeft
+                        LayoutMirroring.enabled: updateDownloadVoew.mirrorOn
                         CommonButtonType1 {
                             id: update_resume_btn
                             objectName: "update_resume_btn"

@@ -190,7 +190,6 @@ Page {
             source: imageInfo.imgVehicleStep
             horizontalAlignment: Image.AlignHCenter
             verticalAlignment: Image.AlignVCenter
-            mirror: SceneController.nLayoutMirroringEnabled
         }
 
         Rectangle {
@@ -278,7 +277,8 @@ Page {
                     height: 40
                     width: getWidth()
                     wrapMode: Label.Wrap
-                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     verticalAlignment: Text.AlignVCenter
                     font.family: qebFont.name
                     font.pixelSize: getPixelSize()

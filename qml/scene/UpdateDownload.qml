@@ -213,7 +213,8 @@ Page {
                     font.bold: true
                     font.family: qebFont.name
                     font.pixelSize: getPixelSize()
-                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     function getPixelSize() {
                         const length = showVehicleInfomation.text.length
                         var size = fontInfo.fontsizeRegular24
@@ -234,7 +235,8 @@ Page {
                     color: "#B4B9BE"
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular16
-                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
                 Text {
                     id: showSaveInfomation
@@ -245,7 +247,8 @@ Page {
                     color: "#B4B9BE"
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular16
-                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
             }
         }
@@ -273,7 +276,6 @@ Page {
                         source: imageInfo.imgUpdateStep
                         horizontalAlignment: Image.AlignHCenter
                         verticalAlignment: Image.AlignVCenter
-                        mirror: SceneController.nLayoutMirroringEnabled
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     }
                 }
@@ -357,7 +359,8 @@ Page {
                             height: 30
                             width: showProgressText.visible ? 380 : 760
                             color: fontInfo.homeTitleBGColor
-                            horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                            horizontalAlignment: Text.AlignLeft
+                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
                             font.family: qebFont.name
@@ -371,7 +374,8 @@ Page {
                             width: 380
                             height: 30
                             y: Qt.platform.os === "windows" ? 0 : (SceneController.nBrandType === systemInfo.brand_LUSTREM ? -3 : 2)
-                            horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignLeft : Text.AlignRight
+                            horizontalAlignment: Text.AlignRight
+                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             verticalAlignment: Text.AlignVCenter
                             color: SceneController.nBrandColor
                             font.family: qebFont.name
@@ -381,41 +385,16 @@ Page {
                     Column {
                         topPadding: 38
                         leftPadding: 70
-                        ProgressBar {
+                        UpdateProgressBar {
                             id: showProgress
                             objectName: "showProgress"
-                            from: 0
-                            to: 100
-                            value: 0
-                            width: 760
-                            padding: 2
-                            transform: Scale {
-                                origin.x: showProgress.width / 2
-                                xScale: SceneController.nLayoutMirroringEnabled ? -1 : 1
-                            }
-                            background: Rectangle {
-                                implicitWidth: 760
-                                implicitHeight: 12
-                                radius: 3
-                                color: "#e6e6e6"
-                            }
-                            contentItem: Item {
-                                implicitWidth: 760
-                                implicitHeight: 12
-                                Rectangle {
-                                    width: showProgress.visualPosition * parent.width
-                                    height: parent.height
-                                    radius: 2
-                                    color: SceneController.nBrandColor
-                                }
-                            }
                         }
                     }
                     Row {
                         y: 64
                         leftPadding: 70
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                        Text {
+                        StartAlignedText {
                             id: showReceiveText
                             objectName: "showReceiveText"
                             width: 375
@@ -424,12 +403,11 @@ Page {
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular16
-                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             function defaultText() {
                                 return statusLine(idString.LID_PC_30000_05, idString.LID_PC_30000_09)
                             }
                         }
-                        Text {
+                        StartAlignedText {
                             id: showReceiveTime
                             objectName: "showReceiveTime"
                             width: 385
@@ -451,7 +429,7 @@ Page {
                         y: 87
                         leftPadding: 70
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                        Text {
+                        StartAlignedText {
                             id: showReceiveSpeed
                             objectName: "showReceiveSpeed"
                             width: SceneController.nLayoutMirroringEnabled ? 760 : 380
@@ -460,13 +438,12 @@ Page {
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular16
-                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             function defaultText() {
                                 return statusLine(idString.LID_PC_30000_06, idString.LID_PC_30000_09)
                             }
                         }
                     }
-                    Text {
+                    StartAlignedText {
                         id: pause_label
                         objectName: "pause_label"
                         visible: false
@@ -479,7 +456,6 @@ Page {
                         color: fontInfo.downloadTextColor
                         font.family: qebFont.name
                         font.pixelSize: fontInfo.fontsizeRegular16
-                        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     }
                 }
 
@@ -495,7 +471,7 @@ Page {
 
                     Row {
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                        Text {
+                        StartAlignedText {
                             id: update_label
                             objectName: "update_label"
                             width: 560
@@ -506,7 +482,6 @@ Page {
                             color: fontInfo.downloadTextColor
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular15
-                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                         }
                         CommonButtonType3 {
                             id: update_stop_btn
@@ -535,7 +510,8 @@ Page {
                     Row {
                         width: 760
                         spacing: 10
-                        layoutDirection: SceneController.nLayoutMirroringEnabled ? Qt.LeftToRight : Qt.RightToLeft
+                        layoutDirection: Qt.RightToLeft
+                        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                         CommonButtonType1 {
                             id: update_resume_btn
                             objectName: "update_resume_btn"

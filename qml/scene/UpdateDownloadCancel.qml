@@ -58,7 +58,6 @@ Page {
                 fillMode: Image.PreserveAspectFit
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                mirror: SceneController.nLayoutMirroringEnabled
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
             Column {
@@ -73,7 +72,6 @@ Page {
                     source: imageInfo.imgUpdateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
                 Column {

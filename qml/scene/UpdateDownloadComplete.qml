@@ -125,7 +125,6 @@ Page {
                     source: imageInfo.imgUpdateComplateStep
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
-                    mirror: SceneController.nLayoutMirroringEnabled
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
             }
@@ -150,7 +149,6 @@ Page {
                         source: imageInfo.imgDownloadComplete
                         horizontalAlignment: Image.AlignHCenter
                         verticalAlignment: Image.AlignVCenter
-                        mirror: SceneController.nLayoutMirroringEnabled
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     }
                     Text {
@@ -184,7 +182,8 @@ Page {
                     color: fontInfo.settingTextColorTypeA
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular18
-                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     text: (SceneController.nLayoutMirroringEnabled ? qsTr("◀ ") : qsTr("▶ ")) + idString.LID_PC_40100_08
                 }
                 Text {
@@ -193,7 +192,8 @@ Page {
                     width: 780
                     topPadding: -5
                     elide: Text.ElideMiddle
-                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: Text.AlignLeft
+                    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     color: fontInfo.settingTextColorTypeA
                     font.family: qebFolderBandFont.name
                     font.pixelSize: fontInfo.fontsizeRegular18

@@ -245,7 +245,6 @@ Page {
             source: imageInfo.imgUpdateReady
             horizontalAlignment: Image.AlignHCenter
             verticalAlignment: Image.AlignVCenter
-            mirror: SceneController.nLayoutMirroringEnabled
         }
 
         Item {
@@ -410,6 +409,11 @@ Page {
                 topPadding: 10
                 TextField {
                     id: idControl
+                    // Mirrored, typing and the placeholder start at the right (the
+                    // placeholder follows only the alignment declared here).
+                    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? TextInput.AlignRight : TextInput.AlignLeft
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: true
                     objectName: "idControl"
                     width: sizeInfo.w_VEHICLE_INFO_LIST_WIDTH
                     height: 43
@@ -485,7 +489,10 @@ Page {
                             textFormat: Text.RichText
                             elide: Text.ElideRight
                             verticalAlignment: Text.AlignVCenter
+                            // Rich text keeps its declared alignment under a
+                            // mirrored layout: the mirrored one is declared.
                             horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                            LayoutMirroring.enabled: false
                             font.family: qebFont.name
                             font.pixelSize: vehicleInfoList.rowFontSize
                         }

@@ -411,7 +411,8 @@ Page {
                                 font.pixelSize: 16
                                 elide: Text.ElideRight
                                 verticalAlignment: Text.AlignVCenter
-                                horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+                                horizontalAlignment: Text.AlignLeft
+                                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                             }
                             MouseArea {
                                 anchors.fill: parent

@@ -10,7 +10,8 @@ Text {
     color: fontInfo.fPC20300_I_TextColor
     wrapMode: Label.Wrap
     textFormat: Text.PlainText
-    horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+    horizontalAlignment: Text.AlignLeft
+    LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
     font.family: qebFont.name
     font.pixelSize: fontInfo.fontsizeRegular16
 

@@ -42,7 +42,8 @@ ListView {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
-            horizontalAlignment: SceneController.nLayoutMirroringEnabled ? Text.AlignRight : Text.AlignLeft
+            horizontalAlignment: Text.AlignLeft
+            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             color: "#5e6c7d"
             font.family: qebFont.name
             font.pixelSize: rowList.rowFontSize

@@ -230,15 +230,18 @@ Item {
     readonly property string imgCiLustrem: imgPath + "ci_lustrem.png"
     readonly property string imgCiZol: imgPath + "ci_zol.png"
     readonly property string imgCiPravenu: imgPath + "ci_pravenu.png"
-    // progress-step bars
-    readonly property string imgUpdateReady: imgPath + (SceneController.nSettingBrandType === 0 ? "progress_step0_x.png"
-                                             : SceneController.nSettingBrandType === 1 ? "progress_step0_z.png" : "progress_step0_v.png")
-    readonly property string imgVehicleStep: imgPath + (SceneController.nSettingBrandType === 0 ? "progress_step1_x.png"
-                                             : SceneController.nSettingBrandType === 1 ? "progress_step1_z.png" : "progress_step1_v.png")
-    readonly property string imgUpdateStep: imgPath + (SceneController.nSettingBrandType === 0 ? "progress_step2_x.png"
-                                             : SceneController.nSettingBrandType === 1 ? "progress_step2_z.png" : "progress_step2_v.png")
-    readonly property string imgUpdateComplateStep: imgPath + (SceneController.nSettingBrandType === 0 ? "progress_step3_x.png"
-                                             : SceneController.nSettingBrandType === 1 ? "progress_step3_z.png" : "progress_step3_v.png")
+    // progress-step bars: mirrored, the steps run from the right with
+    // their numbers upright (the picture itself is never flipped).
+    function stepBar(step) {
+        var brands = ["x", "z", "v"]
+        var brand = brands[SceneController.nSettingBrandType] || "v"
+        return imgPath + "progress_step" + step + "_" + brand
+                + (SceneController.nLayoutMirroringEnabled ? "_ab.png" : ".png")
+    }
+    readonly property string imgUpdateReady: stepBar(0)
+    readonly property string imgVehicleStep: stepBar(1)
+    readonly property string imgUpdateStep: stepBar(2)
+    readonly property string imgUpdateComplateStep: stepBar(3)
     // popup illustrations and large pictures
     readonly property string imgQuestion: imgPath + "img_q.png"
     readonly property string imgAlert: imgPath + "img_alert.png"

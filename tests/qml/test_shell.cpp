@@ -4,6 +4,8 @@
 // mode, the test-login key and the close request.
 #include "qml/support/QmlHarness.h"
 
+#include "foundation/settings/IniKey.h"
+#include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
 #include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
@@ -407,4 +409,32 @@ TEST_F(Shell, SignalsOfTheSceneControllerBringTheirScenes)
     // While the settings document is not written, no empty layer stays.
     if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml")))
         EXPECT_FALSE(stackView()->property("settings").value<QObject*>()->property("visible").toBool());
+}
+
+// The header shows the region's name beside the globe, whole while the
+// room allows, in both directions; never drawn over the globe.
+TEST_F(Shell, TheHeaderShowsTheRegionBesideTheGlobeInBothDirections)
+{
+    HPlatformInterface::getInstance()->setQebINI(toInt(eKeyOfINI::Region), "KR", IniSection::COMMON);
+    scene->setLocationName(0);
+    ASSERT_FALSE(scene->getLocation().isEmpty());
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "left to right");
+        scene->setLayoutMirroringEnabled(mirrored);
+        QCoreApplication::processEvents();
+        window->grabWindow();
+        auto* name = root->findChild<QQuickItem*>(QStringLiteral("locationName"));
+        auto* globe = root->findChild<QQuickItem*>(QStringLiteral("locationGlobe"));
+        ASSERT_TRUE(name && globe);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(scene->getLocation(), name->property("text").toString());
+        EXPECT_FALSE(name->property("truncated").toBool()) << "the whole name fits without an account";
+        const QRectF shownName = name->mapRectToScene(
+            QRectF(0, 0, name->property("contentWidth").toReal(), name->height()));
+        const QRectF shownGlobe = globe->mapRectToScene(QRectF(0, 0, globe->width(), globe->height()));
+        EXPECT_GT(shownName.width(), 0);
+        EXPECT_FALSE(shownName.intersects(shownGlobe)) << "the name lies over the globe";
+        EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(shownName));
+    }
+    scene->setLayoutMirroringEnabled(false);
 }

@@ -136,7 +136,7 @@ TestCase {
         testProbe.setLanguage("ar_ME")
         compare(image.width, 300, "the picture spans the button")
         compare(image.horizontalAlignment, Image.AlignRight)
-        compare(label(item).horizontalAlignment, Text.AlignRight)
+        compare(label(item).effectiveHorizontalAlignment, Text.AlignRight)
         compare(image.paintedHeight, 30, "and grows with the height")
     }
 

@@ -165,10 +165,10 @@ TestCase {
     function test_mirrored_arrow_and_text(data) {
         const box = make(data.c)
         compare(box.indicator.x, box.width - 12 - box.rightPadding - 10)
-        compare(box.contentItem.horizontalAlignment, Text.AlignLeft)
+        compare(box.contentItem.effectiveHorizontalAlignment, Text.AlignLeft)
         testProbe.setLanguage("ar_ME")
         compare(box.indicator.x, 22 + box.rightPadding)
-        compare(box.contentItem.horizontalAlignment, Text.AlignRight)
+        compare(box.contentItem.effectiveHorizontalAlignment, Text.AlignRight)
     }
 
     function test_list_click_moves_the_highlight() {

@@ -160,7 +160,10 @@ TestCase {
     function test_pictureAndButtonsFollowTheArabicLayout() {
         testProbe.setLanguage("ar_ME")
         var popup = open({ scene: 56, settings: true }, systemInfo.scene_VEHICLE_SELECT_INFO)
-        verify(findChild(popup, "backgroundImage").mirror)
+        // The picture goes to the other corner, its mark upright.
+        var picture = findChild(popup, "backgroundImage")
+        verify(!picture.mirror)
+        verify(picture.mapToItem(popup, 0, 0).x < popup.width / 2, "the picture at the bottom left")
         var row = findChild(popup, "bottom_row")
         verify(row.LayoutMirroring.enabled)
         // "Change Folder" stands left of "OK" in the mirrored row.

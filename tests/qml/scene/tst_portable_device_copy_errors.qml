@@ -131,7 +131,9 @@ TestCase {
             var cancel = findChild(popup, "button_cancel")
             verify(retry.mapToItem(popup, 0, 0).x < cancel.mapToItem(popup, 0, 0).x)
             var image = findChild(popup, "backgroundImage")
-            compare(image.mirror, true)
+            // The picture moves to the other side but is never flipped: its
+            // mark is a character.
+            compare(image.mirror, false)
             verify(image.mapToItem(popup, 0, 0).x < 450, "the info image at the bottom left")
         } finally {
             testProbe.setLanguage("en_US")

@@ -18,10 +18,13 @@ TestCase {
     SystemInfo { id: systemInfo }
     DLTLog { id: dltLog }
 
+    // Mirrored as the main window mirrors: the whole tree below it.
     StackView {
         id: stack
         width: 900
         height: 680
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
     }
 
     function snap(item, name) {
@@ -65,6 +68,17 @@ TestCase {
         compare(findChild(page, "showProgress").value, 42)
         compare(findChild(page, "showProgressText").text, data.mirrored ? "%42" : "42%")
         compare(findChild(page, "showReceiveTime").visible, !data.paused)
+        // Mirrored, the lines start at the right and Pause stands left of
+        // its note (the numbers of the steps above stay upright: the picture
+        // is the mirrored drawing, never flipped).
+        var align = data.mirrored ? Text.AlignRight : Text.AlignLeft
+        for (var name of ["showReceiveText", "showReceiveTime", "showReceiveSpeed", "update_label", "pause_label"])
+            compare(findChild(page, name).effectiveHorizontalAlignment, align, name)
+        if (!data.paused) {
+            var pause = findChild(page, "update_stop_btn").mapToItem(page, 0, 0).x
+            var note = findChild(page, "update_label").mapToItem(page, 0, 0).x
+            compare(pause < note, data.mirrored, "Pause before its note in reading order")
+        }
         snap(page, data.name)
     }
 

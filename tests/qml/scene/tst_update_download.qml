@@ -21,7 +21,14 @@ TestCase {
 
     SystemInfo { id: systemInfo }
 
-    StackView { id: stack; width: 900; height: 624 }
+    // Mirrored as the main window mirrors: the whole tree below it.
+    StackView {
+        id: stack
+        width: 900
+        height: 624
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
+    }
 
     property var shown: null
 
@@ -157,6 +164,28 @@ TestCase {
         sceneEvents.publish("progress", data.progress)
         compare(child("showProgressText").text, data.text)
         compare(child("showProgress").value, Number(data.text.split(" ")[0]))
+    }
+
+    // Mirrored, the status lines and the note beside Pause start at the
+    // right, and Pause stands left of its note; the text itself stays as
+    // written.
+    function test_mirroredLinesStartAtTheRight_data() {
+        return [ { tag: "left to right", language: "en_US", align: Text.AlignLeft },
+                 { tag: "mirrored", language: "ar_ME", align: Text.AlignRight } ]
+    }
+    function test_mirroredLinesStartAtTheRight(data) {
+        testProbe.setLanguage(data.language)
+        try {
+            tryCompare(SceneController, "nLayoutMirroringEnabled", data.language === "ar_ME", 5000)
+            open()
+            for (var name of ["showReceiveText", "showReceiveTime", "showReceiveSpeed", "update_label", "pause_label"])
+                compare(child(name).effectiveHorizontalAlignment, data.align, name)
+            var pause = child("update_stop_btn").mapToItem(shown, 0, 0).x
+            var note = child("update_label").mapToItem(shown, 0, 0).x
+            compare(pause < note, data.language === "ar_ME", "Pause before its note in reading order")
+        } finally {
+            testProbe.setLanguage("en_US")
+        }
     }
 
     function test_pausedView() {

@@ -1,0 +1,218 @@
+// The real main window, offscreen and in the mirrored (right-to-left)
+// layout, shows every scene of the scene table in turn. On each, only the
+// layout may be mirrored, never what is written: no text drawn flipped (by a
+// negative scale or a mirroring transform on it or above it), no picture
+// with characters in it (the progress steps' numbers, the popups' marks)
+// shown flipped, and the progress steps drawn in their right-to-left form.
+// And every text with room to spare is aligned to the other side than in
+// the left-to-right window (a control that mirrors its own alignment under
+// the window's inherited mirroring turns it back).
+#include "qml/support/QmlHarness.h"
+
+#include "scene/SceneController.h"
+#include "scene/SceneTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QPointer>
+#include <QQuickWindow>
+
+#include <memory>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    qmltest::prepareWebEngine();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    return new QGuiApplication(argc, argv);
+}
+
+namespace {
+
+void settle(QQuickWindow* window)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    window->grabWindow();
+    QCoreApplication::processEvents();
+}
+
+bool shown(const QQuickItem* item)
+{
+    // A view's delegate it let go of is in no window.
+    if (!item->window())
+        return false;
+    for (const QQuickItem* i = item; i; i = i->parentItem()) {
+        if (!i->isVisible() || i->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+// True when the item is drawn flipped left to right: its own right edge
+// lands left of its left edge in the window.
+bool drawnFlipped(QQuickItem* item)
+{
+    const QPointF left = item->mapToScene(QPointF(0, 0));
+    const QPointF right = item->mapToScene(QPointF(qMax<qreal>(item->width(), 1), 0));
+    return right.x() < left.x();
+}
+
+// Pictures with characters drawn in them.
+bool holdsCharacters(const QString& source)
+{
+    for (const char* name : {"progress_step", "img_q.png", "img_alert.png", "img_error.png", "img_info.png", "img_end.png"}) {
+        if (source.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
+}
+
+void collect(QQuickItem* item, QList<QQuickItem*>& into)
+{
+    into << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, into);
+}
+
+// What is wrong with the scene's mirrored form, one line a fault.
+QStringList faultsOf(QQuickWindow* window)
+{
+    QStringList faults;
+    QList<QQuickItem*> items;
+    collect(window->contentItem(), items);
+    for (QQuickItem* item : items) {
+        if (!shown(item))
+            continue;
+        const QString name = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                          : item->objectName();
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() && drawnFlipped(item))
+            faults << QStringLiteral("text \"%1\" (%2) drawn flipped").arg(item->property("text").toString(), name);
+        if (item->inherits("QQuickImage")) {
+            const QString source = item->property("source").toUrl().toString();
+            if (!holdsCharacters(source))
+                continue;
+            if (item->property("mirror").toBool() || drawnFlipped(item))
+                faults << QStringLiteral("picture %1 (%2) shown flipped").arg(source, name);
+            if (source.contains(QLatin1String("progress_step")) && !source.endsWith(QLatin1String("_ab.png")))
+                faults << QStringLiteral("progress steps %1 (%2) in their left-to-right form").arg(source, name);
+        }
+    }
+    return faults;
+}
+
+// Where an item lies: its name and the kinds of the items above it.
+QString placeOf(const QQuickItem* item)
+{
+    QStringList chain{item->objectName()};
+    for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem())
+        chain << (i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName());
+    return chain.join(QLatin1Char('<'));
+}
+
+// The visible texts with room to spare, and their effective alignment.
+QList<QPair<QPointer<QQuickItem>, int>> alignedTexts(QQuickWindow* window)
+{
+    QList<QPair<QPointer<QQuickItem>, int>> texts;
+    QList<QQuickItem*> items;
+    collect(window->contentItem(), items);
+    for (QQuickItem* item : items) {
+        if (!shown(item) || !item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+            continue;
+        if (item->width() <= item->property("contentWidth").toReal() + 4)
+            continue;
+        texts << qMakePair(QPointer<QQuickItem>(item), item->property("effectiveHorizontalAlignment").toInt());
+    }
+    return texts;
+}
+
+int mirroredAlignment(int alignment)
+{
+    if (alignment == Qt::AlignLeft)
+        return Qt::AlignRight;
+    if (alignment == Qt::AlignRight)
+        return Qt::AlignLeft;
+    return alignment;
+}
+
+} // namespace
+
+TEST(MirroredLayout, NoSceneShowsItsTextsOrNumbersFlipped)
+{
+    auto engine = qmltest::makeEngine();
+    QString error;
+    std::unique_ptr<QObject> root(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
+    ASSERT_TRUE(root) << qPrintable(error);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window);
+    SceneController* scene = SceneController::getInstance();
+    scene->setCurrentLanguage(QStringLiteral("ar_ME"));
+    scene->setLayoutMirroringEnabled(true);
+    settle(window);
+
+    int checked = 0;
+    int steps = 0;
+    for (int id : scenetable::sceneIds()) {
+        const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
+        if (!address.startsWith(QLatin1String("qrc:")) || !QFile::exists(address.mid(3)))
+            continue;
+        scene->sendCurrentViewMode(id);
+        settle(window);
+        const QStringList faults = faultsOf(window);
+        EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(address) << "):\n"
+                                      << qPrintable(faults.join(QLatin1Char('\n')));
+        QList<QQuickItem*> items;
+        collect(window->contentItem(), items);
+        for (QQuickItem* item : items)
+            steps += shown(item) && item->inherits("QQuickImage")
+                && item->property("source").toUrl().toString().contains(QLatin1String("progress_step"));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    // The check saw progress steps at all (the pages of the update show them).
+    EXPECT_GT(steps, 0);
+    scene->setLayoutMirroringEnabled(false);
+    scene->setCurrentLanguage(QStringLiteral("en_US"));
+}
+
+TEST(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
+{
+    auto engine = qmltest::makeEngine();
+    QString error;
+    std::unique_ptr<QObject> root(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
+    ASSERT_TRUE(root) << qPrintable(error);
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    ASSERT_TRUE(window);
+    SceneController* scene = SceneController::getInstance();
+    int compared = 0;
+    for (int id : scenetable::sceneIds()) {
+        const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
+        if (!address.startsWith(QLatin1String("qrc:")) || !QFile::exists(address.mid(3)))
+            continue;
+        scene->setLayoutMirroringEnabled(false);
+        scene->sendCurrentViewMode(id);
+        settle(window);
+        const auto before = alignedTexts(window);
+        scene->setLayoutMirroringEnabled(true);
+        settle(window);
+        QStringList faults;
+        for (const auto& text : before) {
+            if (!text.first || !shown(text.first))
+                continue;
+            const int now = text.first->property("effectiveHorizontalAlignment").toInt();
+            if (now != mirroredAlignment(text.second))
+                faults << QStringLiteral("\"%1\" (%2) aligned %3, left to right %4")
+                              .arg(text.first->property("text").toString().left(40), placeOf(text.first))
+                              .arg(now)
+                              .arg(text.second);
+            ++compared;
+        }
+        EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(address) << "):\n"
+                                      << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+    EXPECT_GT(compared, 0);
+    scene->setLayoutMirroringEnabled(false);
+}
