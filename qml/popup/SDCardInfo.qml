@@ -298,8 +298,12 @@ Page {
                     topPadding: 10
                     spacing: 160
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                    // Empty holders, which the row leaves where they are:
+                    // the box goes to the row's other end when mirrored, its
+                    // text then before it on the left.
                     Rectangle {
-                        x: 35
+                        x: SceneController.nLayoutMirroringEnabled ? bottom_row.width - 35 - check30DaysNoShow.checkTextWidth
+                                                                   : 35
                         y: 30
                         CustomCheckBoxText {
                             id: check30DaysNoShow

@@ -212,7 +212,8 @@ Page {
 
         Rectangle {
             id: downloadButtonArea
-            x: 600
+            // At the end of the row: its left end in the mirrored layout.
+            x: SceneController.nLayoutMirroringEnabled ? parent.width - 600 - width : 600
             y: 508
             z: 3
             width: sizeInfo.w_BUTTON_WIDTH
@@ -259,7 +260,7 @@ Page {
                 id: pc20300
                 width: parent.width
                 topPadding: 24
-                text: qsTr("▶ ") + idString.LID_PC_81000_09
+                text: (SceneController.nLayoutMirroringEnabled ? qsTr("◀ ") : qsTr("▶ ")) + idString.LID_PC_81000_09
                 color: "#5d6369"
                 font.family: qebFont.name
                 font.pixelSize: 18
@@ -336,7 +337,9 @@ Page {
 
                 Text {
                     id: modelSearchText
-                    text: qsTr("▶ ") + idString.LID_PC_81000_10
+                    objectName: "modelSearchText"
+                    width: parent.width
+                    text: (SceneController.nLayoutMirroringEnabled ? qsTr("◀ ") : qsTr("▶ ")) + idString.LID_PC_81000_10
                     color: "#5e6c7d"
                     font.family: qebFont.name
                     font.pixelSize: 18

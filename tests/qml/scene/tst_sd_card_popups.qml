@@ -134,6 +134,21 @@ TestCase {
         SceneController.sendSaveAllowSDCardInfo()
     }
 
+    // The "do not show again" box stands left of OK, and in the mirrored
+    // layout right of it, inside the popup either way.
+    function test_theBoxFollowsTheLayoutDirection_data() {
+        return [ { tag: "left to right", language: "en_US" }, { tag: "mirrored", language: "ar_ME" } ]
+    }
+    function test_theBoxFollowsTheLayoutDirection(data) {
+        testProbe.setLanguage(data.language)
+        var popup = open(systemInfo.scene_UPDATE_SD_CARD_INFO)
+        waitForRendering(popup)
+        var box = findChild(popup, "check30DaysNoShow").mapToItem(popup, 0, 0).x
+        var ok = findChild(popup, "buttonSDCardInfoConfirm").mapToItem(popup, 0, 0).x
+        compare(box > ok, data.language === "ar_ME", "box at " + box + ", OK at " + ok)
+        verify(box > 0 && box < popup.width, "box at " + box)
+    }
+
     function test_specWidthsFollowTheLongerLabel() {
         var popup = open(systemInfo.scene_UPDATE_SD_CARD_INFO)
         compare(findChild(popup, "fileSystemID").width, 140)

@@ -264,6 +264,24 @@ TestCase {
         testProbe.setLanguage("en_US")
     }
 
+    // Mirrored, Update stands at the left end of its row and the captions'
+    // arrows point left; left to right, the other way round.
+    function test_mirroredUpdateAndCaptions_data() {
+        return [ { tag: "left to right", language: "en_US", arrow: "▶ " },
+                 { tag: "mirrored", language: "ar_ME", arrow: "◀ " } ]
+    }
+    function test_mirroredUpdateAndCaptions(data) {
+        testProbe.setLanguage(data.language)
+        try {
+            openPage(sampleDrives())
+            var x = find("button_update").mapToItem(page, 0, 0).x
+            compare(x < page.width / 2, data.language === "ar_ME", "Update at x " + x)
+            verify(find("modelSearchText").text.indexOf(data.arrow) === 0)
+        } finally {
+            testProbe.setLanguage("en_US")
+        }
+    }
+
     function test_updateWithNothingTickedDoesNothing() {
         openPage(sampleDrives())
         find("button_update").clicked()
