@@ -38,16 +38,6 @@ bool documentExists(const QString& address)
     return address.startsWith(QLatin1String("qrc:")) && QFile::exists(address.mid(3));
 }
 
-// Lets the window lay out and draw what the last change brought.
-void settle(QQuickWindow* window)
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    if (window && window->isVisible())
-        window->grabWindow();
-    QCoreApplication::processEvents();
-}
-
 QString joined(const QStringList& lines)
 {
     return lines.join(QLatin1Char('\n'));
@@ -97,7 +87,7 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
     ASSERT_TRUE(root) << qPrintable(error);
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     ASSERT_TRUE(window);
-    settle(window);
+    qmltest::settle(window);
     const QStringList notYet = missingDocuments();
     ASSERT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
         << "at start:\n" << qPrintable(joined(catcher.warnings()));
@@ -116,7 +106,7 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
         }
         catcher.clear();
         scene->sendCurrentViewMode(id);
-        settle(window);
+        qmltest::settle(window);
         const int shownAs = firstShownAs.value(address, id);
         firstShownAs.insert(address, shownAs);
         EXPECT_TRUE(scene->getSceneId() == id || scene->getSceneId() == shownAs)
@@ -128,7 +118,7 @@ TEST(CleanLoad, MainWindowShowsEverySceneWithoutAWarning)
     // Home last: the stack returns to its first page without a complaint.
     catcher.clear();
     scene->sendCurrentViewMode(sceneid::scene_HOME);
-    settle(window);
+    qmltest::settle(window);
     EXPECT_TRUE(unexpected(catcher.warnings(), notYet).isEmpty())
         << "home:\n" << qPrintable(joined(catcher.warnings()));
     std::cout << "scenes shown: " << shown << ", documents not in the program yet: " << missing.size() << "\n";
@@ -149,7 +139,7 @@ TEST(CleanLoad, NotificationWindowsLoadWithoutAWarning)
         ASSERT_TRUE(root) << qPrintable(error);
         auto* window = qobject_cast<QQuickWindow*>(root.get());
         ASSERT_TRUE(window);
-        settle(window);
+        qmltest::settle(window);
         EXPECT_TRUE(catcher.warnings().isEmpty()) << qPrintable(joined(catcher.warnings()));
     }
 }

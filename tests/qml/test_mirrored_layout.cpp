@@ -32,14 +32,6 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 namespace {
 
-void settle(QQuickWindow* window)
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    window->grabWindow();
-    QCoreApplication::processEvents();
-}
-
 bool shown(const QQuickItem* item)
 {
     // A view's delegate it let go of is in no window.
@@ -138,29 +130,51 @@ int mirroredAlignment(int alignment)
     return alignment;
 }
 
+// The real main window, and each scene of the table it holds a document for.
+class MirroredLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = qmltest::makeEngine();
+        QString error;
+        root.reset(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
+        ASSERT_TRUE(root) << qPrintable(error);
+        window = qobject_cast<QQuickWindow*>(root.get());
+        ASSERT_TRUE(window);
+        scene = SceneController::getInstance();
+    }
+
+    QList<int> scenesWithDocuments() const
+    {
+        QList<int> ids;
+        for (int id : scenetable::sceneIds()) {
+            const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
+            if (address.startsWith(QLatin1String("qrc:")) && QFile::exists(address.mid(3)))
+                ids << id;
+        }
+        return ids;
+    }
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+    SceneController* scene = nullptr;
+};
+
 } // namespace
 
-TEST(MirroredLayout, NoSceneShowsItsTextsOrNumbersFlipped)
+TEST_F(MirroredLayout, NoSceneShowsItsTextsOrNumbersFlipped)
 {
-    auto engine = qmltest::makeEngine();
-    QString error;
-    std::unique_ptr<QObject> root(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
-    ASSERT_TRUE(root) << qPrintable(error);
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    ASSERT_TRUE(window);
-    SceneController* scene = SceneController::getInstance();
     scene->setCurrentLanguage(QStringLiteral("ar_ME"));
     scene->setLayoutMirroringEnabled(true);
-    settle(window);
+    qmltest::settle(window);
 
     int checked = 0;
     int steps = 0;
-    for (int id : scenetable::sceneIds()) {
+    for (int id : scenesWithDocuments()) {
         const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
-        if (!address.startsWith(QLatin1String("qrc:")) || !QFile::exists(address.mid(3)))
-            continue;
         scene->sendCurrentViewMode(id);
-        settle(window);
+        qmltest::settle(window);
         const QStringList faults = faultsOf(window);
         EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(address) << "):\n"
                                       << qPrintable(faults.join(QLatin1Char('\n')));
@@ -178,26 +192,17 @@ TEST(MirroredLayout, NoSceneShowsItsTextsOrNumbersFlipped)
     scene->setCurrentLanguage(QStringLiteral("en_US"));
 }
 
-TEST(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
+TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
 {
-    auto engine = qmltest::makeEngine();
-    QString error;
-    std::unique_ptr<QObject> root(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
-    ASSERT_TRUE(root) << qPrintable(error);
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    ASSERT_TRUE(window);
-    SceneController* scene = SceneController::getInstance();
     int compared = 0;
-    for (int id : scenetable::sceneIds()) {
+    for (int id : scenesWithDocuments()) {
         const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
-        if (!address.startsWith(QLatin1String("qrc:")) || !QFile::exists(address.mid(3)))
-            continue;
         scene->setLayoutMirroringEnabled(false);
         scene->sendCurrentViewMode(id);
-        settle(window);
+        qmltest::settle(window);
         const auto before = alignedTexts(window);
         scene->setLayoutMirroringEnabled(true);
-        settle(window);
+        qmltest::settle(window);
         QStringList faults;
         for (const auto& text : before) {
             if (!text.first || !shown(text.first))

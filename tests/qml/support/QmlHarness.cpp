@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlComponent>
+#include <QQuickWindow>
 
 static void registerResources()
 {
@@ -137,6 +138,15 @@ QObject* create(QQmlEngine& engine, const QString& url, QString* error)
     if (!object && error)
         *error = component.errorString();
     return object;
+}
+
+void settle(QQuickWindow* window)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    if (window && window->isVisible())
+        window->grabWindow();
+    QCoreApplication::processEvents();
 }
 
 } // namespace qmltest

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QQuickWindow;
+
 #include <memory>
 
 namespace qmltest {
@@ -74,5 +76,8 @@ SceneEventRecorder* sceneEventRecorder();
 // Creates a document from a resource address; null (with the errors in
 // `error`) when it does not load.
 QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr);
+
+// Lets a window lay out and draw what the last change brought.
+void settle(QQuickWindow* window);
 
 } // namespace qmltest
