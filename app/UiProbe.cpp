@@ -136,7 +136,11 @@ QByteArray UiProbe::answer(const QByteArray& request)
 {
     // The probe's own work is not the program's: the time up to here counts,
     // the answer's does not.
-    mLongestGapMs = std::max(mLongestGapMs, mSinceTick.elapsed());
+    const qint64 held = mSinceTick.elapsed();
+    mLongestGapMs = std::max(mLongestGapMs, held);
+    if (held > 100)
+        logPrint(LOG_INFO, "UiProbe::watchdog", "the event loop was held %lld ms (up to an ask)",
+                 static_cast<long long>(held));
     const QByteArray reply = replyTo(request);
     mSinceTick.restart();
     return reply;

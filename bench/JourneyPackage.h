@@ -92,12 +92,16 @@ inline bool makeJourneyPackage(const std::string& work, std::int64_t mib, Journe
         const std::int64_t size = static_cast<std::int64_t>(fs::file_size(content + "/" + name));
         const bool split = name == c.biggest;
         fs::create_directories(zipDir);
-        QStringList args{"-q"};
-        if (split) // a few volumes whatever the size
-            args << "-s" << QString::number(std::max<std::int64_t>(64, size / 4 / 1024 + 1)) + "k";
-        args << QString::fromStdString(zipDir + "/" + stem + ".zip") << QString::fromStdString(name);
-        if (!detail::runIn(content, "/usr/bin/zip", args))
+        const QString zip = QString::fromStdString(zipDir + "/" + stem + ".zip");
+        if (!detail::runIn(content, "/usr/bin/zip", {"-q", zip, QString::fromStdString(name)}))
             return false;
+        if (split) { // again in four volumes or so, whatever the compressed size
+            const std::int64_t packed = static_cast<std::int64_t>(fs::file_size(zip.toStdString()));
+            fs::remove(zip.toStdString());
+            const QString volume = QString::number(std::max<std::int64_t>(64, packed / 4 / 1024 + 1)) + "k";
+            if (!detail::runIn(content, "/usr/bin/zip", {"-q", "-s", volume, zip, QString::fromStdString(name)}))
+                return false;
+        }
         // The volumes as the download asks for them: <stem>001.zip ... with
         // the archive's own .zip last.
         std::vector<std::string> parts;
