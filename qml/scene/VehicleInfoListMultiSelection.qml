@@ -212,8 +212,9 @@ Page {
 
         Rectangle {
             id: downloadButtonArea
-            // At the end of the row: its left end in the mirrored layout.
-            x: SceneController.nLayoutMirroringEnabled ? parent.width - 600 - width : 600
+            // At the end of the 800-wide content: its left end in the
+            // mirrored layout.
+            x: SceneController.nLayoutMirroringEnabled ? 800 - 600 - width : 600
             y: 508
             z: 3
             width: sizeInfo.w_BUTTON_WIDTH

@@ -274,8 +274,9 @@ TestCase {
         testProbe.setLanguage(data.language)
         try {
             openPage(sampleDrives())
+            // 650 from the left, or as far from the right.
             var x = find("button_update").mapToItem(page, 0, 0).x
-            compare(x < page.width / 2, data.language === "ar_ME", "Update at x " + x)
+            compare(x, data.language === "ar_ME" ? page.width - 650 - find("button_update").width : 650)
             verify(find("modelSearchText").text.indexOf(data.arrow) === 0)
         } finally {
             testProbe.setLanguage("en_US")
