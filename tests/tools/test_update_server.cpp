@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <QElapsedTimer>
+
 #include <fstream>
 
 using testsupport::LocalServerTest;
@@ -132,6 +134,47 @@ TEST_F(UpdateServerTest, GuestVehiclesFollowTheRegion)
         EXPECT_NE(answer.body.find(c.shown), std::string::npos) << c.brand << " " << c.region;
         EXPECT_EQ(answer.body.find(c.notShown), std::string::npos) << c.brand << " " << c.region;
     }
+}
+
+// A narrow line: the real bytes, a range as asked, no faster than the rate.
+TEST_F(UpdateServerTest, RateFaultSendsTheRangeAskedForAtTheRate)
+{
+    const std::string path = "/pkg/SAMPLE/MAP/map001.zip";
+    const std::string served = testsupport::readFile(updateserver::sampleDataDir() + "/files" + path);
+    ASSERT_GT(served.size(), 40000u);
+    server().setFault({{"path", path}, {"rateKiBs", 20}});
+    http::Session session;
+    session.setUrl(url(path));
+    session.addHeader("Range", "bytes=10000-");
+    QElapsedTimer clock;
+    clock.start();
+    const http::Response part = session.get();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(part.status, 206);
+    EXPECT_EQ(part.body, served.substr(10000));
+    // At 20 KiB a second the rest takes well over a second.
+    EXPECT_GE(elapsed, static_cast<qint64>((served.size() - 10000) * 1000 / (20 * 1024)) - 200);
+}
+
+// A host that went down and came back: the same port, the journal kept.
+TEST_F(UpdateServerTest, RestartsOnTheSamePortWithItsJournal)
+{
+    const std::string path = "/pkg/SAMPLE/INFO/readme.txt";
+    ASSERT_TRUE(fetch(url(path)).isSuccess());
+    const std::string before = url(path);
+    server().setFault({{"path", path}, {"status", 503}});
+    server().kill();
+    EXPECT_FALSE(server().running());
+    const http::Response refused = fetch(before);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.error, http::ErrorCode::OK);
+
+    std::string error;
+    ASSERT_TRUE(server().restart(error)) << error;
+    EXPECT_EQ(url(path), before);
+    // Back without the fault it had.
+    EXPECT_TRUE(fetch(before).isSuccess());
+    EXPECT_EQ(server().requestsTo(path).size(), 2u);
 }
 
 TEST_F(UpdateServerTest, JournalNeverHoldsThePassword)

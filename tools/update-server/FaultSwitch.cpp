@@ -21,6 +21,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.slow = doc.value("slow", false);
     fault.holdMs = doc.value("holdMs", fault.holdMs);
     fault.byteMs = doc.value("byteMs", fault.byteMs);
+    fault.rateKiBs = doc.value("rateKiBs", 0);
     fault.count = doc.value("count", -1);
     return fault;
 }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,7 @@ const char* const kText = "text/plain; charset=utf-8";
 // the file is served.
 const char* const kWrongRangeMark = "X-Fault-Wrong-Range";
 
-// The slow fault of the request this connection thread is answering: taken
+// The slow or rate fault of the request this connection thread is answering: taken
 // before routing, played once the answer is ready (both run on the thread
 // that serves the request).
 thread_local Fault tSlowAnswer;
@@ -164,7 +165,7 @@ void UpdateServer::installRoutes()
             res.set_header("Content-Range", "bytes 1-" + size + "/" + size);
         }
         record(req, res);
-        playSlowAnswer(res);
+        playSlowAnswer(req, res);
     });
 
     s.Post("/api/GetGUIDV2", [this](const httplib::Request& req, httplib::Response& res) { onGuid(req, res); });
@@ -246,15 +247,19 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
                                  });
         return true;
     }
-    if (fault.slow)
+    if (fault.slow || fault.rateKiBs > 0)
         tSlowAnswer = fault;
     return false;  // only slowed down or Range dropped: serve normally
 }
 
-void UpdateServer::playSlowAnswer(httplib::Response& res)
+void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response& res)
 {
     const Fault fault = tSlowAnswer;
     tSlowAnswer = Fault();
+    if (fault.rateKiBs > 0 && !fault.slow) {
+        playNarrowLine(req, res, fault.rateKiBs);
+        return;
+    }
     if (!fault.slow)
         return;
     // Headers held back; nothing has been sent yet.
@@ -269,6 +274,26 @@ void UpdateServer::playSlowAnswer(httplib::Response& res)
     res.set_content_provider(body->size(), type, [body, byteMs](size_t offset, size_t, httplib::DataSink& sink) {
         std::this_thread::sleep_for(std::chrono::milliseconds(byteMs));
         return sink.write(body->data() + offset, 1);
+    });
+}
+
+void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int rateKiBs)
+{
+    if (res.body.empty())
+        return;
+    // The body is the answer's bytes already (a Range cut out, its headers
+    // set): the server must not cut it again. The request belongs to the
+    // connection loop, where it is not const.
+    const_cast<httplib::Request&>(req).ranges.clear();
+    const std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    // A tenth of the rate every 100 ms.
+    const size_t piece = std::max<size_t>(1, static_cast<size_t>(rateKiBs) * 1024 / 10);
+    res.set_content_provider(body->size(), type, [body, piece](size_t offset, size_t length, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write(body->data() + offset, std::min(piece, length));
     });
 }
 

@@ -51,7 +51,8 @@ private:
     bool applyFault(const httplib::Request& req, httplib::Response& res);
     // Holds the answer's headers back and sends its body a byte at a time
     // when the request drew a slow fault.
-    void playSlowAnswer(httplib::Response& res);
+    void playSlowAnswer(const httplib::Request& req, httplib::Response& res);
+    void playNarrowLine(const httplib::Request& req, httplib::Response& res, int rateKiBs);
     void record(const httplib::Request& req, const httplib::Response& res);
     nlohmann::json readableBody(const httplib::Request& req) const;
     std::string origin(const httplib::Request& req) const;

@@ -80,10 +80,38 @@ bool LocalUpdateServer::start(const LocalServerSetup& setup, const std::string& 
     QDir().mkpath(QString::fromStdString(workDir));
     mJournal = workDir + "/requests.log";
     mControlDir = workDir;
+    mSetup = setup;
     QFile::remove(QString::fromStdString(mJournal));
+    return launch(0, error);
+}
+
+bool LocalUpdateServer::restart(std::string& error)
+{
+    if (running() || mLastPort <= 0) {
+        error = running() ? "the update server still runs" : "the update server never ran";
+        return false;
+    }
+    // The same port, which the clients were given. Connections of the
+    // stopped server may still hold it for a moment: the bind is tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (launch(mLastPort, error))
+            return true;
+        QThread::msleep(250);
+    }
+    return false;
+}
+
+bool LocalUpdateServer::running() const
+{
+    return mProcess && mProcess->state() != QProcess::NotRunning;
+}
+
+bool LocalUpdateServer::launch(int port, std::string& error)
+{
     QFile::remove(QString::fromStdString(mControlDir + "/fault.json"));
+    const LocalServerSetup& setup = mSetup;
     std::vector<std::string> args = {"--data", setup.dataDir.empty() ? sampleDataDir() : setup.dataDir,
-                                     "--port", "0", "--journal", mJournal, "--control", mControlDir};
+                                     "--port", std::to_string(port), "--journal", mJournal, "--control", mControlDir};
     if (setup.plainHttp)
         args.push_back("--plain-http");
     else
@@ -115,6 +143,7 @@ bool LocalUpdateServer::start(const LocalServerSetup& setup, const std::string& 
         if (at >= 0 && end > at) {
             const int first = at + banner.size();
             mPort = output.mid(first, end - first).toInt();
+            mLastPort = mPort;
             return mPort > 0;
         }
     }
@@ -134,6 +163,16 @@ void LocalUpdateServer::stop()
             mProcess->waitForFinished(5000);
         }
     }
+    mProcess.reset();
+    mPort = 0;
+}
+
+void LocalUpdateServer::kill()
+{
+    if (!mProcess)
+        return;
+    mProcess->kill();
+    mProcess->waitForFinished(5000);
     mProcess.reset();
     mPort = 0;
 }

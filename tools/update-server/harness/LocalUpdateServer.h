@@ -45,6 +45,13 @@ public:
     // `workDir` receives the journal and the control file.
     bool start(const LocalServerSetup& setup, const std::string& workDir, std::string& error);
     void stop();
+    // Ends the server at once, its connections cut in the middle of their
+    // answers, as a host that went down.
+    void kill();
+    // Starts the stopped server again as it was (the same port, setup and
+    // journal; no fault), as a host that went down and came back.
+    bool restart(std::string& error);
+    bool running() const;
 
     int port() const { return mPort; }
     std::string origin() const;  // "https://127.0.0.1:PORT" ("http://" without TLS)
@@ -63,10 +70,14 @@ public:
     void clearFault();
 
 private:
+    bool launch(int port, std::string& error);
+
     std::unique_ptr<QProcess> mProcess;
+    LocalServerSetup mSetup;
     std::string mJournal;
     std::string mControlDir;
     int mPort = 0;
+    int mLastPort = 0;
     int mFaultSerial = 0;
     bool mPlainHttp = false;
 };
