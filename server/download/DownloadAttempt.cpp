@@ -196,6 +196,7 @@ struct Attempt {
 
 bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
 {
+    job.unanswered = false;
     http::Session session;
     std::int64_t expected = 0;
     if (!probeJob(job, session, expected))
@@ -211,10 +212,12 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     return acceptJob(job, file, expected, have, streamedCrc);
 }
 
-bool DownloadService::retryJob(const DownloadFile& job, bool madeProgress)
+bool DownloadService::retryJob(const DownloadFile& job, bool madeProgress, bool unanswered)
 {
     setWorkerStalled(true);
-    requeueJob(job, madeProgress);
+    DownloadFile again = job;
+    again.unanswered = unanswered;
+    requeueJob(again, madeProgress);
     return false;
 }
 
@@ -248,7 +251,7 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
             return false;
         }
-        return retryJob(job, false);
+        return retryJob(job, false, head.status == 0);
     }
     if (!lengthOk)
         expected = 0;
@@ -438,7 +441,7 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
             return false;
         }
-        return retryJob(job, onDisk > have);
+        return retryJob(job, onDisk > have, true);
     }
     if (have == 0 || attempt.restart)
         streamedCrc = static_cast<std::uint32_t>(attempt.crc);

@@ -11,6 +11,7 @@ struct DownloadFile {
     INFFileInfo entry;        // the INF entry it belongs to
     int partNumber = 0;       // 0 for a plain file; 1 .. agNumSpan for a volume
     int failedAttempts = 0;   // attempts in a row that kept no new byte
+    bool unanswered = false;  // the last attempt got no answer: refused, cut off, timed out
 
     // True when the CRC-32 of the file equals the low 32 bits of agFileCrc.
     bool checkCRC() const;

@@ -132,7 +132,13 @@ void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
     job.failedAttempts = madeProgress ? 0 : job.failedAttempts + 1;
     if (job.failedAttempts > mTimings.maxFailedAttempts) {
         logPrint(LOG_ERROR, tag, "giving up after %d attempts: %s", job.failedAttempts, job.strRemoteUrl.c_str());
-        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Retry));
+        // A host that never answered is out of reach, which the network
+        // error tells the user; a host that kept answering wrongly is a
+        // failed download.
+        if (job.unanswered)
+            failOnce(DownloadErrorInfo(UpdateStateNetworkError).setFileName(job.fileName).setDetail(ErrorDetail::NetworkLost));
+        else
+            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Retry));
         return;
     }
     unsigned delay = 0;

@@ -174,8 +174,9 @@ private:
     // ended the run.
     bool requestDownloadAndSaveMapDatas(DownloadFile job);
     // Ends an attempt that got nowhere on this worker: marks the worker
-    // stalled and requeues the job; false.
-    bool retryJob(const DownloadFile& job, bool madeProgress);
+    // stalled and requeues the job, `unanswered` when the host gave no
+    // answer at all (refused, cut off, timed out); false.
+    bool retryJob(const DownloadFile& job, bool madeProgress, bool unanswered = false);
     // The length the server announces for the job's file.
     bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected);
     // Opens the file where an earlier attempt left it and asks for the rest;

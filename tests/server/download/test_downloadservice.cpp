@@ -308,6 +308,50 @@ TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
     EXPECT_EQ(errors[0].getDetail(), "1000");
 }
 
+// The host goes down in the middle of a file and stays away, the computer
+// still online: after the retries the network error, once, with what had
+// arrived kept; with the host back, the next start asks only for the rest.
+TEST_F(DownloadServiceTest, AHostGoneMidFileIsANetworkErrorAndTheNextStartFetchesTheRest)
+{
+    const std::string served = servedFile(volumeUrl(2));
+    server().setFault({{"path", volumeUrl(2)}, {"rateKiBs", 8}});
+    DownloadTimings timings = shortTimings();
+    timings.lowSpeedBytes = 1;
+    timings.lowSpeedSeconds = 60;
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    // The second volume's answer has begun; at 8 KiB a second its 64 KiB
+    // take some eight seconds, and it has a good part of them after two.
+    for (int i = 0; i < 300 && rangesOf(volumeUrl(2)).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(rangesOf(volumeUrl(2)).empty());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server().kill();
+
+    ASSERT_TRUE(mListener.waitForError(60000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateNetworkError);
+    EXPECT_EQ(errors[0].getDetail(), "1000");
+    const std::string kept = testsupport::readFile(volumePath(2));
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), served.size());
+    EXPECT_EQ(kept, served.substr(0, kept.size()));
+
+    std::string error;
+    ASSERT_TRUE(server().restart(error)) << error;
+    server().clearRequests();
+    mListener.clear();
+    auto again = makeService(std::string(), {}, timings);
+    start(*again);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_EQ(rangesOf(volumeUrl(2)), std::vector<std::string>{"bytes=" + std::to_string(kept.size()) + "-"});
+    EXPECT_EQ(testsupport::readFile(volumePath(2)), served);
+}
+
 TEST_F(DownloadServiceTest, ATransferBelowOneMebibytePerSecondStillReportsItsProgressAndSpeed)
 {
     // Every file comes at about a kilobyte a second (a byte each
