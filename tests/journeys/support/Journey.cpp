@@ -195,6 +195,29 @@ void Journey::countAsRemovable(const std::string& deviceNode)
     mRemovableLoops << QString::fromStdString(deviceNode.substr(deviceNode.rfind('/') + 1));
 }
 
+bool Journey::serveLargerPackage(int mapMiB)
+{
+    const std::string made = mRoot + "/larger";
+    QProcess maker;
+    maker.start("python3", {QString::fromStdString(testsupport::sourceDir() + "/tools/update-server/make-sample"),
+                            QString::fromStdString(made), QString::number(mapMiB)});
+    if (!maker.waitForFinished(300000) || maker.exitStatus() != QProcess::NormalExit || maker.exitCode() != 0)
+        return false;
+    // The same names: the descriptions and the package replace the small ones.
+    for (const char* folder : {"/files/inf", "/files/pkg/SAMPLE"}) {
+        fs::remove_all(mData + folder);
+        fs::copy(made + folder, mData + folder, fs::copy_options::recursive);
+    }
+    fs::copy_file(made + "/package.json", mData + "/package.json", fs::copy_options::overwrite_existing);
+    fs::remove_all(made);
+    return true;
+}
+
+nlohmann::json Journey::package() const
+{
+    return nlohmann::json::parse(testsupport::readFile(mData + "/package.json"), nullptr, false);
+}
+
 bool Journey::start()
 {
     return launch() && waitForProbe(kStartLimitMs);

@@ -59,6 +59,12 @@ public:
     // devices of other tests on the machine stay fixed disks to it.
     void countAsRemovable(const std::string& deviceNode);
 
+    // The sample package with a map of `mapMiB` MiB in volumes of 1 MiB
+    // in place of the small one, for a download that lasts; before start().
+    bool serveLargerPackage(int mapMiB);
+    // What the served package holds (its package.json: names, sizes, CRCs).
+    nlohmann::json package() const;
+
     // Starts the program (again, keeping its user folders) and waits until
     // its probe answers.
     bool start();

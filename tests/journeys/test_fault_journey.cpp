@@ -1,0 +1,345 @@
+// Faults as a user meets them, driven from outside with the pointer: the
+// update server gone in the middle of the download and back again, the SD
+// card pulled while the update goes onto it and put back, and the user
+// stopping the update with its confirmation. A package of some MiB comes
+// over a narrow line, so that the download lasts while each happens.
+#include "journeys/support/Journey.h"
+#include "os/drives/support/LoopDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <zlib.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <map>
+#include <string>
+#include <vector>
+
+QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
+{
+    return new QCoreApplication(argc, argv);
+}
+
+namespace {
+
+// Members of the sample: one whose navigation device keeps its map on an
+// exFAT SD card, one whose map goes onto the hard disk here.
+struct Member {
+    const char* id;
+    const char* password;
+    const char* vehicle;
+    const char* device;
+};
+const Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
+const Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
+const char* kVolumes = "/pkg/SAMPLE/MAP/";
+
+// A first start in Korea: the terms, the login, the notices, the vehicle and
+// its device picked and Next.
+void logInAndPickTheVehicle(journey::Journey& j, const Member& member)
+{
+    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
+    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
+        ASSERT_TRUE(j.click(answer)) << answer;
+    ASSERT_TRUE(j.click("button_yes"));
+    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
+    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
+    ASSERT_TRUE(j.typeInto("idControl", member.id));
+    ASSERT_TRUE(j.typeInto("pwControl", member.password));
+    ASSERT_TRUE(j.click("button_login"));
+    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
+    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
+    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
+    ASSERT_TRUE(j.clickText(member.vehicle)) << j.shownNames();
+    ASSERT_TRUE(j.clickText(member.device)) << j.shownNames();
+    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();
+}
+
+// Onto the hard disk: the save path confirmed, the download runs.
+void logInAndStartTheDownload(journey::Journey& j)
+{
+    logInAndPickTheVehicle(j, kDriver);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
+    ASSERT_TRUE(j.waitShown("showProgress", 60000).found) << j.shownNames();
+}
+
+// Waits until the control is shown and takes clicks (the download page locks
+// Pause and Continue for a moment after each other), then clicks it.
+bool clickWhenEnabled(journey::Journey& j, const QString& name, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const journey::Shown shown = j.now(name);
+        if (shown.found && shown.enabled)
+            return j.click(name);
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+struct Fetch {
+    std::string path;
+    long long from = 0;  // the first byte asked for (0 without a Range)
+};
+
+// The GETs of the package's volumes the server answered, in order.
+std::vector<Fetch> volumeFetches(journey::Journey& j)
+{
+    std::vector<Fetch> fetches;
+    for (const auto& r : j.server().requests()) {
+        const std::string path = r.value("path", std::string());
+        if (r.value("method", std::string()) != "GET" || path.rfind(kVolumes, 0) != 0)
+            continue;
+        Fetch f;
+        f.path = path;
+        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
+        if (range.rfind("bytes=", 0) == 0)
+            f.from = std::atoll(range.c_str() + 6);
+        fetches.push_back(f);
+    }
+    return fetches;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+long long signedCrcOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
+    }
+    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
+}
+
+// The first file of that name below the folder.
+QString findBelow(const QString& folder, const QString& name)
+{
+    QDirIterator it(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+void printFigures(journey::Journey& j, const char* what, int held)
+{
+    std::cout << "longest hold of the event loop " << what << ": " << held << " ms; peak memory "
+              << j.peakMemoryMiB() << " MiB" << std::endl;
+}
+
+TEST(FaultJourney, TheServerGoneMidDownloadShowsTheNetworkErrorAndContinueResumesWhereItStopped)
+{
+    journey::Journey j("fault-server");
+    if (!j.ready())
+        GTEST_SKIP() << j.whyNotReady();
+    ASSERT_TRUE(j.serveLargerPackage(8));
+    // A line of 256 KiB a second for every volume: about four seconds each.
+    j.server().setFault({{"path", kVolumes}, {"rateKiBs", 256}});
+    ASSERT_TRUE(j.start()) << j.logTail();
+    logInAndStartTheDownload(j);
+    if (HasFatalFailure())
+        return;
+    j.longestGapMs();
+
+    // Volumes are coming; two seconds into them the server goes down.
+    ASSERT_TRUE(waitUntil([&] { return !volumeFetches(j).empty(); }, 60000));
+    QThread::sleep(2);
+    j.shot("downloading");
+    const size_t before = volumeFetches(j).size();
+    j.server().kill();
+
+    // The retries find nobody; the popup says so. Nothing is complete.
+    ASSERT_TRUE(j.waitText("No response from the server, or the network is unstable.", 240000).found)
+        << j.shownNames() << j.logTail();
+    j.shot("network-error");
+    EXPECT_FALSE(j.now("complete_body").found);
+
+    // The server is back; OK closes the popup over the paused download, and
+    // Continue takes it up.
+    std::string error;
+    ASSERT_TRUE(j.server().restart(error)) << error;
+    ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
+    ASSERT_TRUE(j.waitGone("button_yes")) << j.shownNames();
+    j.shot("paused");
+    ASSERT_TRUE(clickWhenEnabled(j, "update_resume_btn")) << j.shownNames();
+    ASSERT_TRUE(j.waitShown("complete_body", 240000).found) << j.shownNames() << j.logTail();
+    const int held = j.longestGapMs();
+    j.shot("complete");
+
+    // Every volume begun before the stop was asked again from where its
+    // bytes on disk ended, never from the start.
+    const std::vector<Fetch> fetches = volumeFetches(j);
+    std::map<std::string, bool> begunBefore;
+    for (size_t i = 0; i < before; ++i)
+        begunBefore[fetches[i].path] = true;
+    int resumed = 0;
+    for (size_t i = before; i < fetches.size(); ++i) {
+        if (!begunBefore.count(fetches[i].path))
+            continue;
+        EXPECT_GT(fetches[i].from, 0) << fetches[i].path << " was fetched again from its first byte";
+        ++resumed;
+    }
+    EXPECT_GT(resumed, 0) << "no volume was taken up after the stop";
+
+    // The unpacked files are the package's.
+    const nlohmann::json package = j.package();
+    const QString folder = j.now("savepath").text;
+    ASSERT_FALSE(folder.isEmpty()) << j.shownNames();
+    for (const char* part : {"plain", "split"}) {
+        const QString name = QString::fromStdString(package[part]["name"].get<std::string>());
+        const QString path = findBelow(folder, name);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " below " << folder.toStdString();
+        EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
+        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
+    }
+    printFigures(j, "from the start of the download to its completion", held);
+}
+
+TEST(FaultJourney, TheCardPulledDuringTheUpdateIsReportedAndTryAgainWithItBackFinishesTheCopy)
+{
+    std::string why;
+    std::unique_ptr<testsupport::LoopDrive> card = testsupport::LoopDrive::create(128, why);
+    if (!card || !card->makeExfat("ORVTEST") || !card->mount())
+        GTEST_SKIP() << "no exFAT drive on a loop device: " << why;
+    journey::Journey j("fault-card");
+    if (!j.ready())
+        GTEST_SKIP() << j.whyNotReady();
+    j.countAsRemovable(card->device());
+    ASSERT_TRUE(j.serveLargerPackage(8));
+    j.server().setFault({{"path", kVolumes}, {"rateKiBs", 256}});
+    ASSERT_TRUE(j.start()) << j.logTail();
+
+    // The card is chosen on the selected vehicle's page; the SD card guide
+    // and the format confirmation (exFAT), then the download onto it.
+    logInAndPickTheVehicle(j, kCardOwner);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(j.click("buttonSDCardInfoConfirm", 60000)) << j.shownNames();
+    j.shot("sd-card-guide");
+    ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
+    ASSERT_TRUE(j.waitShown("showProgress", 120000).found) << j.shownNames() << j.logTail();
+    j.longestGapMs();
+
+    // The first file is on the card while the volumes still come: out with it.
+    const QString mount = QString::fromStdString(card->mountPoint());
+    ASSERT_TRUE(waitUntil([&] { return !findBelow(mount, "readme.txt").isEmpty(); }, 120000)) << j.logTail();
+    j.shot("copying");
+    ASSERT_TRUE(card->unmount());
+    ASSERT_TRUE(j.waitText("Please check the portable device connection and try again.", 60000).found)
+        << j.shownNames() << j.logTail();
+    j.shot("card-removed");
+    EXPECT_TRUE(j.now("errorCode").text.endsWith(" 204 : ERR_REMOVED_FLASH")) << j.now("errorCode").text.toStdString();
+    EXPECT_FALSE(j.now("complete_body").found);
+
+    // Try Again without the card: the popup stays.
+    ASSERT_TRUE(j.click("button_retry"));
+    EXPECT_TRUE(j.waitText("Please check the portable device connection and try again.", 5000).found);
+    EXPECT_FALSE(j.now("complete_body").found);
+
+    // The card back in; Try Again (again, until the program has seen it)
+    // goes on with the update, which ends complete.
+    ASSERT_TRUE(card->mount());
+    ASSERT_TRUE(waitUntil([&] {
+        if (!j.now("button_retry").found)
+            return true;
+        j.click("button_retry");
+        return j.waitGone("button_retry", 2000);
+    }, 60000)) << j.shownNames();
+    j.shot("card-back");
+    ASSERT_TRUE(j.waitShown("complete_body", 240000).found) << j.shownNames() << j.logTail();
+    const int held = j.longestGapMs();
+    j.shot("complete");
+
+    // The card holds the package's files.
+    const nlohmann::json package = j.package();
+    for (const char* part : {"plain", "split"}) {
+        const QString name = QString::fromStdString(package[part]["name"].get<std::string>());
+        const QString path = findBelow(mount, name);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " on the card";
+        EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
+        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
+    }
+    const int shownQuit = j.quit();
+    EXPECT_EQ(0, shownQuit);
+    printFigures(j, "during the download and the copy onto the card", held);
+}
+
+TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
+{
+    journey::Journey j("fault-stop");
+    if (!j.ready())
+        GTEST_SKIP() << j.whyNotReady();
+    ASSERT_TRUE(j.serveLargerPackage(16));
+    j.server().setFault({{"path", kVolumes}, {"rateKiBs", 200}});
+    ASSERT_TRUE(j.start()) << j.logTail();
+    logInAndStartTheDownload(j);
+    if (HasFatalFailure())
+        return;
+    j.longestGapMs();
+    ASSERT_TRUE(waitUntil([&] { return !volumeFetches(j).empty(); }, 60000));
+    j.shot("downloading");
+
+    // Pause, then Cancel on the paused page: the question comes first.
+    ASSERT_TRUE(clickWhenEnabled(j, "update_stop_btn")) << j.shownNames();
+    ASSERT_TRUE(clickWhenEnabled(j, "update_cancel_btn")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Stop the update now?").found) << j.shownNames();
+    j.shot("stop-question");
+
+    // No: back on the download page, still paused, nothing stopped for good.
+    ASSERT_TRUE(j.click("button_no")) << j.shownNames();
+    ASSERT_TRUE(j.waitShown("update_resume_btn").found) << j.shownNames();
+    j.shot("no-back-to-the-paused-download");
+    EXPECT_FALSE(j.now("complete_body").found);
+
+    // Continue: the download goes on with more of the package.
+    const size_t paused = volumeFetches(j).size();
+    ASSERT_TRUE(clickWhenEnabled(j, "update_resume_btn")) << j.shownNames();
+    ASSERT_TRUE(waitUntil([&] { return volumeFetches(j).size() > paused; }, 60000)) << j.logTail();
+    j.shot("continued");
+
+    // Pause, Cancel and Yes: the update stops and says so.
+    ASSERT_TRUE(clickWhenEnabled(j, "update_stop_btn")) << j.shownNames();
+    ASSERT_TRUE(clickWhenEnabled(j, "update_cancel_btn")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Stop the update now?").found) << j.shownNames();
+    ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Update has been stopped.").found) << j.shownNames();
+    const int held = j.longestGapMs();
+    j.shot("stopped");
+
+    // Nothing more is fetched, and the update is never reported complete.
+    const size_t stopped = volumeFetches(j).size();
+    EXPECT_FALSE(j.waitShown("complete_body", 8000).found);
+    EXPECT_EQ(stopped, volumeFetches(j).size());
+
+    // OK goes back to the selected vehicle, whose Next can start anew.
+    ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Next").found) << j.shownNames();
+    j.shot("selected-vehicle");
+    printFigures(j, "during the download and the stop", held);
+}
+
+} // namespace
