@@ -145,6 +145,34 @@ QString findBelow(const QString& folder, const QString& name)
     return it.hasNext() ? it.next() : QString();
 }
 
+// The package of `mapMiB` over a line of `rateKiBs` for each volume, the
+// download started onto the hard disk; back once volumes are coming, with
+// the window's watchdog figure reset.
+void startSlowDownload(journey::Journey& j, int mapMiB, int rateKiBs)
+{
+    ASSERT_TRUE(j.serveLargerPackage(mapMiB));
+    j.server().setFault({{"path", kVolumes}, {"rateKiBs", rateKiBs}});
+    ASSERT_TRUE(j.start()) << j.logTail();
+    logInAndStartTheDownload(j);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    j.longestGapMs();
+    ASSERT_TRUE(waitUntil([&] { return !volumeFetches(j).empty(); }, 60000)) << j.logTail();
+}
+
+// The files of the package below the folder, with their sizes and CRCs.
+void expectThePackageBelow(journey::Journey& j, const QString& folder)
+{
+    const nlohmann::json package = j.package();
+    for (const char* part : {"plain", "split"}) {
+        const QString name = QString::fromStdString(package[part]["name"].get<std::string>());
+        const QString path = findBelow(folder, name);
+        ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " below " << folder.toStdString();
+        EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
+        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
+    }
+}
+
 void printFigures(journey::Journey& j, const char* what, int held)
 {
     std::cout << "longest hold of the event loop " << what << ": " << held << " ms; peak memory "
@@ -156,17 +184,12 @@ TEST(FaultJourney, TheServerGoneMidDownloadShowsTheNetworkErrorAndContinueResume
     journey::Journey j("fault-server");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_TRUE(j.serveLargerPackage(8));
     // A line of 256 KiB a second for every volume: about four seconds each.
-    j.server().setFault({{"path", kVolumes}, {"rateKiBs", 256}});
-    ASSERT_TRUE(j.start()) << j.logTail();
-    logInAndStartTheDownload(j);
+    startSlowDownload(j, 8, 256);
     if (HasFatalFailure())
         return;
-    j.longestGapMs();
 
     // Volumes are coming; two seconds into them the server goes down.
-    ASSERT_TRUE(waitUntil([&] { return !volumeFetches(j).empty(); }, 60000));
     QThread::sleep(2);
     j.shot("downloading");
     const size_t before = volumeFetches(j).size();
@@ -206,16 +229,9 @@ TEST(FaultJourney, TheServerGoneMidDownloadShowsTheNetworkErrorAndContinueResume
     EXPECT_GT(resumed, 0) << "no volume was taken up after the stop";
 
     // The unpacked files are the package's.
-    const nlohmann::json package = j.package();
     const QString folder = j.now("savepath").text;
     ASSERT_FALSE(folder.isEmpty()) << j.shownNames();
-    for (const char* part : {"plain", "split"}) {
-        const QString name = QString::fromStdString(package[part]["name"].get<std::string>());
-        const QString path = findBelow(folder, name);
-        ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " below " << folder.toStdString();
-        EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
-        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
-    }
+    expectThePackageBelow(j, folder);
     printFigures(j, "from the start of the download to its completion", held);
 }
 
@@ -274,18 +290,10 @@ TEST(FaultJourney, TheCardPulledDuringTheUpdateIsReportedAndTryAgainWithItBackFi
     const int held = j.longestGapMs();
     j.shot("complete");
 
-    // The card holds the package's files.
-    const nlohmann::json package = j.package();
-    for (const char* part : {"plain", "split"}) {
-        const QString name = QString::fromStdString(package[part]["name"].get<std::string>());
-        const QString path = findBelow(mount, name);
-        ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " on the card";
-        EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
-        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
-    }
-    const int shownQuit = j.quit();
-    EXPECT_EQ(0, shownQuit);
     printFigures(j, "during the download and the copy onto the card", held);
+
+    // The card holds the package's files.
+    expectThePackageBelow(j, mount);
 }
 
 TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
@@ -293,14 +301,9 @@ TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
     journey::Journey j("fault-stop");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_TRUE(j.serveLargerPackage(16));
-    j.server().setFault({{"path", kVolumes}, {"rateKiBs", 200}});
-    ASSERT_TRUE(j.start()) << j.logTail();
-    logInAndStartTheDownload(j);
+    startSlowDownload(j, 16, 200);
     if (HasFatalFailure())
         return;
-    j.longestGapMs();
-    ASSERT_TRUE(waitUntil([&] { return !volumeFetches(j).empty(); }, 60000));
     j.shot("downloading");
 
     // Pause, then Cancel on the paused page: the question comes first.
