@@ -47,11 +47,7 @@ const char* kVolumes = "/pkg/SAMPLE/MAP/";
 // its device picked and Next.
 void logInAndPickTheVehicle(journey::Journey& j, const Member& member)
 {
-    ASSERT_TRUE(j.waitShown("naviSystemSWLicenseRadioUse").found) << j.shownNames();
-    for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
-        ASSERT_TRUE(j.click(answer)) << answer;
-    ASSERT_TRUE(j.click("button_yes"));
-    ASSERT_TRUE(j.waitGone("naviSystemSWLicenseRadioUse")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
     ASSERT_TRUE(j.typeInto("idControl", member.id));
     ASSERT_TRUE(j.typeInto("pwControl", member.password));
