@@ -5,11 +5,11 @@
 // over a narrow line, so that the download lasts while each happens.
 #include "journeys/support/Journey.h"
 #include "os/drives/support/LoopDrive.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -137,8 +137,8 @@ long long signedCrcOf(const QString& path)
 // The first file of that name below the folder.
 QString findBelow(const QString& folder, const QString& name)
 {
-    QDirIterator it(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    const std::vector<std::string> found = testsupport::filesNamed(folder.toStdString(), name.toStdString());
+    return found.empty() ? QString() : QString::fromStdString(found.front());
 }
 
 // The package of `mapMiB` over a line of `rateKiBs` for each volume, the
