@@ -26,6 +26,24 @@ bool readFlag(const fs::path& path, bool& value)
     return readSmallFile(path, text) && parseSysfsFlag(text, value);
 }
 
+// Whether the loop disk's image file (its backing_file, as the kernel
+// names it: an absolute path without links) lies below `folder`.
+bool loopImageBelow(const fs::path& disk, const std::string& folder)
+{
+    std::string image;
+    if (folder.empty() || !readSmallFile(disk / "loop" / "backing_file", image))
+        return false;
+    while (!image.empty() && image.back() == '\n')
+        image.pop_back();
+    std::error_code ec;
+    std::string below = fs::weakly_canonical(folder, ec).string();
+    if (ec || below.empty())
+        return false;
+    if (below.back() != '/')
+        below += '/';
+    return image.compare(0, below.size(), below) == 0;
+}
+
 } // namespace
 
 bool parseSysfsFlag(const std::string& text, bool& value)
@@ -88,10 +106,12 @@ bool readBlockAttributes(const SysfsOptions& options, std::uint32_t major, std::
 
     bool removableFlag = false;
     readFlag(disk / "removable", removableFlag);
+    const bool loop = a.diskName.rfind("loop", 0) == 0;
     a.removable = isRemovableDiskName(a.diskName, removableFlag, options.loopIsRemovable)
-                  || (a.diskName.rfind("loop", 0) == 0
+                  || (loop
                       && std::find(options.removableLoops.begin(), options.removableLoops.end(), a.diskName)
-                             != options.removableLoops.end());
+                             != options.removableLoops.end())
+                  || (loop && loopImageBelow(disk, options.removableLoopImagesBelow));
 
     bool ro = false;
     if (readFlag(device / "ro", ro) && ro)

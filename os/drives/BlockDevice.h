@@ -10,11 +10,14 @@ namespace os::drives {
 // Where sysfs lives and which devices count as removable. Tests point the
 // root at a fake tree, or count loop devices as removable (which the kernel
 // never reports) so that an image file can stand in for a stick: every loop
-// device, or only the loop disks named ("loop3").
+// device, only the loop disks named ("loop3"), or only those whose image
+// file lies below a folder (a test's own, so that the loop drives of other
+// programs on the machine stay fixed disks).
 struct SysfsOptions {
     std::string root = "/sys";
     bool loopIsRemovable = false;
     std::vector<std::string> removableLoops;
+    std::string removableLoopImagesBelow;
 };
 
 struct BlockAttributes {

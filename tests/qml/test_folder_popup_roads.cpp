@@ -92,7 +92,7 @@ QString url(const std::string& path)
 class FolderPopupRoads : public ::testing::Test {
 protected:
     // The program's scene objects, over the program's own platform or, with
-    // `loopIsRemovable`, over a facade that sees loop devices as sticks.
+    // `loopIsRemovable`, over a facade that sees the test's loop drives as sticks.
     void start(bool loopIsRemovable)
     {
         qmltest::initResources();

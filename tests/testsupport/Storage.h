@@ -1,26 +1,31 @@
 #pragma once
 // The storage service as the tests run it: without UDisks (the tests run as
 // root and format with the system's programs) and without the pause after
-// a format; a loop device, a test's own drive image, may count as a
-// removable drive. Header-only: for the tests that link the platform.
+// a format; the test's own drive images on loop devices may count as
+// removable drives. Header-only: for the tests that link the platform.
 #include "platform/HPlatformInterface.h"
 #include "platform/storage/StorageService.h"
+#include "testsupport/TestFiles.h"
 
 #include <memory>
 
 namespace testsupport {
 
-inline StorageOptions storageOptions(bool loopsRemovable = true)
+// With `ownLoopsRemovable`, a loop device whose image lies in this test
+// program's sandbox (every LoopDrive's does) counts as removable; the loop
+// drives of other programs on the machine never do.
+inline StorageOptions storageOptions(bool ownLoopsRemovable = true)
 {
     StorageOptions options;
-    options.scan.sysfs.loopIsRemovable = loopsRemovable;
+    if (ownLoopsRemovable)
+        options.scan.sysfs.removableLoopImagesBelow = sandboxRoot();
     options.useUDisks = false;
     options.finishDelayMs = 0;
     return options;
 }
 
-// A facade with the storage service only, on which loop devices stand in
-// for removable drives.
+// A facade with the storage service only, on which the test's own loop
+// drives stand in for removable drives.
 inline std::unique_ptr<HPlatformInterface> storageOnlyFacade()
 {
     HPlatformInterface::Services services;

@@ -1,7 +1,8 @@
 #pragma once
 // A drive for the tests of the whole update: a fresh exFAT image on a loop
 // device, mounted, and listed by the facade's storage service (which must
-// count loop devices as removable, as testsupport::storageOptions does).
+// count the test's own loop drives as removable, as
+// testsupport::storageOptions does).
 // Header-only: only the tests that build the loop drive support include it.
 #include "ManagerRig.h"
 

@@ -117,6 +117,40 @@ TEST_F(LoopDevice, OnlyTheLoopDisksNamedCountAsRemovable)
     }
 }
 
+// A test counts only its own loop drives as removable: those whose image
+// file lies below its folder. A folder whose name only starts like the
+// image's folder holds nothing.
+TEST_F(LoopDevice, OnlyTheLoopDisksWithTheirImageBelowTheFolderCountAsRemovable)
+{
+    ASSERT_TRUE(mDrive->mount());
+    const std::string folder = mDrive->image().substr(0, mDrive->image().rfind('/'));
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    const struct {
+        std::string below;
+        bool removable;
+    } cases[] = {
+        {folder, true},
+        {folder + "/", true},
+        {parent, true},
+        {parent + "/../" + parent.substr(parent.rfind('/') + 1), true},
+        {folder.substr(0, folder.size() - 1), false},
+        {folder + "/mnt", false},
+        {"/nowhere", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        ScanOptions options;
+        options.sysfs.removableLoopImagesBelow = c.below;
+        std::vector<MountedVolume> volumes;
+        int error = 0;
+        ASSERT_TRUE(scanMountedVolumes(options, volumes, error));
+        bool found = false;
+        for (const auto& v : volumes)
+            found = found || v.mountPoint == mDrive->mountPoint();
+        EXPECT_EQ(c.removable, found) << "below \"" << c.below << "\"";
+    }
+}
+
 TEST_F(LoopDevice, OpenFilesBlockTheUnmount)
 {
     ASSERT_TRUE(mDrive->mount());

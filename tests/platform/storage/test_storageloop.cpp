@@ -2,6 +2,9 @@
 // drive records and formatting with mkfs.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +75,50 @@ TEST_F(LoopStorage, InsertAndRemovalReachTheListenerWithTheDrive)
     EXPECT_EQ(events[1].type, 2);
     EXPECT_EQ(events[1].drives[0].first, mDrive->mountPoint());
     EXPECT_EQ(events.size(), 2u);
+}
+
+// Another program's loop drive on the machine (its image outside this
+// test's sandbox) is no removable drive to the tests' storage service: it
+// is neither listed nor announced, while the test's own drive is.
+TEST_F(LoopStorage, AnotherProgramsLoopDriveIsNoRemovableDrive)
+{
+    QTemporaryDir elsewhere(QDir::rootPath() + "tmp/orvando-other-program-XXXXXX");
+    ASSERT_TRUE(elsewhere.isValid());
+    ASSERT_NE(0u, elsewhere.path().toStdString().rfind(testsupport::sandboxRoot(), 0));
+    std::string reason;
+    std::unique_ptr<testsupport::LoopDrive> foreign =
+        testsupport::LoopDrive::create(64, reason, elsewhere.path().toStdString());
+    if (!foreign)
+        GTEST_SKIP() << "no loop device: " << reason;
+    if (!foreign->makeExfat("OTHER") || !foreign->mount())
+        GTEST_SKIP() << "no exFAT drive on a loop device here";
+    attach(64);
+    if (!mDrive)
+        return;
+    StorageService service(&mListener, testsupport::storageOptions());
+    ASSERT_TRUE(mDrive->mount());
+    ASSERT_TRUE(mListener.waitForDriveEventsOf(mDrive->deviceNumber(), 1));
+
+    StorageDeviceInfo info;
+    EXPECT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &info));
+    EXPECT_FALSE(service.getRemovableDriveInfo(foreign->mountPoint(), &info));
+    StorageDeviceList drives;
+    service.getRemovableDriveInfo(drives);
+    for (const auto& d : drives)
+        EXPECT_NE(foreign->deviceNumber(), d.second.deviceNumber) << d.first;
+    // Counting every loop device as removable, as the tests once did, it
+    // would be one.
+    RecordingListener quiet;
+    StorageOptions every = testsupport::storageOptions();
+    every.scan.sysfs.loopIsRemovable = true;
+    every.detect = false;
+    EXPECT_TRUE(StorageService(&quiet, every).getRemovableDriveInfo(foreign->mountPoint(), &info));
+    // Its removal and insertion pass unseen too.
+    ASSERT_TRUE(foreign->unmount());
+    ASSERT_TRUE(foreign->mount());
+    ASSERT_TRUE(mDrive->unmount());
+    ASSERT_TRUE(mListener.waitForDriveEventsOf(mDrive->deviceNumber(), 2));
+    EXPECT_TRUE(mListener.driveEventsOf(foreign->deviceNumber()).empty());
 }
 
 TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
@@ -154,7 +201,7 @@ TEST_F(LoopStorage, OnlyTheChosenRemovableDeviceIsFormatted)
     EXPECT_FALSE(service.doFormat(list, nullptr));
     // Not a removable drive.
     StorageOptions fixed = o;
-    fixed.scan.sysfs.loopIsRemovable = false;
+    fixed.scan.sysfs.removableLoopImagesBelow.clear();
     StorageService strict(&mListener, fixed);
     list = {{chosen.volumeName, chosen}};
     EXPECT_FALSE(strict.doFormat(list, nullptr));

@@ -26,14 +26,15 @@ bool run(const std::string& program, const std::vector<std::string>& args, std::
 
 } // namespace
 
-std::unique_ptr<LoopDrive> LoopDrive::create(std::uint64_t sizeMiB, std::string& skipReason)
+std::unique_ptr<LoopDrive> LoopDrive::create(std::uint64_t sizeMiB, std::string& skipReason,
+                                             const std::string& folder)
 {
     if (!os::drives::isEffectiveRoot()) {
         skipReason = "loop devices need root";
         return nullptr;
     }
     std::unique_ptr<LoopDrive> d(new LoopDrive());
-    const std::string dir = makeTempDir("loop");
+    const std::string dir = folder.empty() ? makeTempDir("loop") : folder;
     d->mImage = dir + "/drive.img";
     d->mMountPoint = dir + "/mnt";
     std::ofstream(d->mImage).close();

@@ -26,8 +26,11 @@ public:
                                               DriveMount mount);
 
     // Creates a sparse image of `sizeMiB` and attaches it. Null, with the
-    // reason in `skipReason`, where loop devices cannot be had.
-    static std::unique_ptr<LoopDrive> create(std::uint64_t sizeMiB, std::string& skipReason);
+    // reason in `skipReason`, where loop devices cannot be had. The image
+    // and the mount point are in a fresh folder of the test's sandbox, or
+    // in `folder` (a drive that stands for another program's).
+    static std::unique_ptr<LoopDrive> create(std::uint64_t sizeMiB, std::string& skipReason,
+                                             const std::string& folder = std::string());
     ~LoopDrive();
 
     bool makeExfat(const std::string& label);
