@@ -2,7 +2,8 @@
 // service, and the same files with one curl process per file writing to the
 // same disk, in alternating rounds (the page cache dropped before each when
 // running as root). Prints min/median/max of both sides and of the ratio
-// service / curl (lower is better), and the service's peak memory.
+// service / curl (lower is better), the service's peak memory, and the
+// machine's load averages before and after the rounds.
 //
 //   bench_download [MiB per file] [files] [rounds, default 5]
 //
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +75,17 @@ private:
 };
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The machine's load averages (1, 5 and 15 minutes), as the figures of a
+// shared machine depend on them.
+std::string loadAverages()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(file >> one >> five >> fifteen))
+        return "unknown";
+    return one + " " + five + " " + fifteen;
+}
 
 struct Scenario {
     std::string dir;
@@ -149,6 +162,7 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
     result.ours = "download service";
     result.theirs = fileCount == 1 ? "curl" : std::to_string(fileCount) + " curl processes";
     bool dropped = true;
+    const std::string loadBefore = loadAverages();
     bench::resetPeak();
     const long baseKiB = bench::peakKiB();
     long serviceKiB = 0, growthKiB = 0;
@@ -176,6 +190,7 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
                               " MiB from nginx on loopback" + (dropped ? ", page cache dropped before each side"
                                                                        : ", page cache NOT dropped (not root)");
     result.print(title.c_str());
+    std::printf("   load average before the rounds %s, after them %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB, at most %.1f MiB above the resident size "
                 "before its round (%.1f MiB before the first)\n",
                 serviceKiB / 1024.0, growthKiB / 1024.0, baseKiB / 1024.0);

@@ -9,13 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <zlib.h>
-
-#include <sys/mman.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -23,10 +19,14 @@
 #include "foundation/Log.h"
 #include "events/HDownloadState.h"
 #include "os/Files.h"
+#include "server/download/PieceWriter.h"
 #include "server/http/HttpClient.h"
 #include "server/inf/INFFileData.h"
 
 namespace {
+
+// The most one read of a transfer takes from the connection.
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 // The digits (and "-") of a header value as a number; false when there are
 // none, or the value is negative or does not fit.
@@ -80,48 +80,6 @@ bool startsLikeZip(QFile& file)
     return reader.open(QIODevice::ReadOnly) && reader.read(magic, 2) == 2 && magic[0] == 'P' && magic[1] == 'K';
 }
 
-// The write buffer of one attempt, in pages of its own that go back to the
-// system when the attempt ends: the memory of a download is that of the
-// transfers running now, not of every thread that ever ran one.
-class PieceBuffer {
-public:
-    explicit PieceBuffer(std::size_t capacity) : mCapacity(capacity)
-    {
-        void* pages = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages != MAP_FAILED) {
-            mData = static_cast<char*>(pages);
-        } else {
-            mHeap.reset(new char[capacity]);
-            mData = mHeap.get();
-        }
-    }
-    ~PieceBuffer()
-    {
-        if (!mHeap)
-            ::munmap(mData, mCapacity);
-    }
-    PieceBuffer(const PieceBuffer&) = delete;
-    PieceBuffer& operator=(const PieceBuffer&) = delete;
-
-    bool fits(std::size_t size) const { return size <= mCapacity - mSize; }
-    // The caller makes room first (fits).
-    void append(const char* data, std::size_t size)
-    {
-        std::memcpy(mData + mSize, data, size);
-        mSize += size;
-    }
-    const char* data() const { return mData; }
-    std::size_t size() const { return mSize; }
-    bool empty() const { return mSize == 0; }
-    void clear() { mSize = 0; }
-
-private:
-    std::size_t mCapacity;
-    std::size_t mSize = 0;
-    char* mData = nullptr;
-    std::unique_ptr<char[]> mHeap;
-};
-
 void removeQuietly(const std::string& path)
 {
     if (QFileInfo(QString::fromStdString(path)).isFile())
@@ -132,24 +90,32 @@ void removeQuietly(const std::string& path)
 // in pieces of the buffer size, and only once the answer is known to be the
 // part asked for: a 206 whose length is the missing rest, or (the server
 // ignored the Range) the whole file, which then replaces the partial one.
-// The CRC-32 of what is written is computed on the way, so a file that
-// arrives whole in one attempt is never read again for its check.
+// A piece is written (and added to the CRC-32 of what was written) while the
+// next one arrives, so a file that arrives whole in one attempt is never
+// read again for its check, and its check costs the transfer no time.
 struct Attempt {
     QFile& file;
     std::int64_t expected = 0;
     std::int64_t have = 0;  // bytes kept from before; 0 once the whole file restarts
     std::int64_t lastProgress = 0;
     std::int64_t announced = -1;  // the answer's length, once known
+    std::int64_t onDisk = 0;      // the file's length once every piece handed on is written
     bool firstProgress = true;
     bool restart = false;       // the answer is the whole file
     bool truncated = false;     // the old part was dropped for it
     bool refused = false;       // the answer is not the part asked for
     bool writeFailed = false;
     int writeError = 0; // the system's error number of the failed write
-    PieceBuffer buffer;
-    uLong crc = crc32(0L, Z_NULL, 0); // of the bytes this attempt wrote
+    PieceWriter pieces;
 
-    Attempt(QFile& f, std::size_t bufferBytes) : file(f), buffer(bufferBytes) {}
+    // The file is unbuffered and appends: a piece goes straight to its
+    // descriptor, through the one write loop of the system layer.
+    Attempt(QFile& f, std::size_t pieceBytes)
+        : file(f), onDisk(f.size()), pieces(pieceBytes, [this](const char* data, std::size_t size) {
+              return os::writeAll(file.handle(), data, size);
+          })
+    {
+    }
 
     std::int64_t limit() const { return restart ? expected : expected - have; }
 
@@ -160,35 +126,47 @@ struct Attempt {
         return announced == limit();
     }
 
-    // Writes the buffer; never beyond the expected length.
+    // Hands the filled piece on to be written; never beyond the expected length.
     bool flush()
     {
-        if (buffer.empty())
+        if (pieces.empty())
             return true;
         if (!answerFits()) {
             refused = true;
             return false;
         }
         if (restart && !truncated) {
+            if (!finish())
+                return false;
             if (!file.resize(0)) {
                 writeFailed = true;
                 writeError = EIO;
                 return false;
             }
+            onDisk = 0;
             truncated = true;
         }
-        const std::int64_t room = expected - file.size();
-        const std::int64_t count = std::min<std::int64_t>(room, static_cast<std::int64_t>(buffer.size()));
-        // The file is unbuffered and appends: the piece goes straight to its
-        // descriptor, through the one write loop of the system layer.
-        if (const int error = os::writeAll(file.handle(), buffer.data(), static_cast<std::size_t>(count))) {
-            writeFailed = true;
-            writeError = error;
+        const std::int64_t count = std::min<std::int64_t>(expected - onDisk, static_cast<std::int64_t>(pieces.size()));
+        if (count <= 0) {
+            pieces.clear();
+            return true;
+        }
+        if (!pieces.submit(static_cast<std::size_t>(count))) {
+            finish();
             return false;
         }
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<z_size_t>(count));
-        buffer.clear();
+        onDisk += count;
         return true;
+    }
+
+    // Waits until every piece handed on is on disk; false when one failed.
+    bool finish()
+    {
+        if (pieces.finish())
+            return true;
+        writeFailed = true;
+        writeError = pieces.error();
+        return false;
     }
 };
 
@@ -319,22 +297,26 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
 {
     const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
     mbCalculating = false;
-    // Room for a full piece and the callback's data that completes it.
-    Attempt attempt(file, mTimings.writeBufferBytes + (64u << 10));
+    // Two pieces of half the buffer each: one arrives while the other is written.
+    Attempt attempt(file, std::max<std::size_t>(mTimings.writeBufferBytes / 2, 1));
     attempt.expected = expected;
     attempt.have = have;
-    session.setProgressCallback([&](int64_t total, int64_t now, int64_t, int64_t) {
-        if (attempt.announced < 0 && total > 0) {
-            attempt.announced = total;
-            // Only a 200 is the whole file; a 206 of the whole length is
-            // a part that does not match and leaves the file as it is.
-            if (attempt.have > 0 && total == expected && session.answerStatus() == 200) {
-                // The server sends the whole file: it replaces the partial one.
-                logPrint(LOG_WARN, tag, "Range ignored, the download restarts: %s", job.fileName.c_str());
-                mRun.receivedBytes -= attempt.have;
-                attempt.restart = true;
-            }
+    // The answer's length, from whichever callback sees it first.
+    auto noteAnswer = [&](std::int64_t total) {
+        if (attempt.announced >= 0 || total <= 0)
+            return;
+        attempt.announced = total;
+        // Only a 200 is the whole file; a 206 of the whole length is
+        // a part that does not match and leaves the file as it is.
+        if (attempt.have > 0 && total == expected && session.answerStatus() == 200) {
+            // The server sends the whole file: it replaces the partial one.
+            logPrint(LOG_WARN, tag, "Range ignored, the download restarts: %s", job.fileName.c_str());
+            mRun.receivedBytes -= attempt.have;
+            attempt.restart = true;
         }
+    };
+    session.setProgressCallback([&](int64_t total, int64_t now, int64_t, int64_t) {
+        noteAnswer(total);
         if (now > attempt.lastProgress) {
             if (attempt.firstProgress) {
                 attempt.firstProgress = false;
@@ -356,15 +338,18 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         }
         return !mbStopped.load();
     });
-    const std::size_t bufferLimit = mTimings.writeBufferBytes;
+    // Fewer, larger reads; a full piece is handed on at once.
+    session.setReceiveBufferBytes(kReceiveBufferBytes);
     session.setWriteCallback([&](const char* data, size_t size) {
-        if (!attempt.buffer.fits(size) && !attempt.flush())
-            return false;
-        if (!attempt.buffer.fits(size))
-            return false;
-        attempt.buffer.append(data, size);
-        if (attempt.buffer.size() >= bufferLimit)
-            return attempt.flush();
+        // A piece may fill before the first progress report.
+        noteAnswer(session.answerLength());
+        while (size > 0) {
+            const std::size_t taken = attempt.pieces.append(data, size);
+            data += taken;
+            size -= taken;
+            if (attempt.pieces.room() == 0 && !attempt.flush())
+                return false;
+        }
         return true;
     });
     const http::Response answer = session.get();
@@ -380,10 +365,11 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
             attempt.announced = attempt.limit(); // an answer without a length
         attempt.flush();
     } else {
-        attempt.buffer.clear();
-        if (!answerOk && file.size() > base)
-            file.resize(base);
+        attempt.pieces.clear();
     }
+    attempt.finish();
+    if (!answerOk && file.size() > base)
+        file.resize(base);
     const std::int64_t calculated = base + attempt.lastProgress;
 
     if (attempt.writeFailed) {
@@ -444,7 +430,7 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         return retryJob(job, onDisk > have, true);
     }
     if (have == 0 || attempt.restart)
-        streamedCrc = static_cast<std::uint32_t>(attempt.crc);
+        streamedCrc = attempt.pieces.crc();
     return true;
 }
 

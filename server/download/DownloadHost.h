@@ -53,7 +53,7 @@ struct DownloadTimings {
     long connectTimeoutMs = 10000;
     long lowSpeedBytes = 100000;     // abort a transfer slower than this ...
     long lowSpeedSeconds = 5;        // ... for this long
-    std::size_t writeBufferBytes = 4u << 20;
+    std::size_t writeBufferBytes = 4u << 20; // the two pieces of one transfer: one arrives while the other is written
     unsigned retryBaseMs = 500;      // first back-off of a requeued job, doubled per failure
     unsigned retryMaxMs = 30000;
     int maxFailedAttempts = 8;       // attempts in a row without progress before giving up

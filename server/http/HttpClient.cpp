@@ -198,6 +198,14 @@ long Session::answerStatus() const
     return status;
 }
 
+std::int64_t Session::answerLength() const
+{
+    curl_off_t length = -1;
+    if (!mCurl || curl_easy_getinfo(static_cast<CURL*>(mCurl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return -1;
+    return length;
+}
+
 Response Session::get() { return perform(Method::Get); }
 Response Session::head() { return perform(Method::Head); }
 Response Session::post() { return perform(Method::Post); }
@@ -263,6 +271,8 @@ Response Session::perform(Method method)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    if (mReceiveBufferBytes > 0)
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, mReceiveBufferBytes);
 
     curl_slist* headerList = nullptr;
     for (const auto& entry : mHeaders)

@@ -96,6 +96,9 @@ public:
     // Abort when slower than `bytesPerSecond` for `seconds` (time-out).
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
     void setMaxRedirects(long count) { mMaxRedirects = count; }
+    // The most the write callback gets at once (libcurl's receive buffer);
+    // 0 means libcurl's default. A large transfer takes fewer, larger reads.
+    void setReceiveBufferBytes(long bytes) { mReceiveBufferBytes = bytes; }
     void setBody(const std::string& body) { mBody = body; }
     void setMultipart(const std::vector<FormPart>& parts) { mParts = parts; }
     void setProgressCallback(ProgressCallback callback) { mProgress = std::move(callback); }
@@ -104,6 +107,8 @@ public:
     // The status of the answer now arriving, for the callbacks of a
     // transfer (0 before its status line).
     long answerStatus() const;
+    // The body length the answer now arriving announces, -1 while unknown.
+    std::int64_t answerLength() const;
 
     Response get();
     Response head();
@@ -121,6 +126,7 @@ private:
     long mLowSpeedBytes = 0;
     long mLowSpeedSeconds = 0;
     long mMaxRedirects = 50;
+    long mReceiveBufferBytes = 0;
     std::string mBody;
     std::vector<FormPart> mParts;
     ProgressCallback mProgress;
