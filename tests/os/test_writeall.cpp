@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -83,12 +82,9 @@ TEST(WriteAllTest, AFileSystemThatFillsUpMidWayIsAFullDiskForBothForms)
 {
     // A file system of 64 KiB takes part of a 1 MiB write, then nothing.
     const std::string folder = testsupport::makeTempDir("small");
-    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + folder + "' 2>/dev/null").c_str()) != 0)
+    const testsupport::SmallTmpfs small(folder, "64k");
+    if (!small.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here";
-    struct Unmount {
-        std::string path;
-        ~Unmount() { std::system(("umount '" + path + "'").c_str()); }
-    } unmount{folder};
     const std::string bytes(1 << 20, 'y');
 
     const int fd = ::open((folder + "/plain.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

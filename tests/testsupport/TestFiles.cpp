@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sys/mount.h>
+
 namespace fs = std::filesystem;
 
 namespace testsupport {
@@ -121,6 +123,18 @@ std::string logText(const std::string& folder)
     for (const auto& log : logs)
         text += readFile(log.string());
     return text;
+}
+
+SmallTmpfs::SmallTmpfs(const std::string& folder, const std::string& size) : mFolder(folder)
+{
+    const std::string options = "size=" + size;
+    mMounted = ::mount("tmpfs", mFolder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+    if (mMounted)
+        ::umount2(mFolder.c_str(), MNT_DETACH);
 }
 
 } // namespace testsupport

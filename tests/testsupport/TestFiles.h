@@ -35,6 +35,22 @@ std::vector<std::string> filesNamed(const std::string& folder, const std::string
 // mount it again elsewhere.
 std::string mountPointOf(const std::string& device);
 
+// A small tmpfs mounted on `folder` for as long as it lives, for a disk that
+// fills up (`size` as mount takes it, e.g. "64k"). mounted() is false where
+// this process may not mount.
+class SmallTmpfs {
+public:
+    SmallTmpfs(const std::string& folder, const std::string& size);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+    bool mounted() const { return mMounted; }
+
+private:
+    std::string mFolder;
+    bool mMounted = false;
+};
+
 // Folder of the project's sources (for fixtures).
 std::string sourceDir();
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,7 +349,8 @@ TEST_F(Package, FullDiskFailsTheJobAndLeavesNoPartialFile)
 {
     build(kFiles, "Navi.bin");
     const std::string small = testsupport::makeTempDir("tmpfs");
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+    const testsupport::SmallTmpfs tmpfs(small, "1m");
+    if (!tmpfs.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here";
     Zminizip wrapper;
     Recorder recorder;
@@ -359,7 +359,6 @@ TEST_F(Package, FullDiskFailsTheJobAndLeavesNoPartialFile)
     EXPECT_EQ(result.getDetail(), "ZIP_MODULE");
     EXPECT_FALSE(testsupport::fileExists(small + "/notes.txt"));
     EXPECT_FALSE(testsupport::fileExists(small + "/Navi.bin"));
-    ::umount(small.c_str());
 }
 
 TEST_F(Package, RefusesEntriesThatWouldLeaveTheTarget)

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <algorithm>
 #include <atomic>
@@ -480,14 +479,9 @@ TEST_F(DownloadServiceTest, AFullDiskIsOneErrorAndNoDeleteAndRetryLoop)
 {
     // A file system of 96 KiB: the package (about 200 KiB) does not fit.
     QDir().mkpath(QString::fromStdString(mSavePath));
-    QProcess mount;
-    mount.start("mount", {"-t", "tmpfs", "-o", "size=96k", "tmpfs", QString::fromStdString(mSavePath)});
-    if (!mount.waitForFinished(5000) || mount.exitCode() != 0)
+    const testsupport::SmallTmpfs small(mSavePath, "96k");
+    if (!small.mounted())
         GTEST_SKIP() << "cannot mount a small tmpfs here";
-    struct Unmount {
-        std::string path;
-        ~Unmount() { QProcess::execute("umount", {QString::fromStdString(path)}); }
-    } unmount{mSavePath};
 
     auto service = makeService();
     start(*service);
