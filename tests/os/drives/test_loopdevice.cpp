@@ -25,6 +25,17 @@ protected:
         mDrive = testsupport::LoopDrive::forTest(64, testsupport::DriveFormat::Exfat, "TESTSD",
                                                  testsupport::DriveMount::No);
     }
+    // Whether a scan with `options` lists the test's drive as a removable volume.
+    bool scanListsTheDrive(const ScanOptions& options)
+    {
+        std::vector<MountedVolume> volumes;
+        int error = 0;
+        EXPECT_TRUE(scanMountedVolumes(options, volumes, error));
+        for (const auto& v : volumes)
+            if (v.mountPoint == mDrive->mountPoint())
+                return true;
+        return false;
+    }
     std::unique_ptr<testsupport::LoopDrive> mDrive;
 };
 
@@ -107,13 +118,7 @@ TEST_F(LoopDevice, OnlyTheLoopDisksNamedCountAsRemovable)
     for (const auto& c : cases) {
         ScanOptions options;
         options.sysfs.removableLoops = c.named;
-        std::vector<MountedVolume> volumes;
-        int error = 0;
-        ASSERT_TRUE(scanMountedVolumes(options, volumes, error));
-        bool found = false;
-        for (const auto& v : volumes)
-            found = found || v.mountPoint == mDrive->mountPoint();
-        EXPECT_EQ(c.removable, found) << (c.named.empty() ? std::string("none") : c.named.front());
+        EXPECT_EQ(c.removable, scanListsTheDrive(options)) << (c.named.empty() ? std::string("none") : c.named.front());
     }
 }
 
@@ -141,13 +146,7 @@ TEST_F(LoopDevice, OnlyTheLoopDisksWithTheirImageBelowTheFolderCountAsRemovable)
     for (const auto& c : cases) {
         ScanOptions options;
         options.sysfs.removableLoopImagesBelow = c.below;
-        std::vector<MountedVolume> volumes;
-        int error = 0;
-        ASSERT_TRUE(scanMountedVolumes(options, volumes, error));
-        bool found = false;
-        for (const auto& v : volumes)
-            found = found || v.mountPoint == mDrive->mountPoint();
-        EXPECT_EQ(c.removable, found) << "below \"" << c.below << "\"";
+        EXPECT_EQ(c.removable, scanListsTheDrive(options)) << "below \"" << c.below << "\"";
     }
 }
 
