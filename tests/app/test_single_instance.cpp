@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 
 #include "testsupport/TestFiles.h"
+#include "testsupport/ProcessSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(SingleInstance, TakesOverFromADeadInstance)
     {
         Holder first(dir);
         ASSERT_TRUE(first.waitFor("ready"));
-        ::kill(static_cast<pid_t>(first.process().processId()), SIGKILL);
+        testsupport::signalProcess(first.process(), SIGKILL);
         first.process().waitForFinished(5000);
     }
     SingleInstance next(dir, "Orvando");

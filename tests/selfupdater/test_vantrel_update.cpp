@@ -4,6 +4,7 @@
 
 #include "foundation/fileutils/FileUtils.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/ProcessSignal.h"
 
 #include <QElapsedTimer>
 #include <QLockFile>
@@ -234,8 +235,10 @@ TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
                    && run.logText("Vantrel").find("startUnZip:") == std::string::npos)
                 vantrel->waitForFinished(5);
         }
-        if (!vantrel->waitForFinished(static_cast<int>(killAfter))) {
-            ::kill(static_cast<pid_t>(vantrel->processId()), SIGKILL);
+        // A Vantrel that ended on its own while the install was awaited has
+        // nothing left to kill (and waiting for it again answers false).
+        if (vantrel->state() != QProcess::NotRunning && !vantrel->waitForFinished(static_cast<int>(killAfter))) {
+            testsupport::signalProcess(*vantrel, SIGKILL);
             ASSERT_TRUE(vantrel->waitForFinished(60000));
         }
 
@@ -308,7 +311,7 @@ TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
         QThread::msleep(50);
     // The first tuning screen stays until the user ends the program.
     EXPECT_FALSE(vantrel->waitForFinished(1000));
-    ::kill(static_cast<pid_t>(vantrel->processId()), SIGTERM);
+    testsupport::signalProcess(*vantrel, SIGTERM);
     ASSERT_TRUE(vantrel->waitForFinished(60000));
     EXPECT_EQ(vantrel->exitCode(), 0);
     const std::string log = run.logText("Vantrel");

@@ -3,6 +3,7 @@
 #include "app/AppVersion.h"
 #include "os/Process.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/ProcessSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -269,7 +270,7 @@ int Journey::quit()
     if (mProgram && mProgram->state() != QProcess::NotRunning) {
         // What the desktop sends at the end of a session: the program ends
         // as from its own close, with its settings written.
-        ::kill(static_cast<pid_t>(mProgram->processId()), SIGTERM);
+        testsupport::signalProcess(*mProgram, SIGTERM);
         if (!mProgram->waitForFinished(kQuitLimitMs)) {
             mProgram->kill();
             mProgram->waitForFinished(5000);

@@ -3,6 +3,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "os/Process.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/ProcessSignal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -116,7 +117,7 @@ int UpdateRun::runVantrel(const std::vector<std::string>& args, int timeoutMs)
         if (process->waitForFinished(100))
             break;
         if (!answered && logText("Vantrel").find("the notice waits for the user") != std::string::npos) {
-            ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+            testsupport::signalProcess(*process, SIGTERM);
             answered = true;
         }
     }
