@@ -85,8 +85,8 @@ VehicleManager::VehicleManager(HPlatformInterface* platform, SceneController* sc
     , mScene(scene)
     , mUpdateScene(updateScene)
     , mLiveUpdate(liveUpdate)
-    , mQuit([] { QCoreApplication::quit(); })
     , mDoor(std::make_unique<GuiEventDoor>(platform, kVehicleManagerFilter, this, scene))
+    , mQuit([] { QCoreApplication::quit(); })
 {
     mScene->addSceneListener(this);
     mScene->subscribeEvent(VEHICLEM, this);

@@ -139,7 +139,8 @@ CopyFileOps CopyFileOps::real()
     ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress, Flush flush,
                   int& error) {
         ProgressData data{&progress};
-        const std::uint32_t flags = flush == Flush::WithTheDrive ? FileUtils::COPY_FILE_FLUSH_LATER : 0;
+        const std::uint32_t flags = flush == Flush::WithTheDrive
+                                        ? static_cast<std::uint32_t>(FileUtils::COPY_FILE_FLUSH_LATER) : 0u;
         const bool failed = progress || flags != 0
                                 ? FileUtils::copyFileEx(src.c_str(), dst.c_str(), progress ? progressRoutine : nullptr,
                                                         &data, nullptr, flags)

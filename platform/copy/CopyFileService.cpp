@@ -218,7 +218,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
         }
         switch (step) {
         case Step::Source:
-            step = checkSource(file, run, attempt);
+            step = checkSource(file, attempt);
             break;
         case Step::Folder:
             step = makeFolder(file, run, attempt);
@@ -261,7 +261,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
     }
 }
 
-CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, CopyRun& run, int attempt)
+CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, int attempt)
 {
     if (mOps.exists(file.sourcePath))
         return Step::Folder;

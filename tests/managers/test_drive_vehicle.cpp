@@ -181,8 +181,9 @@ TEST_F(DriveVehicle, AfterTheLoginTheDrivesVehicleLeadsOn)
         mScene->setBrandType(0);
         logInAsDriver();
         EXPECT_EQ(c.scene, mScene->getSceneId());
-        if (c.selected)
+        if (c.selected) {
             EXPECT_EQ(c.selected, mScene->selectedVehicle().deviceName);
+        }
         EXPECT_EQ(c.stateValue, match(c.state));
         // The other brands' lists come afterwards; only a match there asks.
         ASSERT_TRUE(managertest::waitFor([this] { return !mVehicles->driveLookupPending(); }));

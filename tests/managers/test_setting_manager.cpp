@@ -156,8 +156,9 @@ TEST_F(Settings, ARegionChangeCarriesTheAgreementsOver)
         EXPECT_EQ(flag(c.afterEurope), ofRegion(kEurope, eKeyOfINI::NaviSoftwareLicenseCheck));
         // The previous region's file keeps its own answers.
         EXPECT_EQ(flag(c.storedKorea), ofRegion(kKorea, eKeyOfINI::TermsAgreeCheck));
-        if (c.afterInUse != c.inUse)
+        if (c.afterInUse != c.inUse) {
             EXPECT_EQ(1, termsSignals);
+        }
     }
 }
 

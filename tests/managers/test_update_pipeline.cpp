@@ -219,8 +219,9 @@ TEST_F(UpdatePipeline, TheDealerDownloadsOneModelAfterTheOther)
             if (state == 2)
                 break;
             ++reports;
-            if (state == lastState)
+            if (state == lastState) {
                 EXPECT_GE(args.at(4).toInt(), lastPercent);
+            }
             lastState = state;
             lastPercent = args.at(4).toInt();
         }

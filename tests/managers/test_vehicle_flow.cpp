@@ -92,8 +92,9 @@ TEST_F(VehicleFlow, AfterTheLogin)
         EXPECT_EQ(c.listed, mScene->vehicleInfoList().size());
         EXPECT_EQ(c.preselected, mScene->selectedVehicle().deviceName);
         EXPECT_EQ(c.stateValue, match(c.state));
-        if (c.scene == scene_STORAGE_PATH)
+        if (c.scene == scene_STORAGE_PATH) {
             EXPECT_EQ("1", common(eKeyOfINI::FirstRunning));
+        }
     }
 }
 
@@ -151,8 +152,9 @@ TEST_F(VehicleFlow, TheSelectedVehiclesChecksBeforeTheUpdate)
         vehicleEvent(907);
         EXPECT_EQ(c.scene, mScene->getSceneId());
         EXPECT_EQ(c.online ? 0 : 1, offline.count());
-        if (c.scene == scene_UPDATE_SAVE_PATH)
+        if (c.scene == scene_UPDATE_SAVE_PATH) {
             EXPECT_EQ(mScene->selectedVehicle().deviceName, common(eKeyOfINI::LastMode));
+        }
     }
     EXPECT_EQ(0, mQuits);
 }

@@ -63,7 +63,8 @@ public:
     QStringList opened(int count) const
     {
         QStringList lines;
-        QTest::qWaitFor([&] {
+        // Fewer than `count` may come: the lines read so far are the answer.
+        (void)QTest::qWaitFor([&] {
             QFile file(mRecord);
             lines = file.open(QIODevice::ReadOnly)
                 ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();

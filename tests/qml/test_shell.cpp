@@ -229,8 +229,9 @@ TEST_F(Shell, TuningStepsThroughEverySceneIdOfTheTable)
         // A scene whose document the program does not hold yet leaves the
         // page below it shown, with its own scene id.
         const QString document = scenetable::documentOf(s.expected, false);
-        if (QFile::exists(QLatin1Char(':') + QUrl(document).path()))
+        if (QFile::exists(QLatin1Char(':') + QUrl(document).path())) {
             EXPECT_EQ(s.expected, scene->getSceneId());
+        }
     }
     const std::pair<int, int> jumps[] = {{87, 99}, {99, 200}, {201, 500}, {501, 40106}, {40107, 50620}, {50623, 50623}};
     for (const auto& [from, to] : jumps) {
@@ -407,8 +408,9 @@ TEST_F(Shell, SignalsOfTheSceneControllerBringTheirScenes)
     const QString asked = QStringLiteral("sceneid [ %1 ]").arg(expected);
     EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
     // While the settings document is not written, no empty layer stays.
-    if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml")))
+    if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml"))) {
         EXPECT_FALSE(stackView()->property("settings").value<QObject*>()->property("visible").toBool());
+    }
 }
 
 // The header shows the region's name beside the globe, whole while the

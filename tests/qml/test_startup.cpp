@@ -81,8 +81,9 @@ TEST_F(Startup, ByRegionAndConsent)
         EXPECT_TRUE(logged(lines, QStringLiteral("page start:  qrc:/qml/") + c.firstPage)) << qPrintable(lines.join('\n'));
         EXPECT_EQ(c.scene >= 0 ? c.scene : 7, scene->getSceneId());
         EXPECT_EQ(c.consentMode, scene->property("nRegionInfoShow").toBool());
-        if (c.popup)
+        if (c.popup) {
             EXPECT_TRUE(logged(lines, QStringLiteral("push:  qrc:/qml/") + c.popup));
+        }
         EXPECT_EQ(c.selectsBrand, logged(lines, QStringLiteral("onSceneState  nState : 4 , 0")));
     }
 }

@@ -106,8 +106,9 @@ TEST(FolderRules, AReadOnlyFolderIsRefused)
     if (QProcess::execute("mount", {"--bind", QString::fromStdString(source), QString::fromStdString(view)}) != 0)
         GTEST_SKIP() << "bind mounts are not available here";
     const int remount = QProcess::execute("mount", {"-o", "remount,ro,bind", QString::fromStdString(view)});
-    if (remount == 0)
+    if (remount == 0) {
         EXPECT_EQ(folderrules::kFolderError, folderrules::checkFolder(view, {}));
+    }
     QProcess::execute("umount", {QString::fromStdString(view)});
     if (remount != 0)
         GTEST_SKIP() << "read-only remount refused";

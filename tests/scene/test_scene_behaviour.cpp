@@ -291,8 +291,9 @@ TEST_F(SceneBehaviour, RegionQuestions)
         setCommon(eKeyOfINI::Region, c.region);
         EXPECT_EQ(c.brandSelection, scene->hasBrandSelection());
         EXPECT_EQ(c.nonMember, scene->isNonMemberRegion());
-        if (c.nonMember)
+        if (c.nonMember) {
             EXPECT_FALSE(scene->isAllowToGuide());
+        }
     }
 }
 

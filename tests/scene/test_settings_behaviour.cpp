@@ -303,6 +303,7 @@ TEST_F(SettingsBehaviour, TheFreeSpaceCheckLeavesTheShortfallWithTheUpdateContro
     EXPECT_TRUE(update->getDealerFreeSize().contains('.'));
     // Nothing needed: no shortfall unless the disk is nearly full.
     const QString before = update->getDealerFreeSize();
-    if (!scene->getHardDiskFreeSize(0))
+    if (!scene->getHardDiskFreeSize(0)) {
         EXPECT_EQ(before, update->getDealerFreeSize());
+    }
 }

@@ -214,8 +214,9 @@ protected:
     void expectMonotonicProgress()
     {
         for (size_t i = 1; i < mProgress.size(); ++i) {
-            if (mProgress[i].first == mProgress[i - 1].first)
+            if (mProgress[i].first == mProgress[i - 1].first) {
                 EXPECT_GE(mProgress[i].second, mProgress[i - 1].second) << "status " << mProgress[i].first;
+            }
         }
     }
 

@@ -87,7 +87,8 @@ TEST(Sysfs, PartitionReadsItsDiskAttributes)
     const std::string card = sys.disk("mmcblk0", 179, 0, false, true, 0);
     sys.partition(card, "mmcblk0p1", 179, 1);
 
-    SysfsOptions options{sys.root(), false};
+    SysfsOptions options;
+    options.root = sys.root();
     BlockAttributes a;
     ASSERT_TRUE(readBlockAttributes(options, 8, 17, a));
     EXPECT_EQ(a.name, "sdb1");

@@ -132,10 +132,12 @@ TEST(Zip64, SmallArchivesReadAsOneFileAndAsSplitSets)
         } else {
             ASSERT_TRUE(hasZip64End(zip));
         }
-        if (c.byteSplit > 0)
+        if (c.byteSplit > 0) {
             ASSERT_TRUE(byteSplit(zip, c.byteSplit));
-        if (c.byteSplit > 0 || *c.infoZipSplit)
+        }
+        if (c.byteSplit > 0 || *c.infoZipSplit) {
             ASSERT_TRUE(testsupport::fileExists(dir + "/pkg.z01"));
+        }
         const auto entries = readAll(zip);
         ASSERT_EQ(entries.size(), files.size());
         for (const std::string& f : files) {

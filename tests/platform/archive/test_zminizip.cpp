@@ -100,8 +100,9 @@ struct Package : ::testing::Test {
         makeDirs(folder);
         archive = folder + "pkg.zip";
         ASSERT_TRUE(pyZip(archive, src, files));
-        if (volumes > 1)
+        if (volumes > 1) {
             ASSERT_TRUE(byteSplit(archive, volumes));
+        }
     }
 
     DownloadErrorInfo unzip(Recorder& recorder)
@@ -136,8 +137,9 @@ TEST_F(Package, UnpacksAndReportsStartProgressFinish)
     // The archive holds more than the entry the total was taken from: no
     // event reports more bytes than its total.
     for (const auto& e : recorder.events)
-        if (e.state == ArchiveStateFinish)
+        if (e.state == ArchiveStateFinish) {
             EXPECT_LE(e.bytes, e.total);
+        }
     EXPECT_EQ(recorder.events.back().total, written);
     EXPECT_TRUE(testsupport::fileExists(archive));
     // Nothing but the package's files is left in the folder.
@@ -250,11 +252,13 @@ TEST_F(Package, FailuresReportTheirStateAndRemoveTheRightFiles)
         EXPECT_EQ(result.getState(), c.state);
         EXPECT_EQ(result.getDetail(), c.detail);
         EXPECT_EQ(testsupport::fileExists(folder + "pkg.zip"), !c.volumesRemoved);
-        if (name != "damaged stored data")
+        if (name != "damaged stored data") {
             EXPECT_EQ(testsupport::fileExists(folder + "pkg.z01"), !c.volumesRemoved);
+        }
         const std::string named = folder + (name == "damaged deflate stream" ? "notes.txt" : "Navi.bin");
-        if (name != "garbage file")
+        if (name != "garbage file") {
             EXPECT_EQ(testsupport::fileExists(named), !c.namedFileRemoved);
+        }
         EXPECT_EQ(recorder.states().front(), ArchiveStateStarted);
         for (int s : recorder.states())
             EXPECT_NE(s, ArchiveStateFinish);
@@ -322,8 +326,9 @@ TEST_F(Package, AnArchiveThatFailsToOpenIsTriedAgainAfterThePauseOfItsTimings)
         timings.openRetryPause = p;
         timings.pause = [&](milliseconds delay) {
             pauses.push_back(delay);
-            if (pauses.size() == c.backAtPause)
+            if (pauses.size() == c.backAtPause) {
                 EXPECT_EQ(std::rename(away.c_str(), archive.c_str()), 0);
+            }
         };
         Recorder recorder;
         Zminizip wrapper(timings);
@@ -394,8 +399,9 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
         const std::string target = testsupport::makeTempDir("target") + "/";
         const std::string zip = target + "pkg.zip";
         ASSERT_EQ(python(script, {zip, kind, outside}), 0);
-        if (kind == "planted")
+        if (kind == "planted") {
             ASSERT_EQ(::symlink(outside.c_str(), (target + "planted").c_str()), 0);
+        }
         Zminizip wrapper;
         Recorder recorder;
         const DownloadErrorInfo result = wrapper.startUnZip(zip, target, recorder.callback(), 0, inf);

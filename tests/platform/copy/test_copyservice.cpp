@@ -342,8 +342,9 @@ TEST_F(CopyServiceTest, BadFilesFoundByTheCheckAreReportedOnceAndCopiedAgainAfte
     int rounds = 0;
     verify = [&](journalchecks::CopyRequeue& requeue) {
         requeue.clear();
-        if (rounds++ == 0)
+        if (rounds++ == 0) {
             EXPECT_TRUE(requeue.push("/src/a.bin", "/drive/a.bin", 4, 0));
+        }
         return CopyService::Host::Verify::Checked;
     };
     auto service = start();

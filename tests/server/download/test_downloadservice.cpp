@@ -261,8 +261,9 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
         // The entries download side by side: one whose files all arrived
         // before the error stopped the run is complete, the failing one never.
         for (const StateEvent& event : mListener.states())
-            if (event.state == UpdateStateDownloadComplete)
+            if (event.state == UpdateStateDownloadComplete) {
                 EXPECT_NE(event.received, c.entry);
+            }
     }
 }
 
