@@ -139,6 +139,7 @@ void UpdateManager::startDownload()
     mMark = Mark::None;
     mStep = Step::None;
     mUnpackings.clear();
+    mFinishAfterUnpacking = false;
     mPendingInner.clear();
     std::string folder;
     mPlatform->getQebINI(toInt(eKeyOfINI::StorageFolder), folder, IniSection::COMMON);
@@ -186,6 +187,7 @@ void UpdateManager::abortUpdate()
     stopDownloadThreads();
     mPlatform->requestUnZipArchivedFinish();
     mUnpackings.clear();
+    mFinishAfterUnpacking = false;
 }
 
 // ---- page events -------------------------------------------------------------------------
@@ -203,6 +205,7 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
             stopDownloadThreads();
             mPlatform->requestUnZipArchivedFinish();
             mUnpackings.clear();
+            mFinishAfterUnpacking = false;
         } else if (page == scene_UPDATE_DOWNLOAD) {
             mPlatform->requestPauseFileCopy();
         }

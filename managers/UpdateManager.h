@@ -83,6 +83,9 @@ private:
     void startDownload();
     void stopDownloadThreads();
     void abortUpdate();
+    bool dealerRun() const;
+    // The copy check has ended: the update is complete.
+    void copyFinished(bool dealer);
     void downloadFinished();
     void showOnce(int scene);
     // The bytes of all files of every description of the update.
@@ -146,6 +149,8 @@ private:
         int pass = 1;
     };
     std::deque<Unpacking> mUnpackings;
+    // The copy ended while an unpacking's end was still to come.
+    bool mFinishAfterUnpacking = false;
     // Onto a drive: the double-compressed packages (description, entry)
     // not yet unpacked, and the size the copy service holds for each until
     // its inner files are known.

@@ -39,8 +39,7 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     // After an abort the service's late reports change nothing.
     if (mAborted)
         return;
-    // The dealer's run, also while a notice covers the dealer page.
-    const bool dealer = isDealerScene(mScene->getSceneId()) || mUpdateScene->getDealerModeJoin();
+    const bool dealer = dealerRun();
     switch (state) {
     case UpdateStateDownloadCalcDatas:
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
@@ -84,9 +83,14 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
                                                   speed, std::max(progress, mLastProgress), remainTime);
         break;
     case FileCopyStateFinish:
-        if (!dealer)
-            mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY_DONE);
-        downloadFinished();
+        // The copy check counts the unpacked bytes as they come, so it can
+        // end before the end of the last unpacking has been handled here:
+        // the update is complete once that end is in the journal.
+        if (!mUnpackings.empty()) {
+            mFinishAfterUnpacking = true;
+            break;
+        }
+        copyFinished(dealer);
         break;
     default:
         break;
@@ -109,6 +113,20 @@ void UpdateManager::reportProgress(Step step, std::uint64_t doneMiB, std::uint64
     mUpdateScene->setDownloadSpeed(speedMiB);
     if (remain >= 0)
         mUpdateScene->setDownRemainTime(remain);
+}
+
+bool UpdateManager::dealerRun() const
+{
+    // Also while a notice covers the dealer page.
+    return isDealerScene(mScene->getSceneId()) || mUpdateScene->getDealerModeJoin();
+}
+
+void UpdateManager::copyFinished(bool dealer)
+{
+    mFinishAfterUnpacking = false;
+    if (!dealer)
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY_DONE);
+    downloadFinished();
 }
 
 void UpdateManager::downloadFinished()
@@ -165,8 +183,11 @@ void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& un
     // The unpacked bytes reached the download service's counter on the
     // archive service's thread (the event door).
     IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
-    if (state == ArchiveStateFinish && !mAborted)
-        unpackFinished(index, unzippedBytes, totalBytes);
+    if (state != ArchiveStateFinish || mAborted)
+        return;
+    unpackFinished(index, unzippedBytes, totalBytes);
+    if (mFinishAfterUnpacking && mUnpackings.empty())
+        copyFinished(dealerRun());
 }
 
 std::optional<std::string> UpdateManager::entryFolder(const INFFileData& inf, int index) const

@@ -7,6 +7,8 @@
 // and a start after the program was ended in the middle of the update.
 #include "support/PipelineRig.h"
 
+#include "events/HDownloadState.h"
+#include "platform/archive/ArchiveService.h"
 #include "server/download/DownloadHost.h"
 #include "server/download/DownloadService.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <sstream>
+#include <thread>
 
 using namespace sceneid;
 using pipelinetest::filesNamed;
@@ -33,6 +36,24 @@ std::vector<std::string> linesOf(const std::string& path)
         lines.push_back(line);
     return lines;
 }
+
+// Hands the archive service's events on to the facade, each unpacking's end
+// late: the unpacked bytes are counted, and the hard disk's copy check can
+// end, before the end of the last unpacking reaches the managers.
+class LateUnpackEnds : public IHPlatformListener {
+public:
+    explicit LateUnpackEnds(IHPlatformListener* facade) : mFacade(facade) {}
+    void onFileArchiveState(int& state, int& index, std::uint64_t& unzipped, std::uint64_t& total) override
+    {
+        if (state == ArchiveStateFinish)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        mFacade->onFileArchiveState(state, index, unzipped, total);
+    }
+    void onFileArchiveError(DownloadErrorInfo& error) override { mFacade->onFileArchiveError(error); }
+
+private:
+    IHPlatformListener* mFacade;
+};
 
 } // namespace
 
@@ -151,6 +172,32 @@ TEST_F(TwoDescriptions, BothGoOntoTheHardDisk)
             EXPECT_EQ("HEAD", request["method"]) << volume["url"];
     }
     expectJournalComplete("LM_CORVO_DATA", true);
+}
+
+// The update is complete only once each unpacking's end is in its journal,
+// however late that end comes: a program closed at the completion scene
+// must not find a journal that says the package is not unpacked.
+TEST_F(TwoDescriptions, TheCompletionWaitsForTheLastUnpackingsEnd)
+{
+    // The fixture's service factory keeps the listener as long as the
+    // services it makes.
+    auto late = std::make_shared<std::unique_ptr<LateUnpackEnds>>();
+    mAdjustServices = [late](HPlatformInterface::Services& services) {
+        services.archive = [late](HPlatformInterface* facade) {
+            *late = std::make_unique<LateUnpackEnds>(facade);
+            return std::make_unique<ArchiveService>(late->get(), [facade](std::int64_t bytes) {
+                facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
+            });
+        };
+    };
+    stopServices();
+    start(true);
+    ASSERT_NO_FATAL_FAILURE(selectNavi12(0));
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE, 120000));
+    expectJournalComplete("LM_CORVO_NAV", false);
+    expectJournalComplete("LM_CORVO_DATA", true);
+    EXPECT_EQ(10, mUpdateScene->getUpdateStatus());
 }
 
 TEST_F(TwoDescriptions, BothGoOntoALoopDrive)
