@@ -3,11 +3,13 @@
 // same disk, in alternating rounds (the page cache dropped before each when
 // running as root). Prints min/median/max of both sides and of the ratio
 // service / curl (lower is better), the service's peak memory, and the
-// machine's load averages before and after the rounds.
+// machine's load averages before and after the rounds. The service's memory
+// is printed next to the limit it must stay under whatever the package.
 //
 //   bench_download [MiB per file] [files] [rounds, default 5]
 //
-// Without sizes it measures 8 x 64 MiB and 1 x 1024 MiB.
+// Without sizes it measures 8 x 64 MiB, 1 x 1024 MiB and, for the memory of
+// more transfers than workers, two 64 MiB files per core.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -37,6 +39,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The most the download may hold in memory, whatever the package.
+constexpr double kMemoryLimitMiB = 64.0;
 
 class DoneListener : public IHPlatformListener {
 public:
@@ -191,9 +196,11 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
                                                                        : ", page cache NOT dropped (not root)");
     result.print(title.c_str());
     std::printf("   load average before the rounds %s, after them %s\n", loadBefore.c_str(), loadAverages().c_str());
-    std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB, at most %.1f MiB above the resident size "
-                "before its round (%.1f MiB before the first)\n",
-                serviceKiB / 1024.0, growthKiB / 1024.0, baseKiB / 1024.0);
+    const double peakMiB = serviceKiB / 1024.0;
+    std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB of at most %.0f MiB (%s), at most %.1f MiB "
+                "above the resident size before its round (%.1f MiB before the first)\n",
+                peakMiB, kMemoryLimitMiB, peakMiB < kMemoryLimitMiB ? "within" : "OVER", growthKiB / 1024.0,
+                baseKiB / 1024.0);
     return true;
 }
 
@@ -213,6 +220,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
     if (argc > 2)
         return measure(root, std::atoll(argv[1]), std::atoi(argv[2]), rounds) ? 0 : 1;
-    const bool ok = measure(root, 64, 8, rounds) && measure(root, 1024, 1, rounds);
+    const bool ok = measure(root, 64, 8, rounds) && measure(root, 1024, 1, rounds)
+        && measure(root, 64, 2 * static_cast<int>(bench::cores()), rounds);
     return ok ? 0 : 1;
 }

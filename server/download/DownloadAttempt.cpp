@@ -25,9 +25,6 @@
 
 namespace {
 
-// The most one read of a transfer takes from the connection.
-constexpr long kReceiveBufferBytes = 256 * 1024;
-
 // The digits (and "-") of a header value as a number; false when there are
 // none, or the value is negative or does not fit.
 bool readLength(const std::string& value, std::int64_t& out)
@@ -297,8 +294,9 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
 {
     const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
     mbCalculating = false;
-    // Two pieces of half the buffer each: one arrives while the other is written.
-    Attempt attempt(file, std::max<std::size_t>(mTimings.writeBufferBytes / 2, 1));
+    // Two pieces, their size the run's share of the buffer budget: one
+    // arrives while the other is written.
+    Attempt attempt(file, mTransferBuffers.pieceBytes);
     attempt.expected = expected;
     attempt.have = have;
     // The answer's length, from whichever callback sees it first.
@@ -339,7 +337,7 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         return !mbStopped.load();
     });
     // Fewer, larger reads; a full piece is handed on at once.
-    session.setReceiveBufferBytes(kReceiveBufferBytes);
+    session.setReceiveBufferBytes(static_cast<long>(mTransferBuffers.receiveBytes));
     session.setWriteCallback([&](const char* data, size_t size) {
         // A piece may fill before the first progress report.
         noteAnswer(session.answerLength());

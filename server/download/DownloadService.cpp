@@ -248,6 +248,12 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     if (selectedDiskType != 0)
         threads = std::max(mThreadCount, static_cast<int>(std::thread::hardware_concurrency()));
     logPrint(LOG_INFO, tag, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
+    // No more transfers run at once than there are workers or files.
+    const int transfers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads),
+                                                                 std::max<std::size_t>(mDownloadFileList.size(), 1)));
+    mTransferBuffers = TransferBuffers::share(mTimings.writeBudgetBytes, mTimings.writeBufferBytes / 2, transfers);
+    logPrint(LOG_INFO, tag, "transfers at once: %d, pieces of %zu bytes, reads of %zu bytes", transfers,
+             mTransferBuffers.pieceBytes, mTransferBuffers.receiveBytes);
     {
         std::lock_guard<std::mutex> poolLock(mPoolMutex);
         logPrint(LOG_INFO, tag, "hardware_concurrency()= [%d], download threads: [%d]",

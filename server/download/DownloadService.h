@@ -30,6 +30,7 @@
 #include "server/download/DownloadFile.h"
 #include "server/download/DownloadHost.h"
 #include "server/download/DownloadRun.h"
+#include "server/download/TransferBuffers.h"
 #include "server/inf/PackageSnapshot.h"
 
 class Handler;
@@ -236,6 +237,9 @@ private:
     std::condition_variable mPoolCondition;
     mutable std::mutex mPoolMutex;
     std::vector<DownloadFile> mDownloadFileList; // built at a start, queued once the run begins
+    // The buffers of each transfer of the run, set at its start before the
+    // workers begin.
+    TransferBuffers mTransferBuffers;
 
     // --- the run: its phase, counters and clock -----------------------------------
     std::mutex mServiceMutex; // start, stop and destruction

@@ -1,6 +1,6 @@
 // The download service against a production HTTP server: nginx's HEAD,
-// Range and 206 answers, a stop half way and the resume, and the low-speed
-// abort under limit_rate.
+// Range and 206 answers, the smallest share of the buffer budget, a stop half
+// way and the resume, and the low-speed abort under limit_rate.
 #include "server/download/support/NginxServer.h"
 #include "server/download/support/PackageMaker.h"
 #include "server/download/support/RecordingListener.h"
@@ -135,6 +135,23 @@ TEST_F(NginxDownloadTest, HeadRangeAndPartialAnswersOfNginx)
         EXPECT_EQ(list[0].range, "bytes=0-");
         EXPECT_EQ(list[0].status, 206);
     }
+}
+
+// One worker per core and no buffer budget to share: every transfer writes
+// pieces of the smallest size, many to a file and smaller than what one read
+// of the connection could bring, and each file still arrives whole, its CRC
+// streamed across all of its pieces.
+TEST_F(NginxDownloadTest, SmallestPiecesStillDeliverEveryFileWhole)
+{
+    DownloadTimings t = timings();
+    t.writeBudgetBytes = 0;
+    auto service = makeService({file("small.bin"), file("large.bin"), file("crawl.bin")}, "", t);
+    int type = 1;
+    service->startDownloadThreadFunction(type);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 30000));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    for (const char* name : {"small.bin", "large.bin", "crawl.bin"})
+        EXPECT_EQ(testsupport::readFile(localPath(name)), served(name)) << name;
 }
 
 TEST_F(NginxDownloadTest, StopHalfWayThenStartAgainTransfersOnlyTheRest)
