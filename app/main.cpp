@@ -10,6 +10,7 @@
 #include "app/StartupDecision.h"
 #include "app/TerminationSignal.h"
 #include "app/UiProbe.h"
+#include "app/WebPageTrust.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "managers/AutoTestManager.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
 
     AppEngine* engine = AppEngine::getInstance();
     engine->initialize(&application);
+    // Before any window, so before the first web view loads a page.
+    trustDeploymentCaForWebPages();
 
     logPrint(LOG_INFO, "main", "Orvando main start");
     logPrint(LOG_INFO, "main", "application version: %s", kAppVersion);

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 using testsupport::LocalServerTest;
 
@@ -57,7 +59,51 @@ TEST_F(UpdateServerTest, SamplePackageMatchesItsInf)
 
 TEST_F(UpdateServerTest, NothingOutsideTheDataFolder)
 {
-    for (const char* path : {"/pkg/../server.json", "/pkg/%2e%2e/server.json", "/inf/..%2fserver.json", "/server.json"})
+    for (const char* path : {"/pkg/../server.json", "/pkg/%2e%2e/server.json", "/inf/..%2fserver.json", "/server.json",
+                             "/%2e%2e/%2e%2e/systemGuide/v2/server.json", "/KR/KO/systemGuide/v2/..%2f..%2f..%2fserver.json"})
+        EXPECT_EQ(fetch(url(path)).status, 404) << path;
+}
+
+// Every platform a sample vehicle has gets a system guide page in each
+// region and site language the guide covers: an HTML page with its title
+// and a picture the server serves too. Other addresses find nothing.
+TEST_F(UpdateServerTest, SystemGuidePageForEveryPlatformOfTheSample)
+{
+    std::ifstream packageIn(updateserver::sampleDataDir() + "/package.json");
+    const nlohmann::json pages = nlohmann::json::parse(packageIn)["guide"];
+    std::ifstream serverIn(updateserver::sampleDataDir() + "/server.json");
+    const nlohmann::json vehicles = nlohmann::json::parse(serverIn)["vehicles"];
+    ASSERT_FALSE(pages.empty());
+
+    std::map<std::string, std::string> titles;  // address -> title
+    std::set<std::string> siteLanguages;        // "/KR/KO"
+    for (const auto& page : pages) {
+        const std::string path = page["path"];
+        titles[path] = page["title"];
+        siteLanguages.insert(path.substr(0, path.find("/systemGuide/")));
+    }
+    for (const std::string& prefix : siteLanguages)
+        for (const auto& vehicle : vehicles)
+            EXPECT_EQ(titles.count(prefix + "/systemGuide/v2/" + vehicle["platform"].get<std::string>()), 1u)
+                << prefix << " has no page for " << vehicle["platform"];
+
+    for (const auto& [path, title] : titles) {
+        SCOPED_TRACE(path);
+        const http::Response page = fetch(url(path));
+        ASSERT_EQ(page.status, 200);
+        EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+        EXPECT_NE(page.body.find("<title>" + title + "</title>"), std::string::npos);
+        const size_t src = page.body.find("src=\"/img/guide/");
+        ASSERT_NE(src, std::string::npos);
+        const std::string picturePath = page.body.substr(src + 5, page.body.find('"', src + 5) - src - 5);
+        const http::Response picture = fetch(url(picturePath));
+        EXPECT_EQ(picture.status, 200) << picturePath;
+        EXPECT_EQ(picture.header("Content-Type"), "image/svg+xml");
+        EXPECT_EQ(picture.body.rfind("<svg", 0), 0u);
+    }
+
+    for (const char* path : {"/KR/KO/systemGuide/v2/nothing", "/KR/XX/systemGuide/v2/gen5w", "/XX/KO/systemGuide/v2/gen5w",
+                             "/KR/KO/systemGuide/v1/gen5w", "/guide/KR/KO/gen5w.html"})
         EXPECT_EQ(fetch(url(path)).status, 404) << path;
 }
 

@@ -189,6 +189,8 @@ void UpdateServer::installRoutes()
           [this](const httplib::Request& req, httplib::Response& res) { onNotice(req, res); });
     s.Post("/offlinevcrm/data.do", [this](const httplib::Request& req, httplib::Response& res) { onUpload(req, res); });
     s.Get(R"(/(inf|img|pkg|UPDATE_PROGRAM_DOWNLOAD)/.*)", [this](const httplib::Request& req, httplib::Response& res) { onFile(req, res); });
+    s.Get(R"(/([^/]+)/([^/]+)/systemGuide/v2/([^/]+))",
+          [this](const httplib::Request& req, httplib::Response& res) { onSystemGuide(req, res); });
 }
 
 bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& res)
@@ -423,8 +425,26 @@ void UpdateServer::onFile(const httplib::Request& req, httplib::Response& res)
         for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at))
             bytes.replace(at, marker.size(), origin(req));
     }
-    const char* type = endsWith(path, ".png") ? "image/png" : "application/octet-stream";
+    const char* type = endsWith(path, ".png")   ? "image/png"
+                     : endsWith(path, ".svg") ? "image/svg+xml"
+                                              : "application/octet-stream";
     res.set_content(bytes, type);
+}
+
+void UpdateServer::onSystemGuide(const httplib::Request& req, httplib::Response& res)
+{
+    // files/guide/<region>/<language>/<platform>.html; the components are
+    // checked as any file path's.
+    const std::string path = filePathFor(mData.dataDir(), "/guide/" + std::string(req.matches[1]) + "/"
+                                                              + std::string(req.matches[2]) + "/"
+                                                              + std::string(req.matches[3]));
+    std::string bytes;
+    if (path.empty() || !readWhole(path + ".html", bytes)) {
+        res.status = 404;
+        res.set_content("not found", kText);
+        return;
+    }
+    res.set_content(bytes, "text/html; charset=utf-8");
 }
 
 } // namespace updateserver

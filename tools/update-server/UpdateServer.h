@@ -1,6 +1,7 @@
 #pragma once
 // The local update server: the update server's API, the vehicle-data
-// upload and the package, INF and image files of a data folder, over HTTPS
+// upload, the package, INF and image files of a data folder and its system
+// guide pages, over HTTPS
 // (or plain http, to play a host that offers no TLS) on 127.0.0.1 only.
 #include "FaultSwitch.h"
 #include "RequestJournal.h"
@@ -63,6 +64,8 @@ private:
     void onNotice(const httplib::Request& req, httplib::Response& res);
     void onUpload(const httplib::Request& req, httplib::Response& res);
     void onFile(const httplib::Request& req, httplib::Response& res);
+    // The system guide page of a region, site language and platform key.
+    void onSystemGuide(const httplib::Request& req, httplib::Response& res);
 
     ServerOptions mOptions;
     ServerData mData;
