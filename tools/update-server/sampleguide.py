@@ -72,6 +72,9 @@ def picture(platform):
 def page(text, key, platform, language_tag):
     """The guide page of one platform in one language."""
     steps = "\n".join("<li>%s</li>" % _escape(step) for step in text["steps"])
+    caption = ""
+    if platform["label"]:
+        caption = '<p class="platform">%s: %s</p>' % (_escape(text["platform"]), _escape(platform["label"]))
     return """<!DOCTYPE html>
 <html lang="%(lang)s">
 <head>
@@ -84,7 +87,7 @@ def page(text, key, platform, language_tag):
 <figure><img src="/img/guide/%(key)s.svg" width="240" height="180" alt=""></figure>
 <section>
 <h1>%(title)s</h1>
-<p class="platform">%(platformCaption)s: %(platform)s</p>
+%(caption)s
 <p class="intro">%(intro)s</p>
 <ol>
 %(steps)s
@@ -95,7 +98,7 @@ def page(text, key, platform, language_tag):
 </body>
 </html>
 """ % {"lang": _escape(language_tag), "title": _escape(text["title"]), "style": PAGE_STYLE,
-       "key": _escape(key), "platformCaption": _escape(text["platform"]), "platform": _escape(platform["label"]),
+       "key": _escape(key), "caption": caption,
        "intro": _escape(text["intro"]), "steps": steps, "note": _escape(text["note"])}
 
 
