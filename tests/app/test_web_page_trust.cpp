@@ -75,7 +75,7 @@ TEST_F(WebPageTrustTest, GuidePageLoadsOnlyWithTheServersCa)
     };
     const Case cases[] = {
         {"the server's CA", sCerts.caFile, true},
-        {"another CA", other.caFile, false},
+        {"another CA of the same name", other.caFile, false},
         {"no CA file", "", false},
     };
     for (const Case& c : cases) {
@@ -83,14 +83,14 @@ TEST_F(WebPageTrustTest, GuidePageLoadsOnlyWithTheServersCa)
         const QJsonObject seen = probe(url(path), c.caFile);
         ASSERT_FALSE(seen.value("status").toString().isEmpty()) << "the page load never ended";
         EXPECT_EQ(seen.value("trusted").toInt(), c.caFile.empty() ? 0 : 1);
-        EXPECT_EQ(seen.value("trustError").toString(), QString());
+        EXPECT_EQ(seen.value("trustError").toString().toStdString(), "");
         if (c.loads) {
-            EXPECT_EQ(seen.value("status").toString(), QStringLiteral("loaded"));
+            EXPECT_EQ(seen.value("status").toString().toStdString(), "loaded");
             EXPECT_EQ(seen.value("title").toString().toStdString(), title);
             EXPECT_EQ(seen.value("pictures").toInt(), 1) << "the page's picture did not load";
             EXPECT_FALSE(seen.value("certificateError").toBool());
         } else {
-            EXPECT_EQ(seen.value("status").toString(), QStringLiteral("failed"));
+            EXPECT_EQ(seen.value("status").toString().toStdString(), "failed");
             EXPECT_TRUE(seen.value("certificateError").toBool());
         }
     }
