@@ -1,7 +1,8 @@
 // Faults as a user meets them, driven from outside with the pointer: the
 // update server gone in the middle of the download and back again, the SD
 // card pulled while the update goes onto it and put back, and the user
-// stopping the update with its confirmation. A package of some MiB comes
+// stopping the update with its confirmation (the download page showing the
+// device's system guide meanwhile). A package of some MiB comes
 // over a narrow line, so that the download lasts while each happens.
 #include "journeys/support/Journey.h"
 #include "os/drives/support/LoopDrive.h"
@@ -17,6 +18,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -300,6 +302,16 @@ TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
     startSlowDownload(j, 16, 200);
     if (HasFatalFailure())
         return;
+    // Above the progress, the system guide of the vehicle's device comes
+    // from the server in place of the vehicle panel, its picture with it.
+    EXPECT_TRUE(j.waitShown("webView", 120000).found) << j.shownNames() << j.logTail();
+    EXPECT_FALSE(j.now("main_download_fail").found);
+    for (const char* path : {"/KR/KO/systemGuide/v2/gen5w", "/img/guide/gen5w.svg"}) {
+        const auto fetched = j.server().requestsTo(path);
+        EXPECT_TRUE(std::any_of(fetched.begin(), fetched.end(), [](const nlohmann::json& r) {
+            return r.value("method", std::string()) == "GET" && r.value("status", 0) == 200;
+        })) << path;
+    }
     j.shot("downloading");
 
     // Pause, then Cancel on the paused page: the question comes first.
