@@ -11,7 +11,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslCertificate>
+
+#include <sys/stat.h>
 
 #include <mutex>
 #include <vector>
@@ -32,9 +35,13 @@ bool ensureNssOpen(std::string& error)
 {
     if (NSS_IsInitialized())
         return true;
-    const QString folder = QDir::homePath() + QStringLiteral("/.pki/nssdb");
-    if (QDir().mkpath(folder)
-        && NSS_InitReadWrite(QByteArray("sql:" + QFile::encodeName(folder)).constData()) == SECSuccess)
+    // Made for the user alone where missing, as the engine makes it.
+    const QByteArray parent = QFile::encodeName(QDir::homePath() + QStringLiteral("/.pki"));
+    const QByteArray folder = parent + "/nssdb";
+    for (const QByteArray& path : {parent, folder})
+        ::mkdir(path.constData(), 0700);
+    if (QFileInfo(QFile::decodeName(folder)).isDir()
+        && NSS_InitReadWrite(QByteArray("sql:" + folder).constData()) == SECSuccess)
         return true;
     if (NSS_NoDB_Init(nullptr) == SECSuccess)
         return true;

@@ -6,8 +6,8 @@
 // that CA; trustCaFileForWebPages adds the file's certificates to NSS for
 // this process only, as temporary CAs trusted for TLS servers, so that the
 // web views accept those servers as the transfers do. Verification stays on
-// for every page: nothing else becomes trusted, nothing is written to the
-// user's certificate database, and a certificate the user's database holds
+// for every page: nothing else becomes trusted, no certificate is stored in
+// the user's certificate database, and a certificate that database holds
 // already keeps the trust the user gave it.
 #include <string>
 

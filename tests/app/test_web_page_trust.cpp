@@ -9,6 +9,8 @@
 #include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -94,6 +96,12 @@ TEST_F(WebPageTrustTest, GuidePageLoadsOnlyWithTheServersCa)
             EXPECT_TRUE(seen.value("certificateError").toBool());
         }
     }
+    // The user's certificate database, made where it was missing, is the
+    // user's alone.
+    const QFileInfo database(QDir::homePath() + QStringLiteral("/.pki/nssdb"));
+    ASSERT_TRUE(database.isDir());
+    EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner,
+              database.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
 }
 
 TEST(WebPageTrust, UnusableCaFileAddsNothingAndSaysWhy)
