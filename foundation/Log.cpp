@@ -11,9 +11,19 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,13 +34,6 @@ const char* const kStampPattern = "yyyy_MM_dd-hh'.log'";
 std::atomic<bool> gDebugLogEnable{false};
 std::atomic<bool> gFirstWrite{true};
 std::atomic<bool> gVantrelStyle{false};
-
-// One lock over both writers: they append to the same hourly file.
-std::mutex& writeMutex()
-{
-    static std::mutex m;
-    return m;
-}
 
 std::mutex gDirMutex;
 QString gLogDir;
@@ -51,34 +54,216 @@ bool usableDir(const QString& dir)
     return info.isDir() && info.isWritable();
 }
 
+void pruneLogs(const QString& folder, int days, const QDateTime& now);
+
 QString applicationName()
 {
     QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Orvando") : name;
 }
 
-// Appends one line to the hourly file. When the folder cannot take it, the
-// per-user fallback folder is tried; a later line tries again, so a passing
-// failure never loses the log for good.
-bool appendLine(const QDateTime& when, const QByteArray& line)
-{
-    QString dir = logDirPath();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QDir().mkpath(dir);
-        QFile file(dir + "/" + logFileName(when));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            const bool ok = file.write(line) == line.size();
-            file.close();
-            return ok;
+// One line on its way to its file: the folder and hourly name are fixed
+// when the line is made, so a folder changed later takes only later lines.
+struct PendingLine {
+    QString dir;
+    QString fileName;
+    QByteArray bytes;
+    QDateTime when;
+    // Vantrel: the debug-channel text, shown once the line reached its file.
+    QString echo;
+    // The process's first Orvando line: old files of the folder go first.
+    bool prune = false;
+};
+
+// The log's own writer thread. Whoever logs only queues the line, so no
+// thread (the GUI thread least of all) waits for the disk or for another
+// thread's write; the writer keeps the current hourly file open and
+// appends the lines in the order they were queued. A caller waits only
+// while the queue is full (nothing is dropped), or for a fatal line to be
+// written. At exit the queue is written out; lines logged after that are
+// written by their caller.
+class LineWriter {
+public:
+    void push(PendingLine line, bool waitWritten)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mStopped) {
+            write(line);
+            return;
         }
-        const QString fallback = fallbackLogDir();
-        if (dir == fallback || gVantrelStyle.load())
-            break;
-        dir = fallback;
-        std::lock_guard<std::mutex> lock(gDirMutex);
-        gLogDir = fallback;
+        if (!mThread.joinable()) {
+            mThread = std::thread([this] { run(); });
+            std::atexit(stopAtExit);
+            std::at_quick_exit(stopAtExit);
+        }
+        mSpace.wait(lock, [this] { return mQueuedBytes < kQueueLimit || mStopped; });
+        if (mStopped) {
+            write(line);
+            return;
+        }
+        mQueuedBytes += line.bytes.size();
+        mQueue.push_back(std::move(line));
+        const std::uint64_t ticket = ++mPushed;
+        mWake.notify_one();
+        if (waitWritten)
+            mDone.wait(lock, [this, ticket] { return mWritten >= ticket || mStopped; });
     }
-    return false;
+
+    void flush()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        const std::uint64_t ticket = mPushed;
+        mDone.wait(lock, [this, ticket] { return mWritten >= ticket || mStopped; });
+    }
+
+    void stop()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mStopping = true;
+        mWake.notify_one();
+        if (!mThread.joinable() || mThread.get_id() == std::this_thread::get_id())
+            return;
+        lock.unlock();
+        mThread.join();
+    }
+
+private:
+    static constexpr std::size_t kQueueLimit = 4u << 20;
+
+    static void stopAtExit();
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mWake.wait(lock, [this] { return !mQueue.empty() || mStopping; });
+            if (mQueue.empty()) {
+                // Drained at exit: from now on each caller writes its own line.
+                mStopped = true;
+                mSpace.notify_all();
+                mDone.notify_all();
+                return;
+            }
+            std::deque<PendingLine> batch;
+            batch.swap(mQueue);
+            mQueuedBytes = 0;
+            mSpace.notify_all();
+            lock.unlock();
+            for (const PendingLine& line : batch)
+                write(line);
+            lock.lock();
+            mWritten += batch.size();
+            mDone.notify_all();
+        }
+    }
+
+    // On the writer thread, or on the caller's once the writer has ended.
+    void write(const PendingLine& line)
+    {
+        if (line.prune)
+            pruneLogs(line.dir, 3, line.when);
+        if (append(line) && !line.echo.isEmpty())
+            qDebug().noquote() << line.echo;
+    }
+
+    // Appends to the hourly file. When the folder cannot take it, Orvando
+    // tries the per-user fallback folder; a later line tries again, so a
+    // passing failure never loses the log for good.
+    bool append(const PendingLine& line)
+    {
+        QString dir = line.dir;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (open(dir + "/" + line.fileName))
+                return writeAll(line.bytes);
+            const QString fallback = fallbackLogDir();
+            if (dir == fallback || gVantrelStyle.load())
+                break;
+            dir = fallback;
+            std::lock_guard<std::mutex> lock(gDirMutex);
+            gLogDir = fallback;
+        }
+        return false;
+    }
+
+    // Keeps the file of `path` open; opens it again when the hour moved on
+    // or the file was removed or replaced under it.
+    bool open(const QString& path)
+    {
+        if (mFd >= 0 && path == mPath && stillThere())
+            return true;
+        close();
+        const QByteArray name = QFile::encodeName(path);
+        mFd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (mFd < 0 && QDir().mkpath(QFileInfo(path).path()))
+            mFd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (mFd < 0)
+            return false;
+        mPath = path;
+        return true;
+    }
+
+    bool stillThere() const
+    {
+        struct stat named {};
+        struct stat held {};
+        return ::stat(QFile::encodeName(mPath).constData(), &named) == 0 && ::fstat(mFd, &held) == 0
+            && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    }
+
+    bool writeAll(const QByteArray& bytes)
+    {
+        const char* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(mFd, data, static_cast<std::size_t>(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // The line is lost; the next one opens the file afresh.
+                close();
+                return false;
+            }
+            data += n;
+            left -= n;
+        }
+        return true;
+    }
+
+    void close()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = -1;
+        mPath.clear();
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mSpace;
+    std::condition_variable mDone;
+    std::deque<PendingLine> mQueue;
+    std::size_t mQueuedBytes = 0;
+    std::uint64_t mPushed = 0;
+    std::uint64_t mWritten = 0;
+    bool mStopping = false;
+    bool mStopped = false;
+    std::thread mThread;
+    // The writer's own: the open file and its path.
+    int mFd = -1;
+    QString mPath;
+};
+
+// Made once and never destroyed: lines logged while the program's statics
+// are torn down still find it.
+LineWriter& lineWriter()
+{
+    static LineWriter* writer = new LineWriter;
+    return *writer;
+}
+
+void LineWriter::stopAtExit()
+{
+    lineWriter().stop();
 }
 
 void writeLine(int level, const char* tag, const char* message)
@@ -107,26 +292,28 @@ void writeLine(int level, const char* tag, const char* message)
     line += message;
     line += '\n';
 
-    if (tag && !vantrel && gFirstWrite.exchange(false))
-        removeOldLogs(logDirPath(), 3);
-
-    std::lock_guard<std::mutex> lock(writeMutex());
+    PendingLine pending;
+    pending.when = when;
     if (vantrel) {
         // A line that cannot reach its file is lost on both channels.
-        if (!appendLine(when, line))
-            return;
+        QStringList echo{QStringLiteral("[QEB_Project]"), time, QString::fromLatin1(label)};
         if (tag)
-            qDebug().noquote() << "[QEB_Project]" << time << label << tag << message;
+            echo << QString::fromUtf8(tag);
+        echo << QString::fromUtf8(message);
+        pending.echo = echo.join(' ');
+    } else {
+        if (tag)
+            qDebug() << time << threadId << label << tag << message;
         else
-            qDebug().noquote() << "[QEB_Project]" << time << label << message;
-        return;
+            qDebug() << time << label << message;
+        if (!toFile)
+            return;
+        pending.prune = tag && gFirstWrite.exchange(false);
     }
-    if (tag)
-        qDebug() << time << threadId << label << tag << message;
-    else
-        qDebug() << time << label << message;
-    if (toFile)
-        appendLine(when, line);
+    pending.dir = logDirPath();
+    pending.fileName = logFileName(when);
+    pending.bytes = std::move(line);
+    lineWriter().push(std::move(pending), level == LOG_FATAL);
 }
 
 void formatMessage(char (&buffer)[kMessageSize], const char* format, va_list args)
@@ -222,7 +409,18 @@ void setLogDirPath(const QString& folder)
 
 void removeOldLogs(const QString& folder, int days)
 {
-    const QDateTime now = Clock::now();
+    pruneLogs(folder, days, Clock::now());
+}
+
+void flushLog()
+{
+    lineWriter().flush();
+}
+
+namespace {
+
+void pruneLogs(const QString& folder, int days, const QDateTime& now)
+{
     const QStringList names = QDir(folder).entryList({"*.log"}, QDir::Files, QDir::Unsorted);
     for (const QString& name : names) {
         if (name.size() < kStampLength)
@@ -233,3 +431,5 @@ void removeOldLogs(const QString& folder, int days)
             QFile::remove(folder + "/" + name);
     }
 }
+
+} // namespace

@@ -1,6 +1,10 @@
 #pragma once
 // The log facility: printf-style lines stamped with time, thread and level,
 // appended to one text file per hour and mirrored to Qt's debug channel.
+// The files are written by a thread of the log's own, in the order the
+// lines were logged: logging never waits for the disk, except for a fatal
+// line, which is on disk before its call returns. Whatever is queued is
+// written at exit (also a quick exit).
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +23,9 @@ void logWrite(int level, const char* tag, const char* message);
 // The same without thread id and tag (QML lines).
 void logPrintNoTag(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logWriteNoTag(int level, const char* message);
+
+// Returns once every line logged before the call is in its file.
+void flushLog();
 
 // The line form of the program that writes. Orvando: milliseconds and the
 // thread number in a line, debug lines behind the switch, old files pruned

@@ -52,6 +52,7 @@ protected:
     // log moves to a new file.
     std::string logText() const
     {
+        flushLog();
         std::string text;
         const QDir folder(QString::fromStdString(mDir + "/log"));
         for (const QString& name : folder.entryList({"*.log"}, QDir::Files, QDir::Name))

@@ -7,8 +7,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,6 +38,7 @@ protected:
     }
     QString read(const QString& name) const
     {
+        flushLog();
         QFile f(mDir + "/" + name);
         if (!f.open(QIODevice::ReadOnly))
             return {};
@@ -122,11 +130,137 @@ TEST_F(LogTest, UnwritableFolderFallsBackWithoutDoubledExtension)
     testsupport::writeFile(blocked.toStdString(), "not a folder");
     setLogDirPath(blocked + "/log");
     logWrite(LOG_INFO, "T::t", "kept");
+    flushLog();
     const QString fallback = qEnvironmentVariable("XDG_STATE_HOME") + "/Orvando/log";
     QFile f(fallback + "/" + logFileName(Clock::now()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("kept"));
     EXPECT_FALSE(QFile::exists(fallback + "/" + logFileName(Clock::now()) + ".log"));
+}
+
+TEST_F(LogTest, AFatalLineIsInItsFileWhenTheCallReturns)
+{
+    for (int i = 0; i < 2000; ++i)
+        logPrint(LOG_INFO, "T::t", "before %d", i);
+    logPrint(LOG_FATAL, "T::t", "the end");
+    // Read without asking for a flush: the fatal line waited for the disk.
+    QFile f(mDir + "/" + logFileName(Clock::now()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("before 1999\n"));
+    EXPECT_TRUE(text.endsWith("[LOG_FATAL]T::t the end\n"));
+}
+
+TEST_F(LogTest, LinesOfManyThreadsKeepTheOrderOfTheirCalls)
+{
+    // Far more than the queue holds, so writers also wait for room.
+    constexpr int kThreads = 4;
+    constexpr int kLines = 2500;
+    const std::string padding(900, 'p');
+    std::mutex order;
+    int next = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kLines; ++i) {
+                std::lock_guard<std::mutex> lock(order);
+                logPrint(LOG_INFO, "T::t", "%d %s", next++, padding.c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const QStringList lines = read(logFileName(Clock::now())).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kThreads * kLines);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const int at = line.indexOf("T::t ") + 5;
+        ASSERT_EQ(line.mid(at), QString("%1 %2").arg(i).arg(QString::fromStdString(padding))) << "line " << i;
+    }
+}
+
+TEST_F(LogTest, ALineThatCannotBeWrittenIsLostButTheNextOneIsKept)
+{
+    // Neither the folder nor the per-user fallback can be made.
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    const QString blocked = mDir + "/blocked";
+    testsupport::writeFile(blocked.toStdString(), "not a folder");
+    setLogDirPath(blocked + "/log");
+    qputenv("XDG_STATE_HOME", (blocked + "/state").toUtf8());
+    logWrite(LOG_INFO, "T::t", "lost");
+    flushLog();
+    // Once the fallback can be made, the next line reaches it.
+    const QString later = mDir + "/state";
+    qputenv("XDG_STATE_HOME", later.toUtf8());
+    logWrite(LOG_INFO, "T::t", "kept");
+    flushLog();
+    qputenv("XDG_STATE_HOME", state);
+    const std::string text = testsupport::logText((later + "/Orvando/log").toStdString());
+    EXPECT_EQ(text.find("lost"), std::string::npos);
+    EXPECT_NE(text.find("[LOG_INFO]T::t kept\n"), std::string::npos) << text;
+}
+
+TEST_F(LogTest, AFileRemovedOrReplacedIsMadeAgain)
+{
+    const QString path = mDir + "/" + logFileName(Clock::now());
+    logWrite(LOG_INFO, "T::t", "first");
+    EXPECT_TRUE(read(logFileName(Clock::now())).contains("first"));
+    ASSERT_TRUE(QFile::remove(path));
+    logWrite(LOG_INFO, "T::t", "second");
+    EXPECT_TRUE(read(logFileName(Clock::now())).endsWith("T::t second\n"));
+    testsupport::writeFile((mDir + "/other").toStdString(), "other\n");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(mDir + "/other", path));
+    logWrite(LOG_INFO, "T::t", "third");
+    EXPECT_TRUE(read(logFileName(Clock::now())).startsWith("other\n"));
+    EXPECT_TRUE(read(logFileName(Clock::now())).endsWith("T::t third\n"));
+}
+
+const char* kExitEnv = "ORVANDO_TEST_LOG_EXIT";
+constexpr int kExitLines = 20000;
+
+// Runs only as the child of the test below: logs, then ends as asked.
+TEST(LogAtExitChild, LogAndEnd)
+{
+    const char* how = std::getenv(kExitEnv);
+    if (!how)
+        GTEST_SKIP() << "runs only as the child of LogAtExit";
+    setLogDirPath(qEnvironmentVariable("ORVANDO_TEST_LOG_DIR"));
+    const std::string mode = how;
+    for (int i = 0; i < kExitLines; ++i)
+        logPrint(LOG_INFO, "T::t", "line %d of the run", i);
+    if (mode == "fatal") {
+        logPrint(LOG_FATAL, "T::t", "last");
+        std::_Exit(0);
+    }
+    logPrint(LOG_INFO, "T::t", "last");
+    if (mode == "exit")
+        std::exit(0);
+    if (mode == "quick_exit")
+        std::quick_exit(0);
+    // "return": the test program's own end.
+}
+
+TEST(LogAtExit, EveryLineIsWrittenHoweverTheProgramEnds)
+{
+    for (const char* mode : {"return", "exit", "quick_exit", "fatal"}) {
+        const std::string dir = testsupport::makeTempDir("exitlog");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kExitEnv, mode);
+        env.insert("ORVANDO_TEST_LOG_DIR", QString::fromStdString(dir));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LogAtExitChild.LogAndEnd"});
+        ASSERT_TRUE(child.waitForFinished(120000)) << mode;
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << mode;
+        EXPECT_EQ(child.exitCode(), 0) << mode;
+        const QStringList lines =
+            QString::fromStdString(testsupport::logText(dir)).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), kExitLines + 1) << mode;
+        EXPECT_TRUE(lines.front().endsWith("T::t line 0 of the run")) << mode;
+        EXPECT_TRUE(lines[kExitLines - 1].endsWith(QString("T::t line %1 of the run").arg(kExitLines - 1))) << mode;
+        EXPECT_TRUE(lines.back().endsWith("T::t last")) << mode;
+    }
 }
 
 } // namespace

@@ -653,6 +653,7 @@ TEST_F(SystemTables, StatePicturesOfAControlDiffer)
 // The last line of the log files of a folder.
 QString lastLogLine(const QString& folder)
 {
+    flushLog();
     QString last;
     for (const QString& name : QDir(folder).entryList({"*.log"}, QDir::Files, QDir::Name)) {
         QFile file(folder + '/' + name);

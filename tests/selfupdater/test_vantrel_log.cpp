@@ -5,10 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+QMutex gEchoMutex;
+QStringList gEchoes;
+
+void catchEcho(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    QMutexLocker lock(&gEchoMutex);
+    gEchoes << text;
+}
 
 class VantrelLogTest : public ::testing::Test {
 protected:
@@ -32,6 +43,7 @@ protected:
     }
     std::string file(int hour) const
     {
+        flushLog();
         return mDir + "/Vantrel 2024_03_01-" + std::to_string(hour) + ".log";
     }
 
@@ -71,6 +83,27 @@ TEST_F(VantrelLogTest, LongMessagesAreCutAndEachHourHasItsFile)
     EXPECT_EQ(testsupport::readFile(file(13)), "2024/03/01 13:05:09[LOG_INFO]t next hour\n");
     // Vantrel prunes nothing (Orvando does, for the shared folder).
     EXPECT_TRUE(testsupport::fileExists(old));
+}
+
+TEST_F(VantrelLogTest, TheDebugChannelShowsOnlyLinesThatReachedTheirFile)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(catchEcho);
+    // A file in place of the folder: the line is lost on both channels.
+    const std::string blocked = mDir + "/blocked";
+    testsupport::writeFile(blocked, "not a folder");
+    setLogDirPath(QString::fromStdString(blocked + "/log"));
+    logPrint(LOG_ERROR, "VantrelManager::run", "lost");
+    flushLog();
+    // Vantrel has no fallback folder; once its own can be made, lines go there.
+    setLogDirPath(QString::fromStdString(mDir));
+    logPrint(LOG_INFO, "VantrelManager::run", "shown");
+    logPrintNoTag(LOG_WARN, "Proc_Install.qml shown");
+    flushLog();
+    qInstallMessageHandler(previous);
+    QMutexLocker lock(&gEchoMutex);
+    EXPECT_EQ(gEchoes, QStringList({"[QEB_Project] 2024/03/01 12:05:09 [LOG_INFO] VantrelManager::run shown",
+                                    "[QEB_Project] 2024/03/01 12:05:09 [LOG_WARN] Proc_Install.qml shown"}));
+    EXPECT_FALSE(testsupport::fileExists(blocked + "/log"));
 }
 
 } // namespace

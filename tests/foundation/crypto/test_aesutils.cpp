@@ -202,6 +202,7 @@ TEST_F(AesUtilsTest, MalformedSavedCipherGivesEmptyTextAndLogs)
     EXPECT_THROW(EncryptedText::decryptAsCbc256("*abc"), std::runtime_error);
     EXPECT_THROW(EncryptedText("%%%%", 0).decrypt(), std::runtime_error);
 
+    flushLog();
     QString all;
     for (const QString& f : QDir(dir).entryList({"*.log"}, QDir::Files)) {
         QFile file(dir + "/" + f);

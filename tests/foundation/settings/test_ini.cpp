@@ -113,6 +113,7 @@ protected:
     }
     std::string logText() const
     {
+        flushLog();
         std::string all;
         for (const QString& f : QDir(QString::fromStdString(mLogDir)).entryList(QDir::Files))
             all += testsupport::readFile(mLogDir + "/" + f.toStdString());

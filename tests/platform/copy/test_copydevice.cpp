@@ -157,6 +157,7 @@ TEST(CopyDevice, WorkersMakingTheSameFolderAtOnceAllSucceedWithoutAnError)
         EXPECT_EQ(made.load(), 8);
         EXPECT_TRUE(fs::is_directory(folder));
     }
+    flushLog();
     for (const QString& name : QDir(QString::fromStdString(logs)).entryList(QDir::Files)) {
         QFile file(QDir(QString::fromStdString(logs)).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -119,6 +119,7 @@ TEST_F(CopyOntoFat, AFileAboveFourGibibytesIsRefusedBeforeItsFirstByte)
     service.stopCopyService();
 
     // The reason in words: the file, its size, the limit and the file system.
+    flushLog();
     const std::string log = testsupport::logText(mLogDir);
     EXPECT_NE(log.find(drive + "/big.bin cannot be copied: 4294967296 bytes, above the file-size limit of FAT"),
               std::string::npos)
@@ -145,6 +146,7 @@ TEST_F(CopyOntoFat, AFailedCopyIsLoggedWithTheSystemsTextForItsError)
     service.stopCopyService();
 
     // The operation, both files, the error number and its text.
+    flushLog();
     const std::string log = testsupport::logText(mLogDir);
     const std::string line = "copyFileEx(" + huge + ", " + drive + "/huge.dat) 1 fail: error ";
     const std::size_t at = log.find(line);
