@@ -1,5 +1,6 @@
 #include "managers/UpdateManager.h"
 
+#include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
 #include "events/SceneIds.h"
@@ -41,6 +42,7 @@ UpdateManager::UpdateManager(HPlatformInterface* platform, SceneController* scen
     , mGuiContext(std::make_unique<QObject>())
     , mDoor(std::make_unique<GuiEventDoor>(platform, kUpdateManagerFilter, this, scene,
                                            GuiEventDoor::facadeCounters(platform)))
+    , mJournal(std::make_unique<Handler>())
 {
     mScene->addSceneListener(this);
     mScene->subscribeEvent(UPDATEM, this);
@@ -49,6 +51,8 @@ UpdateManager::UpdateManager(HPlatformInterface* platform, SceneController* scen
 
 UpdateManager::~UpdateManager()
 {
+    // Journal marks still queued are written: a later start relies on them.
+    mJournal->waitForPosted(std::chrono::steady_clock::now() + std::chrono::minutes(1));
     joinWorker();
 }
 

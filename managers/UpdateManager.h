@@ -3,12 +3,14 @@
 // service's work (download, unpack, copy), prepares the removable drive
 // (write protection, capacity, format), and turns the services' events into
 // the update status, the progress values and the scene the pages show.
-// Runs on the GUI thread; the drive preparation runs on a worker of its own
-// and hands its outcome back to the GUI thread.
+// Runs on the GUI thread; the drive preparation runs on a worker of its own,
+// and the journal's reads and writes after an unpacking on another; each
+// hands its outcome back to the GUI thread.
 #include "events/IHPlatformListener.h"
 #include "events/IHSceneListener.h"
 #include "platform/copy/CopyFileInfo.h"
 #include "server/api/VehicleInfo.h"
+#include "server/inf/INFFileData.h"
 
 #include <QObject>
 
@@ -26,8 +28,8 @@
 #include <vector>
 
 class GuiEventDoor;
+class Handler;
 class HPlatformInterface;
-class INFFileData;
 class SceneController;
 class UpdateSceneController;
 
@@ -40,7 +42,8 @@ public:
     static UpdateManager* getInstance();
 
     UpdateManager(HPlatformInterface* platform, SceneController* scene, UpdateSceneController* updateScene);
-    // Ends a running drive preparation and waits for it.
+    // Writes the journal marks still queued, ends a running drive
+    // preparation and waits for it.
     ~UpdateManager();
 
     // What the facade delivers to: the manager's events, on the GUI thread
@@ -97,16 +100,36 @@ private:
     std::int64_t copyStartBytes();
     // Unpacking of one downloaded entry, and what follows it.
     std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
+    static std::optional<std::string> entryFolder(const std::string& savePath, const INFFileData& inf, int index);
     void requestUnpack(int index, int description, int pass = 1);
+    // An unpacking's end: what the GUI thread knew when it came, and what
+    // the journal worker found on the disk.
+    struct UnpackEnd {
+        enum Kind { Plain, InnerArchiveMade, InnerArchiveUnpacked };
+        Kind kind = Plain;
+        INFFileData inf;
+        int description = 0;
+        int index = 0;
+        std::string savePath;
+        std::string drive;
+        bool toDrive = false;
+        // A double-compressed package: its inner files, as copy records
+        // from the unpacked folder to the drive, when they could be listed.
+        bool listed = false;
+        std::vector<DblDecomCopyFileInfo> innerFiles;
+    };
     void unpackFinished(int index, std::uint64_t unzippedBytes, std::uint64_t totalBytes);
-    // A double-compressed package: the files of its inner archive, as
-    // copy records from the unpacked folder to the drive.
-    bool innerFiles(const INFFileData& inf, int index, std::vector<DblDecomCopyFileInfo>& files) const;
-    void innerArchiveFound(const INFFileData& inf, int description, int index);
-    void innerArchiveUnpacked(INFFileData& inf, int description, int index);
+    // On the journal worker: lists the inner archive when asked, and marks
+    // the entry unpacked in its journal (with the inner files after it).
+    void recordUnpacked(UnpackEnd& end, bool listInner) const;
+    // Then on the GUI thread: the copy totals, the popups and the copy.
+    void afterUnpack(const UnpackEnd& end);
+    bool innerFiles(const UnpackEnd& end, std::vector<DblDecomCopyFileInfo>& files) const;
+    void innerArchiveFound(const UnpackEnd& end);
+    void copyInnerFiles(const UnpackEnd& end);
     // Marks the entry unpacked in its description's journal, and the
     // journal complete once every entry is.
-    void markUnpacked(INFFileData& inf, int index);
+    static void markUnpacked(INFFileData& inf, int index, const std::string& savePath);
     void copyToDrive(const INFFileData& inf, int index, const std::string& source, const std::string& relative);
     void copyErrorPopup(int scene, const std::string& fileName);
     bool driveTooSmall();
@@ -125,6 +148,11 @@ private:
     void runPreparation(bool checkDrive);
     void onFormatResult(bool finished);
     void postToGui(std::function<void()> work);
+    // Runs `work` on the journal worker, then `then` on the GUI thread
+    // unless the update was aborted in between. The journal worker runs its
+    // work in the order it was given, so the GUI thread sees the results in
+    // the order of the events that asked for them.
+    void offGuiThread(std::function<void()> work, std::function<void()> then);
     void joinWorker();
 
     HPlatformInterface* mPlatform;
@@ -163,4 +191,7 @@ private:
     std::mutex mWorkerMutex;
     std::thread mWorker;
     std::atomic<bool> mWorkerStop{false};
+    // The journal's reads and writes after an unpacking; last, so it ends
+    // first and its work never outlives the members above.
+    std::unique_ptr<Handler> mJournal;
 };

@@ -4,6 +4,7 @@
 #include "managers/UpdateManager.h"
 
 #include "events/ErrorDetail.h"
+#include "foundation/Handler.h"
 #include "foundation/Log.h"
 #include "events/SceneIds.h"
 #include "events/HDownloadState.h"
@@ -41,6 +42,17 @@ std::string fileSystemFor(const std::string& platform)
 void UpdateManager::postToGui(std::function<void()> work)
 {
     QMetaObject::invokeMethod(mGuiContext.get(), std::move(work), Qt::QueuedConnection);
+}
+
+void UpdateManager::offGuiThread(std::function<void()> work, std::function<void()> then)
+{
+    mJournal->post([this, work = std::move(work), then = std::move(then)]() mutable {
+        work();
+        postToGui([this, then = std::move(then)] {
+            if (!mAborted)
+                then();
+        });
+    });
 }
 
 void UpdateManager::joinWorker()

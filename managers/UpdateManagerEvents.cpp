@@ -192,8 +192,12 @@ void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& un
 
 std::optional<std::string> UpdateManager::entryFolder(const INFFileData& inf, int index) const
 {
-    return packagepath::joinInside(mPlatform->getDownloadSavePath(),
-                                   inf.getVehicleName() + "/" + inf.getDestPath(index));
+    return entryFolder(mPlatform->getDownloadSavePath(), inf, index);
+}
+
+std::optional<std::string> UpdateManager::entryFolder(const std::string& savePath, const INFFileData& inf, int index)
+{
+    return packagepath::joinInside(savePath, inf.getVehicleName() + "/" + inf.getDestPath(index));
 }
 
 void UpdateManager::requestUnpack(int index, int description, int pass)
@@ -223,38 +227,86 @@ void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::
         mUnpackings.pop_front();
     }
     const int description = unpacking.description;
-    INFFileData inf;
-    if (!mPlatform->getINFFileDataList(description, inf) || index < 0 || index >= inf.getEntryCount())
+    UnpackEnd end;
+    if (!mPlatform->getINFFileDataList(description, end.inf) || index < 0 || index >= end.inf.getEntryCount())
         return;
-    if (mPlatform->isDblDecomFile(inf.getAgFileName(index))) {
+    end.description = description;
+    end.index = index;
+    end.savePath = mPlatform->getDownloadSavePath();
+    end.toDrive = mScene->getSelectedDiskIndex() != 0;
+    mScene->getSelectDrivePath(end.drive);
+    if (!mPlatform->isDblDecomFile(end.inf.getAgFileName(index))) {
+        end.kind = UnpackEnd::Plain;
+    } else if (unpacking.pass == 1 && unzippedBytes == 0 && totalBytes == 0) {
         // The first pass reports its end with zeros: it has made the inner
         // archive, which the same request then unpacks (the unzip sees the
         // inner archive and opens it). A package resumed after its first
         // pass goes straight to the second.
-        if (unpacking.pass == 1 && unzippedBytes == 0 && totalBytes == 0) {
-            innerArchiveFound(inf, description, index);
-            requestUnpack(index, description, 2);
+        end.kind = UnpackEnd::InnerArchiveMade;
+    } else {
+        end.kind = UnpackEnd::InnerArchiveUnpacked;
+    }
+    // The journal and the inner archive are on the disk: they are read and
+    // written on the journal worker; the rest follows on the GUI thread.
+    auto shared = std::make_shared<UnpackEnd>(std::move(end));
+    const bool listInner = shared->kind == UnpackEnd::InnerArchiveUnpacked
+                           || (shared->toDrive && mPendingInner.count({description, index}) > 0);
+    offGuiThread([this, shared, listInner] { recordUnpacked(*shared, listInner); },
+                 [this, shared] { afterUnpack(*shared); });
+}
+
+void UpdateManager::recordUnpacked(UnpackEnd& end, bool listInner) const
+{
+    if (listInner)
+        end.listed = innerFiles(end, end.innerFiles);
+    if (end.kind == UnpackEnd::InnerArchiveMade)
+        return;
+    if (end.kind == UnpackEnd::InnerArchiveUnpacked && !end.listed)
+        return;
+    markUnpacked(end.inf, end.index, end.savePath);
+    // The entry is complete; the journal lists the inner files after the
+    // entry lines, for the copy check and for a later start.
+    if (end.kind == UnpackEnd::InnerArchiveUnpacked)
+        end.inf.addVerFileDblDecomRecords(end.savePath, end.innerFiles);
+}
+
+void UpdateManager::afterUnpack(const UnpackEnd& end)
+{
+    const int index = end.index;
+    switch (end.kind) {
+    case UnpackEnd::InnerArchiveMade:
+        innerArchiveFound(end);
+        requestUnpack(index, end.description, 2);
+        return;
+    case UnpackEnd::InnerArchiveUnpacked:
+        if (!end.listed) {
+            showOnce(scene_DECOMPRESSION_ERROR3);
             return;
         }
-        innerArchiveUnpacked(inf, description, index);
+        innerArchiveFound(end);
+        logPrint(LOG_INFO, "UpdateManager::innerArchiveUnpacked", "entry %d: %zu inner files", index,
+                 end.innerFiles.size());
+        if (mScene->getSelectedDiskIndex() != 0)
+            copyInnerFiles(end);
         return;
+    case UnpackEnd::Plain:
+        break;
     }
-    markUnpacked(inf, index);
     if (mScene->getSelectedDiskIndex() == 0)
         return;
     // A removable target: the unpacked file goes to the copy service.
-    const auto folder = entryFolder(inf, index);
-    const auto source = folder ? packagepath::joinInside(*folder, inf.getAgFileName(index)) : std::nullopt;
-    copyToDrive(inf, index, source.value_or(std::string()), inf.getDestPath(index) + "/" + inf.getAgFileName(index));
+    const auto folder = entryFolder(end.inf, index);
+    const auto source = folder ? packagepath::joinInside(*folder, end.inf.getAgFileName(index)) : std::nullopt;
+    copyToDrive(end.inf, index, source.value_or(std::string()),
+                end.inf.getDestPath(index) + "/" + end.inf.getAgFileName(index));
 }
 
-void UpdateManager::markUnpacked(INFFileData& inf, int index)
+void UpdateManager::markUnpacked(INFFileData& inf, int index, const std::string& savePath)
 {
     // The journal notes the entry as unpacked, so a later start skips it
     // (each description keeps its own journal). The download may have seen
     // the unpacking's last bytes before this: the journal is then marked
     // complete here.
-    const std::string savePath = mPlatform->getDownloadSavePath();
     inf.setVerFileVectorFlag(savePath, inf.getVerFileDestination(index), inf.getAgFileName(index), '1');
     if (inf.getVerFileHeaderFlag(savePath) != '1' && inf.checkVerFileVectorFlagStatus(inf.getVerFilePath(savePath)) == 0)
         inf.setVerFileHeaderFlag(savePath, '1');
@@ -278,20 +330,20 @@ void UpdateManager::copyToDrive(const INFFileData& inf, int index, const std::st
     }
 }
 
-bool UpdateManager::innerFiles(const INFFileData& inf, int index, std::vector<DblDecomCopyFileInfo>& files) const
+bool UpdateManager::innerFiles(const UnpackEnd& end, std::vector<DblDecomCopyFileInfo>& files) const
 {
+    const INFFileData& inf = end.inf;
+    const int index = end.index;
     const std::string name = inf.getAgFileName(index);
-    const auto folder = entryFolder(inf, index);
+    const auto folder = entryFolder(end.savePath, inf, index);
     const auto inner = folder ? packagepath::joinInside(*folder, name) : std::nullopt;
     // The second pass unpacks into the entry's folder followed directly by
     // the package's own folder name (which may be empty).
     const std::string innerFolder = mPlatform->getDblDecomFolderName(name);
     const auto source = folder ? packagepath::joinInside(*folder, innerFolder) : std::nullopt;
-    std::string drive;
-    mScene->getSelectDrivePath(drive);
     const std::string below = packagepath::belowBase(inf.getDestPath(index) + "/" + innerFolder);
-    const auto destination = drive.empty() ? std::optional<std::string>(std::string())
-                                           : packagepath::joinInside(drive, below);
+    const auto destination = end.drive.empty() ? std::optional<std::string>(std::string())
+                                               : packagepath::joinInside(end.drive, below);
     if (!inner || !source || !destination
         || !mPlatform->makeDblDecomCopyFileInfo(*inner, *source, *destination, files)) {
         logPrint(LOG_ERROR, "UpdateManager::innerFiles", "the inner archive of entry %d cannot be listed", index);
@@ -300,49 +352,33 @@ bool UpdateManager::innerFiles(const INFFileData& inf, int index, std::vector<Db
     return true;
 }
 
-void UpdateManager::innerArchiveFound(const INFFileData& inf, int description, int index)
+void UpdateManager::innerArchiveFound(const UnpackEnd& end)
 {
     // Onto a drive the copy totals take the inner files now, before they
     // exist, so the copy cannot be called finished without them; the copy
     // service gives back the size it held for them.
-    const auto pending = mPendingInner.find({description, index});
-    if (mScene->getSelectedDiskIndex() == 0 || pending == mPendingInner.end())
-        return;
-    std::vector<DblDecomCopyFileInfo> files;
-    if (!innerFiles(inf, index, files))
+    const auto pending = mPendingInner.find({end.description, end.index});
+    if (mScene->getSelectedDiskIndex() == 0 || pending == mPendingInner.end() || !end.listed)
         return;
     std::int64_t bytes = 0;
-    for (const auto& file : files)
+    for (const auto& file : end.innerFiles)
         bytes += file.fileTotalBytes;
     mPlatform->addCopyTotalBytes(bytes);
     mPlatform->addCopyServiceTotalBytes(-pending->second);
     mPendingInner.erase(pending);
 }
 
-void UpdateManager::innerArchiveUnpacked(INFFileData& inf, int description, int index)
+void UpdateManager::copyInnerFiles(const UnpackEnd& end)
 {
-    std::vector<DblDecomCopyFileInfo> files;
-    if (!innerFiles(inf, index, files)) {
-        showOnce(scene_DECOMPRESSION_ERROR3);
-        return;
-    }
-    innerArchiveFound(inf, description, index);
-    const std::string savePath = mPlatform->getDownloadSavePath();
-    // The entry is complete; the journal lists the inner files after the
-    // entry lines, for the copy check and for a later start.
-    markUnpacked(inf, index);
-    inf.addVerFileDblDecomRecords(savePath, files);
-    logPrint(LOG_INFO, "UpdateManager::innerArchiveUnpacked", "entry %d: %zu inner files", index, files.size());
-    if (mScene->getSelectedDiskIndex() == 0)
-        return;
     CopyBlockInfo* block = mPlatform->newCopyBlockInfo();
     bool pushed = block != nullptr;
-    for (const auto& file : files)
+    for (const auto& file : end.innerFiles)
         pushed = pushed && mPlatform->pushCopyFileInfo(block, file.sourcePath, file.destPath, file.fileTotalBytes, 0, 0);
     const bool queued = block && mPlatform->requestFileCopy(block);
     if (!pushed || !queued) {
-        logPrint(LOG_ERROR, "UpdateManager::innerArchiveUnpacked", "entry %d: inner files not handed to the copy", index);
-        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, inf.getAgFileName(index));
+        logPrint(LOG_ERROR, "UpdateManager::innerArchiveUnpacked", "entry %d: inner files not handed to the copy",
+                 end.index);
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, end.inf.getAgFileName(end.index));
     }
 }
 

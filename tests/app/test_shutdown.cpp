@@ -4,6 +4,7 @@
 // holds the shutdown only for the limit it is given.
 #include "platform/HPlatformInterface.h"
 
+#include "foundation/Log.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/errorlog/ErrorLogRepository.h"
 #include "testsupport/LocalServer.h"
@@ -19,6 +20,15 @@ namespace {
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// The threads of the process before the facade is made. The log's own
+// writer, which lives as long as the process, is running by then.
+int threadsBeforeTheFacade()
+{
+    logPrint(LOG_INFO, "ShutdownTest", "counting the threads");
+    flushLog();
+    return threadCount();
 }
 
 // Waits until the process has at most `count` threads; the count then.
@@ -57,7 +67,7 @@ protected:
 
 TEST_F(ShutdownTest, NoServiceThreadOutlivesIt)
 {
-    const int before = threadCount();
+    const int before = threadsBeforeTheFacade();
     auto facade = makeFacade();
     // The copy service starts its threads on first use.
     facade->initCopyService(testsupport::makeTempDir("src"), testsupport::makeTempDir("dst"), 0, false);
@@ -112,7 +122,7 @@ TEST_F(ShutdownTest, AQueuedRecordIsWrittenAndItsUploadTriedBeforeItReturns)
 
 TEST_F(ShutdownTest, AHungUploadHoldsItOnlyForTheLimit)
 {
-    const int before = threadCount();
+    const int before = threadsBeforeTheFacade();
     server().setFault({{"path", kUploadPath}, {"delayMs", 1500}});
     auto facade = makeFacade();
     facade->sendErrorLog();

@@ -6,8 +6,18 @@
 #include "support/PipelineRig.h"
 
 #include "foundation/fileutils/FileUtils.h"
+#include "os/drives/support/LoopDrive.h"
 
 #include <QImage>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace sceneid;
 using pipelinetest::filesNamed;
@@ -40,6 +50,103 @@ TEST_F(UpdatePipeline, OntoTheHardDisk)
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
     EXPECT_TRUE(server().requestsTo("/pkg/SAMPLE/MAP/map001.zip").empty() ||
                 server().requestsTo("/pkg/SAMPLE/MAP/map001.zip").front()["method"] == "HEAD");
+}
+
+namespace {
+
+// Holds a mounted file system frozen: every write to it waits until it is
+// thawed, by thaw() or, at the latest, after a minute (so a test that
+// waits on it ends) or when the object goes.
+class FrozenDisk {
+public:
+    explicit FrozenDisk(const std::string& mountPoint)
+        : mFd(::open(mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        mFrozen = mFd >= 0 && ::ioctl(mFd, FIFREEZE, 0) == 0;
+        if (mFrozen)
+            mBackstop = std::thread([this] {
+                std::unique_lock<std::mutex> lock(mMutex);
+                if (!mWake.wait_for(lock, std::chrono::minutes(1), [this] { return mThawAsked; }))
+                    mThawedByBackstop = true;
+                ::ioctl(mFd, FITHAW, 0);
+            });
+    }
+    ~FrozenDisk()
+    {
+        thaw();
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    bool frozen() const { return mFrozen; }
+    // Whether the disk was thawed because a minute had passed.
+    bool thawedByBackstop()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mThawedByBackstop;
+    }
+    void thaw()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mThawAsked = true;
+        }
+        mWake.notify_all();
+        if (mBackstop.joinable())
+            mBackstop.join();
+    }
+
+private:
+    int mFd;
+    bool mFrozen = false;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mThawAsked = false;
+    bool mThawedByBackstop = false;
+    std::thread mBackstop;
+};
+
+} // namespace
+
+TEST_F(UpdatePipeline, TheEndOfAnUnpackingLeavesTheDiskWorkToAThreadOfItsOwn)
+{
+    // The storage folder on a disk of its own, which the test can freeze
+    // (sparse; as large as the download asks to find free).
+    const auto disk =
+        testsupport::LoopDrive::forTest(3072, testsupport::DriveFormat::Ext4, "", testsupport::DriveMount::Required);
+    if (!disk)
+        return;
+    stopServices();
+    mStorage = disk->mountPoint() + "/storage";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mStorage)));
+    start(true);
+    selectVehicle(0);
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+
+    // The first entry as not yet unpacked, then its unpacking's end reported
+    // again while the disk takes no writes.
+    INFFileData inf;
+    ASSERT_TRUE(mFacade->getINFFileDataList(0, inf));
+    ASSERT_FALSE(mFacade->isDblDecomFile(inf.getAgFileName(0)));
+    const std::string journal = inf.getVerFilePath(mStorage);
+    inf.setVerFileVectorFlag(mStorage, inf.getVerFileDestination(0), inf.getAgFileName(0), '0');
+    inf.setVerFileHeaderFlag(mStorage, '0');
+    ASSERT_EQ(inf.checkVerFileVectorFlagStatus(journal), 1);
+    FrozenDisk frozen(disk->mountPoint());
+    if (!frozen.frozen())
+        GTEST_SKIP() << "the file system cannot be frozen here";
+    int state = ArchiveStateFinish;
+    int index = 0;
+    std::uint64_t unzipped = static_cast<std::uint64_t>(inf.getAgFileSize(0));
+    std::uint64_t total = unzipped;
+    mUpdate->onFileArchiveState(state, index, unzipped, total);
+    // The GUI thread came back while the disk was still frozen.
+    EXPECT_FALSE(frozen.thawedByBackstop());
+    frozen.thaw();
+    // Once the disk takes writes, the journal holds the entry and the whole
+    // package as unpacked.
+    EXPECT_TRUE(managertest::waitFor([&] { return inf.checkVerFileVectorFlagStatus(journal) == 0; }));
+    EXPECT_TRUE(managertest::waitFor([&] { return inf.getVerFileHeaderFlag(mStorage) == '1'; }));
 }
 
 TEST_F(UpdatePipeline, ANetworkDropShowsItsSceneAndAResumeFinishes)
