@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -62,17 +63,22 @@ QString applicationName()
     return name.isEmpty() ? QStringLiteral("Orvando") : name;
 }
 
-// One line on its way to its file: the folder and hourly name are fixed
-// when the line is made, so a folder changed later takes only later lines.
+// One line on its way to its file. Its file is fixed when the line is made,
+// so a folder changed later takes only later lines; the paths are in the
+// file system's encoding, so writing them needs nothing of Qt's.
 struct PendingLine {
-    QString dir;
-    QString fileName;
     QByteArray bytes;
-    QDateTime when;
+    QByteArray dir;
+    QByteArray path;
+    // Orvando: the per-user folder that takes the line when its own cannot.
+    QString fallbackDir;
+    QByteArray fallbackDirBytes;
+    QByteArray fallbackPath;
     // Vantrel: the debug-channel text, shown once the line reached its file.
     QString echo;
     // The process's first Orvando line: old files of the folder go first.
-    bool prune = false;
+    QString pruneDir;
+    QDateTime when;
 };
 
 // The log's own writer thread. Whoever logs only queues the line, so no
@@ -81,7 +87,8 @@ struct PendingLine {
 // appends the lines in the order they were queued. A caller waits only
 // while the queue is full (nothing is dropped), or for a fatal line to be
 // written. At exit the queue is written out; lines logged after that are
-// written by their caller.
+// written by their caller. The writer also ends with the application
+// object, while everything of Qt's it may use is still there.
 class LineWriter {
 public:
     void push(PendingLine line, bool waitWritten)
@@ -93,6 +100,7 @@ public:
         }
         if (!mThread.joinable()) {
             mThread = std::thread([this] { run(); });
+            qAddPostRoutine(stopAtExit);
             std::atexit(stopAtExit);
             std::at_quick_exit(stopAtExit);
         }
@@ -160,42 +168,40 @@ private:
     // On the writer thread, or on the caller's once the writer has ended.
     void write(const PendingLine& line)
     {
-        if (line.prune)
-            pruneLogs(line.dir, 3, line.when);
+        if (!line.pruneDir.isEmpty())
+            pruneLogs(line.pruneDir, 3, line.when);
         if (append(line) && !line.echo.isEmpty())
             qDebug().noquote() << line.echo;
     }
 
     // Appends to the hourly file. When the folder cannot take it, Orvando
-    // tries the per-user fallback folder; a later line tries again, so a
-    // passing failure never loses the log for good.
+    // tries the per-user fallback folder, which then takes the later lines;
+    // a later line tries again, so a passing failure never loses the log
+    // for good.
     bool append(const PendingLine& line)
     {
-        QString dir = line.dir;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (open(dir + "/" + line.fileName))
-                return writeAll(line.bytes);
-            const QString fallback = fallbackLogDir();
-            if (dir == fallback || gVantrelStyle.load())
-                break;
-            dir = fallback;
+        if (open(line.path, line.dir))
+            return writeAll(line.bytes);
+        if (line.fallbackPath.isEmpty() || !open(line.fallbackPath, line.fallbackDirBytes))
+            return false;
+        {
             std::lock_guard<std::mutex> lock(gDirMutex);
-            gLogDir = fallback;
+            gLogDir = line.fallbackDir;
         }
-        return false;
+        return writeAll(line.bytes);
     }
 
     // Keeps the file of `path` open; opens it again when the hour moved on
     // or the file was removed or replaced under it.
-    bool open(const QString& path)
+    bool open(const QByteArray& path, const QByteArray& dir)
     {
         if (mFd >= 0 && path == mPath && stillThere())
             return true;
         close();
-        const QByteArray name = QFile::encodeName(path);
-        mFd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (mFd < 0 && QDir().mkpath(QFileInfo(path).path()))
-            mFd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        mFd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        std::error_code error;
+        if (mFd < 0 && std::filesystem::create_directories(dir.constData(), error))
+            mFd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (mFd < 0)
             return false;
         mPath = path;
@@ -206,8 +212,8 @@ private:
     {
         struct stat named {};
         struct stat held {};
-        return ::stat(QFile::encodeName(mPath).constData(), &named) == 0 && ::fstat(mFd, &held) == 0
-            && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+        return ::stat(mPath.constData(), &named) == 0 && ::fstat(mFd, &held) == 0 && named.st_dev == held.st_dev
+            && named.st_ino == held.st_ino;
     }
 
     bool writeAll(const QByteArray& bytes)
@@ -250,7 +256,7 @@ private:
     std::thread mThread;
     // The writer's own: the open file and its path.
     int mFd = -1;
-    QString mPath;
+    QByteArray mPath;
 };
 
 // Made once and never destroyed: lines logged while the program's statics
@@ -308,10 +314,21 @@ void writeLine(int level, const char* tag, const char* message)
             qDebug() << time << label << message;
         if (!toFile)
             return;
-        pending.prune = tag && gFirstWrite.exchange(false);
     }
-    pending.dir = logDirPath();
-    pending.fileName = logFileName(when);
+    const QString dir = logDirPath();
+    const QString fileName = "/" + logFileName(when);
+    if (!vantrel) {
+        const QString fallback = fallbackLogDir();
+        if (dir != fallback) {
+            pending.fallbackDir = fallback;
+            pending.fallbackDirBytes = QFile::encodeName(fallback);
+            pending.fallbackPath = QFile::encodeName(fallback + fileName);
+        }
+        if (tag && gFirstWrite.exchange(false))
+            pending.pruneDir = dir;
+    }
+    pending.dir = QFile::encodeName(dir);
+    pending.path = QFile::encodeName(dir + fileName);
     pending.bytes = std::move(line);
     lineWriter().push(std::move(pending), level == LOG_FATAL);
 }

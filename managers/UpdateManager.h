@@ -124,6 +124,12 @@ private:
     void recordUnpacked(UnpackEnd& end, bool listInner) const;
     // Then on the GUI thread: the copy totals, the popups and the copy.
     void afterUnpack(const UnpackEnd& end);
+    // An unpacking asked for and not yet reported, or one whose end is
+    // still on the journal worker.
+    bool unpackingEndsToCome() const;
+    // The copy check ended before the last unpacking's end was handled:
+    // the update is complete once none is to come.
+    void finishAfterUnpacking();
     bool innerFiles(const UnpackEnd& end, std::vector<DblDecomCopyFileInfo>& files) const;
     void innerArchiveFound(const UnpackEnd& end);
     void copyInnerFiles(const UnpackEnd& end);
@@ -148,10 +154,9 @@ private:
     void runPreparation(bool checkDrive);
     void onFormatResult(bool finished);
     void postToGui(std::function<void()> work);
-    // Runs `work` on the journal worker, then `then` on the GUI thread
-    // unless the update was aborted in between. The journal worker runs its
-    // work in the order it was given, so the GUI thread sees the results in
-    // the order of the events that asked for them.
+    // Runs `work` on the journal worker, then `then` on the GUI thread. The
+    // journal worker runs its work in the order it was given, so the GUI
+    // thread sees the results in the order of the events that asked for them.
     void offGuiThread(std::function<void()> work, std::function<void()> then);
     void joinWorker();
 
@@ -179,6 +184,8 @@ private:
     std::deque<Unpacking> mUnpackings;
     // The copy ended while an unpacking's end was still to come.
     bool mFinishAfterUnpacking = false;
+    // Unpackings' ends on the journal worker, not yet back on the GUI thread.
+    int mUnpackEndsInWork = 0;
     // Onto a drive: the double-compressed packages (description, entry)
     // not yet unpacked, and the size the copy service holds for each until
     // its inner files are known.

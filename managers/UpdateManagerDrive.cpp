@@ -48,10 +48,7 @@ void UpdateManager::offGuiThread(std::function<void()> work, std::function<void(
 {
     mJournal->post([this, work = std::move(work), then = std::move(then)]() mutable {
         work();
-        postToGui([this, then = std::move(then)] {
-            if (!mAborted)
-                then();
-        });
+        postToGui(std::move(then));
     });
 }
 

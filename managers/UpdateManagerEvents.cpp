@@ -86,7 +86,7 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         // The copy check counts the unpacked bytes as they come, so it can
         // end before the end of the last unpacking has been handled here:
         // the update is complete once that end is in the journal.
-        if (!mUnpackings.empty()) {
+        if (unpackingEndsToCome()) {
             mFinishAfterUnpacking = true;
             break;
         }
@@ -186,7 +186,17 @@ void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& un
     if (state != ArchiveStateFinish || mAborted)
         return;
     unpackFinished(index, unzippedBytes, totalBytes);
-    if (mFinishAfterUnpacking && mUnpackings.empty())
+    finishAfterUnpacking();
+}
+
+bool UpdateManager::unpackingEndsToCome() const
+{
+    return !mUnpackings.empty() || mUnpackEndsInWork > 0;
+}
+
+void UpdateManager::finishAfterUnpacking()
+{
+    if (mFinishAfterUnpacking && !unpackingEndsToCome())
         copyFinished(dealerRun());
 }
 
@@ -251,8 +261,16 @@ void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::
     auto shared = std::make_shared<UnpackEnd>(std::move(end));
     const bool listInner = shared->kind == UnpackEnd::InnerArchiveUnpacked
                            || (shared->toDrive && mPendingInner.count({description, index}) > 0);
+    ++mUnpackEndsInWork;
     offGuiThread([this, shared, listInner] { recordUnpacked(*shared, listInner); },
-                 [this, shared] { afterUnpack(*shared); });
+                 [this, shared] {
+                     --mUnpackEndsInWork;
+                     // After an abort the journal is still marked, but
+                     // nothing more is shown or copied.
+                     if (!mAborted)
+                         afterUnpack(*shared);
+                     finishAfterUnpacking();
+                 });
 }
 
 void UpdateManager::recordUnpacked(UnpackEnd& end, bool listInner) const
