@@ -6,10 +6,12 @@
 // machine's load averages before and after the rounds. The service's memory
 // is printed next to the limit it must stay under whatever the package.
 //
-//   bench_download [MiB per file] [files] [rounds, default 5]
+//   bench_download [MiB per file] [files] [rounds, default 5] [https]
 //
 // Without sizes it measures 8 x 64 MiB, 1 x 1024 MiB and, for the memory of
-// more transfers than workers, two 64 MiB files per core.
+// more transfers than workers, two 64 MiB files per core, over http and
+// over https (a test CA that both sides trust). With sizes, "https" as a
+// fourth argument serves them over https.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -35,6 +37,7 @@
 #include "server/download/DownloadService.h"
 #include "tests/server/download/support/NginxServer.h"
 #include "tests/server/download/support/PackageMaker.h"
+#include "tools/update-server/harness/LocalUpdateServer.h"
 
 namespace {
 
@@ -96,6 +99,7 @@ struct Scenario {
     std::string dir;
     const NginxServer& nginx;
     const std::vector<packagemaker::PlainFile>& files;
+    std::string caFile; // what curl trusts over https; empty over http
 };
 
 // One download by the service with the product's timings (a 1 s tick),
@@ -132,10 +136,14 @@ double curlRound(const Scenario& s)
     QDir().mkpath(QString::fromStdString(target));
     std::vector<std::unique_ptr<QProcess>> curls;
     const auto start = Clock::now();
+    QStringList trust;
+    if (!s.caFile.empty())
+        trust << "--cacert" << QString::fromStdString(s.caFile);
     for (const auto& f : s.files) {
         auto curl = std::make_unique<QProcess>();
-        curl->start("curl", {"--silent", "--fail", "-o", QString::fromStdString(target + "/" + f.name),
-                             QString::fromStdString(s.nginx.origin() + "/DATA/" + f.name)});
+        curl->start("curl", QStringList{"--silent", "--fail"} + trust
+                                + QStringList{"-o", QString::fromStdString(target + "/" + f.name),
+                                              QString::fromStdString(s.nginx.origin() + "/DATA/" + f.name)});
         curls.push_back(std::move(curl));
     }
     bool ok = true;
@@ -147,7 +155,7 @@ double curlRound(const Scenario& s)
     return ok ? elapsed : -1;
 }
 
-bool measure(const std::string& root, long long fileMiB, int fileCount, int rounds)
+bool measure(const std::string& root, long long fileMiB, int fileCount, int rounds, bool https = false)
 {
     QTemporaryDir work(QString::fromStdString(root + "/dl-XXXXXX"));
     const std::string dir = work.path().toStdString();
@@ -157,12 +165,22 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
                                                       fileMiB << 20, 100 + i));
     NginxServer nginx;
     std::string error;
+    updateserver::TestCertificates certificates;
+    if (https) {
+        if (!updateserver::makeTestCertificates(dir + "/tls", certificates, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        nginx.serveTls(certificates.certFile, certificates.keyFile);
+    }
+    // The service trusts the test CA besides the system's (none over http).
+    deployment::setValue("CaFile", certificates.caFile);
     QDir().mkpath(QString::fromStdString(dir + "/nginx"));
     if (!nginx.start(dir + "/nginx", dir + "/www", "1m", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    const Scenario scenario{dir, nginx, files};
+    const Scenario scenario{dir, nginx, files, certificates.caFile};
     bench::SideBySide result;
     result.ours = "download service";
     result.theirs = fileCount == 1 ? "curl" : std::to_string(fileCount) + " curl processes";
@@ -191,8 +209,8 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
         std::printf("   round %d: service %.3f s, curl %.3f s\n", round + 1, ours, theirs);
         result.add(ours, theirs);
     }
-    const std::string title = std::to_string(fileCount) + " x " + std::to_string(fileMiB) +
-                              " MiB from nginx on loopback" + (dropped ? ", page cache dropped before each side"
+    const std::string title = std::to_string(fileCount) + " x " + std::to_string(fileMiB) + " MiB from nginx on loopback"
+                              + (https ? " over https" : "") + (dropped ? ", page cache dropped before each side"
                                                                        : ", page cache NOT dropped (not root)");
     result.print(title.c_str());
     std::printf("   load average before the rounds %s, after them %s\n", loadBefore.c_str(), loadAverages().c_str());
@@ -219,8 +237,11 @@ int main(int argc, char** argv)
     InternetService::getInstance().setProbe([] { return true; });
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
     if (argc > 2)
-        return measure(root, std::atoll(argv[1]), std::atoi(argv[2]), rounds) ? 0 : 1;
+        return measure(root, std::atoll(argv[1]), std::atoi(argv[2]), rounds, argc > 4 && std::string(argv[4]) == "https")
+            ? 0
+            : 1;
+    const int manyFiles = 2 * static_cast<int>(bench::cores());
     const bool ok = measure(root, 64, 8, rounds) && measure(root, 1024, 1, rounds)
-        && measure(root, 64, 2 * static_cast<int>(bench::cores()), rounds);
+        && measure(root, 64, manyFiles, rounds) && measure(root, 64, manyFiles, rounds, true);
     return ok ? 0 : 1;
 }

@@ -54,7 +54,7 @@ struct DownloadTimings {
     long lowSpeedBytes = 100000;     // abort a transfer slower than this ...
     long lowSpeedSeconds = 5;        // ... for this long
     std::size_t writeBufferBytes = 4u << 20; // the two pieces of one transfer at most: one arrives while the other is written
-    std::size_t writeBudgetBytes = 24u << 20; // the pieces and receive buffers of all transfers at once together
+    std::size_t writeBudgetBytes = 16u << 20; // the pieces and receive buffers of all transfers at once together
     unsigned retryBaseMs = 500;      // first back-off of a requeued job, doubled per failure
     unsigned retryMaxMs = 30000;
     int maxFailedAttempts = 8;       // attempts in a row without progress before giving up

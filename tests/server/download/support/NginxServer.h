@@ -1,7 +1,7 @@
 #pragma once
 // Debian's nginx on a free loopback port, serving a folder over plain http
-// with a generated configuration in a private folder, for tests and the
-// download benchmark. Its access log records every request's method, path,
+// (or https with a given certificate) with a generated configuration in a
+// private folder, for tests and the download benchmark. Its access log records every request's method, path,
 // Range header, status and body bytes sent. Header-only so that the
 // benchmark can use it too.
 #include <QFile>
@@ -34,6 +34,13 @@ public:
     static bool available() { return QFileInfo(program()).isExecutable(); }
 
     ~NginxServer() { stop(); }
+
+    // Serves over https with this certificate and key (before start).
+    void serveTls(const std::string& certificateFile, const std::string& keyFile)
+    {
+        mCertificate = certificateFile;
+        mKey = keyFile;
+    }
 
     // Serves `root` from `dir` (configuration, logs, temporary files).
     // `slowRate` is the limit_rate of the location /slow/ (an alias of root).
@@ -76,7 +83,10 @@ public:
     }
 
     int port() const { return mPort; }
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+    std::string origin() const
+    {
+        return (mCertificate.empty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(mPort);
+    }
 
     std::vector<Request> requests() const
     {
@@ -116,7 +126,8 @@ private:
     {
         std::ofstream conf(mDir + "/nginx.conf", std::ios::trunc);
         // Workers keep the master's user (root in the test runs): the test folders are private.
-        conf << "user root;\nworker_processes 1;\n"
+        // Encryption takes a worker per core; plain files one.
+        conf << "user root;\nworker_processes " << (mCertificate.empty() ? "1" : "auto") << ";\n"
              << "error_log " << mDir << "/error.log;\n"
              << "events { worker_connections 256; }\n"
              << "http {\n"
@@ -130,8 +141,11 @@ private:
              << "  sendfile on;\n"
              << "  default_type application/octet-stream;\n"
              << "  server {\n"
-             << "    listen 127.0.0.1:" << mPort << ";\n"
-             << "    root " << root << ";\n"
+             << "    listen 127.0.0.1:" << mPort << (mCertificate.empty() ? "" : " ssl") << ";\n";
+        if (!mCertificate.empty())
+            conf << "    ssl_certificate " << mCertificate << ";\n"
+                 << "    ssl_certificate_key " << mKey << ";\n";
+        conf << "    root " << root << ";\n"
              << "    location /slow/ { alias " << root << "/; limit_rate " << slowRate << "; }\n"
              << "  }\n"
              << "}\n";
@@ -155,6 +169,7 @@ private:
     }
 
     std::string mDir;
+    std::string mCertificate, mKey; // empty: plain http
     int mPort = 0;
     std::unique_ptr<QProcess> mProcess;
 };
