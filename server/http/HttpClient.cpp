@@ -3,13 +3,10 @@
 #include "foundation/ApplicationContext.h"
 #include "foundation/CodeTables.h"
 #include "foundation/Deployment.h"
-#include "foundation/Log.h"
+#include "server/http/TrustStore.h"
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cctype>
@@ -69,27 +66,21 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     return 0;
 }
 
-// Adds the deployment's extra CA certificates to the store libcurl has
-// already filled with the system bundle.
-CURLcode addExtraCa(CURL*, void* sslCtx, void* user)
+// What every TLS connection of a transfer trusts.
+struct TrustSetting {
+    SystemCertificates system;
+    std::string caFile;
+};
+
+// Gives the connection the shared trust store in place of one of its own.
+CURLcode useSharedTrust(CURL*, void* sslCtx, void* user)
 {
-    const auto* caFile = static_cast<const std::string*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
-    BIO* bio = BIO_new_file(caFile->c_str(), "r");
-    if (!bio) {
-        logPrint(LOG_WARN, "http::addExtraCa", "extra CA file cannot be read: %s", caFile->c_str());
-        return CURLE_OK;
-    }
-    int added = 0;
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        if (X509_STORE_add_cert(store, cert) == 1)
-            ++added;
-        X509_free(cert);
-    }
-    ERR_clear_error();
-    BIO_free(bio);
-    if (added == 0)
-        logPrint(LOG_WARN, "http::addExtraCa", "no certificate in extra CA file: %s", caFile->c_str());
+    const auto* trust = static_cast<const TrustSetting*>(user);
+    X509_STORE* store = sharedTrustStore(trust->system, trust->caFile);
+    if (!store)
+        return CURLE_OUT_OF_MEMORY;
+    // Takes the reference and lets go of the empty store it had.
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslCtx), store);
     return CURLE_OK;
 }
 
@@ -235,7 +226,7 @@ Response Session::perform(Method method)
     state.response = &response;
     state.write = &mWrite;
     state.progress = &mProgress;
-    const std::string caFile = deployment::value("CaFile");
+    const TrustSetting trust{defaultSystemCertificates(), deployment::value("CaFile")};
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(curl, CURLOPT_URL, mUrl.c_str());
@@ -250,10 +241,12 @@ Response Session::perform(Method method)
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addExtraCa);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &caFile);
-    }
+    // The system's certificates and the extra CA file come from the shared
+    // store; the connection reads none of its own.
+    curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, useSharedTrust);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &trust);
     if (ApplicationContext::getInstance().getUseProxy())
         curl_easy_setopt(curl, CURLOPT_PROXY, localProxyAddress());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
