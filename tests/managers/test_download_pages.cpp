@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 using namespace sceneid;
 
@@ -129,6 +130,9 @@ protected:
         // The scene asked for last, whichever page the shell then shows.
         QObject::connect(mScene, &SceneController::sceneQmlAddressChanged, mScene,
                          [this] { mLastRequested = mScene->getSceneQmlAddress(); });
+        // Every scene shown, however soon the next one follows.
+        QObject::connect(mScene, &SceneController::sceneIdChanged, mScene,
+                         [this] { mShown.push_back(mScene->getSceneId()); });
         settle();
     }
     void TearDown() override
@@ -207,12 +211,18 @@ protected:
         ASSERT_TRUE(waitForScene(scene_UPDATE_SAVE_PATH));
         settle();
     }
-    // The save path page's OK: the download page shows the download.
+    // The save path page's OK: the download page shows the download. A
+    // download that fails at once may already have left it for its error.
     void startFromTheSavePathPage()
     {
+        mShown.clear();
         ASSERT_TRUE(click("updatesavepathConfirmbtn"));
-        ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-        ASSERT_TRUE(item("update_stop_btn"));
+        ASSERT_TRUE(managertest::waitFor([this] {
+            return std::find(mShown.begin(), mShown.end(), scene_UPDATE_DOWNLOAD) != mShown.end();
+        }));
+        if (mScene->getSceneId() == scene_UPDATE_DOWNLOAD) {
+            ASSERT_TRUE(item("update_stop_btn"));
+        }
     }
     std::vector<nlohmann::json> rangedRequests(const std::string& path)
     {
@@ -247,6 +257,7 @@ protected:
     std::unique_ptr<QObject> mRoot;
     QQuickWindow* mWindow = nullptr;
     QString mLastRequested; // the document of the scene asked for last
+    std::vector<int> mShown; // the scenes shown since the download was started
 };
 
 TEST_F(DownloadPages, PauseContinueAndTheCompletionPage)
