@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "foundation/Log.h"
+#include "foundation/fileutils/LockFiles.h"
 
 #include <QLocalSocket>
 
@@ -37,10 +38,11 @@ bool SingleInstance::acquire()
         logPrint(LOG_ERROR, tag, "no private folder: the instance check is skipped");
         return true;
     }
-    mLock = std::make_unique<QLockFile>(mFolder + "/" + mName + ".lock");
-    // Only the owner's death frees the lock, never its age.
+    const QString path = mFolder + "/" + mName + ".lock";
+    mLock = std::make_unique<QLockFile>(path);
+    // Only the owner's end frees the lock, never its age.
     mLock->setStaleLockTime(0);
-    if (!mLock->tryLock(0)) {
+    if (!lockfiles::take(*mLock, path)) {
         if (mLock->error() == QLockFile::LockFailedError) {
             logPrint(LOG_INFO, tag, "another instance is running");
             return false;

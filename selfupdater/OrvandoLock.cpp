@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "foundation/fileutils/LockFiles.h"
 #include "selfupdater/VantrelNames.h"
 
 #include <QElapsedTimer>
@@ -31,13 +32,14 @@ bool OrvandoLock::acquire(int timeoutMs)
         return true;
     }
     mLock = std::make_unique<QLockFile>(mPath);
-    // As Orvando: only the owner's death frees the lock, never its age.
+    // As Orvando: only the owner's end frees the lock, never its age; a lock
+    // file left by an Orvando that died before it wrote its id is taken over.
     mLock->setStaleLockTime(0);
     QElapsedTimer timer;
     timer.start();
     bool waited = false;
     for (;;) {
-        if (mLock->tryLock(0)) {
+        if (lockfiles::take(*mLock, mPath)) {
             mHeld = true;
             if (waited)
                 logPrint(LOG_INFO, tag, "Orvando has ended after %lld ms", static_cast<long long>(timer.elapsed()));

@@ -13,9 +13,11 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -135,4 +137,19 @@ TEST(SingleInstance, AReleasedInstanceLetsTheNextStartIn)
     first.release();
     SingleInstance restarted(dir, "Orvando");
     EXPECT_TRUE(restarted.acquire());
+}
+
+// An instance killed in its first moments, after it made its lock file and
+// before it wrote its id into it, leaves a file that names nobody: the next
+// start takes it over instead of calling itself a second instance.
+TEST(SingleInstance, TakesOverTheEmptyLockOfAnInstanceKilledAtItsStart)
+{
+    const std::string dir = testsupport::makeTempDir("killed-at-start");
+    testsupport::writeFile(dir + "/Orvando.lock", "");
+    std::filesystem::last_write_time(dir + "/Orvando.lock",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    SingleInstance next(QString::fromStdString(dir), "Orvando");
+    EXPECT_TRUE(next.acquire());
+    SingleInstance later(QString::fromStdString(dir), "Orvando");
+    EXPECT_FALSE(later.acquire());
 }
