@@ -42,6 +42,12 @@ std::string exfatSerial(const std::string& boot)
     return std::to_string(testsupport::le32(boot, 100));
 }
 
+// The cluster size an exFAT boot sector gives (its two shifts).
+unsigned clusterBytes(const std::string& boot)
+{
+    return 1u << (static_cast<unsigned char>(boot[108]) + static_cast<unsigned char>(boot[109]));
+}
+
 } // namespace
 
 TEST_F(LoopStorage, InsertAndRemovalReachTheListenerWithTheDrive)
@@ -126,11 +132,16 @@ TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
     attach(64);
     if (!mDrive)
         return;
+    // Made with clusters of 32 KiB, so that the boot sector tells the
+    // format's from the drive's before: mkfs.exfat draws its volume serial
+    // from the clock, and two formats a moment apart may draw the same one.
+    ASSERT_TRUE(mDrive->makeExfat("TESTSD", 32768));
+    ASSERT_EQ(clusterBytes(mDrive->readImage()), 32768u);
     StorageOptions o = testsupport::storageOptions();
     o.detect = false;
     StorageService service(&mListener, o);
     StorageDeviceInfo chosen = mountedRecord(service);
-    const std::string oldSerial = chosen.serialNumber;
+    EXPECT_EQ(chosen.volumeLabel, "TESTSD");
     StorageDeviceList list{{chosen.volumeName, chosen}};
     list[0].second.fileSystemName = "exFAT";
 
@@ -141,8 +152,7 @@ TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
 
     const std::string boot = mDrive->readImage();
     EXPECT_EQ(boot.substr(3, 8), "EXFAT   ");
-    EXPECT_EQ(1u << (static_cast<unsigned char>(boot[108]) + static_cast<unsigned char>(boot[109])), 4096u);
-    EXPECT_NE(exfatSerial(boot), oldSerial);
+    EXPECT_EQ(clusterBytes(boot), 4096u);
     // Mounted again at its place and read again: the new serial, no label.
     EXPECT_EQ(after.volumeName, mDrive->mountPoint());
     EXPECT_EQ(after.serialNumber, exfatSerial(boot));

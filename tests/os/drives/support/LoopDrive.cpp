@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 
 #include "testsupport/TestFiles.h"
@@ -97,10 +98,14 @@ LoopDrive::~LoopDrive()
         unlink(mImage.c_str());
 }
 
-bool LoopDrive::makeExfat(const std::string& label)
+bool LoopDrive::makeExfat(const std::string& label, unsigned clusterBytes)
 {
     mFsType = "exfat";
-    return run("/usr/sbin/mkfs.exfat", {"-L", label, mDevice});
+    std::vector<std::string> args = {"-L", label};
+    if (clusterBytes > 0)
+        args.insert(args.end(), {"-c", std::to_string(clusterBytes)});
+    args.push_back(mDevice);
+    return run("/usr/sbin/mkfs.exfat", args);
 }
 
 bool LoopDrive::makeExt4()

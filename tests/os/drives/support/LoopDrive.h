@@ -33,7 +33,8 @@ public:
                                              const std::string& folder = std::string());
     ~LoopDrive();
 
-    bool makeExfat(const std::string& label);
+    // `clusterBytes` 0: mkfs.exfat's choice for the size.
+    bool makeExfat(const std::string& label, unsigned clusterBytes = 0);
     bool makeExt4();
     bool makeFat32(const std::string& label);
     // Mounts at a fresh folder (exFAT and FAT through FUSE, ext4 in the
