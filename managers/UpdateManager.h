@@ -102,6 +102,7 @@ private:
     std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
     static std::optional<std::string> entryFolder(const std::string& savePath, const INFFileData& inf, int index);
     void requestUnpack(int index, int description, int pass = 1);
+    void requestUnpack(INFFileData inf, int index, int description, int pass);
     // An unpacking's end: what the GUI thread knew when it came, and what
     // the journal worker found on the disk.
     struct UnpackEnd {
@@ -176,10 +177,13 @@ private:
     bool mFormatting = false;
     int mRetryDelayMs = 1000;
     // Each unpacking asked for and not yet reported, in the order of the
-    // requests: its description and which pass of the archive it is.
+    // requests: its description (as the run had it when the unpacking was
+    // asked for: the run may have ended, and another description been
+    // fetched, before its end comes) and which pass of the archive it is.
     struct Unpacking {
         int description = 0;
         int pass = 1;
+        std::optional<INFFileData> inf;
     };
     std::deque<Unpacking> mUnpackings;
     // The copy ended while an unpacking's end was still to come.

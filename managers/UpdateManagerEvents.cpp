@@ -213,7 +213,13 @@ std::optional<std::string> UpdateManager::entryFolder(const std::string& savePat
 void UpdateManager::requestUnpack(int index, int description, int pass)
 {
     INFFileData inf;
-    if (mAborted || !mPlatform->getINFFileDataList(description, inf) || index < 0 || index >= inf.getEntryCount())
+    if (!mAborted && mPlatform->getINFFileDataList(description, inf))
+        requestUnpack(std::move(inf), index, description, pass);
+}
+
+void UpdateManager::requestUnpack(INFFileData inf, int index, int description, int pass)
+{
+    if (mAborted || index < 0 || index >= inf.getEntryCount())
         return;
     const auto folder = entryFolder(inf, index);
     const auto archive = folder ? packagepath::joinInside(*folder, inf.getAgZipName(index)) : std::nullopt;
@@ -225,8 +231,8 @@ void UpdateManager::requestUnpack(int index, int description, int pass)
     logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s (pass %d)", index, archive->c_str(), pass);
     // The archive service unpacks one request after the other: its reports
     // come in this order.
-    mUnpackings.push_back({description, pass});
     mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", inf, index);
+    mUnpackings.push_back({description, pass, std::move(inf)});
 }
 
 void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::uint64_t totalBytes)
@@ -238,7 +244,11 @@ void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::
     }
     const int description = unpacking.description;
     UnpackEnd end;
-    if (!mPlatform->getINFFileDataList(description, end.inf) || index < 0 || index >= end.inf.getEntryCount())
+    if (unpacking.inf)
+        end.inf = std::move(*unpacking.inf);
+    else if (!mPlatform->getINFFileDataList(description, end.inf))
+        return;
+    if (index < 0 || index >= end.inf.getEntryCount())
         return;
     end.description = description;
     end.index = index;
@@ -294,7 +304,7 @@ void UpdateManager::afterUnpack(const UnpackEnd& end)
     switch (end.kind) {
     case UnpackEnd::InnerArchiveMade:
         innerArchiveFound(end);
-        requestUnpack(index, end.description, 2);
+        requestUnpack(end.inf, index, end.description, 2);
         return;
     case UnpackEnd::InnerArchiveUnpacked:
         if (!end.listed) {

@@ -59,6 +59,17 @@ private:
 
 class TwoDescriptions : public UpdatePipeline {
 protected:
+    // The archive service of `services` reports each unpacking's end late,
+    // through a listener that outlives the fixture's services.
+    void reportUnpackingEndsLate(HPlatformInterface::Services& services)
+    {
+        services.archive = [this](HPlatformInterface* facade) {
+            mLateEnds = std::make_unique<LateUnpackEnds>(facade);
+            return std::make_unique<ArchiveService>(mLateEnds.get(), [facade](std::int64_t bytes) {
+                facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
+            });
+        };
+    }
     // The driver's Navi 12 (LM_CORVO_NAV.inf and LM_CORVO_DATA.inf), its
     // update onto the hard disk (0) or the loop drive (1), up to the
     // download page.
@@ -147,6 +158,9 @@ protected:
             EXPECT_EQ(1, std::count(lines.begin(), lines.end(), line)) << line;
         }
     }
+
+    // Outlives the services: the teardown ends them first.
+    std::unique_ptr<LateUnpackEnds> mLateEnds;
 };
 
 TEST_F(TwoDescriptions, BothGoOntoTheHardDisk)
@@ -179,17 +193,7 @@ TEST_F(TwoDescriptions, BothGoOntoTheHardDisk)
 // must not find a journal that says the package is not unpacked.
 TEST_F(TwoDescriptions, TheCompletionWaitsForTheLastUnpackingsEnd)
 {
-    // The fixture's service factory keeps the listener as long as the
-    // services it makes.
-    auto late = std::make_shared<std::unique_ptr<LateUnpackEnds>>();
-    mAdjustServices = [late](HPlatformInterface::Services& services) {
-        services.archive = [late](HPlatformInterface* facade) {
-            *late = std::make_unique<LateUnpackEnds>(facade);
-            return std::make_unique<ArchiveService>(late->get(), [facade](std::int64_t bytes) {
-                facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
-            });
-        };
-    };
+    mAdjustServices = [this](HPlatformInterface::Services& services) { reportUnpackingEndsLate(services); };
     stopServices();
     start(true);
     ASSERT_NO_FATAL_FAILURE(selectNavi12(0));
@@ -272,7 +276,12 @@ TEST_F(TwoDescriptions, AStartAfterTheProgramEndedMidUpdateFinishesIt)
 // update has begun (as when the driver looks at another vehicle): the
 // running update keeps both descriptions; it downloads, unpacks and checks
 // the data package too, and marks both journals complete.
-class TwoDescriptionsReparsed : public TwoDescriptions, public ::testing::WithParamInterface<int> {};
+struct ReparsedRun {
+    int diskIndex;       // 0: the hard disk; 1: an exFAT drive on a loop device
+    bool lateUnpackEnds; // the unpackings' ends come after the run has ended
+};
+
+class TwoDescriptionsReparsed : public TwoDescriptions, public ::testing::WithParamInterface<ReparsedRun> {};
 
 TEST_P(TwoDescriptionsReparsed, TheRunKeepsBothDescriptions)
 {
@@ -291,11 +300,13 @@ TEST_P(TwoDescriptionsReparsed, TheRunKeepsBothDescriptions)
             };
             return std::make_unique<DownloadService>(facade, std::move(host));
         };
+        if (GetParam().lateUnpackEnds)
+            reportUnpackingEndsLate(services);
     };
     stopServices();
     start(true);
 
-    const int diskIndex = GetParam();
+    const int diskIndex = GetParam().diskIndex;
     if (diskIndex > 0 && !attachDrive(256))
         return;
     ASSERT_NO_FATAL_FAILURE(selectNavi12(diskIndex));
@@ -314,5 +325,5 @@ TEST_P(TwoDescriptionsReparsed, TheRunKeepsBothDescriptions)
     EXPECT_EQ(UpdateSceneController::status_UP_COPY_DONE, mUpdateScene->getUpdateStatus());
 }
 
-// 0: the hard disk; 1: an exFAT drive on a loop device.
-INSTANTIATE_TEST_SUITE_P(Targets, TwoDescriptionsReparsed, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Targets, TwoDescriptionsReparsed,
+                         ::testing::Values(ReparsedRun{0, false}, ReparsedRun{1, false}, ReparsedRun{0, true}));
