@@ -102,7 +102,7 @@ private:
     std::optional<std::string> entryFolder(const INFFileData& inf, int index) const;
     static std::optional<std::string> entryFolder(const std::string& savePath, const INFFileData& inf, int index);
     void requestUnpack(int index, int description, int pass = 1);
-    void requestUnpack(INFFileData inf, int index, int description, int pass);
+    void requestUnpack(std::shared_ptr<const INFFileData> inf, int index, int description, int pass);
     // An unpacking's end: what the GUI thread knew when it came, and what
     // the journal worker found on the disk.
     struct UnpackEnd {
@@ -183,7 +183,7 @@ private:
     struct Unpacking {
         int description = 0;
         int pass = 1;
-        std::optional<INFFileData> inf;
+        std::shared_ptr<const INFFileData> inf;
     };
     std::deque<Unpacking> mUnpackings;
     // The copy ended while an unpacking's end was still to come.

@@ -212,13 +212,25 @@ std::optional<std::string> UpdateManager::entryFolder(const std::string& savePat
 
 void UpdateManager::requestUnpack(int index, int description, int pass)
 {
-    INFFileData inf;
-    if (!mAborted && mPlatform->getINFFileDataList(description, inf))
-        requestUnpack(std::move(inf), index, description, pass);
+    if (mAborted)
+        return;
+    // The run's own description, shared rather than copied: a package of
+    // many entries has many unpackings waiting at once.
+    const PackageSnapshotPtr package = mPlatform->getCurrentPackage();
+    std::shared_ptr<const INFFileData> inf = package ? package->description(description) : nullptr;
+    if (!inf) {
+        INFFileData copy;
+        if (!mPlatform->getINFFileDataList(description, copy))
+            return;
+        inf = std::make_shared<const INFFileData>(std::move(copy));
+    }
+    requestUnpack(std::move(inf), index, description, pass);
 }
 
-void UpdateManager::requestUnpack(INFFileData inf, int index, int description, int pass)
+void UpdateManager::requestUnpack(std::shared_ptr<const INFFileData> description, int index, int descriptionIndex,
+                                  int pass)
 {
+    const INFFileData& inf = *description;
     if (mAborted || index < 0 || index >= inf.getEntryCount())
         return;
     const auto folder = entryFolder(inf, index);
@@ -231,8 +243,8 @@ void UpdateManager::requestUnpack(INFFileData inf, int index, int description, i
     logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s (pass %d)", index, archive->c_str(), pass);
     // The archive service unpacks one request after the other: its reports
     // come in this order.
-    mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", inf, index);
-    mUnpackings.push_back({description, pass, std::move(inf)});
+    mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", description, index);
+    mUnpackings.push_back({descriptionIndex, pass, std::move(description)});
 }
 
 void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::uint64_t totalBytes)
@@ -245,7 +257,7 @@ void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::
     const int description = unpacking.description;
     UnpackEnd end;
     if (unpacking.inf)
-        end.inf = std::move(*unpacking.inf);
+        end.inf = *unpacking.inf;
     else if (!mPlatform->getINFFileDataList(description, end.inf))
         return;
     if (index < 0 || index >= end.inf.getEntryCount())
@@ -304,7 +316,7 @@ void UpdateManager::afterUnpack(const UnpackEnd& end)
     switch (end.kind) {
     case UnpackEnd::InnerArchiveMade:
         innerArchiveFound(end);
-        requestUnpack(end.inf, index, end.description, 2);
+        requestUnpack(std::make_shared<const INFFileData>(end.inf), index, end.description, 2);
         return;
     case UnpackEnd::InnerArchiveUnpacked:
         if (!end.listed) {

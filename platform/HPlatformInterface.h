@@ -156,6 +156,8 @@ public:
     // --- unpacking (archive service) ---------------------------------------------
     // Queues the unpacking of one package; dropped without the service.
     void requestUnZipArChivedFile(const std::string& source, const std::string& dest, INFFileData inf, int index);
+    void requestUnZipArChivedFile(const std::string& source, const std::string& dest,
+                                  std::shared_ptr<const INFFileData> inf, int index);
     // Stops the running unpacking and drops the queued ones.
     void requestUnZipArchivedFinish();
     // The double-compressed package files; false and "" without the service.

@@ -13,7 +13,16 @@ void HPlatformInterface::requestUnZipArChivedFile(
     const std::string& source, const std::string& dest, INFFileData inf, int index)
 {
     logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArChivedFile", "...");
-    forward(mArchiveService, &ArchiveService::unZipArChivedFile, source, dest, std::move(inf), index);
+    requestUnZipArChivedFile(source, dest, std::make_shared<const INFFileData>(std::move(inf)), index);
+}
+
+void HPlatformInterface::requestUnZipArChivedFile(const std::string& source, const std::string& dest,
+                                                  std::shared_ptr<const INFFileData> inf, int index)
+{
+    using Request = void (ArchiveService::*)(const std::string&, const std::string&, std::shared_ptr<const INFFileData>,
+                                             int);
+    forward(mArchiveService, static_cast<Request>(&ArchiveService::unZipArChivedFile), source, dest, std::move(inf),
+            index);
 }
 
 void HPlatformInterface::requestUnZipArchivedFinish()

@@ -33,7 +33,13 @@ ArchiveService::~ArchiveService()
 
 void ArchiveService::unZipArChivedFile(const std::string& source, const std::string& dest, INFFileData inf, int index)
 {
-    if (!mRequestHandler)
+    unZipArChivedFile(source, dest, std::make_shared<const INFFileData>(std::move(inf)), index);
+}
+
+void ArchiveService::unZipArChivedFile(const std::string& source, const std::string& dest,
+                                       std::shared_ptr<const INFFileData> inf, int index)
+{
+    if (!mRequestHandler || !inf)
         return;
     mRequestHandler->post([this, source, dest, inf, index] { unZipArChivedFileInternal(source, dest, inf, index); });
 }
@@ -45,12 +51,12 @@ void ArchiveService::unZipArChivedFinish()
 }
 
 void ArchiveService::unZipArChivedFileInternal(const std::string& source, const std::string& dest,
-                                               const INFFileData& inf, int index)
+                                               std::shared_ptr<const INFFileData> inf, int index)
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mStop = false;
-        mJobs.push_back(Job {source, dest, inf, index});
+        mJobs.push_back(Job {source, dest, std::move(inf), index});
         if (mThreads.empty())
             mThreads.emplace_back([this] { workerThread(); });
     }
@@ -107,7 +113,7 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
             notifyArchiveState(state, index, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes),
                                static_cast<std::uint64_t>(total < 0 ? 0 : total));
         },
-        job.index, job.inf);
+        job.index, *job.inf);
     if (result.getState() != ArchiveStateSuccess)
         notifyArchiveError(result);
     {
@@ -122,10 +128,10 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(mTimings.now() - started).count();
     const double seconds = static_cast<double>(ms) / 1000.0;
-    const double mib = static_cast<double>(job.inf.getAgFileSize(job.index)) / (1024.0 * 1024.0);
+    const double mib = static_cast<double>(job.inf->getAgFileSize(job.index)) / (1024.0 * 1024.0);
     logPrint(LOG_INFO, tag, "startUnZip result: %d, vectorIndex: %d elapsedTime_s: %lf, speed_mb/s: %lf , %s",
              result.getState() == ArchiveStateSuccess ? 1 : 0, job.index, seconds,
-             seconds > 0 ? mib / seconds : 0.0, job.inf.getEntrySummary(job.index).c_str());
+             seconds > 0 ? mib / seconds : 0.0, job.inf->getEntrySummary(job.index).c_str());
 }
 
 bool ArchiveService::waitUntilIdle(std::chrono::milliseconds timeout)

@@ -34,6 +34,10 @@ public:
     // Queues the unpacking of `source` (the last volume of a split set, or
     // the archive) into `dest`, checked against entry `index` of `inf`.
     void unZipArChivedFile(const std::string& source, const std::string& dest, INFFileData inf, int index);
+    // The same with a description shared by the caller: a package of many
+    // entries queues many unpackings, each with the whole description.
+    void unZipArChivedFile(const std::string& source, const std::string& dest,
+                           std::shared_ptr<const INFFileData> inf, int index);
     // Stops the running job after its current read and drops queued jobs;
     // the next request starts a new thread.
     void unZipArChivedFinish();
@@ -57,11 +61,12 @@ private:
     struct Job {
         std::string source;
         std::string dest;
-        INFFileData inf;
+        std::shared_ptr<const INFFileData> inf;
         int index = 0;
     };
 
-    void unZipArChivedFileInternal(const std::string& source, const std::string& dest, const INFFileData& inf,
+    void unZipArChivedFileInternal(const std::string& source, const std::string& dest,
+                                   std::shared_ptr<const INFFileData> inf,
                                    int index);
     void unZipArChivedFinishInternal();
     void workerThread();
