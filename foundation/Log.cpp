@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -360,6 +361,102 @@ const char* logLevelLabel(int level)
 QString logFileName(const QDateTime& when)
 {
     return applicationName() + " " + when.toString(kStampPattern);
+}
+
+namespace {
+
+// The end of the text's first bracket group that opens at depth 0 with
+// `open`, skipping nested groups of any of ()<>[]; npos when unbalanced.
+size_t closingOf(const std::string& s, size_t at)
+{
+    int depth = 0;
+    for (size_t i = at; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '(' || c == '<' || c == '[')
+            ++depth;
+        else if (c == ')' || c == '>' || c == ']') {
+            if (--depth == 0)
+                return i;
+        }
+    }
+    return std::string::npos;
+}
+
+}
+
+std::string logTagOf(const char* prettyFunction)
+{
+    std::string s = prettyFunction ? prettyFunction : "";
+    // " [with T = int]" of a template instance.
+    const size_t with = s.find(" [with ");
+    if (with != std::string::npos)
+        s.erase(with);
+    // A lambda's own part: "outer(args)::<lambda(int)>" is logged as outer.
+    const size_t lambda = s.find("::<lambda");
+    if (lambda != std::string::npos)
+        s.erase(lambda);
+    // The qualified name ends where its parameter list opens: the first "("
+    // outside template arguments, past the name of an operator.
+    std::string name;
+    int angle = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (s.compare(i, 8, "operator") == 0) {
+            const size_t paren = s.find('(', i + 9);
+            i = (s.compare(i, 10, "operator()") == 0) ? i + 9 : (paren == std::string::npos ? s.size() : paren) - 1;
+            continue;
+        }
+        if (c == '<')
+            ++angle;
+        else if (c == '>' && angle > 0)
+            --angle;
+        else if (c == ' ' && angle == 0)
+            start = i + 1;
+        else if (c == '(' && angle == 0) {
+            // "(anonymous namespace)" or "{anonymous}" are no parameter lists.
+            if (s.compare(i, 21, "(anonymous namespace)") == 0) {
+                i += 20;
+                continue;
+            }
+            name = s.substr(start, i - start);
+            break;
+        }
+    }
+    if (name.empty())
+        name = s.substr(start);
+    // Drop template arguments and pointer or reference marks of the return type.
+    std::string plain;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '<' && name.compare(0, 8, "operator") != 0 && name.find("::operator") > i) {
+            const size_t end = closingOf(name, i);
+            if (end == std::string::npos)
+                break;
+            i = end;
+            continue;
+        }
+        plain += name[i];
+    }
+    while (!plain.empty() && (plain[0] == '*' || plain[0] == '&'))
+        plain.erase(0, 1);
+    // The last two parts: the class (or the namespace of a free function is
+    // dropped) and the function.
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (from <= plain.size()) {
+        const size_t sep = plain.find("::", from);
+        const std::string part = plain.substr(from, sep == std::string::npos ? std::string::npos : sep - from);
+        if (!part.empty() && part != "{anonymous}" && part != "(anonymous namespace)")
+            parts.push_back(part);
+        if (sep == std::string::npos)
+            break;
+        from = sep + 2;
+    }
+    if (parts.empty())
+        return plain;
+    if (parts.size() == 1)
+        return parts.back();
+    return parts[parts.size() - 2] + "::" + parts.back();
 }
 
 void logPrint(int level, const char* tag, const char* format, ...)

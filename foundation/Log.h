@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string>
+
 enum LogLevel {
     LOG_FATAL = 0,
     LOG_ERROR = 1,
@@ -19,6 +21,26 @@ enum LogLevel {
 // Formats into 1024 characters (longer output is cut) and writes a tagged line.
 void logPrint(int level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void logWrite(int level, const char* tag, const char* message);
+
+// The "Class::method" tag of a function, taken from its signature as the
+// compiler spells it in __PRETTY_FUNCTION__: namespaces, template arguments,
+// parameters and lambdas fall away ("void ns::Copy<T>::run(int)::<lambda()>
+// [with T = int]" gives "Copy::run"); a free function gives its namespace,
+// if any, and its name.
+std::string logTagOf(const char* prettyFunction);
+
+// Logs under the tag of the enclosing function, derived once per call site,
+// so that a renamed or moved function never logs under another's name.
+#define LOG_PRINT(level, ...)                                                  \
+    do {                                                                       \
+        static const std::string logTagHere_ = logTagOf(__PRETTY_FUNCTION__); \
+        logPrint((level), logTagHere_.c_str(), __VA_ARGS__);                  \
+    } while (false)
+#define LOG_WRITE(level, message)                                              \
+    do {                                                                       \
+        static const std::string logTagHere_ = logTagOf(__PRETTY_FUNCTION__); \
+        logWrite((level), logTagHere_.c_str(), (message));                    \
+    } while (false)
 
 // The same without thread id and tag (QML lines).
 void logPrintNoTag(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -55,6 +55,59 @@ TEST_F(LogTest, TaggedLineHasExactBytesAndHourlyName)
     EXPECT_EQ(read(QCoreApplication::applicationName() + " 2024_03_01-09.log"), expected);
 }
 
+namespace probe {
+template <typename T>
+class TagProbe {
+public:
+    void run(int n) const
+    {
+        auto inner = [n] { LOG_PRINT(LOG_INFO, "from a lambda %d", n); };
+        inner();
+        LOG_WRITE(LOG_WARN, "from the method");
+    }
+    static TagProbe* getInstance()
+    {
+        static TagProbe probe;
+        LOG_PRINT(LOG_INFO, "from a static method");
+        return &probe;
+    }
+};
+}
+
+TEST_F(LogTest, TheTagIsTheEnclosingClassAndFunction)
+{
+    probe::TagProbe<std::vector<int>>::getInstance()->run(3);
+    const QString text = read(logFileName(Clock::now()));
+    EXPECT_TRUE(text.contains("[LOG_INFO]TagProbe::getInstance from a static method\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[LOG_INFO]TagProbe::run from a lambda 3\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[LOG_WARN]TagProbe::run from the method\n")) << text.toStdString();
+}
+
+TEST(LogTag, SignaturesAsTheCompilerSpellsThem)
+{
+    const struct {
+        const char* signature;
+        const char* tag;
+    } cases[] = {
+        {"void CopyFileService::runCopyFileService(int)", "CopyFileService::runCopyFileService"},
+        {"static HPlatformInterface* HPlatformInterface::getInstance()", "HPlatformInterface::getInstance"},
+        {"bool errorlog::ErrorLogFile::append(const std::string&) const", "ErrorLogFile::append"},
+        {"virtual void UpdateManager::onFinish(int, std::map<std::__cxx11::basic_string<char>, int>)",
+         "UpdateManager::onFinish"},
+        {"DownloadAttempt::run(int)::<lambda(size_t)>", "DownloadAttempt::run"},
+        {"void Queue<T>::push(T) [with T = std::pair<int, int>]", "Queue::push"},
+        {"std::vector<int> {anonymous}::listVolumes(const char*)", "listVolumes"},
+        {"int fileutils::copyFile(const std::string&, const std::string&)", "fileutils::copyFile"},
+        {"ImageDownloader::ImageDownloader()", "ImageDownloader::ImageDownloader"},
+        {"Handler::~Handler()", "Handler::~Handler"},
+        {"bool Version::operator<(const Version&) const", "Version::operator<"},
+        {"void Task::operator()()", "Task::operator()"},
+        {"int main(int, char**)", "main"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(logTagOf(c.signature), c.tag) << c.signature;
+}
+
 TEST_F(LogTest, UntaggedLineHasNoThreadOrTag)
 {
     logPrintNoTag(2, "%s %s", "[qml]Main.qml", "hello");
