@@ -7,7 +7,7 @@
 // needs. Events arrive on the reporting service's thread; arguments passed
 // by reference live only for the duration of the call.
 #include "foundation/Log.h"
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // controller so they can be read and tested on their own: which folder
 // dialog addresses are local folders, which folders may hold downloads,
 // how a drive is named to the user, and the deletion of downloaded map data.
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 
 #include <QString>
 

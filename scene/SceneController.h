@@ -18,7 +18,7 @@
 #include "events/IHSceneListener.h"
 #include "scene/LoginConstants.h"
 #include "server/api/VehicleInfo.h"
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 
 #include <QObject>
 #include <QString>

@@ -6,8 +6,6 @@
 
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
-#include "os/drives/DriveAccess.h"
-#include "os/drives/MountTable.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
 #include "scene/FolderRules.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 #include "foundation/settings/INI.h"
 #include "foundation/settings/VersionFileReader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What changed between two readings of the removable drives.
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 
 namespace storage {
 

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 #include "os/drives/MountWatcher.h"
 #include "os/drives/VolumeScan.h"
 

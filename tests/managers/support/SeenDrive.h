@@ -6,7 +6,7 @@
 // Header-only: only the tests that build the loop drive support include it.
 #include "ManagerRig.h"
 
-#include "events/StorageDeviceInfo.h"
+#include "foundation/StorageDeviceInfo.h"
 #include "os/drives/support/LoopDrive.h"
 
 #include <gtest/gtest.h>
