@@ -106,3 +106,26 @@ function(orvando_rcc cpp name qrc)
     COMMAND Qt5::rcc --name ${name} --output ${cpp} ${qrc}
     DEPENDS ${qrc} ${ARGN} VERBATIM)
 endfunction()
+
+# orvando_big_resource(<target> <resource name> <qrc file> <file it holds> ...)
+# A static library <target> holding a large resource list in rcc's
+# two-pass form: the data goes straight into an object file instead of a
+# C++ array that takes the compiler a gigabyte and more to build. The
+# resources are registered with Q_INIT_RESOURCE(<resource name>).
+function(orvando_big_resource target name qrc)
+  set(pass1 ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}_pass1.cpp)
+  add_custom_command(OUTPUT ${pass1}
+    COMMAND Qt5::rcc --name ${name} --pass 1 --output ${pass1} ${qrc}
+    DEPENDS ${qrc} ${ARGN} VERBATIM)
+  add_library(${target}_pass1 OBJECT ${pass1})
+  set_target_properties(${target}_pass1 PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  target_link_libraries(${target}_pass1 PRIVATE Qt5::Core)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.o)
+  add_custom_command(OUTPUT ${object}
+    COMMAND Qt5::rcc --name ${name} --pass 2 --temp $<TARGET_OBJECTS:${target}_pass1>
+            --output ${object} ${qrc}
+    DEPENDS ${target}_pass1 $<TARGET_OBJECTS:${target}_pass1> ${ARGN} VERBATIM)
+  add_library(${target} STATIC ${object})
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+  target_link_libraries(${target} PUBLIC Qt5::Core)
+endfunction()
