@@ -27,6 +27,25 @@ endfunction()
 # for the target ${test_target}, and append test properties to
 # ${test_properties} (tests that mount or watch drives take
 # "RESOURCE_LOCK drives", so they never see each other's mounts).
+# orvando_test_label(<target> <folder> <out>)
+# The ctest label of a test program: "journey" for the journeys through the
+# real window, "integration" for a test that runs the local update server,
+# nginx or a loop drive, "unit" for the rest (ctest -L unit is the quick
+# set). A test's <name>.cmake may set test_label itself.
+function(orvando_test_label target folder out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  get_target_property(srcs ${target} SOURCES)
+  if(folder MATCHES "^journeys")
+    set(label journey)
+  elseif("${libs}" MATCHES "orvando_testsupport_server|orvando_update_server_harness"
+         OR "${srcs}" MATCHES "LoopDrive|NginxServer")
+    set(label integration)
+  else()
+    set(label unit)
+  endif()
+  set(${out} ${label} PARENT_SCOPE)
+endfunction()
+
 function(orvando_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -41,9 +60,14 @@ function(orvando_tests)
     add_executable(${test_target} ${t} ${support})
     target_link_libraries(${test_target} PRIVATE ${ARG_LIBS} orvando_testsupport GTest::gtest GTest::gmock)
     set(test_properties "")
+    set(test_label "")
     if(EXISTS ${tdir}/${name}.cmake)
       include(${tdir}/${name}.cmake)
     endif()
+    if(test_label STREQUAL "")
+      orvando_test_label(${test_target} ${rel} test_label)
+    endif()
+    list(APPEND test_properties LABELS ${test_label})
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       # One variable only: the discovery passes a list on as separate
@@ -65,7 +89,7 @@ function(orvando_quick_tests runner prefix folder)
   foreach(t ${qml_tests})
     get_filename_component(name ${t} NAME_WE)
     add_test(NAME ${prefix}${name} COMMAND ${runner} -input ${t})
-    set_tests_properties(${prefix}${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    set_tests_properties(${prefix}${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300 LABELS unit)
   endforeach()
 endfunction()
 
