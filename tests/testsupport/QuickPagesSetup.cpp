@@ -19,6 +19,8 @@ static void registerResources()
 QuickPagesSetup::QuickPagesSetup()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    mSandbox.setAutoRemove(false);
+    testsupport::removeAtExit(mSandbox.path().toStdString());
     enterSandbox(mSandbox.path());
     // Temporary folders of the test helpers go into the sandbox too.
     testsupport::setSandboxRoot(mSandbox.path().toStdString());

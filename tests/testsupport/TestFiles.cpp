@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -26,7 +27,7 @@ void setSandboxRoot(const std::string& root) { gRoot = root; }
 void enterSandbox(const std::string& root)
 {
     namespace fs = std::filesystem;
-    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime"}) {
+    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime", "tmp"}) {
         std::error_code ec;
         fs::create_directories(fs::path(root) / sub, ec);
     }
@@ -38,7 +39,41 @@ void enterSandbox(const std::string& root)
     setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setenv("TMPDIR", (root + "/tmp").c_str(), 1);
     setSandboxRoot(root);
+}
+
+namespace {
+
+std::mutex gExitMutex;
+std::vector<std::string>& foldersToRemove()
+{
+    static auto* folders = new std::vector<std::string>;
+    return *folders;
+}
+
+void removeFolders()
+{
+    std::lock_guard<std::mutex> lock(gExitMutex);
+    for (const std::string& folder : foldersToRemove()) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    foldersToRemove().clear();
+}
+
+}
+
+void removeAtExit(const std::string& folder)
+{
+    static const bool registered = [] {
+        std::atexit(removeFolders);
+        std::at_quick_exit(removeFolders);
+        return true;
+    }();
+    (void)registered;
+    std::lock_guard<std::mutex> lock(gExitMutex);
+    foldersToRemove().push_back(folder);
 }
 
 std::string folderOfLength(const std::string& base, size_t bytes, const std::string& letter)

@@ -11,8 +11,15 @@ const std::string& sandboxRoot();
 void setSandboxRoot(const std::string& root);
 // Makes the folders home, config, cache, state, data and runtime under
 // `root`, points HOME and the XDG variables at them and makes `root` the
-// sandbox, so a test run never reads or writes the user's own.
+// sandbox, so a test run never reads or writes the user's own. TMPDIR
+// points into it too, so the temporary folders of programs the test starts
+// go with the sandbox, however those programs end.
 void enterSandbox(const std::string& root);
+
+// Removes `folder` when the process ends by return, exit or quick_exit,
+// after every object that was made later (a singleton's last log line
+// cannot make it again). The sandbox's own folders are removed so.
+void removeAtExit(const std::string& folder);
 
 // A fresh, empty folder under the sandbox, unique per call.
 std::string makeTempDir(const std::string& hint = "t");

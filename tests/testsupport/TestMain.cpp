@@ -22,6 +22,8 @@ int main(int argc, char** argv)
     QTemporaryDir sandbox;
     if (!sandbox.isValid())
         return 2;
+    sandbox.setAutoRemove(false);
+    testsupport::removeAtExit(sandbox.path().toStdString());
     testsupport::enterSandbox(sandbox.path().toStdString());
     // No test needs a screen or graphics hardware; a run may still choose.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -1,6 +1,7 @@
 #include "ControlProbe.h"
 
 #include "foundation/Log.h"
+#include "testsupport/TestFiles.h"
 
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
@@ -187,14 +188,8 @@ void ControlProbe::setNotices(const QVariantList& notices)
 
 void enterSandbox(const QString& root)
 {
-    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime", "log", "probe"})
+    testsupport::enterSandbox(root.toStdString());
+    for (const char* sub : {"log", "probe"})
         QDir(root).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("HOME", (root + "/home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (root + "/cache").toLocal8Bit());
-    qputenv("XDG_STATE_HOME", (root + "/state").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (root + "/data").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
     setLogDirPath(root + "/log");
 }

@@ -4,9 +4,8 @@
 // them in "pageRecorder" (support/QmlHarness).
 #include "qml/support/QmlHarness.h"
 #include "scene/Bridge.h"
+#include "testsupport/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QStringList>
@@ -35,15 +34,9 @@ int main(int argc, char** argv)
     QTemporaryDir sandbox;
     if (!sandbox.isValid())
         return 2;
-    for (const char* sub : {"home", "config", "cache", "state", "data", "runtime"})
-        QDir(sandbox.path()).mkpath(sub);
-    QFile::setPermissions(sandbox.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("HOME", qPrintable(sandbox.path() + "/home"), 1);
-    setenv("XDG_CONFIG_HOME", qPrintable(sandbox.path() + "/config"), 1);
-    setenv("XDG_CACHE_HOME", qPrintable(sandbox.path() + "/cache"), 1);
-    setenv("XDG_STATE_HOME", qPrintable(sandbox.path() + "/state"), 1);
-    setenv("XDG_DATA_HOME", qPrintable(sandbox.path() + "/data"), 1);
-    setenv("XDG_RUNTIME_DIR", qPrintable(sandbox.path() + "/runtime"), 1);
+    sandbox.setAutoRemove(false);
+    testsupport::removeAtExit(sandbox.path().toStdString());
+    testsupport::enterSandbox(sandbox.path().toStdString());
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_QUICK_BACKEND", "software", 0);
     Setup setup;
