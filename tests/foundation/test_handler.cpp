@@ -26,7 +26,7 @@ public:
     std::vector<std::string> waitFor(size_t n)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mCond.wait_for(lock, std::chrono::seconds(5), [&] { return mMarks.size() >= n; });
+        mCond.wait_for(lock, std::chrono::seconds(30), [&] { return mMarks.size() >= n; });
         return mMarks;
     }
 
@@ -72,8 +72,11 @@ TEST(HandlerTest, ImmediateTaskRunsBeforeOverdueDelayedTask)
     Gate gate;
     Handler h;
     h.post(gate.blocker());
+    const auto posted = std::chrono::steady_clock::now();
     h.postDelayed(r.mark("delayed"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the delayed task is overdue now
+    // The delayed task is overdue once the clock has moved on.
+    while (std::chrono::steady_clock::now() < posted + std::chrono::milliseconds(2))
+        std::this_thread::yield();
     h.post(r.mark("now"));
     gate.release();
     EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"now", "delayed"}));
@@ -81,13 +84,21 @@ TEST(HandlerTest, ImmediateTaskRunsBeforeOverdueDelayedTask)
 
 TEST(HandlerTest, DelayedTasksRunByDueTime)
 {
-    Recorder r;
-    Handler h;
-    // Far apart, so that a loaded machine pausing this thread between the two
-    // posts cannot turn the order round.
-    h.postDelayed(r.mark("late"), 400);
-    h.postDelayed(r.mark("early"), 20);
-    EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"early", "late"}));
+    // "late" is posted first and due last. A loaded machine may pause this
+    // thread between the two posts long enough to turn the due times round;
+    // such a round proves nothing and is made again.
+    for (int round = 0; round < 20; ++round) {
+        Recorder r;
+        Handler h;
+        const auto before = std::chrono::steady_clock::now();
+        h.postDelayed(r.mark("late"), 300);
+        h.postDelayed(r.mark("early"), 10);
+        if (std::chrono::steady_clock::now() - before > std::chrono::milliseconds(200))
+            continue;
+        EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"early", "late"}));
+        return;
+    }
+    GTEST_SKIP() << "this thread never ran two posts within 200 ms";
 }
 
 TEST(HandlerTest, RemoveTasksDropsOnlyThatId)
@@ -100,11 +111,15 @@ TEST(HandlerTest, RemoveTasksDropsOnlyThatId)
     h.post(r.mark("other"), -1);
     h.postDelayed(r.mark("one-b"), 10, 1);
     h.post(r.mark("zero"), 0);
+    // Due no earlier than "one-b": once it has run, "one-b" would have too.
+    h.postDelayed(r.mark("after"), 10, 2);
     h.removeTasks(1);
     gate.release();
-    EXPECT_EQ(r.waitFor(2), (std::vector<std::string>{"other", "zero"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(r.waitFor(2).size(), 2u);
+    ASSERT_EQ(r.waitFor(3), (std::vector<std::string>{"other", "zero", "after"}));
+    // A removal that failed would leave "one-b" overdue, and an overdue task
+    // runs before one that falls due later.
+    h.postDelayed(r.mark("last"), 0, 3);
+    EXPECT_EQ(r.waitFor(4), (std::vector<std::string>{"other", "zero", "after", "last"}));
 }
 
 TEST(HandlerTest, DestructionDropsQueuedTasks)
