@@ -103,6 +103,8 @@ Item {
         source: control.frameSource(currentImage, control.sHeight - 4)
 
         NumberAnimation on currentImage {
+            // Only while it shows: a running animation keeps the window drawing.
+            running: webviewLoading.visible
             from: 1
             to: 12
             duration: 1000

@@ -49,20 +49,24 @@ Item {
         property int currentNotice: 0
         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
 
-        // One step of 7 s per notice; with no notice there is nothing to turn.
-        NumberAnimation on currentNotice {
+        // One step of 7 s per notice, round and round; with no notice there
+        // is nothing to turn. A timer, not an animation: an animation keeps
+        // the window drawing every frame for as long as it runs, which cost
+        // the progress pages several per cent of a core for a change once
+        // every 7 s.
+        Timer {
             id: animation
-            from: 0
-            to: notie_bar.noticeCount > 0 ? notie_bar.noticeCount - 1 : 0
-            duration: notie_bar.noticeCount * 7000
-            loops: Animation.Infinite
+            interval: 7000
+            repeat: true
             running: notie_bar.noticeCount > 0
+            onTriggered: noticeRow.currentNotice = (noticeRow.currentNotice + 1) % Math.max(1, notie_bar.noticeCount)
         }
 
         Connections {
             target: SceneController
             function onNoticesChanged() {
                 dltLog.hlog(systemInfo.iLOG_INFO, "onNoticesChanged")
+                noticeRow.currentNotice = 0
                 if (notie_bar.noticeCount > 0) {
                     animation.restart()
                 } else {

@@ -78,6 +78,8 @@ Page {
             source: currentImage < 10 ? "qrc:/Resource/image/img_loading0" + currentImage + ".png"
                                       : "qrc:/Resource/image/img_loading" + currentImage + ".png"
             NumberAnimation on currentImage {
+                // Only while it shows: a running animation keeps the window drawing.
+                running: image.visible
                 from: 1
                 to: 12
                 duration: 1000
