@@ -6,7 +6,12 @@
 //     ready); its resident memory once the first page is up;
 //  2. a scene request to the new page's first frame: the real main window
 //     in this process shows every scene whose document the program holds,
-//     timed from sendCurrentViewMode to the next frame drawn.
+//     timed from sendCurrentViewMode to the next frame drawn;
+//  3. the processor time of the pages that only show progress (download,
+//     copy, complete), while the progress moves ten times a second as the
+//     services report it, as a share of one core.
+// Each figure is printed with its target; a reading that fails or a target
+// that is missed is named, and the benchmark then exits with 1.
 //
 //   bench_ui [runs, default 7]
 #include "app/AppVersion.h"
@@ -14,6 +19,7 @@
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
 #include "scene/SceneTable.h"
+#include "scene/UpdateSceneController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,11 +34,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 // The program's QML documents and pictures, compiled into its libraries.
 static void initProgramResources()
@@ -198,11 +210,19 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
         }
         QElapsedTimer settle;
         settle.start();
-        while (settle.elapsed() < 1000) {
+        while (settle.elapsed() < 1000 && orvando.state() == QProcess::Running) {
             orvando.waitForReadyRead(50);
-            orvando.readAll();
+            pending = (pending + orvando.readAll()).right(4096);
         }
-        const long rss = residentKiB(orvando.processId());
+        const long rss = orvando.state() == QProcess::Running ? residentKiB(orvando.processId()) : -1;
+        if (rss < 0) {
+            std::fprintf(stderr, "bench_ui: run %d: the program ended (exit code %d) before its memory was read; "
+                                 "its last lines:\n%s\n",
+                         run + 1, orvando.exitCode(), pending.right(1500).constData());
+            orvando.kill();
+            orvando.waitForFinished(5000);
+            return false;
+        }
         orvando.kill();
         orvando.waitForFinished(5000);
         seconds.push_back(elapsed);
@@ -252,12 +272,115 @@ std::vector<double> sceneSwitches(int& scenes)
     return millis;
 }
 
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+struct PageLoad {
+    const char* name;
+    int scene;
+    int status;
+    std::vector<double> percent; // share of one core, per round
+};
+
+// The pages that only show progress, each shown for `seconds` while the
+// progress moves as the services report it (ten times a second): the
+// processor time of this whole process over the wall time.
+std::vector<PageLoad> progressPageLoad(int rounds, double seconds)
+{
+    std::vector<PageLoad> pages = {
+        {"download", sceneid::scene_UPDATE_DOWNLOAD, 2, {}},
+        {"copy", sceneid::scene_PORTABLE_DEVICE_COPY, 9, {}},
+        {"complete", sceneid::scene_UPDATE_DOWNLOAD_COMPLETE, 11, {}},
+    };
+    QQmlEngine engine;
+    installBridge(&engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/QebHome.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        std::fprintf(stderr, "bench_ui: %s\n", qPrintable(component.errorString()));
+        return {};
+    }
+    SceneController* scene = SceneController::getInstance();
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    update->setTotalSize(4096);
+    // The bar under the pages turns through the server's notices.
+    QVariantList notices;
+    for (int i = 1; i <= 3; ++i)
+        notices.append(QVariant(QStringList{QStringLiteral("Map update %1 is out").arg(i), QStringLiteral("2026-12-0%1").arg(i),
+                                            QStringLiteral("https://127.0.0.1/notice/%1").arg(i),
+                                            QStringLiteral("https://127.0.0.1/notices")}));
+    scene->setNotices(notices);
+    for (int round = 0; round < rounds; ++round) {
+        for (PageLoad& page : pages) {
+            update->setUpdateStatus(page.status);
+            scene->sendCurrentViewMode(page.scene);
+            // Let the page build and settle before the measured span.
+            QEventLoop settle;
+            QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+            settle.exec();
+            const double cpuBefore = processCpuSeconds();
+            QElapsedTimer wall;
+            wall.start();
+            int step = 0;
+            QEventLoop span;
+            QTimer ticks;
+            QObject::connect(&ticks, &QTimer::timeout, &span, [&] {
+                const int percent = (step * 3) % 100;
+                update->setDownloadPrograss(percent);
+                update->setReceiveSize(static_cast<uint>(step * 12 % 4096));
+                update->setDownloadSpeed(40.0f + step % 7);
+                update->setDownRemainTime(600 - step % 600);
+                update->setCopyPrograss(percent);
+                update->setCopyRemainTime(300 - step % 300);
+                ++step;
+                if (wall.elapsed() >= seconds * 1000)
+                    span.quit();
+            });
+            ticks.start(100);
+            span.exec();
+            const double share = 100.0 * (processCpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
+            page.percent.push_back(share);
+        }
+    }
+    scene->sendCurrentViewMode(sceneid::scene_HOME);
+    return pages;
+}
+
+struct Verdict {
+    bool failed = false;
+    void figure(const char* what, double value, double target, const char* unit)
+    {
+        const bool missed = value >= target;
+        failed = failed || missed;
+        std::printf("%-44s %9.3f %s (target < %g %s)%s\n", what, value, unit, target, unit,
+                    missed ? "  MISSED" : "");
+    }
+    void unread(const char* what)
+    {
+        failed = true;
+        std::printf("%-44s   no reading  FAILED\n", what);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless the run names a platform (xvfb-run with
+    // QT_QPA_PLATFORM=xcb shows the pages in a real window); the software
+    // renderer always, as a machine without graphics hardware draws.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
+    // The document views' web engine refuses to start for root with its
+    // sandbox; the benchmark (never the program) switches it off then.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     std::vector<double> seconds, mebibytes;
     std::printf("start-up, %d runs:\n", runs);
@@ -271,13 +394,35 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     int scenes = 0;
     const std::vector<double> switches = sceneSwitches(scenes);
+    const std::vector<PageLoad> pages = progressPageLoad(std::max(1, std::min(runs, 5)), 5.0);
 
+    std::printf("\nsummary (median of the runs):\n");
+    Verdict verdict;
     if (startedOk) {
-        std::printf("process start to first page start: median %.3f s (target < 1.0 s)\n", median(seconds));
-        std::printf("resident memory with the first page: median %.1f MiB (target < 150 MiB)\n", median(mebibytes));
+        verdict.figure("process start to first page start", median(seconds), 1.0, "s");
+        verdict.figure("resident memory with the first page", median(mebibytes), 150, "MiB");
+    } else {
+        verdict.unread("process start to first page start");
+        verdict.unread("resident memory with the first page");
     }
-    std::printf("scene request to first frame: median %.1f ms over %d scenes with documents, %zu switches "
-                "(target < 30 ms)\n",
-                median(switches), scenes, switches.size());
-    return startedOk ? 0 : 1;
+    if (!switches.empty()) {
+        std::printf("(%d scenes with documents, %zu switches)\n", scenes, switches.size());
+        verdict.figure("scene request to first frame", median(switches), 30, "ms");
+    } else {
+        verdict.unread("scene request to first frame");
+    }
+    if (pages.empty())
+        verdict.unread("progress pages' processor time");
+    for (const PageLoad& page : pages) {
+        const auto [low, high] = std::minmax_element(page.percent.begin(), page.percent.end());
+        std::printf("%s page, %% of a core: min %.2f, max %.2f over %zu rounds\n", page.name, *low, *high,
+                    page.percent.size());
+        const std::string what = std::string(page.name) + " page while its progress moves";
+        verdict.figure(what.c_str(), median(page.percent), 3.0, "% of a core");
+    }
+    std::printf("machine load: %.2f\n", [] {
+        double load[1] = {0};
+        return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+    }());
+    return verdict.failed ? 1 : 0;
 }
