@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -169,6 +170,105 @@ int ConfinedDir::renameFile(const Components& components, const std::string& new
     if (parent < 0)
         return error;
     return ::renameat(parent, components.back().c_str(), parent, newName.c_str()) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// Set once linking by the descriptor itself was refused (it takes a
+// privilege): the file is linked through its /proc name from then on.
+std::atomic<bool> gEmptyPathRefused {false};
+
+int linkDescriptor(int fd, int parent, const char* name)
+{
+    if (!gEmptyPathRefused.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", parent, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return errno;
+        gEmptyPathRefused = true;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, self, parent, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+int ConfinedDir::createUnnamedFile(const Components& folder, OutputFile& out)
+{
+    out.close();
+    int error = 0;
+    const int parent = openParent(folder, folder.size(), true, error);
+    if (parent < 0)
+        return error;
+    const int fd = ::openat(parent, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == EISDIR ? EOPNOTSUPP : errno; // EISDIR: a kernel without O_TMPFILE
+    out.mFd = fd;
+    return 0;
+}
+
+int ConfinedDir::linkFile(const OutputFile& out, const Components& components)
+{
+    if (!out.isOpen())
+        return EBADF;
+    if (components.empty() || !validComponent(components.back()))
+        return EINVAL;
+    int error = 0;
+    const int parent = openParent(components, components.size() - 1, true, error);
+    if (parent < 0)
+        return error;
+    const char* name = components.back().c_str();
+    // A file of the name goes first; another writer may put one back in
+    // between (two names that one file system takes for the same).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int rc = linkDescriptor(out.mFd, parent, name);
+        if (rc != EEXIST)
+            return rc;
+        if (::unlinkat(parent, name, 0) != 0 && errno != ENOENT)
+            return errno;
+    }
+    return EEXIST;
+}
+
+int ConfinedDir::moveFile(const Components& from, const Components& to)
+{
+    if (from.empty() || to.empty() || !validComponent(from.back()) || !validComponent(to.back()))
+        return EINVAL;
+    int error = 0;
+    const int fromParent = openParent(from, from.size() - 1, false, error);
+    if (fromParent < 0)
+        return error;
+    // The next walk may close the folder just opened: it is held apart.
+    const int held = ::fcntl(fromParent, F_DUPFD_CLOEXEC, 0);
+    if (held < 0)
+        return errno;
+    const int toParent = openParent(to, to.size() - 1, true, error);
+    int rc = error;
+    if (toParent >= 0)
+        rc = ::renameat(held, from.back().c_str(), toParent, to.back().c_str()) == 0 ? 0 : errno;
+    ::close(held);
+    return rc;
+}
+
+int ConfinedDir::makeNewDir(const std::string& name)
+{
+    if (mRootFd < 0)
+        return EBADF;
+    if (!validComponent(name))
+        return EINVAL;
+    return ::mkdirat(mRootFd, name.c_str(), 0700) == 0 ? 0 : errno;
+}
+
+int ConfinedDir::removeDir(const Components& components)
+{
+    if (components.empty() || !validComponent(components.back()))
+        return EINVAL;
+    int error = 0;
+    const int parent = openParent(components, components.size() - 1, false, error);
+    if (parent < 0)
+        return error;
+    return ::unlinkat(parent, components.back().c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
 } // namespace os

@@ -60,6 +60,24 @@ public:
     // errno (EISDIR when a folder has the name).
     int renameFile(const Components& components, const std::string& newName);
 
+    // Opens a file without a name in the folder `folder` (created when
+    // missing), for writing: nothing in any folder can reach it until
+    // linkFile names it, and a failure or a kill before that leaves nothing
+    // behind. 0 or errno (EOPNOTSUPP where the file system has no unnamed
+    // files).
+    int createUnnamedFile(const Components& folder, OutputFile& out);
+    // Names the unnamed file `out` `components`, replacing a file of that
+    // name (never a folder; a link is replaced, not followed). 0 or errno.
+    int linkFile(const OutputFile& out, const Components& components);
+    // Moves the file `from` to `to`, both below this folder, replacing a
+    // file of that name. 0 or errno.
+    int moveFile(const Components& from, const Components& to);
+    // Creates the folder `name` in this folder, EEXIST when anything has
+    // that name already. 0 or errno.
+    int makeNewDir(const std::string& name);
+    // Removes the empty folder `components`; 0 or errno.
+    int removeDir(const Components& components);
+
 private:
     // An fd of the folder holding `count` first components; -1 and errno set
     // on failure. The caller must not close it.

@@ -39,6 +39,14 @@ void removeFile(const std::string& path)
     std::filesystem::remove(path, ec);
 }
 
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string joinComponents(const std::vector<std::string>& components)
 {
     std::string out;
@@ -73,8 +81,12 @@ bool Zminizip::openUnzipFile(std::string archivePath)
     closeUnZipFile();
     std::string error;
     mArchivePath = INFFileData::utf8ToAnsi(archivePath);
+    mOpenError.clear();
     if (!mUnzipFile.open(mArchivePath, error, mVolumeCount)) {
-        logPrint(LOG_ERROR, "Zminizip::openUnzipFile", "%s", error.c_str());
+        // The reason is taken where the open failed: errno is long gone by
+        // the time a caller logs.
+        mOpenError = error;
+        LOG_PRINT(LOG_ERROR, "%s", error.c_str());
         return false;
     }
     return true;
@@ -149,10 +161,19 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
         return false;
     }
     std::vector<FileWork> files;
+    mTopNames.clear();
     if (!listEntries(target, files))
         return false;
+    const int outputRc = mPartialOutput.prepare(target, {mTopNames.begin(), mTopNames.end()});
+    if (outputRc != 0) {
+        logPrint(LOG_ERROR, tag, "no place for the partial files in %s: %s", targetPath.c_str(),
+                 os::errorWithText(outputRc).c_str());
+        return false;
+    }
     mWrittenFiles.clear();
-    if (extractInParallel(targetPath, files))
+    const bool ok = extractInParallel(targetPath, files);
+    mPartialOutput.finish(target);
+    if (ok)
         return true;
     // An archive that fails part-way leaves nothing of it behind.
     for (const auto& written : mWrittenFiles)
@@ -210,14 +231,13 @@ bool Zminizip::listEntries(os::ConfinedDir& target, std::vector<FileWork>& files
                 return false;
             }
         }
+        mTopNames.insert(lowerCase(components.front()));
         if (info.directory)
             continue;
         const auto found = byName.emplace(components, files.size());
         if (found.second)
             files.push_back(FileWork{components, {}});
         files[found.first->second].entries.push_back(mUnzipFile.entryIndex());
-        if (!mExpectedEntry.empty() && components == mExpectedEntry)
-            mCurrentFileCrc = info.crc;
     }
     if (rc != 0 && rc != ZipReader::kEndOfList) {
         logPrint(LOG_ERROR, tag, "unzGoToNextFile() fail: %d", rc);
@@ -237,6 +257,7 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
     std::atomic<std::size_t> next {0};
     std::atomic<bool> failed {false};
     std::atomic<bool> expectedWritten {false};
+    std::atomic<unsigned> workerNumber {0};
     auto work = [&] {
         ZipReader reader;
         os::ConfinedDir target;
@@ -258,6 +279,7 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
             failed = true;
             return;
         }
+        PartialOutput::Writer output(mPartialOutput, target, workerNumber++);
         for (std::size_t i = next++; i < files.size() && !failed && !mStopUnZip; i = next++) {
             for (const std::uint64_t entry : files[i].entries) {
                 ZipEntryInfo info;
@@ -270,7 +292,7 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
                     failed = true;
                     return;
                 }
-                if (!extractEntry(reader, target, files[i].components, info, buffer.get())) {
+                if (!extractEntry(reader, output, files[i].components, info, buffer.get())) {
                     failed = true;
                     return;
                 }
@@ -292,21 +314,19 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
     return true;
 }
 
-bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const std::vector<std::string>& components,
-                            const ZipEntryInfo& info, char* buffer)
+bool Zminizip::extractEntry(ZipReader& reader, PartialOutput::Writer& output,
+                            const std::vector<std::string>& components, const ZipEntryInfo& info, char* buffer)
 {
     const char* tag = "Zminizip::unzipFiles";
     if (reader.openEntry() != 0) {
         logPrint(LOG_ERROR, tag, "unzOpenCurrentFile() fail");
         return false;
     }
-    // Written under a name of its own in the same folder and given its name
-    // only once it is whole: a kill or a failure leaves no file that looks
-    // complete (an inner archive above all, whose presence starts its pass).
-    std::vector<std::string> partial = components;
-    partial.back() = partialName(components.back());
+    // Written where no entry can name it and given its name only once it
+    // is whole: a kill or a failure leaves no file that looks complete (an
+    // inner archive above all, whose presence starts its pass).
     os::OutputFile out;
-    const int createRc = target.createFile(partial, out);
+    const int createRc = output.create(components, out);
     if (createRc != 0) {
         logPrint(LOG_ERROR, tag, "error %s in opening file: %s", os::errorWithText(createRc).c_str(), info.name.c_str());
         reader.closeEntry();
@@ -315,6 +335,7 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
     int n = 0;
     int writeRc = 0;
     std::uint64_t written = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     bool stopped = false;
     bool tooLong = false;
     for (;;) {
@@ -334,12 +355,12 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         writeRc = out.write(buffer, static_cast<std::size_t>(n));
         if (writeRc != 0)
             break;
+        // The CRC of the bytes on their way to the disk, not the one the
+        // archive records, is what the entry is checked against.
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(n));
         mReadTotalSize += n;
         written += static_cast<std::uint64_t>(n);
     }
-    const int closeRc = out.close();
-    if (writeRc == 0 && closeRc != 0)
-        writeRc = closeRc;
     bool ok = true;
     if (writeRc != 0) {
         logPrint(LOG_ERROR, tag, "error %s in writing extracted file: %s", os::errorWithText(writeRc).c_str(),
@@ -366,32 +387,30 @@ bool Zminizip::extractEntry(ZipReader& reader, os::ConfinedDir& target, const st
         setLastError(entryRc);
         ok = false;
     }
-    if (ok && !stoppedInside) {
-        const int renameRc = target.renameFile(partial, components.back());
-        if (renameRc == 0) {
-            std::lock_guard<std::mutex> lock(mErrorMutex);
-            mWrittenFiles.push_back(components);
-            return true;
-        }
-        logPrint(LOG_ERROR, tag, "error %d in naming extracted file: %s", renameRc, info.name.c_str());
+    if (ok && !stoppedInside && static_cast<std::uint32_t>(crc) != info.crc) {
+        logPrint(LOG_ERROR, tag, "%s: the bytes written have the CRC %u, the archive records %u", info.name.c_str(),
+                 static_cast<unsigned>(crc), info.crc);
+        setLastError(ZipReader::kCrcError);
         ok = false;
     }
+    if (ok && !stoppedInside) {
+        const int commitRc = output.commit(out, components);
+        if (commitRc == 0) {
+            std::lock_guard<std::mutex> lock(mErrorMutex);
+            mWrittenFiles.push_back(components);
+            // A repeated name is written in archive order: the last entry's
+            // bytes are the file's.
+            if (!mExpectedEntry.empty() && components == mExpectedEntry)
+                mCurrentFileCrc = static_cast<std::uint32_t>(crc);
+            return true;
+        }
+        logPrint(LOG_ERROR, tag, "error %s in naming extracted file: %s", os::errorWithText(commitRc).c_str(),
+                 info.name.c_str());
+        return false;
+    }
     // A file cut short by an error or a stop is no file of the package.
-    target.removeFile(partial);
+    output.discard(out);
     return ok && stoppedInside;
-}
-
-// The name an entry is written under until it is whole: hidden, in the same
-// folder, and within the longest name a folder can hold.
-std::string Zminizip::partialName(const std::string& name)
-{
-    constexpr std::size_t kMaxName = 255;
-    const std::string suffix = ".unzip-part";
-    if (1 + name.size() + suffix.size() <= kMaxName)
-        return "." + name + suffix;
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string> {}(name));
-    return "." + name.substr(0, kMaxName - 1 - suffix.size() - 17) + "-" + hash + suffix;
 }
 
 unsigned Zminizip::tickMs() const
@@ -480,11 +499,11 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         opened = openUnzipFile(zipPath);
         if (opened || attempt >= mTimings.openAttempts)
             break;
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
         mTimings.pause(mTimings.openRetryPause);
     }
     if (!opened) {
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), os::errorWithText(errno).c_str());
+        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
         stopProgress();
         inf.deleteZippedFiles(index);
         mUnZipMode = 0;

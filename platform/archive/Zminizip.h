@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/Handler.h"
 #include "os/io/ConfinedDir.h"
 #include "platform/archive/ArchiveTimings.h"
+#include "platform/archive/PartialOutput.h"
 #include "platform/archive/ZipReader.h"
 #include "platform/copy/CopyFileInfo.h"
 #include "server/download/DownloadErrorInfo.h"
@@ -67,10 +69,9 @@ private:
     };
     bool listEntries(os::ConfinedDir& target, std::vector<FileWork>& files);
     bool extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files);
-    bool extractEntry(ZipReader& reader, os::ConfinedDir& target, const std::vector<std::string>& components,
+    bool extractEntry(ZipReader& reader, PartialOutput::Writer& output, const std::vector<std::string>& components,
                       const ZipEntryInfo& info, char* buffer);
     void setLastError(int error);
-    static std::string partialName(const std::string& name);
     void stopProgress();
     unsigned tickMs() const;
     void progressTick(Handler* handler, int index, ProgressCallback callback);
@@ -86,7 +87,14 @@ private:
     std::atomic<std::int64_t> mTotalUnCompressdSize {0};
     std::atomic<std::int64_t> mReadTotalSize {0};
     std::atomic<std::int64_t> mReportedSize {0};
+    // CRC-32 of the bytes written to the file the INF entry names.
     std::uint32_t mCurrentFileCrc = 0;
+    // Why the last open failed.
+    std::string mOpenError;
+    // Where the files are written until whole, and the first names of the
+    // entries (lower case), which the place must not bear.
+    PartialOutput mPartialOutput;
+    std::set<std::string> mTopNames;
     std::unique_ptr<Handler> mProgressHandler;
     // Volumes of the archive to open; 0 takes those found beside it.
     int mVolumeCount = 0;
