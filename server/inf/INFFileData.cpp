@@ -325,6 +325,27 @@ void INFFileData::clearINFData()
     mVectorDownloadInfo.clear();
 }
 
+std::string INFFileData::toINFText() const
+{
+    std::shared_lock<std::shared_mutex> lock(mMutex);
+    std::string text = "[HEADER]\r\n";
+    const auto addLines = [&text](const Section& section) {
+        for (const KeyValue& kv : section) {
+            // A key read after blanks may begin like a section or a
+            // comment line; the blank keeps it a key (keys are trimmed).
+            if (kv.first.front() == '[' || kv.first.front() == '#')
+                text += ' ';
+            text += kv.first + "=" + kv.second + "\r\n";
+        }
+    };
+    addLines(mVectorHeaderInfo);
+    for (std::size_t k = 0; k < mVectorDownloadInfo.size(); ++k) {
+        text += "[FILE" + std::to_string(k + 1) + "]\r\n";
+        addLines(mVectorDownloadInfo[k]);
+    }
+    return text;
+}
+
 // --- numbers -----------------------------------------------------------------
 
 std::string INFFileData::filterNumber(const std::string& value)

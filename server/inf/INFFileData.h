@@ -50,6 +50,10 @@ public:
     // sum would not fit.
     bool parseDealerINFText(const std::string& text, std::int64_t& total);
     void clearINFData();
+    // The description as INF text: "[HEADER]", then "[FILE<n>]" per entry,
+    // every key in the order read as one "key=value" line, CR LF line ends.
+    // Parsing it gives the same header and entries.
+    std::string toINFText() const;
 
     // --- accessors ---------------------------------------------------------
     // An index outside the entries gives "" or 0 (logged), never a fault.
