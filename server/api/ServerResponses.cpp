@@ -116,7 +116,9 @@ RegionCheckResponse::RegionCheckResponse(const std::string& body) : IResponse(re
         return;
     }
     returnCode = code;
-    region = items[1];
+    // An error code comes with no data.
+    if (code == 200)
+        region = items[1];
 }
 
 LanguageResponse::LanguageResponse(const std::string& body) : IResponse(requesttype::kLanguage)

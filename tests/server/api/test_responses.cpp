@@ -96,6 +96,10 @@ TEST(RegionCheckResponseTest, Table)
     RegionCheckResponse blank("#!#200|*|");
     EXPECT_EQ(blank.returnCode, 200);
     EXPECT_EQ(blank.region, "");
+    // A refusal carries the server's code and no region.
+    RegionCheckResponse refused("#!#403|*|EU");
+    EXPECT_EQ(refused.returnCode, 403);
+    EXPECT_EQ(refused.region, "");
     for (const char* bad : {"", "#!#200", "KR", "#!#x|*|KR"}) {
         RegionCheckResponse r(bad);
         EXPECT_EQ(r.returnCode, 907) << bad;
