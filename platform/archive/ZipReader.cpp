@@ -272,8 +272,18 @@ int ZipReader::openEntry()
     if (mArchive == nullptr || mIndex >= mEntryCount)
         return kParamError;
     closeOpenEntry();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(mArchive, mIndex, 0, &st) != 0)
+        return resultOf(zip_get_error(mArchive));
+    if ((st.valid & ZIP_STAT_SIZE) == 0)
+        return kBadArchive;
     mEntry = zip_fopen_index(mArchive, mIndex, 0);
-    return mEntry ? 0 : resultOf(zip_get_error(mArchive));
+    if (!mEntry)
+        return resultOf(zip_get_error(mArchive));
+    mEntrySize = st.size;
+    mEntryRead = 0;
+    return 0;
 }
 
 int ZipReader::readEntry(void* buffer, unsigned int length)
@@ -283,8 +293,15 @@ int ZipReader::readEntry(void* buffer, unsigned int length)
     if (mEntryCrcFailed)
         return 0;
     const zip_int64_t n = zip_fread(mEntry, buffer, length);
-    if (n >= 0)
+    if (n >= 0) {
+        // The data must end exactly at the size the archive records: a
+        // stream that ends early or runs on is damaged, even when the
+        // library saw nothing wrong.
+        mEntryRead += static_cast<std::uint64_t>(n);
+        if (mEntryRead > mEntrySize || (n == 0 && mEntryRead != mEntrySize))
+            return kDataError;
         return static_cast<int>(n);
+    }
     const int rc = resultOf(zip_file_get_error(mEntry));
     // The library checks the CRC when it reaches the end of the data: all
     // of it was read, and closing the entry tells the mismatch.

@@ -85,4 +85,7 @@ private:
     zip_file* mEntry = nullptr;
     // The whole open entry was read and did not match its CRC.
     bool mEntryCrcFailed = false;
+    // The open entry's size as the archive records it, and the bytes read.
+    std::uint64_t mEntrySize = 0;
+    std::uint64_t mEntryRead = 0;
 };
