@@ -35,8 +35,7 @@ public:
     virtual void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
                                  int progress, int remainTime)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onDownloadState",
-                 "onDownloadState[%d] ReceiveByte[%llu], TotalByte[%llu], speed[%02f] progress[%d], remian[%d]", state,
+        LOG_PRINT(LOG_INFO, "onDownloadState[%d] ReceiveByte[%llu], TotalByte[%llu], speed[%02f] progress[%d], remian[%d]", state,
                  static_cast<unsigned long long>(bytesReceived), static_cast<unsigned long long>(bytesTotal),
                  static_cast<double>(speed), progress, remainTime);
     }
@@ -48,8 +47,7 @@ public:
     virtual void onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
                                  std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onFileCopyState",
-                 "State[%d] index[%d] copied[%llu] total[%llu] speed[%llu] progress[%d] remain[%d] file[%s]", state,
+        LOG_PRINT(LOG_INFO, "State[%d] index[%d] copied[%llu] total[%llu] speed[%llu] progress[%d] remain[%d] file[%s]", state,
                  index, static_cast<unsigned long long>(copiedBytes), static_cast<unsigned long long>(totalBytes),
                  static_cast<unsigned long long>(speed), progress, remainTime, fileName.c_str());
     }
@@ -57,8 +55,7 @@ public:
     // Unzip progress and results.
     virtual void onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onFileArchiveState",
-                 "onFileArchiveState[%d] ,index[%d], unZiped[%llu], totalUnZip[%llu]", state, index,
+        LOG_PRINT(LOG_INFO, "onFileArchiveState[%d] ,index[%d], unZiped[%llu], totalUnZip[%llu]", state, index,
                  static_cast<unsigned long long>(unzippedBytes), static_cast<unsigned long long>(totalBytes));
     }
 
@@ -68,39 +65,39 @@ public:
     // Formatting progress and results.
     virtual void onFormatState(int& state)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onFormatState", "State[%d] ", state);
+        LOG_PRINT(LOG_INFO, "State[%d] ", state);
     }
 
     // The drive list changed; eventType is a DriveChange.
     virtual void onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
     {
         (void)drives;
-        logPrint(LOG_INFO, "IHPlatformListener::onDetectDriverInfo", "State[%d] ", eventType);
+        LOG_PRINT(LOG_INFO, "State[%d] ", eventType);
     }
 
     // The result of the new-version check.
     virtual void onNewQeBVersionInfo(std::string& state, std::string& version)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onNewQeBVersionInfo", "State [%s] [%s]", state.c_str(),
+        LOG_PRINT(LOG_INFO, "State [%s] [%s]", state.c_str(),
                  version.c_str());
     }
 
     // Vehicle images downloaded.
     virtual void onVehicleImageDownload(std::string& text)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onVehicleImageDownload", " %s", text.c_str());
+        LOG_PRINT(LOG_INFO, " %s", text.c_str());
     }
 
     // The server's version of the car's software.
     virtual void onServerVersionCarInfo(std::string& first, std::string& second)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onServerVersionCarInfo", " %s %s", first.c_str(), second.c_str());
+        LOG_PRINT(LOG_INFO, " %s %s", first.c_str(), second.c_str());
     }
 
     // The update is limited.
     virtual void onUpdateLimited(std::string& text)
     {
-        logPrint(LOG_INFO, "IHPlatformListener::onUpdateLimited", " %s", text.c_str());
+        LOG_PRINT(LOG_INFO, " %s", text.c_str());
     }
 
 protected:

@@ -7,17 +7,17 @@ class IHSceneListener {
 public:
     virtual void onSceneState(int nState, int nType)
     {
-        logPrint(LOG_INFO, "IHSceneListener::onSceneState", "State[%d] nType[%d] ", nState, nType);
+        LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     }
 
     virtual void onUpdateSceneState(int nState, int nType)
     {
-        logPrint(LOG_INFO, "IHSceneListener::onUpdateSceneState", "State[%d] nType[%d] ", nState, nType);
+        LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     }
 
     virtual void onUpdatePageSceneState(int page, int action)
     {
-        logPrint(LOG_INFO, "IHSceneListener::onUpdatePageSceneState", "page[%d] action[%d] ", page, action);
+        LOG_PRINT(LOG_INFO, "page[%d] action[%d] ", page, action);
     }
 
 protected:

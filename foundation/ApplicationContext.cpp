@@ -195,7 +195,7 @@ void ApplicationContext::setLanguage(const std::string& locale)
         std::lock_guard<std::mutex> lock(mMutex);
         mLanguage = language;
     }
-    logPrint(LOG_INFO, "ApplicationContext::setLanguage", "language: %s", language.code().c_str());
+    LOG_PRINT(LOG_INFO, "language: %s", language.code().c_str());
 }
 
 void ApplicationContext::addGuid(const std::string& regionCode, const std::string& guid)

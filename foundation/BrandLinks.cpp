@@ -24,13 +24,13 @@ std::string origin(const char* key)
 {
     const std::string host = deployment::value(key);
     if (host.empty()) {
-        logPrint(LOG_ERROR, "BrandLinks::origin", "deployment value %s is not set", key);
+        LOG_PRINT(LOG_ERROR, "deployment value %s is not set", key);
         return std::string();
     }
     const QUrl url(QStringLiteral("https://") + QString::fromStdString(host), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
         || url.hasQuery() || url.hasFragment()) {
-        logPrint(LOG_ERROR, "BrandLinks::origin", "deployment value %s is not a host: %s", key, host.c_str());
+        LOG_PRINT(LOG_ERROR, "deployment value %s is not a host: %s", key, host.c_str());
         return std::string();
     }
     return url.toString(QUrl::FullyEncoded).toStdString();
@@ -65,7 +65,7 @@ std::string clientId(const char* key)
 {
     const std::string id = deployment::value(key);
     if (id.empty())
-        logPrint(LOG_ERROR, "BrandLinks::clientId", "deployment value %s is not set", key);
+        LOG_PRINT(LOG_ERROR, "deployment value %s is not set", key);
     return id;
 }
 

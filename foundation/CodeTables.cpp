@@ -28,13 +28,13 @@ std::string regionCodeOf(int regionId)
 
 int sendBrendToInt(const std::string& brandCode)
 {
-    logPrint(LOG_INFO, "SettingManager::sendBrendToInt", "[ %s ]", brandCode.c_str());
+    LOG_PRINT(LOG_INFO, "[ %s ]", brandCode.c_str());
     int brand = 0;
     if (brandCode == "ZO")
         brand = 1;
     else if (brandCode == "PV")
         brand = 2;
-    logPrint(LOG_INFO, "SettingManager::sendBrendToInt", "[ %d ]", brand);
+    LOG_PRINT(LOG_INFO, "[ %d ]", brand);
     return brand;
 }
 

@@ -26,28 +26,28 @@ bool nestedText(const tinyxml2::XMLElement* root, const char* name, std::string&
 
 ConfigScript::ConfigScript()
 {
-    logPrint(LOG_INFO, "ConfigScript::ConfigScript", "Constructor");
+    LOG_PRINT(LOG_INFO, "Constructor");
 }
 
 ConfigScript::~ConfigScript()
 {
-    logPrint(LOG_INFO, "ConfigScript::~ConfigScript", "Destructor");
+    LOG_PRINT(LOG_INFO, "Destructor");
 }
 
 bool ConfigScript::parseInfoXml(const std::string& path)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(xmlFileOpen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
-        logPrint(LOG_ERROR, "ConfigScript::parseInfoXml", "cannot open %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "cannot open %s", path.c_str());
         return false;
     }
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.LoadFile(file.get()) != tinyxml2::XML_SUCCESS) {
-        logPrint(LOG_ERROR, "ConfigScript::parseInfoXml", "cannot parse %s: %s", path.c_str(), doc.ErrorStr());
+        LOG_PRINT(LOG_ERROR, "cannot parse %s: %s", path.c_str(), doc.ErrorStr());
         return false;
     }
     file.reset();
-    logPrint(LOG_INFO, "ConfigScript::parseInfoXml", "Loaded script from: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "Loaded script from: %s", path.c_str());
 
     const tinyxml2::XMLElement* root = doc.FirstChildElement();
     if (!root)
@@ -71,7 +71,7 @@ bool ConfigScript::parseInfoXml(const std::string& path)
     // Values only, never logged: some are keys.
     if (!deploymentValues.empty()) {
         deployment::setValues(deploymentValues);
-        logPrint(LOG_INFO, "ConfigScript::parseInfoXml", "deployment values: %zu", deploymentValues.size());
+        LOG_PRINT(LOG_INFO, "deployment values: %zu", deploymentValues.size());
     }
     return true;
 }

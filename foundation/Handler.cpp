@@ -20,7 +20,7 @@ bool runsBefore(const HandlerTask& a, const HandlerTask& b)
 
 Handler::Handler()
 {
-    logPrint(LOG_DEBUG, "Handler::Handler", "construct");
+    LOG_PRINT(LOG_DEBUG, "construct");
     mWorker = std::async(std::launch::async, [this] { loop(); });
 }
 
@@ -121,15 +121,15 @@ void Handler::loop()
         lock.unlock();
 
         if (!task) {
-            logPrint(LOG_ERROR, "Handler::loop", "empty task (id %d) skipped", taskId);
+            LOG_PRINT(LOG_ERROR, "empty task (id %d) skipped", taskId);
             continue;
         }
         try {
             task();
         } catch (const std::exception& e) {
-            logPrint(LOG_ERROR, "Handler::loop", "task (id %d) threw: %s", taskId, e.what());
+            LOG_PRINT(LOG_ERROR, "task (id %d) threw: %s", taskId, e.what());
         } catch (...) {
-            logPrint(LOG_ERROR, "Handler::loop", "task (id %d) threw an unknown exception", taskId);
+            LOG_PRINT(LOG_ERROR, "task (id %d) threw an unknown exception", taskId);
         }
     }
 }

@@ -47,5 +47,5 @@ Language::Language(const std::string& locale, const Region& region)
     : mLocale(locale)
     , mCode(serverCode(locale, region))
 {
-    logPrint(LOG_INFO, "Language::Language", "created language: %s", mCode.c_str());
+    LOG_PRINT(LOG_INFO, "created language: %s", mCode.c_str());
 }

@@ -10,7 +10,7 @@ QmlLogger* QmlLogger::getInstance()
 
 void QmlLogger::printMessage(const QString& txt)
 {
-    logPrint(LOG_INFO, "QmlLogger::printMessage", "%s", txt.toUtf8().constData());
+    LOG_PRINT(LOG_INFO, "%s", txt.toUtf8().constData());
 }
 
 void QmlLogger::printQmlLog(int logLevel, const QString& fileName, const QString& qmlLog)

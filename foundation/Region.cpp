@@ -94,7 +94,7 @@ std::string Region::defaultLanguage() const
         if (mCode == entry.first)
             return entry.second;
     }
-    logPrint(LOG_ERROR, "Region::defaultLanguage", "matched region not found");
+    LOG_PRINT(LOG_ERROR, "matched region not found");
     return std::string();
 }
 

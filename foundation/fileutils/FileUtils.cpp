@@ -57,7 +57,7 @@ std::string FileUtils::tempPath()
     int err = 0;
     const std::string dir = os::privateTempDirectory(&err);
     if (dir.empty()) {
-        logPrint(LOG_ERROR, "FileUtils::tempPath", "no private temporary folder: %s", os::errorText(err).c_str());
+        LOG_PRINT(LOG_ERROR, "no private temporary folder: %s", os::errorText(err).c_str());
         return std::string();
     }
     return normalizePath(dir + "/");
@@ -216,7 +216,7 @@ bool FileUtils::copyFile(const char* src, const char* dst)
             throw IOException(std::string("Failed to copyFile ") + src + " to " + dst, err);
     } catch (const IOException& e) {
         printError(e);
-        logPrint(LOG_ERROR, "FileUtils::copyFile", "ex.what: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "ex.what: %s", e.what());
         return true;
     }
     return false;
@@ -253,14 +253,14 @@ bool FileUtils::copyFileEx(const char* src, const char* dst, CopyProgressRoutine
                                                                      : os::CopyFlush::BeforeSuccess);
         if (err == ECANCELED) {
             tLastError = err;
-            logPrint(LOG_INFO, "FileUtils::copyFileEx", "Cancle by ProgressCallback");
+            LOG_PRINT(LOG_INFO, "Cancle by ProgressCallback");
             return true;
         }
         if (err)
             throw IOException(std::string("Failed to copyFileEX ") + src + " to " + dst, err);
     } catch (const IOException& e) {
         printError(e);
-        logPrint(LOG_ERROR, "FileUtils::copyFileEx", "ex.what: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "ex.what: %s", e.what());
         return true;
     }
     return false;
@@ -275,7 +275,7 @@ void FileUtils::moveFile(const char* src, const char* dst)
             throw IOException(std::string("Unable to rename ") + src + " to " + dst, err);
     } catch (const IOException& e) {
         printError(e);
-        logPrint(LOG_ERROR, "FileUtils::moveFile", "%s", e.what());
+        LOG_PRINT(LOG_ERROR, "%s", e.what());
     }
 }
 
@@ -284,11 +284,11 @@ void FileUtils::moveFile(const char* src, const char* dst)
 void FileUtils::removeFile(const char* path)
 {
     if (!path) {
-        logPrint(LOG_ERROR, "FileUtils::removeFile", "src is nullptr");
+        LOG_PRINT(LOG_ERROR, "src is nullptr");
         return;
     }
     if (!exists(path)) {
-        logPrint(LOG_ERROR, "FileUtils::removeFile", "%s is not exist", path);
+        LOG_PRINT(LOG_ERROR, "%s is not exist", path);
         return;
     }
     try {
@@ -297,18 +297,18 @@ void FileUtils::removeFile(const char* path)
             throw IOException(std::string("Unable to remove file ") + path, err);
     } catch (const IOException& e) {
         printError(e);
-        logPrint(LOG_ERROR, "FileUtils::removeFile", "%s", e.what());
+        LOG_PRINT(LOG_ERROR, "%s", e.what());
     }
 }
 
 void FileUtils::rmdir(const char* path)
 {
     if (!path) {
-        logPrint(LOG_ERROR, "FileUtils::rmdir", "dir is nullptr");
+        LOG_PRINT(LOG_ERROR, "dir is nullptr");
         return;
     }
     if (!exists(path)) {
-        logPrint(LOG_ERROR, "FileUtils::rmdir", "%s is not exist", path);
+        LOG_PRINT(LOG_ERROR, "%s is not exist", path);
         return;
     }
     try {
@@ -325,19 +325,19 @@ std::string FileUtils::readFile(const char* path)
     if (!path)
         return data;
     if (const int err = os::readWholeFile(path, data))
-        logPrint(LOG_ERROR, "FileUtils::readFile", "%s: %s", path, os::errorText(err).c_str());
+        LOG_PRINT(LOG_ERROR, "%s: %s", path, os::errorText(err).c_str());
     return data;
 }
 
 int FileUtils::CheckCRC(std::string path, const unsigned long& expectedCrc)
 {
     if (!exists(path.c_str())) {
-        logPrint(LOG_ERROR, "FileUtils::CheckCRC", "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return -1;
     }
     os::FileReader file;
     if (file.open(path) != 0) {
-        logPrint(LOG_ERROR, "FileUtils::CheckCRC", "fileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "fileStream not opened: %s", path.c_str());
         return -1;
     }
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -345,7 +345,7 @@ int FileUtils::CheckCRC(std::string path, const unsigned long& expectedCrc)
     for (;;) {
         const long n = file.read(buffer, sizeof buffer);
         if (n < 0) {
-            logPrint(LOG_ERROR, "FileUtils::CheckCRC", "read error %s: %s", path.c_str(),
+            LOG_PRINT(LOG_ERROR, "read error %s: %s", path.c_str(),
                      os::errorText(static_cast<int>(-n)).c_str());
             return -1;
         }

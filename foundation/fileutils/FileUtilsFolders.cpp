@@ -62,7 +62,7 @@ void FileUtils::removeDirectory(std::string folder)
     }
     DirectoryIterator it(folder.c_str());
     if (!it.next()) {
-        logPrint(LOG_ERROR, "FileUtils::removeDirectory", "%s is not directory but will remove", folder.c_str());
+        LOG_PRINT(LOG_ERROR, "%s is not directory but will remove", folder.c_str());
         removeFile(folder.c_str());
         return;
     }
@@ -100,7 +100,7 @@ bool FileUtils::removeDirRecursive(const QString& folder)
 bool FileUtils::requestFindMapDataDir(std::string folder)
 {
     const std::string own = ownName(folder);
-    logPrint(LOG_INFO, "FileUtils::requestFindMapDataDir", "last_str : [%s]", own.c_str());
+    LOG_PRINT(LOG_INFO, "last_str : [%s]", own.c_str());
     bool found = false;
     const QDir dir(QString::fromStdString(folder));
     const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
@@ -113,7 +113,7 @@ bool FileUtils::requestFindMapDataDir(std::string folder)
             break;
         }
     }
-    logPrint(LOG_INFO, "FileUtils::requestFindMapDataDir", "bRet : [%d]", found ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "bRet : [%d]", found ? 1 : 0);
     return found;
 }
 
@@ -132,14 +132,14 @@ void FileUtils::requestGetAAAVersionFileList(std::string folder, std::vector<std
 {
     names.clear();
     const std::string path = normalizePath(folder);
-    logPrint(LOG_INFO, "FileUtils::requestGetAAAVersionFileList", "strPath [%s],strFolder [%s], last_str : [%s]",
+    LOG_PRINT(LOG_INFO, "strPath [%s],strFolder [%s], last_str : [%s]",
              folder.c_str(), path.c_str(), ownName(path).c_str());
     DirectoryIterator it(folder.c_str());
     while (it.next()) {
         const std::string name = it.name();
         if (isDotEntry(name) || !isAAAName(name))
             continue;
-        logPrint(LOG_INFO, "FileUtils::requestGetAAAVersionFileList", "strFileName : [%s]", name.c_str());
+        LOG_PRINT(LOG_INFO, "strFileName : [%s]", name.c_str());
         names.push_back(name);
     }
 }
@@ -147,7 +147,7 @@ void FileUtils::requestGetAAAVersionFileList(std::string folder, std::vector<std
 bool FileUtils::requestBTDataDir(std::string folder, std::string& btId)
 {
     const std::string path = normalizePath(folder);
-    logPrint(LOG_INFO, "FileUtils::requestBTDataDir", "strPath [%s],strFolder [%s], last_str : [%s]", folder.c_str(),
+    LOG_PRINT(LOG_INFO, "strPath [%s],strFolder [%s], last_str : [%s]", folder.c_str(),
              path.c_str(), ownName(path).c_str());
     bool found = false;
     DirectoryIterator it(folder.c_str());
@@ -155,10 +155,10 @@ bool FileUtils::requestBTDataDir(std::string folder, std::string& btId)
         const std::string name = it.name();
         if (isDotEntry(name) || !isAAAName(name))
             continue;
-        logPrint(LOG_INFO, "FileUtils::requestBTDataDir", "strFileName : [%s]", name.c_str());
+        LOG_PRINT(LOG_INFO, "strFileName : [%s]", name.c_str());
         found = btIdFromName(name, btId); // only the first such file counts
         break;
     }
-    logPrint(LOG_INFO, "FileUtils::requestBTDataDir", "bRet : [%d]", found ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "bRet : [%d]", found ? 1 : 0);
     return found;
 }

@@ -40,7 +40,7 @@ bool take(QLockFile& lock, const QString& path)
         return false;
     // Removed only while nobody holds it (QLockFile locks it for that).
     if (lock.removeStaleLockFile())
-        logPrint(LOG_WARN, "lockfiles::take", "%s had no owner any more: taken over", qUtf8Printable(path));
+        LOG_PRINT(LOG_WARN, "%s had no owner any more: taken over", qUtf8Printable(path));
     return lock.tryLock(0);
 }
 

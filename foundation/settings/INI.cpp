@@ -101,7 +101,7 @@ std::string INI::commonFilePath()
 std::string INI::getIniFilePath(int regionId)
 {
     const std::string path = FileUtils::appDataPath() + "/qeb_" + Region(regionId).code() + ".ini";
-    logPrint(LOG_INFO, "INI::getIniFilePath", "regionId: %d, iniFilePath: %s", regionId, path.c_str());
+    LOG_PRINT(LOG_INFO, "regionId: %d, iniFilePath: %s", regionId, path.c_str());
     return path;
 }
 
@@ -111,7 +111,7 @@ bool INI::load(const std::string& path)
     const QString name = QString::fromStdString(path);
     QFile file(name);
     if (!QFileInfo::exists(name)) {
-        logPrint(LOG_INFO, "INI::load", "openFile open Exception: %s", "no such file");
+        LOG_PRINT(LOG_INFO, "openFile open Exception: %s", "no such file");
         writeLocked(path);
         return true;
     }
@@ -132,7 +132,7 @@ bool INI::load(const std::string& path)
     if (!error.isEmpty()) {
         // Keep what is there: it may hold the user's settings. This run works
         // from the defaults and leaves the file alone.
-        logPrint(LOG_ERROR, "INI::load", "openFile read Exception: %s (%s kept, defaults used)",
+        LOG_PRINT(LOG_ERROR, "openFile read Exception: %s (%s kept, defaults used)",
                  qPrintable(error), path.c_str());
         if (path == mPath)
             mKeepFile = true;
@@ -151,7 +151,7 @@ bool INI::write(const std::string& path)
 bool INI::writeLocked(const std::string& path)
 {
     if (mKeepFile && path == mPath) {
-        logPrint(LOG_ERROR, "INI::write", "writeFile open Exception: %s (%s)",
+        LOG_PRINT(LOG_ERROR, "writeFile open Exception: %s (%s)",
                  "the file could not be read at start and is kept", path.c_str());
         return false;
     }
@@ -171,7 +171,7 @@ bool INI::writeLocked(const std::string& path)
         ok = file.commit() && ok;
     }
     if (!ok) {
-        logPrint(LOG_ERROR, "INI::write", "writeFile open Exception: %s (%s)", qPrintable(file.errorString()),
+        LOG_PRINT(LOG_ERROR, "writeFile open Exception: %s (%s)", qPrintable(file.errorString()),
                  path.c_str());
     }
     return ok;
@@ -198,7 +198,7 @@ bool INI::set(int keyId, const std::string& value, int sectionId, bool writeNow)
 bool INI::set(const std::string& keyText, const std::string& value, int sectionId, bool writeNow)
 {
     if (keyText.empty() || keyText.find_first_of("=[]\r\n") != std::string::npos) {
-        logPrint(LOG_ERROR, "INI::set", "refused key text \"%s\" in section %d",
+        LOG_PRINT(LOG_ERROR, "refused key text \"%s\" in section %d",
                  keyText.find_first_of("\r\n") == std::string::npos ? keyText.c_str() : "(with line break)",
                  sectionId);
         return false;
@@ -210,20 +210,20 @@ bool INI::store(const std::string& key, const std::string& value, int sectionId,
 {
     if (hasLineBreak(value)) {
         // The value itself is not logged: it may be a login or a password.
-        logPrint(LOG_ERROR, "INI::set", "refused value of %s in section %d: it holds a line break", key.c_str(),
+        LOG_PRINT(LOG_ERROR, "refused value of %s in section %d: it holds a line break", key.c_str(),
                  sectionId);
         return false;
     }
     std::lock_guard<std::mutex> lock(mMutex);
     const auto section = mSections.find(IniSection(sectionId).name());
     if (section == mSections.end() || key.empty()) {
-        logPrint(LOG_ERROR, "INI::set", "no key %s in section %d", key.c_str(), sectionId);
+        LOG_PRINT(LOG_ERROR, "no key %s in section %d", key.c_str(), sectionId);
         return false;
     }
     auto entry = section->second.find(key);
     if (entry == section->second.end()) {
         if (!addMissing) {
-            logPrint(LOG_ERROR, "INI::set", "no key %s in section %d", key.c_str(), sectionId);
+            LOG_PRINT(LOG_ERROR, "no key %s in section %d", key.c_str(), sectionId);
             return false;
         }
         entry = section->second.emplace(key, std::string()).first;

@@ -72,7 +72,7 @@ INI* SystemService::regionIni(int regionId, const char* tag)
 void SystemService::initializeRegion(int regionId)
 {
     const char* tag = "SystemService::initializeRegion";
-    logPrint(LOG_INFO, tag, "regionId: %d", regionId);
+    LOG_PRINT(LOG_INFO, "regionId: %d", regionId);
     INI* ini = regionIni(regionId, tag);
     if (!ini)
         return;
@@ -214,14 +214,14 @@ void SystemService::setQebINIRegion(int keyId, const std::string& value, int sec
 
 bool SystemService::checkVerFile(const std::string& fileName)
 {
-    logPrint(LOG_INFO, "SystemService::checkVerFile", " fileName: %s", fileName.c_str());
+    LOG_PRINT(LOG_INFO, " fileName: %s", fileName.c_str());
     const std::size_t dot = fileName.find('.');
     std::string extension = dot == std::string::npos ? fileName : fileName.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const bool found = extension == "ver";
     if (found)
-        logPrint(LOG_INFO, "SystemService::checkVerFile", "ver file(%s) is found", fileName.c_str());
+        LOG_PRINT(LOG_INFO, "ver file(%s) is found", fileName.c_str());
     return found;
 }
 
@@ -234,7 +234,7 @@ std::string SystemService::getVersionFilePath(const std::string& folder)
             break;
         }
     }
-    logPrint(LOG_INFO, "SystemService::getVersionFilePath", "versionFilePath: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "versionFilePath: %s", path.c_str());
     return path;
 }
 
@@ -242,20 +242,19 @@ void SystemService::getVehicleImagesPath(std::string& path) { path = FileUtils::
 
 bool SystemService::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const std::string& drivePath)
 {
-    const char* tag = "SystemService::getRemovableStorageNavigationVersionInfo";
     const std::string root = drivePath + "/";
     const std::string swPath = root + "swversion/swversion.info";
-    logPrint(LOG_INFO, tag, "swversionPath [%s]", swPath.c_str());
+    LOG_PRINT(LOG_INFO, "swversionPath [%s]", swPath.c_str());
     if (info.readVersionFile(1, swPath) != 0) {
-        logPrint(LOG_INFO, tag, "%s is found", swPath.c_str());
+        LOG_PRINT(LOG_INFO, "%s is found", swPath.c_str());
         return true;
     }
-    logPrint(LOG_INFO, tag, "%s is not found", swPath.c_str());
+    LOG_PRINT(LOG_INFO, "%s is not found", swPath.c_str());
     for (const std::string& name : listFolder(root)) {
         if (!checkVerFile(name))
             continue;
         const std::string path = root + name;
-        logPrint(LOG_INFO, tag, "verFileName [%s]", path.c_str());
+        LOG_PRINT(LOG_INFO, "verFileName [%s]", path.c_str());
         if (info.readVersionFile(2, path) != 0)
             return true;
     }
@@ -267,7 +266,7 @@ bool SystemService::getRemovableStorageNavigationVersionInfo(IVersionFileReader&
     const int count = static_cast<int>(drives.size());
     for (int i = 0; i < count; ++i) {
         const auto& drive = drives[static_cast<std::size_t>(i)];
-        logPrint(LOG_INFO, "SystemService::getRemovableStorageNavigationVersionInfo", "(%d / %d) key[%s], volumeLabel[%s]",
+        LOG_PRINT(LOG_INFO, "(%d / %d) key[%s], volumeLabel[%s]",
                  i + 1, count, drive.first.c_str(), drive.second.volumeLabel.c_str());
         if (getRemovableStorageNavigationVersionInfo(info, drive.first))
             return true;
