@@ -10,6 +10,7 @@ set(ORVANDO_FUZZ_TARGETS
   server_answers
   zip_reader
   zip_extract
+  map_unpack
   ini_store
   config_script
   path_checks

@@ -69,7 +69,7 @@ ORVANDO_FUZZ_TARGET(inf_description)
         fuzz::require(packagepath::checkedRelativePath(packagepath::belowBase(inf.getDestPath(i))).has_value(),
                       "DEST_PATH stays inside its folder");
         fuzz::require(staysInside(inf.expandPathVariables(inf.getDestPathRaw(i))), "DEST_PATH expands inside");
-        fuzz::require(staysInside(inf.getFileInfoPath(i)), "FILEINFO_PATH stays inside its folder");
+        fuzz::require(staysInside(inf.expandPathVariables(inf.getFileInfoPath(i))), "FILEINFO_PATH expands inside");
         fuzz::require(inf.getAgNumSpan(i) <= INFFileData::kMaxZipVolumes, "no more volumes than a zip can have");
     }
     // Indexes outside the entries answer empty, never a fault.

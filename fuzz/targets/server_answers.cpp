@@ -28,10 +28,10 @@ void checkResponseText(const std::string& text)
         const std::string sep = separator;
         fuzz::require(joined(responsetext::splitAll(text, sep), sep) == text, "the pieces of splitAll make the text");
         // split drops only an empty last piece.
-        std::string whole = joined(responsetext::split(text, sep), sep);
-        if (text.size() >= sep.size() && text.compare(text.size() - sep.size(), sep.size(), sep) == 0)
-            whole += sep;
-        fuzz::require(whole == text, "the pieces of split make the text");
+        std::vector<std::string> all = responsetext::splitAll(text, sep);
+        if (!all.empty() && all.back().empty())
+            all.pop_back();
+        fuzz::require(responsetext::split(text, sep) == all, "split is splitAll without an empty last piece");
     }
     const std::string flat = responsetext::removeNewlines(text);
     fuzz::require(flat.find_first_of("\r\n") == std::string::npos, "removeNewlines leaves no line break");
