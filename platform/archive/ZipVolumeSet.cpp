@@ -266,7 +266,9 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error, int volumeC
             mVolumes.push_back(std::move(whole));
         }
         std::vector<unsigned char> central;
-        if (end.centralOffset + end.centralSize <= static_cast<std::uint64_t>(mTailStart) &&
+        // Compared without a sum: zip64 values can make one wrap around.
+        const std::uint64_t archiveSize = static_cast<std::uint64_t>(mTailStart);
+        if (end.centralSize <= archiveSize && end.centralOffset <= archiveSize - end.centralSize &&
             readRange(static_cast<std::int64_t>(end.centralOffset), static_cast<std::size_t>(end.centralSize),
                       central) &&
             !entriesApart(central, end.centralOffset, error)) {
