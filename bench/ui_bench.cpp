@@ -1,5 +1,6 @@
 // User-interface benchmark, offscreen with software rendering:
-//  1. process start to the first page's start(): the real program, started
+//  1. process start to the first page's start(), for a new and for a
+//     returning user: the real program, started
 //     again and again against the local update server (as scripts/run
 //     sets it up), timed until its log shows the first page started (or,
 //     while the program has no first page document, the page stack
@@ -151,8 +152,10 @@ long residentKiB(qint64 pid)
 }
 
 // Starts the program `runs` times; each run is timed to the log line of the
-// first page's start and measured for memory a moment later.
-bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& mebibytes)
+// first page's start and measured for memory a moment later. A new user's
+// first page is the terms, whose documents bring in the web engine; a
+// returning user (the terms accepted) starts at the brand page.
+bool startupRuns(int runs, bool returningUser, std::vector<double>& seconds, std::vector<double>& mebibytes)
 {
     QTemporaryDir work;
     Server server;
@@ -174,6 +177,11 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
             QDir(home.path()).mkpath(sub);
         QFile::setPermissions(home.path() + "/runtime",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (returningUser) {
+            QDir(home.path()).mkpath("config/Orvando");
+            writeText(home.path() + "/config/Orvando/qeb_KR.ini",
+                      "[common]\nConsignmentAgreeCheck=1\nNaviSoftwareLicenseCheck=1\nTermsAgreeCheck=1\n");
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path() + "/home");
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
@@ -227,7 +235,8 @@ bool startupRuns(int runs, std::vector<double>& seconds, std::vector<double>& me
         orvando.waitForFinished(5000);
         seconds.push_back(elapsed);
         mebibytes.push_back(rss / 1024.0);
-        std::printf("  run %d: first page started after %.3f s, resident %.1f MiB\n", run + 1, elapsed, rss / 1024.0);
+        std::printf("  run %d (%s): first page started after %.3f s, resident %.1f MiB\n", run + 1,
+                    returningUser ? "returning user" : "new user", elapsed, rss / 1024.0);
     }
     return true;
 }
@@ -382,10 +391,11 @@ int main(int argc, char** argv)
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    std::vector<double> seconds, mebibytes;
-    std::printf("start-up, %d runs:\n", runs);
+    std::vector<double> seconds, mebibytes, returningSeconds, returningMebibytes;
+    std::printf("start-up, %d runs of each:\n", runs);
     std::fflush(stdout);
-    const bool startedOk = startupRuns(runs, seconds, mebibytes);
+    const bool startedOk = startupRuns(runs, false, seconds, mebibytes);
+    const bool returningOk = startupRuns(runs, true, returningSeconds, returningMebibytes);
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -399,11 +409,18 @@ int main(int argc, char** argv)
     std::printf("\nsummary (median of the runs):\n");
     Verdict verdict;
     if (startedOk) {
-        verdict.figure("process start to first page start", median(seconds), 1.0, "s");
-        verdict.figure("resident memory with the first page", median(mebibytes), 150, "MiB");
+        verdict.figure("new user: start to the terms page", median(seconds), 1.0, "s");
+        verdict.figure("new user: resident memory, terms page", median(mebibytes), 150, "MiB");
     } else {
-        verdict.unread("process start to first page start");
-        verdict.unread("resident memory with the first page");
+        verdict.unread("new user: start to the terms page");
+        verdict.unread("new user: resident memory, terms page");
+    }
+    if (returningOk) {
+        verdict.figure("returning user: start to the brand page", median(returningSeconds), 1.0, "s");
+        verdict.figure("returning user: resident memory, idle", median(returningMebibytes), 150, "MiB");
+    } else {
+        verdict.unread("returning user: start to the brand page");
+        verdict.unread("returning user: resident memory, idle");
     }
     if (!switches.empty()) {
         std::printf("(%d scenes with documents, %zu switches)\n", scenes, switches.size());
