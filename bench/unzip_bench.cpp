@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     const int splitVolumes =
         static_cast<int>(std::distance(fs::directory_iterator(work / "split"), fs::directory_iterator()));
     auto infFor = [&](int volumes, INFFileData& data) {
-        const std::string inf = "[HEADER]\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=" +
+        const std::string inf = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=" +
                                 biggest + "\r\nAG_FILESIZE=" + std::to_string(biggestSize) +
                                 "\r\nAG_FILECRC=" + std::to_string(biggestCrc) + "\r\nAG_ZIPNAME=pkg.zip\r\nAG_NUMSPAN=" +
                                 std::to_string(volumes) + "\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";

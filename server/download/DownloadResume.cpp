@@ -266,7 +266,7 @@ bool DownloadService::checkDownloadArchiveLast(INFFileData& inf, const std::stri
             {"path", entry.folder, inf.getVerFileDestination(k)},
             {"name", entry.name, inf.getAgFileName(k)},
             {"version", std::to_string(entry.version), std::to_string(inf.getAgVer(k))},
-            {"crc", entry.crcText, inf.getAgFileCrcText(k)},
+            {"crc", std::to_string(entry.crc), std::to_string(inf.getAgFileCrc(k))},
             {"size", std::to_string(entry.size), std::to_string(inf.getAgFileSize(k))},
         };
         for (const auto& check : checks) {

@@ -57,6 +57,10 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
     file.readLine();
     bool failed = false;
     int lineNumber = 1;
+    // The journal holds one line per entry of the description, then perhaps
+    // an empty line and the unpacked files.
+    int entryLines = 0;
+    bool inEntries = true;
     while (!file.atEnd()) {
         ++lineNumber;
         QByteArray bytes = file.readLine();
@@ -64,8 +68,12 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
             bytes.chop(1);
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        if (bytes.isEmpty())
+        if (bytes.isEmpty()) {
+            inEntries = false;
             continue;
+        }
+        if (inEntries)
+            ++entryLines;
         JournalEntryLine entry;
         if (readJournalEntryLine(bytes.toStdString(), entry) != JournalLineRead::Entry) {
             logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
@@ -106,6 +114,12 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
             logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", sourceFile.c_str());
             failed = true;
         }
+    }
+    // A journal cut short, or one whose lines do not end in "\n", names not
+    // every file: what it leaves out cannot be known to be on the drive.
+    if (entryLines < inf.getEntryCount()) {
+        logPrint(LOG_ERROR, tag, "%s holds %d of %d entry lines", path.c_str(), entryLines, inf.getEntryCount());
+        failed = true;
     }
     return failed;
 }

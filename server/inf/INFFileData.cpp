@@ -15,6 +15,8 @@
 namespace {
 
 const char* const kBlanks = " \n\r\t";
+// Some editors put a UTF-8 byte-order mark before the first line.
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 void replaceEvery(std::string& text, char from, char to)
 {
@@ -104,7 +106,7 @@ INFFileData& INFFileData::operator=(const INFFileData& other)
 bool INFFileData::parseLines(const std::string& text, Content& content, std::string& error)
 {
     int section = 0;
-    std::size_t start = 0;
+    std::size_t start = text.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
     while (start <= text.size()) {
         std::size_t end = text.find("\r\n", start);
         if (end == std::string::npos)
@@ -151,6 +153,14 @@ bool INFFileData::parseLines(const std::string& text, Content& content, std::str
 
 bool INFFileData::validateContent(const Content& content, const std::string& vehicleName, std::string& error) const
 {
+    // Without them no file can be fetched nor the journal be written; a
+    // header that lacks them is most likely read out of step.
+    for (const char* key : {"ROOT_URL", "UPDATE_VERSION"}) {
+        if (lastValue(content.header, key).empty()) {
+            error = stringFormat("the header has no %s", key);
+            return false;
+        }
+    }
     for (const char* key : kHeaderJournalKeys) {
         if (!isJournalField(lastValue(content.header, key))) {
             error = stringFormat("%s \"%s\" cannot go into the journal", key, lastValue(content.header, key).c_str());
@@ -164,7 +174,7 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
         const int index = static_cast<int>(k);
         for (const char* key : kEntryNumberKeys) {
             int number = 0;
-            if (!parseInt(filterNumber(lastValue(entry, key)), number)) {
+            if (!readInt(lastValue(entry, key), number)) {
                 error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
                 return false;
             }
@@ -179,7 +189,7 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
         for (std::size_t i = 0; i < std::size(kEntryInt64Keys); ++i) {
             const char* key = kEntryInt64Keys[i];
             std::int64_t number = 0;
-            if (!parseInt64(filterNumber(lastValue(entry, key)), number)) {
+            if (!readInt64(lastValue(entry, key), number)) {
                 error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
                 return false;
             }
@@ -207,7 +217,7 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
             }
         }
         std::int64_t crc = 0;
-        if (!parseCrc(filterNumber(lastValue(entry, "AG_FILECRC")), crc)) {
+        if (!readCrc(lastValue(entry, "AG_FILECRC"), crc)) {
             error = stringFormat("entry %d: AG_FILECRC \"%s\" is not a CRC-32", index,
                                  lastValue(entry, "AG_FILECRC").c_str());
             return false;
@@ -387,8 +397,12 @@ bool INFFileData::parseInt64(const std::string& filtered, std::int64_t& out)
 
 bool INFFileData::parseCrc(const std::string& filtered, std::int64_t& out)
 {
-    return leadingSigned(filtered, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max(),
-                         out);
+    std::int64_t value = 0;
+    if (!leadingSigned(filtered, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max(),
+                       value))
+        return false;
+    out = static_cast<std::int32_t>(crc32OfInfValue(value));
+    return true;
 }
 
 // --- accessors ---------------------------------------------------------------
@@ -419,19 +433,19 @@ std::string INFFileData::entryValueLocked(int index, const std::string& key, con
 std::int64_t INFFileData::entryInt64Locked(int index, const std::string& key, const char* tag) const
 {
     std::int64_t value = 0;
-    return parseInt64(filterNumber(entryValueLocked(index, key, tag)), value) ? value : 0;
+    return readInt64(entryValueLocked(index, key, tag), value) ? value : 0;
 }
 
 int INFFileData::entryIntLocked(int index, const std::string& key, const char* tag) const
 {
     int value = 0;
-    return parseInt(filterNumber(entryValueLocked(index, key, tag)), value) ? value : 0;
+    return readInt(entryValueLocked(index, key, tag), value) ? value : 0;
 }
 
 std::int64_t INFFileData::entryCrcLocked(int index, const char* tag) const
 {
     std::int64_t value = 0;
-    return parseCrc(filterNumber(entryValueLocked(index, "AG_FILECRC", tag)), value) ? value : 0;
+    return readCrc(entryValueLocked(index, "AG_FILECRC", tag), value) ? value : 0;
 }
 
 int INFFileData::getEntryCount() const

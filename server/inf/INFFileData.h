@@ -95,8 +95,19 @@ public:
     // lies outside the type.
     static bool parseInt(const std::string& filtered, int& out);
     static bool parseInt64(const std::string& filtered, std::int64_t& out);
-    // AG_FILECRC: a signed 32-bit or an unsigned 32-bit decimal.
+    // AG_FILECRC: a signed 32-bit or an unsigned 32-bit decimal, given in
+    // its signed form, so that both spellings of a CRC are one number.
     static bool parseCrc(const std::string& filtered, std::int64_t& out);
+    // The one reading of a number as written, shared by the description and
+    // the journal (filterNumber, then the parse above): whatever one of them
+    // accepts the other reads to the same value. The journal records the
+    // value in its canonical form, plain decimal.
+    static bool readInt(const std::string& value, int& out) { return parseInt(filterNumber(value), out); }
+    static bool readInt64(const std::string& value, std::int64_t& out)
+    {
+        return parseInt64(filterNumber(value), out);
+    }
+    static bool readCrc(const std::string& value, std::int64_t& out) { return parseCrc(filterNumber(value), out); }
 
     // --- download journal ----------------------------------------------------
     // dir/Vehicle/Vehicle.ver; empty when the vehicle name is not a plain name.

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "foundation/Log.h"
+#include "server/inf/JournalChecks.h"
 #include "server/inf/PackagePath.h"
 
 namespace {
@@ -91,13 +92,14 @@ void INFFileData::createVerFile(const std::string& dir) const
         for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k) {
             const std::string destination = verFileDestinationLocked(k);
             const std::string name = entryValueLocked(k, "AG_FILENAME", tag);
-            const std::string crc = entryValueLocked(k, "AG_FILECRC", tag);
-            if (!isJournalField(destination) || !isJournalField(name) || !isJournalField(crc)) {
+            if (!isJournalField(destination) || !isJournalField(name)) {
                 logPrint(LOG_ERROR, tag, "journal field of entry %d holds a separator", k);
                 return;
             }
-            entries += stringFormat("%s|%s|%d|%s|%lld|%c\n", destination.c_str(), name.c_str(),
-                                    entryIntLocked(k, "AG_VER", tag), crc.c_str(),
+            // Numbers go in canonical form, as every reader reads them.
+            entries += stringFormat("%s|%s|%d|%lld|%lld|%c\n", destination.c_str(), name.c_str(),
+                                    entryIntLocked(k, "AG_VER", tag),
+                                    static_cast<long long>(entryCrcLocked(k, tag)),
                                     static_cast<long long>(entryInt64Locked(k, "AG_FILESIZE", tag)), '0');
         }
     }
@@ -220,19 +222,27 @@ int INFFileData::checkVerFileVectorFlagStatus(const std::string& path) const
     file.readLine();
     const int entries = getEntryCount();
     int count = 0;
+    int unread = 0;
     for (int k = 0; k < entries; ++k) {
         QByteArray line = file.atEnd() ? QByteArray() : file.readLine();
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        if (line.isEmpty()) {
-            logPrint(LOG_ERROR, tag, "getline(%s) fail: %d", path.c_str(), k);
-            break;
-        }
-        if (line.back() != '1')
+        // Only a line read as the journal writes it can say "complete"; a
+        // missing one (a journal cut short, or lines not ended by "\n")
+        // leaves its entry open.
+        journalchecks::JournalEntryLine entry;
+        if (journalchecks::readJournalEntryLine(line.toStdString(), entry) != journalchecks::JournalLineRead::Entry) {
+            if (unread++ == 0)
+                logPrint(LOG_ERROR, tag, "getline(%s) fail: %d", path.c_str(), k);
             ++count;
+        } else if (entry.flag != '1') {
+            ++count;
+        }
     }
+    if (unread > 0)
+        logPrint(LOG_ERROR, tag, "%d of %d entry lines not readable: counted as not complete", unread, entries);
     logPrint(LOG_INFO, tag, "countUncompletedVerFileVectorFlag: %d", count);
     return count;
 }

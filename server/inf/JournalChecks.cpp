@@ -88,9 +88,17 @@ JournalLineRead readJournalEntryLine(const std::string& text, JournalEntryLine& 
     line.folder = fields[0];
     line.name = fields[1];
     line.crcText = fields[3];
-    if (!readInt64(fields[2], line.version) || !readInt64(fields[3], line.crc) || !readInt64(fields[4], line.size)
-        || line.size < 0 || (fields[5] != "0" && fields[5] != "1"))
+    // Whole decimal fields, then the description's own reading of each, so
+    // that what it wrote reads back as the value it read.
+    std::int64_t number = 0;
+    int version = 0;
+    for (int i = 2; i <= 4; ++i)
+        if (!readInt64(fields[static_cast<std::size_t>(i)], number))
+            return JournalLineRead::BadValue;
+    if (!INFFileData::parseInt(fields[2], version) || !INFFileData::parseCrc(fields[3], line.crc)
+        || !INFFileData::parseInt64(fields[4], line.size) || line.size < 0 || (fields[5] != "0" && fields[5] != "1"))
         return JournalLineRead::BadValue;
+    line.version = version;
     line.flag = fields[5][0];
     out = std::move(line);
     return JournalLineRead::Entry;

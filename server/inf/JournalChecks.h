@@ -35,8 +35,8 @@ struct JournalEntryLine {
     std::string folder;   // begins with the vehicle folder; "\" or "/" separated
     std::string name;
     std::int64_t version = 0;
-    std::string crcText;  // as written (the INF's AG_FILECRC text)
-    std::int64_t crc = 0;
+    std::string crcText;  // as written
+    std::int64_t crc = 0; // signed form: one number for each CRC-32
     std::int64_t size = 0;
     char flag = '0';      // '1': the file is complete
 };
@@ -49,8 +49,9 @@ enum class JournalLineRead {
 
 // The one reader of journal entry lines, for the resume and every check:
 // strict, so all of them agree on every line. Version, CRC and size are whole
-// signed decimal numbers (no separators, the size not negative), the flag is
-// "0" or "1".
+// signed decimal numbers (no separators, the size not negative), read as the
+// description reads them (the CRC in its signed form, INFFileData::parseCrc);
+// the flag is "0" or "1". The journal writes every number in this form.
 JournalLineRead readJournalEntryLine(const std::string& text, JournalEntryLine& out);
 
 // True when every entry line of the journal at `path` names a file present

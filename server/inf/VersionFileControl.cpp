@@ -27,6 +27,16 @@ bool readTextLine(QFile& file, std::string& line)
     return true;
 }
 
+// The first line without the UTF-8 byte-order mark an editor may put
+// before it.
+bool readFirstLine(QFile& file, std::string& line)
+{
+    const bool read = readTextLine(file, line);
+    if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        line.erase(0, 3);
+    return read;
+}
+
 bool openForReading(QFile& file, const std::string& path)
 {
     file.setFileName(QString::fromStdString(path));
@@ -80,7 +90,7 @@ int VersionFileControl::fileSWversionRead(const std::string& path)
         if (!openForReading(file, path))
             return mVersionKind;
         logPrint(LOG_INFO, "VersionFileControl::fileSWversionRead", "open");
-        readTextLine(file, mSoftwareVersion);
+        readFirstLine(file, mSoftwareVersion);
         mOneBinaryFlag = removeOneBinary(mSoftwareVersion);
         versionParsing(mVersionParts, mSoftwareVersion);
         if (!mVersionParts.empty()) {
@@ -105,7 +115,7 @@ int VersionFileControl::fileVerRead(const std::string& path)
         std::string line;
         std::vector<std::string> first;
         std::vector<std::string> second;
-        readTextLine(file, line);
+        readFirstLine(file, line);
         getDelimitedList(first, line);
         for (std::size_t i = 0; i < first.size(); ++i)
             logPrint(LOG_INFO, "VersionFileControl::fileVerRead", "firt line %d : stringBuffer : [%s]",

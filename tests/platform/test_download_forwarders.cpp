@@ -115,7 +115,8 @@ TEST(DownloadForwarders, TheDescriptionListIsTheCallersOwnCopy)
     ASSERT_NE(service, nullptr);
     VehicleInfo vehicle;
     vehicle.commonInfoName = "CAR.inf";
-    const std::string text = "[HEADER]\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n[FILE1]\r\nAG_VER=1\r\n"
+    const std::string text = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
+                             "[FILE1]\r\nAG_VER=1\r\n"
                              "AG_FILENAME=a.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=0\r\nAG_ZIPNAME=a.zip\r\n"
                              "AG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
     ASSERT_TRUE(service->requestINFFileParser(text, vehicle));

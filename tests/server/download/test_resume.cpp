@@ -116,6 +116,21 @@ TEST_F(ResumeTest, JournalOfAnotherVersionIsRemovedAndOneOfThisVersionKept)
     EXPECT_FALSE(testsupport::fileExists(mSave + "/CAR"));
 }
 
+TEST_F(ResumeTest, JournalMatchesItsDescriptionWhateverSpellingOfTheNumbers)
+{
+    // The server may write a CRC with "+", leading zeros, separators or
+    // unsigned: the journal made from the description still matches it.
+    for (const char* crc : {"+1", "0001", "4294967295", "-1", "3,000,000,000"}) {
+        std::string inf = splitInf(3, 100, 200);
+        inf.replace(inf.find("AG_FILECRC=1"), 12, std::string("AG_FILECRC=") + crc);
+        inf.replace(inf.find("AG_FILESIZE=200"), 15, "AG_FILESIZE=+2,00");
+        QDir(QString::fromStdString(mSave + "/CAR")).removeRecursively();
+        prepare(inf);
+        INFFileData& data = *mService.getINFFileDataList().at(0);
+        EXPECT_TRUE(mService.checkDownloadArchiveLast(data, mSave + "/CAR/CAR.ver")) << crc;
+    }
+}
+
 TEST_F(ResumeTest, ADoubleCompressedSectionLineIsReadAsStrictlyAsTheCopyCheckReadsIt)
 {
     // A finished double-compressed package on its way to a drive: the

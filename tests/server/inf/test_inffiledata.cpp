@@ -108,6 +108,7 @@ TEST(INFFileData, NumberTable)
     INFFileData unsignedForm;
     ASSERT_TRUE(unsignedForm.parseINFText(inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=4294967295\r\n"), vehicle()));
     EXPECT_EQ(negative.getAgFileCrc(0), -1);
+    EXPECT_EQ(unsignedForm.getAgFileCrc(0), -1);
     EXPECT_EQ(crc32OfInfValue(negative.getAgFileCrc(0)), 0xFFFFFFFFu);
     EXPECT_EQ(crc32OfInfValue(unsignedForm.getAgFileCrc(0)), 0xFFFFFFFFu);
     EXPECT_EQ(negative.getAgFileCrcText(0), "-1");
@@ -148,7 +149,14 @@ TEST(INFFileData, MalformedInputIsRefused)
         {"line break in a file name", inf("[E]\r\nAG_FILENAME=a\nb\r\n")},
         {"bar in a CRC", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=12|3\r\n")},
         {"bar in the destination", inf("[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\a|b\"\r\n")},
-        {"bar in the update version", "[HEADER]\r\nUPDATE_VERSION=2024|1\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        {"bar in the update version", "[HEADER]\r\nROOT_URL=u\r\nUPDATE_VERSION=2024|1\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        // A header without the keys every description has: most likely
+        // read out of step, as a description whose first line is broken.
+        {"no ROOT_URL", "[HEADER]\r\nUPDATE_VERSION=1\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        {"empty ROOT_URL", "[HEADER]\r\nROOT_URL=\r\nUPDATE_VERSION=1\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        {"no UPDATE_VERSION", "[HEADER]\r\nROOT_URL=u\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        {"header keys before the first section",
+         "ROOT_URL=u\r\nUPDATE_VERSION=1\r\n[E1]\r\nAG_FILENAME=f\r\n[E2]\r\nAG_FILENAME=g\r\n"},
     };
     for (const Case& c : cases) {
         INFFileData data;
@@ -159,6 +167,8 @@ TEST(INFFileData, MalformedInputIsRefused)
     std::int64_t total = 5;
     INFFileData dealer;
     EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\nX=1\n[E]\nAG_FILESIZE=3\n", total));
+    EXPECT_EQ(total, 5);
+    EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\r\nX=1\r\n[E]\r\nAG_FILESIZE=3\r\n", total));
     EXPECT_EQ(total, 5);
 
     // Vehicle values the journal records.
@@ -175,6 +185,29 @@ TEST(INFFileData, MalformedInputIsRefused)
     v.swVersion = "1.2|anything\n";
     INFFileData data;
     EXPECT_TRUE(data.parseINFText(inf(kEntry), v));
+}
+
+TEST(INFFileData, LeadingByteOrderMarkIsSkipped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string text = inf(kEntry + "[FILE2]\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=7\r\n");
+    for (const std::string& start : {bom + "[HEADER]\r\n", bom + "# comment\r\n[HEADER]\r\n"}) {
+        INFFileData data;
+        ASSERT_TRUE(data.parseINFText(start + text.substr(text.find("ROOT_URL")), vehicle())) << start;
+        EXPECT_EQ(data.getRootUrl(), "https://dl.example.test/pkg");
+        EXPECT_EQ(data.getUpdateVersion(), "2024.1");
+        EXPECT_EQ(data.getEntryCount(), 2);
+        EXPECT_EQ(data.getAgFileName(0), "map.bin");
+
+        INFFileData dealer;
+        std::int64_t total = 0;
+        ASSERT_TRUE(dealer.parseDealerINFText(start + text.substr(text.find("ROOT_URL")), total));
+        EXPECT_EQ(total, 1024 + 7);
+    }
+    // Only one mark, and only at the start: a second one is part of the
+    // first line, which then opens no section.
+    INFFileData twice;
+    EXPECT_FALSE(twice.parseINFText(bom + bom + text.substr(text.find("[HEADER]")), vehicle()));
 }
 
 TEST(INFFileData, LargestRealCountsAndSizesAreKept)
@@ -246,7 +279,7 @@ TEST(INFFileData, ExpandPathVariables)
     EXPECT_EQ(data.expandPathVariables("$NOPE$/x"), "NOPE/x");
 
     INFFileData noModel;
-    ASSERT_TRUE(noModel.parseINFText("[H]\r\nROOT_URL=u\r\n[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\s\"\r\n",
+    ASSERT_TRUE(noModel.parseINFText("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\n[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\s\"\r\n",
                                      vehicle()));
     EXPECT_EQ(noModel.expandPathVariables(noModel.getDestPathRaw(0)), "/DESTDIR_MODEL/s/");
 }

@@ -6,6 +6,7 @@
 
 #include "testsupport/TestFiles.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/JournalChecks.h"
 
 using testsupport::makeTempDir;
 using testsupport::readFile;
@@ -14,6 +15,7 @@ using testsupport::writeFile;
 namespace {
 
 const std::string kInf = "[HEADER]\r\n"
+                         "ROOT_URL=https://dl.example.test/pkg\r\n"
                          "UPDATE_VERSION=2024.1\r\n"
                          "DESTDIR_MODEL=x\r\n"
                          "[FILE1]\r\n"
@@ -124,8 +126,78 @@ TEST_F(Journal, DoubleDecompressionAppend)
 
 TEST_F(Journal, CountStopsAtAShortJournal)
 {
+    // The entry the journal lacks is not complete either.
     writeFile(path, "+|2024.1|5.0.1|LM|CAR_EU|MC7|0\nCAR_EU\\VELDRIX\\data|map.bin|3|-12345|1024|0\n");
-    EXPECT_EQ(data.checkVerFileVectorFlagStatus(path), 1);
+    EXPECT_EQ(data.checkVerFileVectorFlagStatus(path), 2);
+}
+
+TEST_F(Journal, AJournalNotReadAsWrittenIsNeverComplete)
+{
+    const std::string header = "+|2024.1|5.0.1|LM|CAR_EU|MC7|1";
+    const std::string first = "CAR_EU\\VELDRIX\\data|map.bin|3|-12345|1024|1";
+    const std::string second = "CAR_EU|boot.img|1|305419896|4294967296|1";
+    const struct {
+        const char* name;
+        std::string bytes;
+        int open;
+    } cases[] = {
+        {"every line complete", header + "\n" + first + "\n" + second + "\n", 0},
+        {"lines ended by CR LF", header + "\r\n" + first + "\r\n" + second + "\r\n", 0},
+        {"last line without its line feed", header + "\n" + first + "\n" + second, 0},
+        {"lines ended by CR alone", header + "\r" + first + "\r" + second + "\r", 2},
+        {"header only", header + "\n", 2},
+        {"empty file", "", 2},
+        {"one entry line missing", header + "\n" + first + "\n", 1},
+        {"empty line in place of an entry", header + "\n\n" + second + "\n", 1},
+        {"a line cut short", header + "\n" + first + "\n" + second.substr(0, 20) + "\n", 1},
+        {"a number no journal writes", header + "\n" + first + "\nCAR_EU|boot.img|1|30541x|4294967296|1\n", 1},
+    };
+    for (const auto& c : cases) {
+        writeFile(path, c.bytes);
+        EXPECT_EQ(data.checkVerFileVectorFlagStatus(path), c.open) << c.name;
+    }
+}
+
+TEST(JournalNumbers, EveryNumberGoesInAsTheReadersReadIt)
+{
+    // Spellings the description accepts: the journal holds the number the
+    // description read, in the one form every journal reader reads.
+    const struct {
+        const char* ver;
+        const char* crc;
+        const char* size;
+        const char* line;
+    } cases[] = {
+        {"3", "-12345", "1024", "CAR|f.bin|3|-12345|1024|0"},
+        {"03", "+305419896", "1,024", "CAR|f.bin|3|305419896|1024|0"},
+        {"+7", "0012345", " 2048 ", "CAR|f.bin|7|12345|2048|0"},
+        {"1", "-0012345", "+5", "CAR|f.bin|1|-12345|5|0"},
+        {"1", "4294967295", "0", "CAR|f.bin|1|-1|0|0"},
+        {"1", "3,000,000,000", "4,294,967,296", "CAR|f.bin|1|-1294967296|4294967296|0"},
+        {"", "", "", "CAR|f.bin|0|0|0|0"},
+    };
+    for (const auto& c : cases) {
+        VehicleInfo v;
+        v.commonInfoName = "CAR.inf";
+        INFFileData data;
+        ASSERT_TRUE(data.parseINFText(std::string("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[E]\r\n")
+                                          + "AG_FILENAME=f.bin\r\nAG_VER=" + c.ver + "\r\nAG_FILECRC=" + c.crc
+                                          + "\r\nAG_FILESIZE=" + c.size + "\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n",
+                                      v))
+            << c.crc;
+        const std::string dir = makeTempDir("journal-numbers");
+        std::filesystem::create_directories(dir + "/CAR");
+        data.createVerFile(dir);
+        const std::string text = readFile(data.getVerFilePath(dir));
+        const std::string line = text.substr(text.find('\n') + 1);
+        EXPECT_EQ(line, std::string(c.line) + "\n") << c.crc;
+
+        journalchecks::JournalEntryLine entry;
+        ASSERT_EQ(journalchecks::readJournalEntryLine(c.line, entry), journalchecks::JournalLineRead::Entry) << c.line;
+        EXPECT_EQ(entry.version, data.getAgVer(0)) << c.line;
+        EXPECT_EQ(entry.crc, data.getAgFileCrc(0)) << c.line;
+        EXPECT_EQ(entry.size, data.getAgFileSize(0)) << c.line;
+    }
 }
 
 TEST_F(Journal, MissingOrUnreadableJournal)

@@ -16,6 +16,7 @@ using testsupport::writeFile;
 namespace {
 
 const std::string kInf = "[HEADER]\r\n"
+                         "ROOT_URL=https://dl.example.test/pkg\r\n"
                          "UPDATE_VERSION=2024.1\r\n"
                          "DESTDIR_MODEL=x\r\n"
                          "[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
@@ -182,9 +183,30 @@ TEST_F(Checks, VerifyCopiedFilesEdgeCases)
     block.push = [&](const std::string&, const std::string&, std::int64_t, std::int64_t) { return ++pushed, true; };
     // No journal: nothing to verify.
     EXPECT_FALSE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
-    // Header only: nothing queued.
-    writeFile(path, "+|2024.1|5.0||CAR|MC|0\n");
+    // A journal that lists not every entry of the description cannot say
+    // which files the drive lacks: a failure, never "all copied".
+    const std::string header = "+|2024.1|5.0||CAR|MC|0";
+    const std::string lines[] = {"CAR\\sub|a.bin|1|1|3|1", "CAR|b.bin|1|2|4|1", "CAR|c.bin|1|3|5|1",
+                                 "CAR|HTML.EXE|1|4|6|1"};
+    const struct {
+        const char* name;
+        std::string bytes;
+    } unreadable[] = {
+        {"header only", header + "\n"},
+        {"lines ended by CR alone", header + "\r" + lines[0] + "\r" + lines[1] + "\r" + lines[2] + "\r" + lines[3] + "\r"},
+        {"cut after two entries", header + "\n" + lines[0] + "\n" + lines[1] + "\n"},
+        {"entries after an empty line", header + "\n" + lines[0] + "\n\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] + "\n"},
+    };
+    for (const auto& c : unreadable) {
+        writeFile(path, c.bytes);
+        EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, car, drive, block, false)) << c.name;
+    }
+    // The same entries with CR LF line ends are read (and the files queued).
+    writeFile(path, header + "\r\n" + lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n");
+    pushed = 0;
     EXPECT_FALSE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
+    EXPECT_EQ(pushed, 4);
+    pushed = 0;
     // A line that leaves the vehicle folder, or a malformed size, fails.
     writeFile(path, "+|2024.1|5.0||CAR|MC|0\nCAR\\..\\..|x|1|0|1|1\nCAR|y|1|0|zz|1\n");
     EXPECT_TRUE(journalchecks::verifyCopiedFiles(data, car, drive, block, false));
@@ -218,6 +240,11 @@ TEST(JournalEntryLine, OnlyWhatTheJournalWritesIsAnEntry)
         {"CAR|a.bin|1|1|3|2", JournalLineRead::BadValue},
         {"CAR|a.bin|1|1|3|", JournalLineRead::NotAnEntry},
         {"CAR|a.bin|1|1|99999999999999999999|0", JournalLineRead::BadValue},
+        // Spellings the journal never writes.
+        {"CAR|a.bin|1|+1|3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|1|+3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|1|4294967296|3|0", JournalLineRead::BadValue},
+        {"CAR|a.bin|3000000000|1|3|0", JournalLineRead::BadValue},
     };
     for (const auto& c : cases) {
         journalchecks::JournalEntryLine entry;
@@ -232,6 +259,9 @@ TEST(JournalEntryLine, OnlyWhatTheJournalWritesIsAnEntry)
     EXPECT_EQ(entry.crcText, "-12");
     EXPECT_EQ(entry.size, 3456);
     EXPECT_EQ(entry.flag, '1');
+    // Both spellings of a CRC with its top bit set are one number.
+    ASSERT_EQ(journalchecks::readJournalEntryLine("CAR|a.bin|7|4294967295|3|1", entry), JournalLineRead::Entry);
+    EXPECT_EQ(entry.crc, -1);
 }
 
 TEST(DeleteZippedFiles, RemovesEveryVolumeName)
@@ -240,7 +270,7 @@ TEST(DeleteZippedFiles, RemovesEveryVolumeName)
     INFFileData data;
     VehicleInfo v;
     v.commonInfoName = "CAR.inf";
-    ASSERT_TRUE(data.parseINFText("[H]\r\nDESTDIR_MODEL=x\r\n[E]\r\nAG_FILENAME=pkg.bin\r\nAG_ZIPNAME=pkg.zip\r\n"
+    ASSERT_TRUE(data.parseINFText("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[E]\r\nAG_FILENAME=pkg.bin\r\nAG_ZIPNAME=pkg.zip\r\n"
                                   "AG_NUMSPAN=3\r\nDEST_PATH=\"$DESTDIR_MODEL$\\maps\"\r\n"
                                   "[E2]\r\nAG_FILENAME=plain.bin\r\n",
                                   v));

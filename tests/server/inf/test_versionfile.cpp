@@ -32,6 +32,11 @@ TEST(VersionFileControl, KindsWithCrLfInput)
         {"unknown header still reads entry version", 2, "?|a|b|c|d|e|f\nCAR|a.bin|7|0|5|1\n", 0, "", "7", false},
         {"header only", 2, "+|2024.1|5.0|LM|CAR|MC7|0\n", 2, "5.0", "", false},
         {"other kind reads nothing", 4, "5.0\n", 0, "", "", false},
+        // A UTF-8 byte-order mark an editor put before the first line.
+        {"swversion after a byte-order mark", 1, "\xEF\xBB\xBF" "5.12.3:true\r\n", 1, "5.12.3", "", true},
+        {"journal after a byte-order mark", 2, "\xEF\xBB\xBF+|2024.1|5.0.1|LM|CAR_EU|MC7|1\nCAR_EU|a.bin|7|0|5|1\n", 2,
+         "5.0.1", "7", false},
+        {"star journal after a byte-order mark", 3, "\xEF\xBB\xBF*|2024.1|6.1|CAR.inf|MC9|0\n", 3, "6.1", "", false},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/file";

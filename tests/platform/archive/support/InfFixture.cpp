@@ -8,7 +8,7 @@ namespace archivetest {
 
 INFFileData makeInf(const std::vector<InfEntry>& entries, const std::string& savePath)
 {
-    std::string text = "[HEADER]\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n";
+    std::string text = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n";
     int n = 1;
     for (const InfEntry& e : entries) {
         text += "[FILE" + std::to_string(n++) + "]\r\nAG_VER=1\r\n";
