@@ -18,6 +18,14 @@ const char* const kBlanks = " \n\r\t";
 // Some editors put a UTF-8 byte-order mark before the first line.
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
+std::string_view trimmedView(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 void replaceEvery(std::string& text, char from, char to)
 {
     for (char& c : text)
@@ -75,12 +83,13 @@ INFFileData& INFFileData::getInstance()
     return instance;
 }
 
+INFFileData::INFFileData() : mContent(std::make_shared<const Content>()) {}
+
 INFFileData::INFFileData(const INFFileData& other)
 {
     std::shared_lock<std::shared_mutex> lock(other.mMutex);
     mVehicleInfo = other.mVehicleInfo;
-    mVectorHeaderInfo = other.mVectorHeaderInfo;
-    mVectorDownloadInfo = other.mVectorDownloadInfo;
+    mContent = other.mContent;
     mVerFileHeaderFlagOffset = other.mVerFileHeaderFlagOffset;
     mVerFileVectorFlagOffsets = other.mVerFileVectorFlagOffsets;
     mDownloadSavePath = other.mDownloadSavePath;
@@ -93,8 +102,7 @@ INFFileData& INFFileData::operator=(const INFFileData& other)
     INFFileData copy(other);
     std::unique_lock<std::shared_mutex> lock(mMutex);
     mVehicleInfo = std::move(copy.mVehicleInfo);
-    mVectorHeaderInfo = std::move(copy.mVectorHeaderInfo);
-    mVectorDownloadInfo = std::move(copy.mVectorDownloadInfo);
+    mContent = std::move(copy.mContent);
     mVerFileHeaderFlagOffset = copy.mVerFileHeaderFlagOffset;
     mVerFileVectorFlagOffsets = std::move(copy.mVerFileVectorFlagOffsets);
     mDownloadSavePath = std::move(copy.mDownloadSavePath);
@@ -103,16 +111,41 @@ INFFileData& INFFileData::operator=(const INFFileData& other)
 
 // --- parsing ---------------------------------------------------------------
 
+std::string INFFileData::Content::Section::lastValue(std::string_view key) const
+{
+    for (std::uint32_t i = end; i > begin; --i) {
+        const Pair& pair = content->pairs[i - 1];
+        if (content->key(pair) == key)
+            return std::string(content->value(pair));
+    }
+    return std::string();
+}
+
 bool INFFileData::parseLines(const std::string& text, Content& content, std::string& error)
 {
+    using inflimits::kMaxValueBytes;
+    if (text.size() > static_cast<std::size_t>(inflimits::kMaxDescriptionBytes)) {
+        error = stringFormat("%zu bytes is more than a description holds (%lld)", text.size(),
+                             static_cast<long long>(inflimits::kMaxDescriptionBytes));
+        return false;
+    }
+    // Room for every key and value and a pair for every line: nothing grows
+    // past what the text needs.
+    const std::string_view all(text);
+    std::size_t lines = 1;
+    for (std::size_t at = all.find("\r\n"); at != std::string_view::npos; at = all.find("\r\n", at + 2))
+        ++lines;
+    content.bytes.reserve(text.size());
+    content.pairs.reserve(lines);
+
     int section = 0;
-    std::size_t start = text.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 2;
+    std::size_t start = all.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
+    while (start <= all.size()) {
+        std::size_t endOfLine = all.find("\r\n", start);
+        if (endOfLine == std::string_view::npos)
+            endOfLine = all.size();
+        const std::string_view line = all.substr(start, endOfLine - start);
+        start = endOfLine + 2;
 
         if (!line.empty() && line[0] == '#')
             continue;
@@ -121,30 +154,48 @@ bool INFFileData::parseLines(const std::string& text, Content& content, std::str
             continue;
         }
         const std::size_t firstEq = line.find('=');
-        std::string key = trimmed(line.substr(0, firstEq), kBlanks);
-        std::string value;
-        if (firstEq != std::string::npos) {
+        const std::string_view key = trimmedView(line.substr(0, firstEq));
+        std::string_view value;
+        if (firstEq != std::string_view::npos) {
             const std::size_t secondEq = line.find('=', firstEq + 1);
-            value = trimmed(line.substr(firstEq + 1, secondEq == std::string::npos ? std::string::npos
-                                                                                : secondEq - firstEq - 1),
-                         kBlanks);
+            value = trimmedView(line.substr(firstEq + 1, secondEq == std::string_view::npos
+                                                             ? std::string_view::npos
+                                                             : secondEq - firstEq - 1));
         }
         if (key.empty() || section == 0)
             continue;
-        if (section == 1) {
-            content.header.emplace_back(std::move(key), std::move(value));
-            continue;
-        }
-        const std::size_t entry = static_cast<std::size_t>(section - 2);
-        if (content.entries.size() == entry)
-            content.entries.emplace_back();
-        if (entry >= content.entries.size()) {
-            error = stringFormat("section %d has no keys before a later section", section - 1);
+        if (key.size() > static_cast<std::size_t>(kMaxValueBytes) ||
+            value.size() > static_cast<std::size_t>(kMaxValueBytes)) {
+            error = stringFormat("section %d holds a key or value of more than %d bytes", section, kMaxValueBytes);
             return false;
         }
-        content.entries[entry].emplace_back(std::move(key), std::move(value));
+        if (section > 1) {
+            const std::size_t entry = static_cast<std::size_t>(section - 2);
+            if (content.entryEnds.size() == entry) {
+                if (entry >= static_cast<std::size_t>(inflimits::kMaxEntries)) {
+                    error = stringFormat("more than %d entries", inflimits::kMaxEntries);
+                    return false;
+                }
+                content.entryEnds.push_back(static_cast<std::uint32_t>(content.pairs.size()));
+            }
+            if (entry >= content.entryEnds.size()) {
+                error = stringFormat("section %d has no keys before a later section", section - 1);
+                return false;
+            }
+        }
+        Content::Pair pair;
+        pair.key = static_cast<std::uint32_t>(content.bytes.size());
+        content.bytes.append(key);
+        pair.value = static_cast<std::uint32_t>(content.bytes.size());
+        content.bytes.append(value);
+        pair.end = static_cast<std::uint32_t>(content.bytes.size());
+        content.pairs.push_back(pair);
+        if (section == 1)
+            content.headerEnd = static_cast<std::uint32_t>(content.pairs.size());
+        else
+            content.entryEnds.back() = static_cast<std::uint32_t>(content.pairs.size());
     }
-    if (content.entries.empty()) {
+    if (content.entryEnds.empty()) {
         error = text.find("\r\n") == std::string::npos ? "no \"\\r\\n\" line ends: no entries" : "no entries";
         return false;
     }
@@ -153,29 +204,30 @@ bool INFFileData::parseLines(const std::string& text, Content& content, std::str
 
 bool INFFileData::validateContent(const Content& content, const std::string& vehicleName, std::string& error) const
 {
+    const Content::Section header = content.header();
     // Without them no file can be fetched nor the journal be written; a
     // header that lacks them is most likely read out of step.
     for (const char* key : {"ROOT_URL", "UPDATE_VERSION"}) {
-        if (lastValue(content.header, key).empty()) {
+        if (header.lastValue(key).empty()) {
             error = stringFormat("the header has no %s", key);
             return false;
         }
     }
     for (const char* key : kHeaderJournalKeys) {
-        if (!isJournalField(lastValue(content.header, key))) {
-            error = stringFormat("%s \"%s\" cannot go into the journal", key, lastValue(content.header, key).c_str());
+        if (!isJournalField(header.lastValue(key))) {
+            error = stringFormat("%s \"%s\" cannot go into the journal", key, header.lastValue(key).c_str());
             return false;
         }
     }
     // Sums of every entry's sizes, as the download and the copy total them.
     std::int64_t sums[std::size(kEntryInt64Keys)] = {};
-    for (std::size_t k = 0; k < content.entries.size(); ++k) {
-        const Section& entry = content.entries[k];
+    for (std::size_t k = 0; k < content.entryEnds.size(); ++k) {
+        const Content::Section entry = content.entry(k);
         const int index = static_cast<int>(k);
         for (const char* key : kEntryNumberKeys) {
             int number = 0;
-            if (!readInt(lastValue(entry, key), number)) {
-                error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
+            if (!readInt(entry.lastValue(key), number)) {
+                error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, entry.lastValue(key).c_str());
                 return false;
             }
             // A negative span count stays readable: the download reports it
@@ -189,8 +241,8 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
         for (std::size_t i = 0; i < std::size(kEntryInt64Keys); ++i) {
             const char* key = kEntryInt64Keys[i];
             std::int64_t number = 0;
-            if (!readInt64(lastValue(entry, key), number)) {
-                error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, lastValue(entry, key).c_str());
+            if (!readInt64(entry.lastValue(key), number)) {
+                error = stringFormat("entry %d: %s \"%s\" is not a number", index, key, entry.lastValue(key).c_str());
                 return false;
             }
             if (number < 0) {
@@ -210,20 +262,20 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
             return false;
         }
         for (const char* key : {"AG_FILENAME", "AG_FILECRC"}) {
-            if (!isJournalField(lastValue(entry, key))) {
+            if (!isJournalField(entry.lastValue(key))) {
                 error = stringFormat("entry %d: %s \"%s\" cannot go into the journal", index, key,
-                                     lastValue(entry, key).c_str());
+                                     entry.lastValue(key).c_str());
                 return false;
             }
         }
         std::int64_t crc = 0;
-        if (!readCrc(lastValue(entry, "AG_FILECRC"), crc)) {
+        if (!readCrc(entry.lastValue("AG_FILECRC"), crc)) {
             error = stringFormat("entry %d: AG_FILECRC \"%s\" is not a CRC-32", index,
-                                 lastValue(entry, "AG_FILECRC").c_str());
+                                 entry.lastValue("AG_FILECRC").c_str());
             return false;
         }
         for (const char* key : {"AG_FILENAME", "AG_ZIPNAME"}) {
-            const std::string name = lastValue(entry, key);
+            const std::string name = entry.lastValue(key);
             if (!packagepath::checkedRelativePath(name)) {
                 error = stringFormat("entry %d: %s \"%s\" leaves its folder", index, key, name.c_str());
                 return false;
@@ -232,8 +284,8 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
         // DEST_PATH and FILEINFO_PATH expand to "/inside/the/base/": the
         // framing separators are part of the form, the rest must stay inside.
         for (const char* key : {"DEST_PATH", "FILEINFO_PATH"}) {
-            const std::string raw = lastValue(entry, key);
-            std::string expanded = expandLocked(raw, content.header, vehicleName);
+            const std::string raw = entry.lastValue(key);
+            std::string expanded = expandIn(raw, header, vehicleName);
             bool inside = true;
             if (!expanded.empty()) {
                 // Joined by concatenation: without its leading "/" it would
@@ -248,7 +300,7 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
                 return false;
             }
         }
-        const std::string dest = lastValue(entry, "DEST_PATH");
+        const std::string dest = entry.lastValue("DEST_PATH");
         std::string subPath = dest.size() > 17 ? dest.substr(16, dest.size() - 17) : std::string();
         if (!subPath.empty() && (subPath.front() == '\\' || subPath.front() == '/'))
             subPath.erase(0, 1);
@@ -260,36 +312,42 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
     return true;
 }
 
+INFFileData::ContentPtr INFFileData::parseContent(const std::string& text, const std::string& vehicleName,
+                                                  std::string& error) const
+{
+    auto content = std::make_shared<Content>();
+    if (!parseLines(text, *content, error) || !validateContent(*content, vehicleName, error))
+        return nullptr;
+    return content;
+}
+
 bool INFFileData::parseINFText(const std::string& text, const VehicleInfo& vehicle)
 {
-    logPrint(LOG_DEBUG, "INFFileData::parseINFText", ":ParsingData[%s]", text.c_str());
+    LOG_PRINT(LOG_DEBUG, "parsing a description of %zu bytes: [%s]", text.size(), text.c_str());
     clearINFData();
     if (text.empty())
         return false;
 
-    Content content;
-    std::string error;
     const std::string name = vehicle.commonInfoName.substr(0, vehicle.commonInfoName.rfind('.'));
     if (!packagepath::isPlainName(name)) {
-        logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: vehicle name \"%s\" is not a plain name",
-                 name.c_str());
+        LOG_PRINT(LOG_ERROR, "INF refused: vehicle name \"%s\" is not a plain name", name.c_str());
         return false;
     }
     const std::string sw = vehicle.swVersion.substr(0, vehicle.swVersion.find('|'));
     for (const std::string* field : {&name, &sw, &vehicle.brand, &vehicle.m_code}) {
         if (!isJournalField(*field)) {
-            logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: vehicle value \"%s\" cannot go into the journal",
-                     field->c_str());
+            LOG_PRINT(LOG_ERROR, "INF refused: vehicle value \"%s\" cannot go into the journal", field->c_str());
             return false;
         }
     }
-    if (!parseLines(text, content, error) || !validateContent(content, name, error)) {
-        logPrint(LOG_ERROR, "INFFileData::parseINFText", "INF refused: %s", error.c_str());
+    std::string error;
+    ContentPtr content = parseContent(text, name, error);
+    if (!content) {
+        LOG_PRINT(LOG_ERROR, "INF refused: %s", error.c_str());
         return false;
     }
     std::unique_lock<std::shared_mutex> lock(mMutex);
-    mVectorHeaderInfo = std::move(content.header);
-    mVectorDownloadInfo = std::move(content.entries);
+    mContent = std::move(content);
     mVehicleInfo = vehicle;
     return true;
 }
@@ -299,40 +357,39 @@ bool INFFileData::parseDealerINFText(const std::string& text, std::int64_t& tota
     clearINFData();
     if (text.empty())
         return false;
-    Content content;
-    std::string error;
     // The dealer INF is only totalled; its paths are checked as they would
     // expand for a vehicle folder.
     std::string name = getVehicleName();
     if (!packagepath::isPlainName(name))
         name = "vehicle";
-    if (!parseLines(text, content, error) || !validateContent(content, name, error)) {
-        logPrint(LOG_ERROR, "INFFileData::parseDealerINFText", "INF refused: %s", error.c_str());
+    std::string error;
+    ContentPtr content = parseContent(text, name, error);
+    if (!content) {
+        LOG_PRINT(LOG_ERROR, "dealer INF refused: %s", error.c_str());
         return false;
     }
-    std::unique_lock<std::shared_mutex> lock(mMutex);
-    mVectorHeaderInfo = std::move(content.header);
-    mVectorDownloadInfo = std::move(content.entries);
     // Every size is checked to be 0 or more and their sum to fit; the total
     // the caller brings may still be too large to take them.
     std::int64_t sum = total;
-    for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k) {
-        if (__builtin_add_overflow(sum, entryInt64Locked(k, "AG_FILESIZE", "INFFileData::parseDealerINFText"), &sum)) {
-            logPrint(LOG_ERROR, "INFFileData::parseDealerINFText", "INF refused: the total size does not fit");
-            mVectorHeaderInfo.clear();
-            mVectorDownloadInfo.clear();
+    for (std::size_t k = 0; k < content->entryEnds.size(); ++k) {
+        std::int64_t size = 0;
+        readInt64(content->entry(k).lastValue("AG_FILESIZE"), size);
+        if (__builtin_add_overflow(sum, size, &sum)) {
+            LOG_PRINT(LOG_ERROR, "dealer INF refused: the total size does not fit");
             return false;
         }
     }
+    std::unique_lock<std::shared_mutex> lock(mMutex);
+    mContent = std::move(content);
     total = sum;
     return true;
 }
 
 void INFFileData::clearINFData()
 {
+    auto empty = std::make_shared<const Content>();
     std::unique_lock<std::shared_mutex> lock(mMutex);
-    mVectorHeaderInfo.clear();
-    mVectorDownloadInfo.clear();
+    mContent = std::move(empty);
 }
 
 std::string INFFileData::toINFText() const
@@ -407,27 +464,18 @@ bool INFFileData::parseCrc(const std::string& filtered, std::int64_t& out)
 
 // --- accessors ---------------------------------------------------------------
 
-std::string INFFileData::lastValue(const Section& section, const std::string& key)
-{
-    for (auto it = section.rbegin(); it != section.rend(); ++it)
-        if (it->first == key)
-            return it->second;
-    return std::string();
-}
-
 std::string INFFileData::headerValueLocked(const std::string& key) const
 {
-    return lastValue(mVectorHeaderInfo, key);
+    return mContent->header().lastValue(key);
 }
 
 std::string INFFileData::entryValueLocked(int index, const std::string& key, const char* tag) const
 {
-    if (index < 0 || index >= static_cast<int>(mVectorDownloadInfo.size())) {
-        logPrint(LOG_ERROR, tag, "entry %d of %d does not exist (%s)", index,
-                 static_cast<int>(mVectorDownloadInfo.size()), key.c_str());
+    if (index < 0 || index >= mContent->entryCount()) {
+        logPrint(LOG_ERROR, tag, "entry %d of %d does not exist (%s)", index, mContent->entryCount(), key.c_str());
         return std::string();
     }
-    return lastValue(mVectorDownloadInfo[static_cast<std::size_t>(index)], key);
+    return mContent->entry(static_cast<std::size_t>(index)).lastValue(key);
 }
 
 std::int64_t INFFileData::entryInt64Locked(int index, const std::string& key, const char* tag) const
@@ -451,7 +499,7 @@ std::int64_t INFFileData::entryCrcLocked(int index, const char* tag) const
 int INFFileData::getEntryCount() const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return static_cast<int>(mVectorDownloadInfo.size());
+    return mContent->entryCount();
 }
 
 std::string INFFileData::getHeaderValue(const std::string& key) const
@@ -565,8 +613,8 @@ VehicleInfo INFFileData::getVehicleInfo() const
     return mVehicleInfo;
 }
 
-std::string INFFileData::expandLocked(const std::string& text, const Section& header,
-                                      const std::string& vehicleName) const
+std::string INFFileData::expandIn(const std::string& text, const Content::Section& header,
+                                  const std::string& vehicleName)
 {
     const std::string trimmedText = trimmed(text, " ");
     if (trimmedText.find('$') == std::string::npos)
@@ -581,9 +629,11 @@ std::string INFFileData::expandLocked(const std::string& text, const Section& he
         start = end + 1;
         if (piece.empty())
             continue;
-        for (const KeyValue& pair : header) {
-            if (pair.first == piece) {
-                piece = trimmed(pair.first == "DESTDIR_MODEL" ? vehicleName : pair.second, "\"");
+        for (std::uint32_t i = header.begin; i < header.end; ++i) {
+            const Content::Pair& pair = header.content->pairs[i];
+            if (header.content->key(pair) == piece) {
+                piece = trimmed(piece == "DESTDIR_MODEL" ? vehicleName : std::string(header.content->value(pair)),
+                                "\"");
                 break;
             }
         }
@@ -597,13 +647,13 @@ std::string INFFileData::expandLocked(const std::string& text, const Section& he
 std::string INFFileData::expandPathVariables(const std::string& text) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return expandLocked(text, mVectorHeaderInfo, vehicleNameLocked());
+    return expandIn(text, mContent->header(), vehicleNameLocked());
 }
 
 std::string INFFileData::verFileDestinationLocked(int index) const
 {
-    std::string path = expandLocked(entryValueLocked(index, "DEST_PATH", "INFFileData::getVerFileDestination"),
-                                    mVectorHeaderInfo, vehicleNameLocked());
+    std::string path = expandIn(entryValueLocked(index, "DEST_PATH", "INFFileData::getVerFileDestination"),
+                                mContent->header(), vehicleNameLocked());
     path = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
     replaceEvery(path, '/', '\\');
     return path;

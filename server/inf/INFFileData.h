@@ -6,20 +6,20 @@
 // readers hold a shared lock, so no reader ever sees half a description.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/TextConv.h"
 #include "server/api/VehicleInfo.h"
 #include "server/inf/INFFileInfo.h"
+#include "server/inf/INFLimits.h"
 
 class INFFileData {
 public:
-    using KeyValue = std::pair<std::string, std::string>;
-    using Section = std::vector<KeyValue>;
-
     // One file unpacked from a double-compressed package, for the journal.
     struct DblDecomJournalFile {
         std::string sourcePath;
@@ -32,18 +32,22 @@ public:
     // its volumes in 16 bits.
     static constexpr int kMaxZipVolumes = 65535;
 
-    INFFileData() = default;
+    INFFileData();
+    // A copy shares the (unchangeable) parsed description.
     INFFileData(const INFFileData& other);
     INFFileData& operator=(const INFFileData& other);
 
     // --- parsing ---------------------------------------------------------
     // Replaces header and entries with those of `text` and attaches the
-    // vehicle. False (and an empty description) when the text is empty,
-    // malformed (no "\r\n" lines, no entry, a number that cannot be read, a
-    // section without keys before another one), names a path that would
-    // leave its folder, holds a size below zero, sizes whose sum does not
-    // fit 64 bits, more than kMaxZipVolumes volumes, or a value the journal
-    // cannot record (one holding "|" or a line break).
+    // vehicle. A leading UTF-8 byte-order mark is skipped. False (and an
+    // empty description) when the text is empty, larger than a real
+    // package's (INFLimits.h: its size, entries, a key or value), malformed
+    // (no "\r\n" lines, no entry, a header without ROOT_URL or
+    // UPDATE_VERSION, a number that cannot be read, a section without keys
+    // before another one), names a path that would leave its folder, holds
+    // a size below zero, sizes whose sum does not fit 64 bits, more than
+    // kMaxZipVolumes volumes, or a value the journal cannot record (one
+    // holding "|" or a line break). Memory: about the size of the text.
     bool parseINFText(const std::string& text, const VehicleInfo& vehicle);
     // The dealer variant: adds AG_FILESIZE of every entry to `total`; the
     // vehicle record is left as it is. False, `total` unchanged, when the
@@ -147,30 +151,62 @@ public:
     static std::string ansiToUtf8(const std::string& ansi) { return textconv::ansiToUtf8(ansi); }
 
 private:
+    // The description as read: the bytes of every key and value one after
+    // the other, and the pairs of the lines as ranges into them, the
+    // header's first, then every entry's in file order. Made once by a
+    // parse and shared by copies, never changed.
     struct Content {
-        Section header;
-        std::vector<Section> entries;
+        struct Pair {
+            std::uint32_t key = 0;   // the key's first byte
+            std::uint32_t value = 0; // the value's first byte, just after the key
+            std::uint32_t end = 0;   // one past the value's last byte
+        };
+        // A range of pairs: the header or one entry.
+        struct Section {
+            const Content* content = nullptr;
+            std::uint32_t begin = 0;
+            std::uint32_t end = 0;
+            // The value of the last pair with that key; "" when absent.
+            std::string lastValue(std::string_view key) const;
+        };
+
+        std::string bytes;
+        std::vector<Pair> pairs;
+        std::uint32_t headerEnd = 0;           // pairs [0, headerEnd) are the header's
+        std::vector<std::uint32_t> entryEnds;  // one past the last pair of each entry
+
+        int entryCount() const { return static_cast<int>(entryEnds.size()); }
+        std::string_view key(const Pair& pair) const { return {bytes.data() + pair.key, pair.value - pair.key}; }
+        std::string_view value(const Pair& pair) const
+        {
+            return {bytes.data() + pair.value, pair.end - pair.value};
+        }
+        Section header() const { return {this, 0, headerEnd}; }
+        Section entry(std::size_t k) const { return {this, k == 0 ? headerEnd : entryEnds[k - 1], entryEnds[k]}; }
     };
+    using ContentPtr = std::shared_ptr<const Content>;
 
     static bool parseLines(const std::string& text, Content& content, std::string& error);
     bool validateContent(const Content& content, const std::string& vehicleName, std::string& error) const;
+    // Parses and checks `text` into a new description; null (with `error`)
+    // when it is refused.
+    ContentPtr parseContent(const std::string& text, const std::string& vehicleName, std::string& error) const;
 
     // Unlocked helpers; callers hold mMutex.
-    static std::string lastValue(const Section& section, const std::string& key);
     std::string headerValueLocked(const std::string& key) const;
     std::string entryValueLocked(int index, const std::string& key, const char* tag) const;
     std::int64_t entryInt64Locked(int index, const std::string& key, const char* tag) const;
     int entryIntLocked(int index, const std::string& key, const char* tag) const;
     std::int64_t entryCrcLocked(int index, const char* tag) const;
     std::string vehicleNameLocked() const;
-    std::string expandLocked(const std::string& text, const Section& header, const std::string& vehicleName) const;
+    static std::string expandIn(const std::string& text, const Content::Section& header,
+                                const std::string& vehicleName);
     std::string verFileDestinationLocked(int index) const;
     std::string verFilePathLocked(const std::string& dir) const;
 
     mutable std::shared_mutex mMutex;
     VehicleInfo mVehicleInfo;
-    Section mVectorHeaderInfo;
-    std::vector<Section> mVectorDownloadInfo;
+    ContentPtr mContent; // header and entries; never null
     int mVerFileHeaderFlagOffset = 0;
     std::map<std::string, std::map<std::string, int>> mVerFileVectorFlagOffsets;
     std::string mDownloadSavePath;

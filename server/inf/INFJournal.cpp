@@ -71,8 +71,7 @@ void INFFileData::createVerFile(const std::string& dir) const
     {
         std::shared_lock<std::shared_mutex> lock(mMutex);
         path = verFilePathLocked(dir);
-        logPrint(LOG_INFO, tag, "verFilePath: %s, mVectorDownloadInfo.size: %d", path.c_str(),
-                 static_cast<int>(mVectorDownloadInfo.size()));
+        logPrint(LOG_INFO, tag, "verFilePath: %s, mVectorDownloadInfo.size: %d", path.c_str(), mContent->entryCount());
         if (path.empty()) {
             logPrint(LOG_ERROR, tag, "vehicle name \"%s\" is not a plain name", vehicleNameLocked().c_str());
             return;
@@ -89,7 +88,7 @@ void INFFileData::createVerFile(const std::string& dir) const
             header += stringFormat("%s|", field.c_str());
         }
         header += stringFormat("%c\n", '0');
-        for (int k = 0; k < static_cast<int>(mVectorDownloadInfo.size()); ++k) {
+        for (int k = 0; k < mContent->entryCount(); ++k) {
             const std::string destination = verFileDestinationLocked(k);
             const std::string name = entryValueLocked(k, "AG_FILENAME", tag);
             if (!isJournalField(destination) || !isJournalField(name)) {

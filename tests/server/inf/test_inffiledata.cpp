@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/inf/INFFileData.h"
+#include "server/inf/INFLimits.h"
 #include "server/inf/PackagePath.h"
 
 namespace {
@@ -208,6 +209,53 @@ TEST(INFFileData, LeadingByteOrderMarkIsSkipped)
     // first line, which then opens no section.
     INFFileData twice;
     EXPECT_FALSE(twice.parseINFText(bom + bom + text.substr(text.find("[HEADER]")), vehicle()));
+}
+
+TEST(INFFileData, DescriptionsBeyondARealPackageAreRefused)
+{
+    using namespace inflimits;
+    const std::string value(kMaxValueBytes, 'v');
+    std::string entries;
+    for (int k = 0; k < kMaxEntries; ++k)
+        entries += "[E]\r\nAG_FILENAME=f\r\n";
+    const std::string most = inf(entries);
+    const struct {
+        const char* name;
+        std::string text;
+        bool parsed;
+    } cases[] = {
+        {"the longest value", inf("[E]\r\nAG_FILENAME=f\r\nAG_LASTNAME=" + value + "\r\n"), true},
+        {"a value one byte longer", inf("[E]\r\nAG_FILENAME=f\r\nAG_LASTNAME=" + value + "v\r\n"), false},
+        {"a header value one byte longer", "[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nNOTE=" + value + "v\r\n"
+                                           "[E]\r\nAG_FILENAME=f\r\n", false},
+        {"a key one byte longer", inf("[E]\r\nAG_FILENAME=f\r\n" + value + "k=1\r\n"), false},
+        {"a longer value in a comment", inf("[E]\r\nAG_FILENAME=f\r\n#" + value + value + "\r\n"), true},
+        {"the most entries", most, true},
+        {"one entry more", most + "[E]\r\nAG_FILENAME=f\r\n", false},
+        {"the largest description", most + "#" + std::string(kMaxDescriptionBytes - most.size() - 1, 'c'), true},
+        {"one byte larger", most + "#" + std::string(kMaxDescriptionBytes - most.size(), 'c'), false},
+    };
+    for (const auto& c : cases) {
+        INFFileData data;
+        EXPECT_EQ(data.parseINFText(c.text, vehicle()), c.parsed) << c.name;
+        EXPECT_EQ(data.getEntryCount() > 0, c.parsed) << c.name;
+        std::int64_t total = 0;
+        EXPECT_EQ(data.parseDealerINFText(c.text, total), c.parsed) << c.name;
+    }
+}
+
+TEST(INFFileData, CopiesShareTheDescriptionAndOutliveItsReplacement)
+{
+    INFFileData data;
+    ASSERT_TRUE(data.parseINFText(inf(kEntry), vehicle()));
+    const INFFileData copy(data);
+    ASSERT_TRUE(data.parseINFText(inf("[E]\r\nAG_FILENAME=other.bin\r\nAG_FILESIZE=9\r\n"), vehicle()));
+    data.clearINFData();
+    EXPECT_EQ(data.getEntryCount(), 0);
+    EXPECT_EQ(copy.getAgFileName(0), "map.bin");
+    EXPECT_EQ(copy.getAgFileSize(0), 1024);
+    EXPECT_EQ(copy.getRootUrl(), "https://dl.example.test/pkg");
+    EXPECT_EQ(copy.expandPathVariables(copy.getFileInfoPath(0)), "/maps/eu/");
 }
 
 TEST(INFFileData, LargestRealCountsAndSizesAreKept)
