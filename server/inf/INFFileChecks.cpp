@@ -17,10 +17,9 @@
 
 void INFFileData::deleteZippedFiles(int index)
 {
-    const char* tag = "INFFileData::deleteZippedFiles";
     const std::string zipName = getAgZipName(index);
     if (zipName.empty()) {
-        logPrint(LOG_ERROR, tag, "strZipName not exist");
+        LOG_PRINT(LOG_ERROR, "strZipName not exist");
         return;
     }
     const std::string folder = getDownloadSavePath() + expandPathVariables(getDestPathRaw(index));
@@ -39,19 +38,18 @@ namespace journalchecks {
 bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const std::string& destination,
                        CopyRequeue& block, bool oneBinary)
 {
-    const char* tag = "INFFileData::verifyCopiedFiles";
     const std::string vehicle = inf.getVehicleName();
     const std::string path = source + "/" + vehicle + ".ver";
-    logPrint(LOG_INFO, tag, "verify %s by %s", destination.c_str(), path.c_str());
+    LOG_PRINT(LOG_INFO, "verify %s by %s", destination.c_str(), path.c_str());
     if (!QFileInfo::exists(QString::fromStdString(path)) || !QFileInfo::exists(QString::fromStdString(destination))) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return false;
     }
     if (block.clear)
         block.clear();
     QFile file(QString::fromStdString(path));
     if (!packagepath::isPlainName(vehicle) || !file.open(QIODevice::ReadOnly)) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
         return true;
     }
     file.readLine();
@@ -76,7 +74,7 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
             ++entryLines;
         JournalEntryLine entry;
         if (readJournalEntryLine(bytes.toStdString(), entry) != JournalLineRead::Entry) {
-            logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
+            LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %d", lineNumber);
             failed = true;
             continue;
         }
@@ -95,7 +93,7 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
             inVehicle ? packagepath::checkedRelativePath(below.empty() ? entry.name : below + "/" + entry.name)
                       : std::nullopt;
         if (!relative || relative->empty()) {
-            logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, bytes.constData());
+            LOG_PRINT(LOG_ERROR, "%d: path leaves the folder: %s", lineNumber, bytes.constData());
             failed = true;
             continue;
         }
@@ -108,17 +106,17 @@ bool verifyCopiedFiles(const INFFileData& inf, const std::string& source, const 
             continue;
         if (block.isDblDecomFile && block.isDblDecomFile(entry.name))
             continue;
-        logPrint(LOG_INFO, tag, "%s, %d, %lld, %lld", destinationFile.c_str(), copied.exists() ? 1 : 0,
-                 static_cast<long long>(copied.size()), static_cast<long long>(entry.size));
+        LOG_PRINT(LOG_INFO, "%s to be copied again: exists %d, %lld of %lld bytes", destinationFile.c_str(),
+                  copied.exists() ? 1 : 0, static_cast<long long>(copied.size()), static_cast<long long>(entry.size));
         if (!block.push || !block.push(sourceFile, destinationFile, entry.size, entry.crc)) {
-            logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", sourceFile.c_str());
+            LOG_PRINT(LOG_ERROR, "pushCopyFileInfo(%s) fail", sourceFile.c_str());
             failed = true;
         }
     }
     // A journal cut short, or one whose lines do not end in "\n", names not
     // every file: what it leaves out cannot be known to be on the drive.
     if (entryLines < inf.getEntryCount()) {
-        logPrint(LOG_ERROR, tag, "%s holds %d of %d entry lines", path.c_str(), entryLines, inf.getEntryCount());
+        LOG_PRINT(LOG_ERROR, "%s holds %d of %d entry lines", path.c_str(), entryLines, inf.getEntryCount());
         failed = true;
     }
     return failed;

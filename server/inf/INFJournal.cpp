@@ -71,9 +71,9 @@ void INFFileData::createVerFile(const std::string& dir) const
     {
         std::shared_lock<std::shared_mutex> lock(mMutex);
         path = verFilePathLocked(dir);
-        logPrint(LOG_INFO, tag, "verFilePath: %s, mVectorDownloadInfo.size: %d", path.c_str(), mContent->entryCount());
+        LOG_PRINT(LOG_INFO, "verFilePath: %s, mVectorDownloadInfo.size: %d", path.c_str(), mContent->entryCount());
         if (path.empty()) {
-            logPrint(LOG_ERROR, tag, "vehicle name \"%s\" is not a plain name", vehicleNameLocked().c_str());
+            LOG_PRINT(LOG_ERROR, "vehicle name \"%s\" is not a plain name", vehicleNameLocked().c_str());
             return;
         }
         const std::string& sw = mVehicleInfo.swVersion;
@@ -82,7 +82,7 @@ void INFFileData::createVerFile(const std::string& dir) const
         header = "+|";
         for (const std::string& field : headerFields) {
             if (!isJournalField(field)) {
-                logPrint(LOG_ERROR, tag, "journal field holds a separator: %s", field.c_str());
+                LOG_PRINT(LOG_ERROR, "journal field holds a separator: %s", field.c_str());
                 return;
             }
             header += stringFormat("%s|", field.c_str());
@@ -92,7 +92,7 @@ void INFFileData::createVerFile(const std::string& dir) const
             const std::string destination = verFileDestinationLocked(k);
             const std::string name = entryValueLocked(k, "AG_FILENAME", tag);
             if (!isJournalField(destination) || !isJournalField(name)) {
-                logPrint(LOG_ERROR, tag, "journal field of entry %d holds a separator", k);
+                LOG_PRINT(LOG_ERROR, "journal field of entry %d holds a separator", k);
                 return;
             }
             // Numbers go in canonical form, as every reader reads them.
@@ -103,42 +103,41 @@ void INFFileData::createVerFile(const std::string& dir) const
         }
     }
     if (fileExists(path)) {
-        logPrint(LOG_INFO, tag, "%s is created already", path.c_str());
+        LOG_PRINT(LOG_INFO, "%s is created already", path.c_str());
         return;
     }
     QFile file;
     if (!openFile(file, path, QIODevice::WriteOnly | QIODevice::Truncate)) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
         return;
     }
     if (file.write(header.data(), static_cast<qint64>(header.size())) != static_cast<qint64>(header.size()) ||
         file.write(entries.data(), static_cast<qint64>(entries.size())) != static_cast<qint64>(entries.size()) ||
         !file.flush()) {
-        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d (%s): %s", static_cast<int>(file.error()),
-                 qPrintable(file.errorString()), path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream.write fail: %d (%s): %s", static_cast<int>(file.error()),
+                  qPrintable(file.errorString()), path.c_str());
     }
 }
 
 char INFFileData::getVerFileHeaderFlag(const std::string& dir) const
 {
-    const char* tag = "INFFileData::getVerFileHeaderFlag";
     const std::string path = getVerFilePath(dir);
     if (path.empty() || !fileExists(path)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return '\0';
     }
     char flag = '0';
     QFile file;
     if (!openFile(file, path, QIODevice::ReadOnly)) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
     } else {
         char byte = 0;
         if (file.seek(getVerFileHeaderFlagOffset()) && file.read(&byte, 1) == 1)
             flag = byte;
         else
-            logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", getVerFileHeaderFlagOffset());
+            LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %d", getVerFileHeaderFlagOffset());
     }
-    logPrint(LOG_INFO, tag, "verFileHeaderFlag: %c", flag);
+    LOG_PRINT(LOG_INFO, "verFileHeaderFlag: %c", flag);
     return flag;
 }
 
@@ -146,9 +145,9 @@ void INFFileData::setVerFileHeaderFlag(const std::string& dir, char flag) const
 {
     const char* tag = "INFFileData::setVerFileHeaderFlag";
     const std::string path = getVerFilePath(dir);
-    logPrint(LOG_INFO, tag, "verFilePath: %s, %c", path.c_str(), flag);
+    LOG_PRINT(LOG_INFO, "verFilePath: %s, %c", path.c_str(), flag);
     if (path.empty() || !fileExists(path)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return;
     }
     writeByteAt(path, getVerFileHeaderFlagOffset(), flag, tag);
@@ -192,15 +191,15 @@ void INFFileData::setVerFileVectorFlag(const std::string& dir, const std::string
                                        const std::string& file, char flag) const
 {
     const char* tag = "INFFileData::setVerFileVectorFlag";
-    logPrint(LOG_INFO, tag, "%s\\%s: %c", destination.c_str(), file.c_str(), flag);
+    LOG_PRINT(LOG_INFO, "%s\\%s: %c", destination.c_str(), file.c_str(), flag);
     const std::string path = getVerFilePath(dir);
     if (path.empty() || !fileExists(path)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return;
     }
     const int offset = getVerFileVectorFlagOffset(destination, file);
     if (offset < 0) {
-        logPrint(LOG_ERROR, tag, "no flag offset for %s\\%s", destination.c_str(), file.c_str());
+        LOG_PRINT(LOG_ERROR, "no flag offset for %s\\%s", destination.c_str(), file.c_str());
         return;
     }
     writeByteAt(path, offset, flag, tag);
@@ -208,14 +207,13 @@ void INFFileData::setVerFileVectorFlag(const std::string& dir, const std::string
 
 int INFFileData::checkVerFileVectorFlagStatus(const std::string& path) const
 {
-    const char* tag = "INFFileData::checkVerFileVectorFlagStatus";
     if (!fileExists(path)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return -1;
     }
     QFile file;
     if (!openFile(file, path, QIODevice::ReadOnly)) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
         return -1;
     }
     file.readLine();
@@ -234,30 +232,29 @@ int INFFileData::checkVerFileVectorFlagStatus(const std::string& path) const
         journalchecks::JournalEntryLine entry;
         if (journalchecks::readJournalEntryLine(line.toStdString(), entry) != journalchecks::JournalLineRead::Entry) {
             if (unread++ == 0)
-                logPrint(LOG_ERROR, tag, "getline(%s) fail: %d", path.c_str(), k);
+                LOG_PRINT(LOG_ERROR, "getline(%s) fail: %d", path.c_str(), k);
             ++count;
         } else if (entry.flag != '1') {
             ++count;
         }
     }
     if (unread > 0)
-        logPrint(LOG_ERROR, tag, "%d of %d entry lines not readable: counted as not complete", unread, entries);
-    logPrint(LOG_INFO, tag, "countUncompletedVerFileVectorFlag: %d", count);
+        LOG_PRINT(LOG_ERROR, "%d of %d entry lines not readable: counted as not complete", unread, entries);
+    LOG_PRINT(LOG_INFO, "countUncompletedVerFileVectorFlag: %d", count);
     return count;
 }
 
 void INFFileData::addVerFileDblDecomVector(const std::string& dir,
                                            const std::vector<DblDecomJournalFile>& files) const
 {
-    const char* tag = "INFFileData::addVerFileDblDecomVector";
     // Two appends must not interleave.
     static std::mutex appendMutex;
     std::lock_guard<std::mutex> appendLock(appendMutex);
 
     const std::string path = getVerFilePath(dir);
-    logPrint(LOG_INFO, tag, "verFilePath: %s, %d", path.c_str(), static_cast<int>(files.size()));
+    LOG_PRINT(LOG_INFO, "verFilePath: %s, %d", path.c_str(), static_cast<int>(files.size()));
     if (path.empty() || !fileExists(path)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return;
     }
     std::string lines;
@@ -268,7 +265,7 @@ void INFFileData::addVerFileDblDecomVector(const std::string& dir,
         // The folder relative to the download folder; a file outside it has
         // no place in this journal.
         if (folder.size() <= dir.size() + 1 || folder.compare(0, dir.size(), dir) != 0 || folder[dir.size()] != '/') {
-            logPrint(LOG_ERROR, tag, "%s is not inside %s", record.sourcePath.c_str(), dir.c_str());
+            LOG_PRINT(LOG_ERROR, "%s is not inside %s", record.sourcePath.c_str(), dir.c_str());
             continue;
         }
         std::string relative = folder.substr(dir.size() + 1);
@@ -276,7 +273,7 @@ void INFFileData::addVerFileDblDecomVector(const std::string& dir,
             if (c == '/')
                 c = '\\';
         if (!isJournalField(relative) || !isJournalField(name) || record.totalBytes < 0) {
-            logPrint(LOG_ERROR, tag, "%s cannot be journalled", record.sourcePath.c_str());
+            LOG_PRINT(LOG_ERROR, "%s cannot be journalled", record.sourcePath.c_str());
             continue;
         }
         lines += stringFormat("%s|%s|%d|%d|%lld|%c\n", relative.c_str(), name.c_str(), 0, 0,
@@ -284,13 +281,13 @@ void INFFileData::addVerFileDblDecomVector(const std::string& dir,
     }
     QFile file;
     if (!openFile(file, path, QIODevice::ReadWrite)) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
         return;
     }
     const std::string bytes = "\n" + lines;
     if (!file.seek(file.size()) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d (%s): %s", static_cast<int>(file.error()),
-                 qPrintable(file.errorString()), path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream.write fail: %d (%s): %s", static_cast<int>(file.error()),
+                  qPrintable(file.errorString()), path.c_str());
     }
 }

@@ -106,15 +106,14 @@ JournalLineRead readJournalEntryLine(const std::string& text, JournalEntryLine& 
 
 bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecomFile)
 {
-    const char* tag = "DownloadService::checkStorageMapData";
-    logPrint(LOG_INFO, tag, "verFilePath: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "verFilePath: %s", path.c_str());
     if (!exists(path)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", path.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return false;
     }
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadWrite)) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
         return false;
     }
     const std::string base = QFileInfo(file).path().toStdString();
@@ -127,7 +126,7 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
         JournalEntryLine entry;
         const JournalLineRead read = readJournalEntryLine(line.text, entry);
         if (read == JournalLineRead::NotAnEntry) {
-            logPrint(LOG_INFO, tag, "getline(%d) is no entry line: %s", lineNumber, line.text.c_str());
+            LOG_PRINT(LOG_INFO, "getline(%d) is no entry line: %s", lineNumber, line.text.c_str());
             continue;
         }
         if (read == JournalLineRead::Entry && isDblDecomFile && isDblDecomFile(entry.name))
@@ -140,14 +139,14 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
         folder = folder.substr(folder.find('/') + 1);
         const std::optional<std::string> target = packagepath::joinInside(base, folder + entry.name);
         if (read == JournalLineRead::BadValue) {
-            logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", lineNumber);
+            LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %d", lineNumber);
         } else if (!target) {
-            logPrint(LOG_ERROR, tag, "%d: path leaves the folder: %s", lineNumber, line.text.c_str());
+            LOG_PRINT(LOG_ERROR, "%d: path leaves the folder: %s", lineNumber, line.text.c_str());
         } else if (!isFile(*target)) {
-            logPrint(LOG_INFO, tag, "%d: %s not exist", lineNumber, target->c_str());
+            LOG_PRINT(LOG_INFO, "%d: %s not exist", lineNumber, target->c_str());
         } else if (fileSize(*target) != entry.size) {
-            logPrint(LOG_INFO, tag, "%d: diff size, verFile: %lld, storage: %lld", lineNumber,
-                     static_cast<long long>(entry.size), static_cast<long long>(fileSize(*target)));
+            LOG_PRINT(LOG_INFO, "%d: diff size, verFile: %lld, storage: %lld", lineNumber,
+                      static_cast<long long>(entry.size), static_cast<long long>(fileSize(*target)));
         } else {
             present = true;
         }
@@ -164,24 +163,23 @@ bool checkStorageMapData(const std::string& path, const DblDecomTest& isDblDecom
         if (flag != 0) {
             const qint64 offset = line.offset + static_cast<qint64>(line.text.size()) - 1;
             if (!file.seek(offset) || file.write(&flag, 1) != 1) {
-                logPrint(LOG_ERROR, tag, "verFileStream.write fail: %d", lineNumber);
+                LOG_PRINT(LOG_ERROR, "verFileStream.write fail: %d", lineNumber);
                 result = false;
             }
         }
     }
-    logPrint(LOG_INFO, tag, "result: %d", result ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "result: %d", result ? 1 : 0);
     return result;
 }
 
 bool verifyVerfile(const INFFileData& inf, const std::string& savePath, const DblDecomTest& isDblDecomFile)
 {
-    const char* tag = "DownloadService::verifyVerfile";
     const std::string path = inf.getVerFilePath(savePath);
     if (path.empty() || !exists(path))
         return false;
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        logPrint(LOG_ERROR, tag, "file open fail %s", "is not opened");
+        LOG_PRINT(LOG_ERROR, "file open fail %s", "is not opened");
         return false;
     }
     const std::vector<JournalLine> lines = readLines(file);
@@ -196,7 +194,7 @@ bool verifyVerfile(const INFFileData& inf, const std::string& savePath, const Db
         if (line.empty())
             break;
         if (k >= entries) {
-            logPrint(LOG_ERROR, tag, "file open fail %s", "journal holds more lines than the INF entries");
+            LOG_PRINT(LOG_ERROR, "file open fail %s", "journal holds more lines than the INF entries");
             return false;
         }
         if (line.back() != '1')
@@ -205,12 +203,12 @@ bool verifyVerfile(const INFFileData& inf, const std::string& savePath, const Db
         const std::string target = savePath + inf.expandPathVariables(inf.getDestPathRaw(k)) + lastComponent(name);
         if ((isDblDecomFile && isDblDecomFile(name)) || exists(target))
             continue;
-        logPrint(LOG_ERROR, tag, "not exist, %s", target.c_str());
+        LOG_PRINT(LOG_ERROR, "not exist, %s", target.c_str());
         result = false;
         lost.emplace_back(inf.getVerFileDestination(k), name);
     }
     for (const auto& entry : lost) {
-        logPrint(LOG_INFO, tag, "verify re-configure");
+        LOG_PRINT(LOG_INFO, "verify re-configure");
         inf.setVerFileVectorFlag(savePath, entry.first, entry.second, '0');
     }
     return result;
@@ -220,14 +218,13 @@ bool doDownloadedMapVersionMatching(
     const INFFileData& inf, const std::string& dir,
     const std::function<bool(const VersionFileControl& journal, const std::string& journalPath)>& matches)
 {
-    const char* tag = "DownloadService::doDownloadedMapVersionMatching";
     const std::string path = inf.getVerFilePath(dir);
     VersionFileControl journal;
     bool result = false;
     if (!path.empty() && journal.fileVerRead(path) != VersionFileControl::KindNone && matches)
         result = matches(journal, path);
-    logPrint(LOG_INFO, tag, "%s(%s) is %s with latest version %s", path.c_str(), journal.getSoftwareVersion().c_str(),
-             result ? "matched" : "not matched", inf.getVehicleInfo().swVersion.c_str());
+    LOG_PRINT(LOG_INFO, "%s(%s) is %s with latest version %s", path.c_str(), journal.getSoftwareVersion().c_str(),
+              result ? "matched" : "not matched", inf.getVehicleInfo().swVersion.c_str());
     return result;
 }
 

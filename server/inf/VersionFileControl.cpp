@@ -81,7 +81,7 @@ int VersionFileControl::readVersionFile(int kind, const std::string& path)
 
 int VersionFileControl::fileSWversionRead(const std::string& path)
 {
-    logPrint(LOG_INFO, "VersionFileControl::fileSWversionRead", " path -> %s", path.c_str());
+    LOG_PRINT(LOG_INFO, " path -> %s", path.c_str());
     mVersionKind = KindNone;
     mSoftwareVersion.clear();
     mVersionParts.clear();
@@ -89,23 +89,23 @@ int VersionFileControl::fileSWversionRead(const std::string& path)
         QFile file;
         if (!openForReading(file, path))
             return mVersionKind;
-        logPrint(LOG_INFO, "VersionFileControl::fileSWversionRead", "open");
+        LOG_PRINT(LOG_INFO, "open");
         readFirstLine(file, mSoftwareVersion);
         mOneBinaryFlag = removeOneBinary(mSoftwareVersion);
         versionParsing(mVersionParts, mSoftwareVersion);
         if (!mVersionParts.empty()) {
-            logPrint(LOG_INFO, "VersionFileControl::fileSWversionRead", "mSoftwareVersion exist");
+            LOG_PRINT(LOG_INFO, "mSoftwareVersion exist");
             mVersionKind = KindSoftwareVersion;
         }
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, "VersionFileControl::fileSWversionRead", "writeFile open Exception %s", e.what());
+        LOG_PRINT(LOG_ERROR, "writeFile open Exception %s", e.what());
     }
     return mVersionKind;
 }
 
 int VersionFileControl::fileVerRead(const std::string& path)
 {
-    logPrint(LOG_INFO, "VersionFileControl::fileVerRead", "...");
+    LOG_PRINT(LOG_INFO, "reading the journal %s", path.c_str());
     mVersionKind = KindNone;
     mVersionParts.clear();
     try {
@@ -118,17 +118,17 @@ int VersionFileControl::fileVerRead(const std::string& path)
         readFirstLine(file, line);
         getDelimitedList(first, line);
         for (std::size_t i = 0; i < first.size(); ++i)
-            logPrint(LOG_INFO, "VersionFileControl::fileVerRead", "firt line %d : stringBuffer : [%s]",
-                     static_cast<int>(i + 1), first[i].c_str());
+            LOG_PRINT(LOG_INFO, "firt line %d : stringBuffer : [%s]",
+                      static_cast<int>(i + 1), first[i].c_str());
         readTextLine(file, line);
         getDelimitedList(second, line);
         for (std::size_t i = 0; i < second.size(); ++i)
-            logPrint(LOG_INFO, "VersionFileControl::fileVerRead", "second line %d : stringBuffer : [%s]",
-                     static_cast<int>(i + 1), second[i].c_str());
+            LOG_PRINT(LOG_INFO, "second line %d : stringBuffer : [%s]",
+                      static_cast<int>(i + 1), second[i].c_str());
         file.close();
         parseVerFileFields(first, second);
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, "VersionFileControl::fileVerRead", "writeFile open Exception %s", e.what());
+        LOG_PRINT(LOG_ERROR, "writeFile open Exception %s", e.what());
     }
     return mVersionKind;
 }
@@ -181,7 +181,7 @@ bool VersionFileControl::removeOneBinary(std::string& version)
     if (lower == "true")
         flag = true;
     else if (lower != "false")
-        logPrint(LOG_ERROR, "VersionFileControl::removeOneBinary", "invalid one binary flag: %s", written.c_str());
+        LOG_PRINT(LOG_ERROR, "invalid one binary flag: %s", written.c_str());
     version.erase(colon);
     return flag;
 }
@@ -196,6 +196,6 @@ void VersionFileControl::versionParsing(std::vector<std::string>& parts, const s
         parts.push_back(version.substr(start, dot - start));
         start = dot + 1;
     }
-    logPrint(LOG_INFO, "VersionFileControl::versionParsing", " count (%d) version [%s]",
-             static_cast<int>(parts.size()), version.c_str());
+    LOG_PRINT(LOG_INFO, " count (%d) version [%s]",
+              static_cast<int>(parts.size()), version.c_str());
 }
