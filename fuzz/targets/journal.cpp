@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kInf = "[HEADER]\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
+const char* const kInf = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
                          "[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\\sub\"\r\n"
                          "[FILE2]\r\nAG_VER=1\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=4\r\nAG_FILECRC=2\r\n"
@@ -119,7 +119,8 @@ ORVANDO_FUZZ_TARGET(journal)
     const auto before = filesOf(root);
 
     const int open = description().checkVerFileVectorFlagStatus(path);
-    fuzz::require(open >= -1 && open <= static_cast<int>(linesOf(text).size()), "the open entry count is sane");
+    // An entry the journal does not hold as written counts as open.
+    fuzz::require(open >= -1 && open <= description().getEntryCount(), "the open entry count is sane");
 
     journalchecks::checkStorageMapData(path, isDblDecom);
     const std::string rewritten = fuzz::readFile(path);

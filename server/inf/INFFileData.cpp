@@ -395,20 +395,22 @@ void INFFileData::clearINFData()
 std::string INFFileData::toINFText() const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
+    const Content& content = *mContent;
     std::string text = "[HEADER]\r\n";
-    const auto addLines = [&text](const Section& section) {
-        for (const KeyValue& kv : section) {
+    const auto addLines = [&text, &content](const Content::Section& section) {
+        for (std::uint32_t i = section.begin; i < section.end; ++i) {
+            const std::string_view key = content.key(content.pairs[i]);
             // A key read after blanks may begin like a section or a
             // comment line; the blank keeps it a key (keys are trimmed).
-            if (kv.first.front() == '[' || kv.first.front() == '#')
+            if (key.front() == '[' || key.front() == '#')
                 text += ' ';
-            text += kv.first + "=" + kv.second + "\r\n";
+            text.append(key).append("=").append(content.value(content.pairs[i])).append("\r\n");
         }
     };
-    addLines(mVectorHeaderInfo);
-    for (std::size_t k = 0; k < mVectorDownloadInfo.size(); ++k) {
+    addLines(content.header());
+    for (std::size_t k = 0; k < content.entryEnds.size(); ++k) {
         text += "[FILE" + std::to_string(k + 1) + "]\r\n";
-        addLines(mVectorDownloadInfo[k]);
+        addLines(content.entry(k));
     }
     return text;
 }
