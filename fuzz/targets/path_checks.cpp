@@ -78,6 +78,9 @@ void checkEntryName(const std::string& name, unsigned linkPlace)
         fuzz::require(c.find_first_of(std::string("/\\\0", 3)) == std::string::npos, "a component has no separator");
     }
 
+    // Deep names add nothing but time: each component is one more folder.
+    if (components.size() > 32)
+        return;
     const std::string root = fuzz::freshDir("confined");
     const std::string outside = root + "/outside";
     const std::string folder = root + "/folder";

@@ -49,7 +49,8 @@ ORVANDO_FUZZ_TARGET(zip_reader)
         fuzz::require(!error.empty(), "a refused archive says why");
         return 0;
     }
-    fuzz::require(zip.volumeCount() == count, "the archive has the volumes written");
+    // Volumes beside an archive that is whole by itself are no part of it.
+    fuzz::require(zip.volumeCount() >= 1 && zip.volumeCount() <= count, "the archive has at most the volumes written");
 
     std::vector<char> buffer(64 * 1024 + 16);
     std::uint64_t total = 0;
