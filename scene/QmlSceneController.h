@@ -5,18 +5,21 @@
 // progress, the temporary-file deletion and the state of the selected drive.
 #include <QObject>
 
+#include "events/PlatformFilter.h"
+
 class QmlSceneController : public QObject {
     Q_OBJECT
 public:
+    // The scene filter bits of the events layer, as QML sees them.
     enum eSceneFilter {
-        SCENENONE = 0,
-        AUTOTESTM = 1,
-        LIVEUPDATEM = 2,
-        LOGINM = 4,
-        SETTINGM = 8,
-        UPDATEM = 16,
-        VEHICLEM = 32,
-        SCENEMAX = 64,
+        SCENENONE = ::SCENENONE,
+        AUTOTESTM = ::AUTOTESTM,
+        LIVEUPDATEM = ::LIVEUPDATEM,
+        LOGINM = ::LOGINM,
+        SETTINGM = ::SETTINGM,
+        UPDATEM = ::UPDATEM,
+        VEHICLEM = ::VEHICLEM,
+        SCENEMAX = ::SCENEMAX,
     };
     Q_ENUM(eSceneFilter)
 

@@ -6,21 +6,19 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <memory>
+#include <string_view>
 
 namespace os::drives {
 
 namespace {
 
-int hexValue(char c)
+// Hex digits, all of `text` and nothing else (no sign, no "0x").
+bool readHex(std::string_view text, std::uint32_t& value)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 bool probeWithUdev(std::uint32_t major, std::uint32_t minor, VolumeIdentity& out)
@@ -109,29 +107,23 @@ std::string serialFromUuid(const std::string& uuid)
     // FAT and exFAT show their 32-bit serial as XXXX-XXXX.
     if (uuid.size() != 9 || uuid[4] != '-')
         return uuid;
-    std::uint32_t value = 0;
-    for (size_t i = 0; i < uuid.size(); ++i) {
-        if (i == 4)
-            continue;
-        const int h = hexValue(uuid[i]);
-        if (h < 0)
-            return uuid;
-        value = (value << 4) | static_cast<std::uint32_t>(h);
-    }
-    return std::to_string(value);
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    if (!readHex(std::string_view(uuid).substr(0, 4), high) || !readHex(std::string_view(uuid).substr(5), low))
+        return uuid;
+    return std::to_string(high << 16 | low);
 }
 
 std::string decodeUdevEncoded(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
-            const int hi = hexValue(text[i + 2]), lo = hexValue(text[i + 3]);
-            if (hi >= 0 && lo >= 0) {
-                out.push_back(static_cast<char>(hi * 16 + lo));
-                i += 3;
-                continue;
-            }
+        std::uint32_t byte = 0;
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x'
+            && readHex(std::string_view(text).substr(i + 2, 2), byte)) {
+            out.push_back(static_cast<char>(byte));
+            i += 3;
+            continue;
         }
         out.push_back(text[i]);
     }

@@ -147,6 +147,74 @@ TEST_F(AesUtilsTest, MalformedBase64IsRefused)
     }
 }
 
+// Inputs at the edges of both codecs: what each decodes to, or that it is
+// refused ("!" for a thrown error).
+TEST_F(AesUtilsTest, OddInputsDecodeAsBefore)
+{
+    const struct {
+        std::string text;
+        std::string hex; // of the decoded bytes, or "!"
+    } base64[] = {
+        {"", ""},
+        {"QR==", "41"},          // unused bits set: ignored
+        {"QUI=", "4142"},
+        {"Zg=.", "66"},          // both paddings in one quad
+        {"Zm-_", "666fbf"},      // url digits
+        {"Zm+_", "666fbf"},      // both alphabets in one quad
+        {"////", "ffffff"},
+        {"AAAA", "000000"},
+        {"Zm9vYg==", "666f6f62"},
+        {"Zm9vYg", "!"},         // unpadded
+        {"Zm9vY===", "!"},       // three padding characters
+        {"====", "!"},
+        {"Zm9=Yg==", "!"},       // padding before the last quad
+        {"Zg==\n", "!"},         // a line break is a character here
+        {std::string("Zm\0v", 4), "!"},
+        {"Zm9v\r", "!"},
+        {"Zm\x80v", "!"},
+    };
+    for (const auto& c : base64) {
+        std::string got;
+        try {
+            got = toHex(base64Decode(c.text));
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Input is not valid base64-encoded data.");
+            got = "!";
+        }
+        EXPECT_EQ(got, c.hex) << c.text;
+    }
+    EXPECT_EQ(toHex(base64Decode("Zg\n==\n", true)), "66");
+    EXPECT_THROW(base64Decode("Zg\r\n==", true), std::runtime_error);
+
+    const struct {
+        std::string text;
+        std::string hex; // of the bytes, "odd" or "bad" for the two errors
+    } hexes[] = {
+        {"aBcD", "abcd"},
+        {"0", "odd"},
+        {"000", "odd"},
+        {"0G", "bad"},
+        {" 0", "bad"},
+        {"+1", "bad"},
+        {"0x1f", "bad"},
+        {":0", "bad"},
+        {std::string("0\0", 2), "bad"},
+        {std::string("\0" "0", 2), "bad"},
+        {"\xff\xff", "bad"},
+    };
+    for (const auto& c : hexes) {
+        std::string got;
+        try {
+            got = toHex(hexDecode(c.text));
+        } catch (const std::length_error&) {
+            got = "odd";
+        } catch (const std::invalid_argument&) {
+            got = "bad";
+        }
+        EXPECT_EQ(got, c.hex) << c.text;
+    }
+}
+
 TEST_F(AesUtilsTest, KnownCipherTextsOfTheShippedKeys)
 {
     // Computed independently with "openssl enc" from the configInfo.xml values.

@@ -130,6 +130,17 @@ TEST(VolumeNames, FileSystemAndSerial)
     EXPECT_EQ(decodeUdevEncoded("MY\\x20STICK"), "MY STICK");
     EXPECT_EQ(decodeUdevEncoded("\\xc3\\xa9t\\xc3\\xa9"), "\xc3\xa9t\xc3\xa9");  // stays UTF-8
     EXPECT_EQ(decodeUdevEncoded("bad\\xZZ"), "bad\\xZZ");
+    // Only "\x" and two hex digits is an escape.
+    const std::pair<std::string, std::string> escapes[] = {
+        {"A\\x4", "A\\x4"},   {"\\x4g", "\\x4g"},   {"\\x+1", "\\x+1"},  {"\\x-1", "\\x-1"},
+        {"\\X41", "\\X41"},   {"\\x41\\x", "A\\x"}, {"\\x7eB", "~B"},     {"\\\\x41", "\\A"},
+        {"\\x00", std::string("\0", 1)},
+    };
+    for (const auto& e : escapes)
+        EXPECT_EQ(decodeUdevEncoded(e.first), e.second) << e.first;
+    for (const char* notFat : {"+FFF-FFFF", " FFF-FFFF", "FFF-FFFFF", "FFFF_FFFF", "0x12-3456", "FFFF-FFF-"})
+        EXPECT_EQ(serialFromUuid(notFat), notFat) << notFat;
+    EXPECT_EQ(serialFromUuid("aBcD-eF01"), "2882400001");
 }
 
 TEST(VolumeScan, ListsRemovableVolumesAndLeavesOutTheSystem)
