@@ -51,10 +51,13 @@ QJsonObject describe(QQuickItem* item)
     o["width"] = item->width();
     o["height"] = item->height();
     o["enabled"] = item->isEnabled();
-    // Qt's own controls say "checked", the program's check boxes "isCheck".
+    // Qt's own controls say "checked", the program's check boxes "isCheck",
+    // its tabs "selected".
     QVariant checked = item->property("checked");
     if (!checked.isValid())
         checked = item->property("isCheck");
+    if (!checked.isValid())
+        checked = item->property("selected");
     if (checked.isValid())
         o["checked"] = checked.toBool();
     const QVariant echo = item->property("echoMode");
@@ -65,6 +68,9 @@ QJsonObject describe(QQuickItem* item)
         text = item->property("displayText");
     if (text.isValid() && !secret)
         o["text"] = text.toString();
+    // A text shown cut short.
+    if (item->property("truncated").toBool())
+        o["truncated"] = true;
     return o;
 }
 

@@ -204,7 +204,9 @@ void LoginManager::retryLogin()
 
 void LoginManager::logout()
 {
+    // Nobody is logged in any more: the top bar names no account.
     mScene->setLoginType(LoginConstants::Idle);
+    mScene->setAccountEMail(QString());
 }
 
 void LoginManager::credentialLogin(int userType)

@@ -107,6 +107,7 @@ ApplicationWindow {
                 source: imageInfo.imgIconUser
             }
             Text {
+                objectName: "accountName"
                 anchors.verticalCenter: parent.verticalCenter
                 width: sizeInfo.w_TOP_ACCOUNT_WIDTH - 20
                 elide: Text.ElideMiddle
@@ -149,6 +150,7 @@ ApplicationWindow {
 
     footer: ToolBar {
         id: footer
+        objectName: "footer"
         visible: TopIconStateModel.bottomsEnabled
         height: sizeInfo.h_ORVANDO_BOTTOM_HEIGHT
         padding: 0

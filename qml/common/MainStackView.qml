@@ -119,14 +119,16 @@ Item {
         var top = __top()
         if (top === null || top === undefined)
             return
+        // The page's scene first: a page that stands for another scene
+        // (the brand selection is the home scene) says so when it starts.
+        if (top.title !== undefined && top.title !== null && String(top.title) !== "")
+            SceneController.nSceneID = Number(top.title)
         if (returning && __declares(top, "restart")) {
             top.restart()
         } else if (__declares(top, "start")) {
             dltLog.hlog(systemInfo.iLOG_INFO, "page start: ", top.objectName)
             top.start()
         }
-        if (top.title !== undefined && top.title !== null && String(top.title) !== "")
-            SceneController.nSceneID = Number(top.title)
     }
 
     function __indexOf(view, url) {
@@ -318,13 +320,18 @@ Item {
         __brandSelection = SceneController.hasBrandSelection()
         if (mainStack.depth > 1)
             mainStack.pop(mainStack.get(0, StackView.ForceLoad), StackView.Immediate)
-        if (__brandSelection)
-            SceneController.selectBrand(SceneController.nBrandType)
         if (!settings.visible && SceneController.nRegionType !== __firstPageRegion) {
             if (!paused)
                 __pauseTop()
             __rebuildFirstPage()
+            // A first page built afresh has its first start before the
+            // brand is chosen: the brand's answer then brings it back to
+            // its later start (its tab, icons and footer), as at the
+            // program's start, however soon that answer comes.
+            __postProcess(true)
         }
+        if (__brandSelection)
+            SceneController.selectBrand(SceneController.nBrandType)
         __postProcess(true)
     }
 

@@ -39,18 +39,23 @@ std::string deploymentValue(const char* key)
     return QRegularExpression("<" + name + ">([^<]*)</" + name + ">").match(xml).captured(1).toStdString();
 }
 
-// The deployment values of the project's configuration with every origin
-// and host on the local server and its test CA trusted, as scripts/run
-// writes them.
-std::string configFor(const std::string& origin, const std::string& caFile)
+// The configuration one level above the program folder, written by the
+// same tool and from the same deployment values as scripts/run writes it:
+// every server the deployment names on the local server, its test CA
+// trusted. False when the tool failed; `error` says why.
+bool writeConfig(const std::string& target, const std::string& origin, const std::string& caFile,
+                 std::string& error)
 {
-    QString xml = QString::fromStdString(testsupport::readFile(testsupport::sourceDir() + "/configInfo.xml"));
-    const QString host = QString::fromStdString(origin.substr(origin.find("://") + 3));
-    xml.replace(QRegularExpression("<(\\w*Origin(EU)?)>[^<]*</\\1>"),
-                "<\\1>" + QString::fromStdString(origin) + "</\\1>");
-    xml.replace(QRegularExpression("<(\\w*Host)>[^<]*</\\1>"), "<\\1>" + host + "</\\1>");
-    xml.replace(QRegularExpression("<CaFile>[^<]*</CaFile>"), "<CaFile>" + QString::fromStdString(caFile) + "</CaFile>");
-    return xml.toStdString();
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QString::fromStdString(testsupport::sourceDir() + "/tools/update-server/local-config"),
+               {QString::fromStdString(testsupport::sourceDir() + "/configInfo.xml"), QString::fromStdString(target),
+                QString::fromStdString(origin), QString::fromStdString(caFile)});
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        error = "local-config failed: " + tool.readAll().toStdString();
+        return false;
+    }
+    return true;
 }
 
 const char* const kReleaseFolder = "/files/UPDATE_PROGRAM_DOWNLOAD/UPDATE_CLIENT/CrossPlatform";
@@ -147,8 +152,12 @@ Journey::Journey(const std::string& name, const std::function<void(nlohmann::jso
     fs::create_directories(mRoot + "/install/package");
     linkOrCopy(ORVANDO_EXE, mRoot + "/install/package/Orvando");
     linkOrCopy(VANTREL_EXE, mRoot + "/install/package/Vantrel");
-    testsupport::writeFile(mRoot + "/install/configInfo.xml",
-                           configFor(mServer->origin(), setup.certificates.caFile));
+    if (!writeConfig(mRoot + "/install/configInfo.xml", mServer->origin(), setup.certificates.caFile, error)) {
+        // A fault of the project, not of the machine: the journey fails.
+        ADD_FAILURE() << error;
+        mWhyNot = error;
+        return;
+    }
     mProbePath = QString::fromStdString(mRoot + "/probe.sock");
     mReady = true;
 }
@@ -348,6 +357,7 @@ Shown topmostOf(const QJsonArray& items)
     shown.height = top.value("height").toDouble();
     shown.enabled = top.value("enabled").toBool();
     shown.checked = top.value("checked").toBool();
+    shown.truncated = top.value("truncated").toBool();
     shown.text = top.value("text").toString();
     return shown;
 }

@@ -24,6 +24,7 @@ struct Shown {
     double x = 0, y = 0, width = 0, height = 0;  // on the screen
     bool enabled = false;
     bool checked = false;
+    bool truncated = false;  // a text cut short (elided)
     QString text;
 };
 
