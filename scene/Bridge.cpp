@@ -4,6 +4,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/AutoImageProvider.h"
 #include "scene/DefLanguages.h"
+#include "scene/FolderPicker.h"
 #include "scene/LoginConstants.h"
 #include "scene/QmlNetworkResponse.h"
 #include "scene/QmlSceneController.h"
@@ -32,6 +33,7 @@ void registerTypes()
                                                 });
     QmlNetworkResponse::registerOnQML();
     Screenshot::registerOnQML();
+    FolderPicker::registerOnQML();
 }
 
 } // namespace

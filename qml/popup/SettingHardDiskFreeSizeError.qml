@@ -1,6 +1,6 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
-import Qt.labs.platform 1.0
+import FolderPicker 1.0
 import "../system"
 import "../common"
 import "FolderChoice.js" as FolderChoice
@@ -113,11 +113,11 @@ FolderErrorFrame {
         text: idString.LID_PC_10700_03
     }
 
-    FolderDialog {
+    FolderPicker {
         id: folderDialog
         objectName: "folderDialog"
         title: idString.LID_PI_10104_12
-        visible: false
+        // The current folder; the user's choice once accepted.
         folder: FolderChoice.dialogFolder(SceneController.nStorageFolder)
         onAccepted: hardDiskFreeSizeError.folderChosen(folderDialog.folder.toString())
         onRejected: dltLog.hlog(systemInfo.iLOG_INFO, "Rejected")
@@ -138,8 +138,8 @@ FolderErrorFrame {
             btn_height: sizeInfo.h_BUTTON_HEIGHT
             onClicked: {
                 dltLog.hlog(systemInfo.iLOG_INFO, "open Folder")
+                folderDialog.folder = FolderChoice.dialogFolder(SceneController.nStorageFolder)
                 folderDialog.open()
-                folderDialog.visible = true
             }
         }
     ]

@@ -1,7 +1,7 @@
 import QtQuick 2.9
 import QtQuick.Controls 2.2
 import QtQuick.Layouts 1.3
-import Qt.labs.platform 1.1 as Platform
+import FolderPicker 1.0
 import TopIconStateModel 1.0
 import LoginConstants 1.0
 import QmlNetworkResponse 1.0
@@ -244,9 +244,11 @@ Page {
         }
     }
 
-    Platform.FolderDialog {
+    FolderPicker {
         id: folderDialog
+        objectName: "folderDialog"
         title: idString.LID_PI_10104_12
+        // The current folder; the user's choice once accepted.
         folder: settingView.folderUrl()
         onAccepted: settingView.folderChosen(folder.toString())
         onRejected: dltLog.hlog(systemInfo.iLOG_INFO, "Rejected")
@@ -423,8 +425,8 @@ Page {
                     onClicked: {
                         dltLog.hlog(systemInfo.iLOG_INFO, "open Folder : " + SceneController.nStorageFolder)
                         folderDialog.folder = settingView.folderUrl()
+                        folderDialog.folder = settingView.folderUrl()
                         folderDialog.open()
-                        folderDialog.visible = true
                     }
                 }
             }

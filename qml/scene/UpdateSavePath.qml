@@ -2,7 +2,7 @@ import QtQuick 2.9
 import QtQuick.Window 2.0
 import QtQuick.Layouts 1.3
 import QtQuick.Controls 2.2
-import Qt.labs.platform 1.1 as Platform
+import FolderPicker 1.0
 import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "../system"
@@ -164,8 +164,8 @@ Page {
                             btn_height: 40
                             text: idString.LID_PC_20400_03
                             onClicked: {
+                                folderDialog.folder = FolderUrl.of(SceneController.nStorageFolder)
                                 folderDialog.open()
-                                folderDialog.visible = true
                             }
                         }
                     }
@@ -200,11 +200,11 @@ Page {
         }
     }
 
-    Platform.FolderDialog {
+    FolderPicker {
         id: folderDialog
         objectName: "folderDialog"
         title: idString.LID_PI_10104_12
-        visible: false
+        // The current folder; the user's choice once accepted.
         folder: FolderUrl.of(SceneController.nStorageFolder)
         onAccepted: updateSavePathView.folderChosen(folderDialog.folder)
         onRejected: dltLog.hlog(systemInfo.iLOG_INFO, "Rejected")

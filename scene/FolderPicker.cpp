@@ -1,0 +1,118 @@
+#include "scene/FolderPicker.h"
+
+#include "foundation/Log.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QQmlEngine>
+
+FolderPicker::FolderPicker(QObject* parent)
+    : QObject(parent)
+{
+}
+
+FolderPicker::~FolderPicker()
+{
+    if (mDialog)
+        mDialog->deleteLater();
+}
+
+void FolderPicker::registerOnQML()
+{
+    qmlRegisterType<FolderPicker>("FolderPicker", 1, 0, "FolderPicker");
+}
+
+void FolderPicker::setTitle(const QString& title)
+{
+    if (title == mTitle)
+        return;
+    mTitle = title;
+    if (mDialog)
+        mDialog->setWindowTitle(title);
+    emit titleChanged();
+}
+
+void FolderPicker::setFolder(const QUrl& folder)
+{
+    if (folder == mFolder)
+        return;
+    mFolder = folder;
+    emit folderChanged();
+}
+
+bool FolderPicker::isVisible() const
+{
+    return mDialog && mDialog->isVisible();
+}
+
+void FolderPicker::setVisible(bool visible)
+{
+    if (visible)
+        open();
+    else
+        close();
+}
+
+QString FolderPicker::startFolder(const QString& path)
+{
+    QString candidate = QDir::cleanPath(path);
+    while (!candidate.isEmpty() && QDir::isAbsolutePath(candidate)) {
+        if (QFileInfo(candidate).isDir())
+            return candidate;
+        const QString parent = QFileInfo(candidate).path();
+        if (parent == candidate)
+            break;
+        candidate = parent;
+    }
+    return QDir::homePath();
+}
+
+void FolderPicker::open()
+{
+    if (mDialog) {
+        mDialog->raise();
+        mDialog->activateWindow();
+        return;
+    }
+    // The dialog is a widget: only a program with a widget application
+    // can show one (the program is one; a QML test runner may not be).
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        LOG_PRINT(LOG_WARN, "no widget application, the folder dialog cannot open");
+        emit rejected();
+        return;
+    }
+    const QString start = startFolder(mFolder.isLocalFile() ? mFolder.toLocalFile() : mFolder.toString());
+    LOG_PRINT(LOG_INFO, "folder dialog opens at %s", qPrintable(start));
+    mDialog = new QFileDialog(nullptr, mTitle, start);
+    mDialog->setAttribute(Qt::WA_DeleteOnClose);
+    mDialog->setFileMode(QFileDialog::Directory);
+    mDialog->setOption(QFileDialog::ShowDirsOnly, true);
+    mDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    connect(mDialog, &QFileDialog::finished, this, &FolderPicker::finished);
+    mDialog->open();
+    emit visibleChanged();
+}
+
+void FolderPicker::close()
+{
+    if (mDialog)
+        mDialog->reject();
+}
+
+void FolderPicker::finished(int result)
+{
+    QFileDialog* dialog = mDialog;
+    mDialog = nullptr;
+    const QStringList chosen = dialog ? dialog->selectedFiles() : QStringList();
+    emit visibleChanged();
+    if (result != QDialog::Accepted || chosen.isEmpty()) {
+        LOG_PRINT(LOG_INFO, "folder dialog closed without a choice");
+        emit rejected();
+        return;
+    }
+    LOG_PRINT(LOG_INFO, "folder chosen: %s", qPrintable(chosen.first()));
+    setFolder(QUrl::fromLocalFile(chosen.first()));
+    emit accepted();
+}

@@ -1,0 +1,2 @@
+target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/managers/support/ManagerRig.cpp)
+target_link_libraries(${test_target} PRIVATE Qt5::Widgets)
