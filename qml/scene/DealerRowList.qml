@@ -51,6 +51,11 @@ ListView {
                 font.family: qebFont.name
                 font.pixelSize: 16
                 font.capitalization: Font.MixedCase
+                // A long platform name ("Premium-class Gen4 Navigation")
+                // is set smaller to show whole; only one still too long
+                // at 12 pixels is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: Text.AlignLeft

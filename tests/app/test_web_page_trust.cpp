@@ -63,7 +63,7 @@ class WebPageTrustTest : public LocalServerTest {};
 
 TEST_F(WebPageTrustTest, GuidePageLoadsOnlyWithTheServersCa)
 {
-    const std::string path = "/KR/KO/systemGuide/v2/gen5w";
+    const std::string path = "/KR/KO/systemGuide/v2/7";
     const std::string title = sampleGuideTitle(path);
     ASSERT_FALSE(title.empty()) << "the sample data has no page " << path;
     updateserver::TestCertificates other;

@@ -159,7 +159,7 @@ TEST_F(ConfigScriptTest, ProjectFileParsesWithSwitchesOff)
     EXPECT_TRUE(deployment::has("ServerOrigin"));
     EXPECT_TRUE(deployment::has("ServerOriginEU"));
     EXPECT_TRUE(deployment::has("CaFile"));
-    EXPECT_EQ("LM-GEN5W", deployment::value("SetupGuideNaviId.LM.KR.gen5w"));
+    EXPECT_EQ("LM-GEN5W", deployment::value("SetupGuideNaviId.LM.KR.7"));
 }
 
 TEST(XmlUtilsTest, ElementTextIsTheFirstChildWhenItIsText)

@@ -56,12 +56,9 @@ std::vector<std::string> infsFetched(journey::Journey& j)
 
 TEST(DealerJourney, TicksSeveralModelsAndDownloadsThemOneAfterTheOther)
 {
-    // The dealer's three vehicles on three platforms of the dealer page,
-    // one of them with two descriptions.
-    journey::Journey j("dealer", [](nlohmann::json& data) {
-        data["vehicles"]["lm-aster"]["platform"] = "12";
-        data["vehicles"]["lm-corvo"]["platform"] = "14";
-    });
+    // The sample dealer's three vehicles, on three platforms of the
+    // dealer page, one of them with two descriptions.
+    journey::Journey j("dealer");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
     ASSERT_TRUE(j.start()) << j.logTail();
@@ -97,6 +94,22 @@ TEST(DealerJourney, TicksSeveralModelsAndDownloadsThemOneAfterTheOther)
     // The dealer's page: the platforms and, per platform, the models.
     ASSERT_TRUE(j.waitShown("modelListView", 60000).found) << j.shownNames() << j.logTail();
     j.shot("dealer-page");
+    // Each platform with its whole name; each platform's model.
+    const struct {
+        const char* platform;
+        const char* model;
+    } platforms[] = {
+        {"Premium-class Gen6 Navigation", "Navi 12"},
+        {"Premium-class Gen4 Navigation", "Navi 10"},
+        {"Standard-class Gen4 Navigation", "Navi 8"},
+    };
+    for (const auto& p : platforms) {
+        const journey::Shown row = j.waitText(p.platform);
+        ASSERT_TRUE(row.found) << p.platform << " " << j.shownNames();
+        EXPECT_FALSE(row.truncated) << p.platform;
+        ASSERT_TRUE(j.clickText(p.platform));
+        EXPECT_TRUE(j.waitText(p.model).found) << p.model << " " << j.shownNames();
+    }
     ASSERT_TRUE(tickRow(j, "platformListView", 0));  // every platform
     j.shot("all-ticked");
     EXPECT_TRUE(j.now("button_update").enabled);

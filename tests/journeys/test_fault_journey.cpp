@@ -306,7 +306,7 @@ TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
     // from the server in place of the vehicle panel, its picture with it.
     EXPECT_TRUE(j.waitShown("webView", 120000).found) << j.shownNames() << j.logTail();
     EXPECT_FALSE(j.now("main_download_fail").found);
-    for (const char* path : {"/KR/KO/systemGuide/v2/gen5w", "/img/guide/gen5w.svg"}) {
+    for (const char* path : {"/KR/KO/systemGuide/v2/7", "/img/guide/7.svg"}) {
         const auto fetched = j.server().requestsTo(path);
         EXPECT_TRUE(std::any_of(fetched.begin(), fetched.end(), [](const nlohmann::json& r) {
             return r.value("method", std::string()) == "GET" && r.value("status", 0) == 200;

@@ -162,6 +162,18 @@ protected:
             QTest::keyClick(mWindow, c.toLatin1());
         return true;
     }
+    // Replaces what the field holds with the text, as a user selecting all
+    // of it and typing over it.
+    bool retype(const char* name, const QString& text)
+    {
+        if (!click(name))
+            return false;
+        QTest::keyClick(mWindow, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(mWindow, Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::keyClick(mWindow, c.toLatin1());
+        return true;
+    }
     // The vehicle flow asked for the scene (whether or not its page can be
     // shown yet).
     bool waitShown(int id, int timeoutMs = 20000)
@@ -315,6 +327,60 @@ TEST_F(LoginJourney, EachRefusalShowsItsPopupAndLeadsBackToTheForm)
         (void)password;
     }
     // The server answers again: the same form logs in.
+    ASSERT_TRUE(click("button_login"));
+    ASSERT_TRUE(waitShown(scene_VEHICLE_SELECT));
+}
+
+TEST_F(LoginJourney, EachSampleAccountsRefusalShowsItsOwnPopup)
+{
+    // The server's own answers, no fault placed: what a user typing these
+    // ids and passwords meets.
+    const struct {
+        const char* id;
+        const char* password;
+        int popup;
+        const char* title;   // what the popup's title says
+        const char* button;  // what the user clicks to go back
+        bool guide;          // the refusal names the page to go to
+    } cases[] = {
+        {"lm.driver", "not-the-password", scene_LOGIN_INFORMATION_ERROR, "Incorrect Login Information", "button_yes", false},
+        {"nobody.here", "sample-pass-lm", scene_LOGIN_INFORMATION_ERROR, "Incorrect Login Information", "button_yes", false},
+        {"lm.locked", "sample-pass-locked", scene_LOGIN_PASSWORD_ERROR, "Exceed Password Attempt Limit", "button_yes", false},
+        {"lm.locked", "any-password", scene_LOGIN_PASSWORD_ERROR, "Exceed Password Attempt Limit", "button_yes", false},
+        {"lm.inactive", "sample-pass-inactive", scene_LOGIN_INACTIVE_ACCOUNT_ERROR, "Inactive Account", "button_no", true},
+        {"lm.inactive", "not-the-password", scene_LOGIN_INFORMATION_ERROR, "Incorrect Login Information", "button_yes", false},
+        {"lm.integrate", "sample-pass-integrate", scene_LOGIN_INTEGRATED_MEMBERSHIP, "Switching to an Integrated Membership", "button_no", true},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " / " + c.password);
+        mScenes.clear();
+        scene()->setLoginGuideUrl(QString());
+        ASSERT_TRUE(waitVisible("idControl"));
+        ASSERT_TRUE(retype("idControl", QString::fromLatin1(c.id)));
+        ASSERT_TRUE(retype("pwControl", QString::fromLatin1(c.password)));
+        ASSERT_TRUE(click("button_login"));
+        ASSERT_TRUE(waitShown(c.popup));
+        QQuickItem* title = waitVisible("title");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(QString::fromLatin1(c.title), title->property("text").toString().trimmed());
+        for (int other : {scene_LOGIN_INFORMATION_ERROR, scene_LOGIN_PASSWORD_ERROR, scene_LOGIN_INACTIVE_ACCOUNT_ERROR,
+                          scene_LOGIN_INTEGRATED_MEMBERSHIP, scene_LOGIN_SYSTEM_ERROR}) {
+            if (other != c.popup)
+                EXPECT_FALSE(shown(other)) << other;
+        }
+        const QString guide = scene()->getLoginGuideUrl();
+        if (c.guide)
+            EXPECT_TRUE(guide.startsWith(QString::fromStdString(server().origin()) + "/")) << guide.toStdString();
+        else
+            EXPECT_TRUE(guide.isEmpty()) << guide.toStdString();
+        EXPECT_EQ(LoginConstants::Idle, scene()->getLoginType());
+        ASSERT_TRUE(click(c.button));
+        ASSERT_TRUE(managertest::waitFor([&] { return visible(c.button) == nullptr && visible("idControl"); }));
+    }
+    // The member's own password still logs in.
+    ASSERT_TRUE(retype("idControl", "lm.driver"));
+    ASSERT_TRUE(retype("pwControl", "sample-pass-lm"));
     ASSERT_TRUE(click("button_login"));
     ASSERT_TRUE(waitShown(scene_VEHICLE_SELECT));
 }

@@ -21,7 +21,7 @@ TEST_F(UrlStatusTest, TheSystemInfoPageAddressGoesToTheHeadCheck)
     } cases[] = {
         {url("/pkg/SAMPLE/INFO/readme.txt"), true},
         {url("/pkg/SAMPLE/INFO/missing.txt"), false},
-        {url("/KR/KO/systemGuide/v2/gen5w"), true},   // the sample's guide page
+        {url("/KR/KO/systemGuide/v2/7"), true},   // the sample's guide page
         {url("/KR/KO/systemGuide/v2/nothing"), false},
         {"https://127.0.0.1:1/systemGuide", false}, // nobody listens
         {"", false},                                // no address known yet

@@ -102,8 +102,8 @@ TEST_F(UpdateServerTest, SystemGuidePageForEveryPlatformOfTheSample)
         EXPECT_EQ(picture.body.rfind("<svg", 0), 0u);
     }
 
-    for (const char* path : {"/KR/KO/systemGuide/v2/nothing", "/KR/XX/systemGuide/v2/gen5w", "/XX/KO/systemGuide/v2/gen5w",
-                             "/KR/KO/systemGuide/v1/gen5w", "/guide/KR/KO/gen5w.html"})
+    for (const char* path : {"/KR/KO/systemGuide/v2/nothing", "/KR/XX/systemGuide/v2/7", "/XX/KO/systemGuide/v2/7",
+                             "/KR/KO/systemGuide/v1/7", "/guide/KR/KO/7.html"})
         EXPECT_EQ(fetch(url(path)).status, 404) << path;
 }
 

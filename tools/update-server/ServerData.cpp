@@ -61,6 +61,7 @@ bool ServerData::load(const std::string& dataDir, std::string& error)
             account.password = a.at("password").get<std::string>();
             account.userType = a.value("userType", std::string("U"));
             account.vehicles = a.value("vehicles", std::vector<std::string>());
+            account.refusal = a.value("refusal", 0);
             mAccounts.push_back(account);
         }
         using GuestLists = std::map<std::string, std::vector<std::string>>;

@@ -17,6 +17,10 @@ struct Account {
     std::string password;
     std::string userType;  // "U" or "D"
     std::vector<std::string> vehicles;
+    // The server's refusal of a login with the right password (402 locked
+    // after too many attempts, 903 inactive, 904 to be switched to the
+    // integrated membership); 0: the login is accepted.
+    int refusal = 0;
 };
 
 struct NoticeEntry {

@@ -379,7 +379,7 @@ void UpdateServer::onRegister(const httplib::Request& req, httplib::Response& re
     if (!encryptedPassword.empty() && !decryptField(mOptions.requestKey, encryptedPassword, password))
         password = std::string();
     if (!mData.knowsBrand(brand)) {
-        res.set_content(ServerData::resultAnswer(903, "unknown brand"), kText);
+        res.set_content(ServerData::resultAnswer(900, "unknown brand"), kText);
         return;
     }
     if (str(body, "D1").empty() && encryptedPassword.empty()) {
@@ -387,9 +387,18 @@ void UpdateServer::onRegister(const httplib::Request& req, httplib::Response& re
         res.set_content(mData.vehicleListAnswer("guest", vehicles, origin(req)), kText);
         return;
     }
+    // The answers a refused login tells apart: the id or the password
+    // wrong (400); the account's own refusal, whose text is the guide page
+    // the user is sent to.
     const Account* account = mData.findAccount(brand, id);
-    if (!account || account->password != password || account->userType != str(body, "D6")) {
-        res.set_content(ServerData::resultAnswer(904, "invalid id or password"), kText);
+    if (!account || account->userType != str(body, "D6")
+        || (account->password != password && account->refusal != 402)) {
+        res.set_content(ServerData::resultAnswer(400, "invalid id or password"), kText);
+        return;
+    }
+    if (account->refusal != 0) {
+        res.set_content(ServerData::resultAnswer(account->refusal, origin(req) + "/guide/account/" + account->id),
+                        kText);
         return;
     }
     res.set_content(mData.vehicleListAnswer(account->id, account->vehicles, origin(req)), kText);

@@ -225,7 +225,7 @@ TEST_F(AuthServiceTest, WrongPasswordIsTheServersRefusal)
     mService->requestLogin(login);
     auto* info = single<InfoResponse>();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->returnCode, 904);
+    EXPECT_EQ(info->returnCode, 400);
     EXPECT_TRUE(info->vehicles.empty());
 }
 
