@@ -303,8 +303,19 @@ ApplicationWindow {
         hiddenMenuEnterKey = 0
     }
 
+    // Where the system cannot open a folder or a page: said, with the path
+    // or address to copy.
+    OpenFailedNotice {
+        id: openFailedNotice
+    }
+    Connections {
+        target: UpdateSceneController
+        function onOpenFailed(target, folder) { openFailedNotice.show(target, folder) }
+    }
+
     Connections {
         target: SceneController
+        function onOpenFailed(target, folder) { openFailedNotice.show(target, folder) }
         function onSceneIdChanged() {
             setSceneQMLLoad(SceneController.nSceneQmlAddress)
         }

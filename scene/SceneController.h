@@ -405,6 +405,9 @@ public:
     void applyBrandFonts(int brand);
 
 signals:
+    // The system could not open a folder (`folder` true) or a web page:
+    // the path or address, for the window to show the user.
+    void openFailed(const QString& target, bool folder);
     // notify signals
     void sceneIdChanged();
     void beforeSceneIdChanged();

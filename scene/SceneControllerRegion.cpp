@@ -63,18 +63,19 @@ QString softwareLicenseSuffix(int region, const QString& language)
 }
 
 // Opens a web page in the desktop's browser: https addresses only, the
-// address as the opener's one argument, never through a shell.
-void openWebPage(const char* tag, const std::string& url)
+// address as the opener's one argument, never through a shell. False only
+// when the system cannot start an opener for it.
+bool openWebPage(const char* tag, const std::string& url)
 {
     if (url.empty()) {
         logPrint(LOG_INFO, tag, "no address: nothing opened");
-        return;
+        return true;
     }
     if (QUrl(QString::fromStdString(url)).scheme() != QLatin1String("https")) {
         logPrint(LOG_WARN, tag, "not an https address, not opened: %s", url.c_str());
-        return;
+        return true;
     }
-    ProcessUtils::openURL(url);
+    return ProcessUtils::openURL(url);
 }
 
 const char* updatePortalKey(int brand)
@@ -229,14 +230,20 @@ void SceneController::sendOpenUrlRequest(const QString& url)
 {
     const std::string address = url.toStdString();
     QMetaObject::invokeMethod(
-        this, [address] { openWebPage("SceneController::sendOpenUrlRequest", address); }, Qt::QueuedConnection);
+        this,
+        [this, address] {
+            if (!openWebPage("SceneController::sendOpenUrlRequest", address))
+                emit openFailed(QString::fromStdString(address), false);
+        },
+        Qt::QueuedConnection);
 }
 
 void SceneController::sendOpenUrlRequestInternal(int urlType)
 {
     const std::string url = urlFor(urlType);
     logPrint(LOG_INFO, "SceneController::sendOpenUrlRequestInternal", "type: %d, url: %s", urlType, url.c_str());
-    openWebPage("SceneController::sendOpenUrlRequestInternal", url);
+    if (!openWebPage("SceneController::sendOpenUrlRequestInternal", url))
+        emit openFailed(QString::fromStdString(url), false);
 }
 
 QString SceneController::siteRegionCode() const
@@ -314,8 +321,13 @@ void SceneController::openUpdateSitePath(const QString& path) const
 {
     const QString origin = updateSiteOrigin(nBrandType);
     const std::string url = origin.isEmpty() ? std::string() : (origin + path).toStdString();
+    auto* self = const_cast<SceneController*>(this);
     QMetaObject::invokeMethod(
-        const_cast<SceneController*>(this), [url] { openWebPage("SceneController::openUpdateSitePath", url); },
+        self,
+        [self, url] {
+            if (!openWebPage("SceneController::openUpdateSitePath", url))
+                emit self->openFailed(QString::fromStdString(url), false);
+        },
         Qt::QueuedConnection);
 }
 

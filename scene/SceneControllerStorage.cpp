@@ -318,7 +318,12 @@ bool SceneController::sendDownloadFolderOpen(const QString& folderName, bool fin
                  qUtf8Printable(folderName));
         return false;
     }
-    return ProcessUtils::openFolder(QFileInfo(path).absoluteFilePath().toStdString());
+    // The folder is there: where the system cannot open it the user is
+    // told so, with its path, rather than that it is missing.
+    const QString folder = QFileInfo(path).absoluteFilePath();
+    if (!ProcessUtils::openFolder(folder.toStdString()))
+        emit openFailed(folder, true);
+    return true;
 }
 
 bool SceneController::getHardDiskFreeSize(qlonglong selectedTotalSize)

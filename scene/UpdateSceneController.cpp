@@ -204,8 +204,12 @@ bool UpdateSceneController::sendOpenParentFolder(const QString& path)
             return false;
         folder = folder.left(cut);
         const QString candidate = folder.isEmpty() ? QStringLiteral("/") : folder;
-        if (QFileInfo(candidate).isDir() && ProcessUtils::openFolder(QFileInfo(candidate).absoluteFilePath().toStdString()))
+        if (QFileInfo(candidate).isDir()) {
+            const QString existing = QFileInfo(candidate).absoluteFilePath();
+            if (!ProcessUtils::openFolder(existing.toStdString()))
+                emit openFailed(existing, true);
             return true;
+        }
         if (folder.isEmpty())
             return false;
     }

@@ -159,6 +159,8 @@ public:
     void setDealerModeJoin(bool on);
 
 signals:
+    // The system could not open the folder: its path, for the window.
+    void openFailed(const QString& target, bool folder);
     void updateStatusChanged();
     void downloadPrograssChanged();
     void receiveSizeChanged();

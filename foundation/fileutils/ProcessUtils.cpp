@@ -37,24 +37,26 @@ bool ProcessUtils::isOpenableUrl(const std::string& url)
     return parsed.isValid() && (scheme == "http" || scheme == "https") && !parsed.host().isEmpty();
 }
 
-void ProcessUtils::openURL(const std::string& url)
+bool ProcessUtils::openURL(const std::string& url)
 {
     if (url.empty()) {
-        logPrint(LOG_INFO, "ProcessUtils::openURL", "url is empty");
-        return;
+        LOG_PRINT(LOG_INFO, "no address: nothing opened");
+        return true;
     }
     if (!isOpenableUrl(url)) {
-        logPrint(LOG_ERROR, "ProcessUtils::openURL", "refused to open a non-web address: %s", url.c_str());
-        return;
+        LOG_PRINT(LOG_ERROR, "refused to open a non-web address: %s", url.c_str());
+        return true;
     }
     os::SpawnOptions options;
     options.searchPath = true;
     options.detached = true;
     pid_t pid = 0;
-    if (os::spawnProcess("xdg-open", {"xdg-open", url}, options, pid) == 0)
-        logPrint(LOG_INFO, "ProcessUtils::openURL", "open url");
-    else
-        logPrint(LOG_ERROR, "ProcessUtils::openURL", "open url failed");
+    if (os::spawnProcess("xdg-open", {"xdg-open", url}, options, pid) != 0) {
+        LOG_PRINT(LOG_ERROR, "the desktop's opener cannot be started for %s", url.c_str());
+        return false;
+    }
+    LOG_PRINT(LOG_INFO, "address handed to the desktop's opener");
+    return true;
 }
 
 bool ProcessUtils::openFolder(const std::string& folder)

@@ -9,8 +9,9 @@ class ProcessUtils {
 public:
     // Opens an http or https address with the desktop's opener (xdg-open,
     // given the address as its one argument). Any other address is refused
-    // and logged.
-    static void openURL(const std::string& url);
+    // and logged. False when the opener cannot be started (none installed):
+    // the caller tells the user.
+    static bool openURL(const std::string& url);
 
     // Whether openURL would hand the address on.
     static bool isOpenableUrl(const std::string& url);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <iostream>
 
@@ -27,6 +28,7 @@ TEST(MemberJourney, LogsInPicksTheVehicleAndDownloadsItsUpdate)
     journey::Journey j("member");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    j.withoutDesktopOpener();
     ASSERT_TRUE(j.start()) << j.logTail();
 
     // A first start in Korea: the terms to accept over the brand selection.
@@ -77,6 +79,26 @@ TEST(MemberJourney, LogsInPicksTheVehicleAndDownloadsItsUpdate)
     const int held = j.longestGapMs();
     j.shot("download-complete");
     std::cout << "longest hold of the event loop during the download and unpacking: " << held << " ms" << std::endl;
+
+    // This desktop cannot open a folder or a page: Open Folder and a help
+    // link say so and show the path or address to copy.
+    const std::string storage = j.now("savepath").text.toStdString();
+    ASSERT_TRUE(j.click("button_folderOpen"));
+    const journey::Shown folder = j.waitShown("openFailedTarget");
+    ASSERT_TRUE(folder.found) << j.shownNames();
+    j.shot("folder-cannot-open");
+    EXPECT_EQ(0u, folder.text.toStdString().rfind(storage, 0)) << folder.text.toStdString() << " / " << storage;
+    EXPECT_TRUE(QFileInfo(folder.text).isDir()) << folder.text.toStdString();
+    EXPECT_FALSE(j.now("button_yes").found) << "no popup says the folder is gone: " << j.shownNames();
+    ASSERT_TRUE(j.click("openFailedOk"));
+    ASSERT_TRUE(j.waitGone("openFailedTarget"));
+    ASSERT_TRUE(j.click("sd_usb_Info"));
+    const journey::Shown page = j.waitShown("openFailedTarget");
+    ASSERT_TRUE(page.found) << j.shownNames();
+    j.shot("page-cannot-open");
+    EXPECT_TRUE(page.text.startsWith(QString::fromStdString(j.server().origin()) + "/")) << page.text.toStdString();
+    ASSERT_TRUE(j.click("openFailedOk"));
+    ASSERT_TRUE(j.waitGone("openFailedTarget"));
 
     EXPECT_EQ(std::string::npos, j.logText().find(kPassword));
     std::cout << "longest hold of the event loop since the start: " << j.longestGapMs() << " ms; peak memory "

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -245,6 +246,16 @@ bool Journey::launch()
     env.insert("ORVANDO_UI_PROBE", mProbePath);
     if (!mRemovableLoops.isEmpty())
         env.insert("ORVANDO_REMOVABLE_LOOPS", mRemovableLoops.join(' '));
+    if (mWithoutOpener) {
+        // The search path without the folders that hold the desktop's
+        // opener.
+        QStringList path;
+        for (const QString& folder : env.value("PATH").split(':', Qt::SkipEmptyParts)) {
+            if (!QFileInfo::exists(folder + "/xdg-open"))
+                path << folder;
+        }
+        env.insert("PATH", path.join(':'));
+    }
     // The document views' web engine refuses to start for root with its sandbox.
     if (::geteuid() == 0)
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");

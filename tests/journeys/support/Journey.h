@@ -59,6 +59,9 @@ public:
     // stick (the kernel never reports a loop device as removable). Loop
     // devices of other tests on the machine stay fixed disks to it.
     void countAsRemovable(const std::string& deviceNode);
+    // From the next start on, the program finds no desktop opener (no
+    // file manager, no browser can be started).
+    void withoutDesktopOpener() { mWithoutOpener = true; }
 
     // The sample package with a map of `mapMiB` MiB in volumes of 1 MiB
     // in place of the small one, for a download that lasts; before start().
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<QProcess> mProgram;
     QString mProbePath;
     QStringList mRemovableLoops;
+    bool mWithoutOpener = false;
 };
 
 } // namespace journey
