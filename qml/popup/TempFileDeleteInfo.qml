@@ -6,6 +6,7 @@ import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "../system"
 import "../common"
+import "PopupTexts.js" as PopupTexts
 
 // The end of the deletion of downloaded map data: what it did (folders
 // deleted, nothing to delete, or the folder that could not be removed);
@@ -30,7 +31,7 @@ Page {
         if (SceneController.nTempFileDeleteResult === QmlSceneController.TFD_NothingToDelete)
             return idString.LID_PC_50250_04
         if (SceneController.nTempFileDeleteResult === QmlSceneController.TFD_Failed)
-            return idString.LID_PC_50250_05.replace("%s", SceneController.nTempFileDeleteFailedFolder)
+            return PopupTexts.fillFirst(idString.LID_PC_50250_05, "%s", SceneController.nTempFileDeleteFailedFolder)
         return idString.LID_PC_50250_02
     }
 

@@ -146,9 +146,11 @@ Page {
                     Image {
                         id: update_complete
                         x: 325
+                        objectName: "update_complete"
                         source: imageInfo.imgDownloadComplete
                         horizontalAlignment: Image.AlignHCenter
                         verticalAlignment: Image.AlignVCenter
+                        mirror: SceneController.nLayoutMirroringEnabled
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     }
                     Text {

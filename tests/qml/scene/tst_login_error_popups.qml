@@ -157,6 +157,22 @@ TestCase {
             compare(findChild(popup, names[i]).visible, names[i] === data.shown, names[i])
     }
 
+    // Zol's column asks the user to choose OK for the membership's login
+    // page, and says where to switch.
+    function test_integratedMembershipZolSendsTheUserToItsLoginPage() {
+        SceneController.nBrandType = 1
+        open("LoginIntegratedMembership")
+        var column = findChild(popup, "zolText")
+        var shown = []
+        for (var i = 0; i < column.children.length; ++i) {
+            if (column.children[i].text !== undefined)
+                shown.push(column.children[i].text)
+        }
+        compare(shown, ["Zol provides an online integrated membership service.",
+                        "Please select \"OK\" to go to the login page of the Zol membership service.",
+                        "Please log in on the Homepage and switch to an integrated membership."])
+    }
+
     function test_systemUpdateHeadlineHasNoEllipsisCharacter() {
         open("LoginSystemUpdate")
         var text = findChild(popup, "headline").text

@@ -93,6 +93,22 @@ TestCase {
         compare(UpdateSceneController.nOtherVehicleCompleteMode, true)
     }
 
+    // The picture of the completed download faces the other way in a
+    // window laid out from right to left.
+    function test_pictureMirrorsWithTheLayout() {
+        var page = open(0, "SD")
+        var picture = findChild(page, "update_complete")
+        compare(picture.mirror, false)
+        testProbe.setLanguage("ar_ME")
+        try {
+            tryCompare(SceneController, "nLayoutMirroringEnabled", true, 5000)
+            compare(picture.mirror, true)
+        } finally {
+            testProbe.setLanguage("en_US")
+        }
+        tryCompare(picture, "mirror", false, 5000)
+    }
+
     function test_openFolder_data() {
         return [
             { tag: "hard disk: the vehicle's folder", disk: 0, name: "Car.2024.1", make: "Downloads/Car",
