@@ -308,6 +308,11 @@ Page {
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
                     source: getImageName()
+                    // A neutral picture of the same size while there is none.
+                    MissingPicture {
+                        anchors.fill: parent
+                        visible: parent.status !== Image.Ready || parent.implicitWidth <= 0
+                    }
                 }
                 Image {
                     id: pc20000_4
@@ -317,6 +322,11 @@ Page {
                     horizontalAlignment: Image.AlignHCenter
                     verticalAlignment: Image.AlignVCenter
                     source: autoImage(SceneController.getDeviceImageName())
+                    // A neutral picture of the same size while there is none.
+                    MissingPicture {
+                        anchors.fill: parent
+                        visible: parent.status !== Image.Ready || parent.implicitWidth <= 0
+                    }
                 }
             }
 

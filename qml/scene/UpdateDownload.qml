@@ -198,6 +198,11 @@ Page {
                             ? SceneController.getVehicleImageName() : SceneController.getMapImageName()
                     return name === "" ? "" : "image://auto/" + SceneController.strVehicleImagesPath + name
                 }
+                // A neutral picture of the same size while there is none.
+                MissingPicture {
+                    anchors.fill: parent
+                    visible: parent.status !== Image.Ready || parent.implicitWidth <= 0
+                }
             }
             Column {
                 width: 410

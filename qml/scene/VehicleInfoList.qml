@@ -261,6 +261,11 @@ Page {
                     width: 311
                     height: 180
                     mipmap: true
+                    // A neutral picture of the same size while there is none.
+                    MissingPicture {
+                        anchors.fill: parent
+                        visible: parent.status !== Image.Ready || parent.implicitWidth <= 0
+                    }
                 }
                 Column {
                     width: 479

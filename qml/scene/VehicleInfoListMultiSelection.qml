@@ -470,6 +470,11 @@ Page {
                         width: 216
                         height: 150
                         mipmap: true
+                        // A neutral picture of the same size while there is none.
+                        MissingPicture {
+                            anchors.fill: parent
+                            visible: parent.status !== Image.Ready || parent.implicitWidth <= 0
+                        }
                     }
                     Column {
                         spacing: 10

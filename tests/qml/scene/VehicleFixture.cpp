@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QColor>
 #include <QImage>
 
 namespace {
@@ -108,6 +110,18 @@ void VehicleFixture::setStorageFolder(const QString& folder, bool make)
     if (make)
         QDir().mkpath(folder);
     SceneController::getInstance()->setStorageFolder(folder);
+}
+
+void VehicleFixture::setPicture(const QString& name, bool present)
+{
+    const QString path = SceneController::getInstance()->property("strVehicleImagesPath").toString() + name;
+    QFile::remove(path);
+    if (!present)
+        return;
+    QDir().mkpath(QFileInfo(path).path());
+    QImage picture(64, 40, QImage::Format_RGB32);
+    picture.fill(QColor("#3a7bd5"));
+    picture.save(path, "PNG");
 }
 
 QString VehicleFixture::folder(const QString& name) const

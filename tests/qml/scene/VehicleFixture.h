@@ -28,6 +28,9 @@ public:
     Q_INVOKABLE void setStorageFolder(const QString& folder, bool make = true);
     // A folder of the test run's private home (not made).
     Q_INVOKABLE QString folder(const QString& name) const;
+    // A picture of that name in the program's vehicle images folder (or
+    // none: `present` false removes it).
+    Q_INVOKABLE void setPicture(const QString& name, bool present);
     // A download journal (".ver") for the selected vehicle in `folder`.
     Q_INVOKABLE void writeJournal(const QString& folder, const QString& header);
     Q_INVOKABLE void setDealerPlayState(int page, int action);

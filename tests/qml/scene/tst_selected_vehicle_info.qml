@@ -105,6 +105,49 @@ TestCase {
         compare(find("pc20000_4").source.toString(), base + "dev_a.png")
     }
 
+    // Where a picture is missing (outside Korea device pictures are not
+    // fetched) a neutral one of the picture's size stands in for it.
+    function test_missingPictureStandsIn_data() {
+        return [
+            { tag: "Europe, no pictures", region: 3, map: false, device: false },
+            { tag: "Europe, the map only", region: 3, map: true, device: false },
+            { tag: "Korea, both", region: 0, map: true, device: true },
+        ]
+    }
+    function test_missingPictureStandsIn(data) {
+        // Names of this row only: a picture shown before stays cached.
+        const stem = "stand_" + data.tag.replace(/[^a-z]/gi, "_")
+        const names = { mapImage: stem + "_map.png", vehicleImage: stem + "_car.png", deviceImage: stem + "_dev.png" }
+        try {
+            SceneController.nRegionType = data.region
+            // The vehicle as a login left it, then its pictures as this row
+            // has them (a login outside Korea fetches no device picture).
+            vehicleFixture.setVehicles([vehicle("Navi 8", names)])
+            vehicleFixture.setPicture(names.mapImage, false)
+            vehicleFixture.setPicture(data.region === 0 ? names.vehicleImage : names.mapImage, data.map)
+            vehicleFixture.setPicture(names.deviceImage, data.device)
+            page = createTemporaryObject(pageComponent, testCase, { width: 900, height: 620 })
+            verify(page !== null)
+            vehicleFixture.settleOn("Navi 8")
+            page.start()
+            const pictures = [["pc20000_3", data.map], ["pc20000_4", data.device]]
+            for (var i = 0; i < pictures.length; ++i) {
+                var picture = find(pictures[i][0])
+                verify(picture.source.toString() !== "", pictures[i][0] + " names its picture")
+                tryVerify(function() { return picture.status !== Image.Loading }, 5000)
+                var stand = findChild(picture, "missingPicture")
+                verify(stand !== null)
+                compare(picture.status === Image.Ready && picture.implicitWidth > 0, pictures[i][1], pictures[i][0] + " loaded")
+                compare(stand.visible, !pictures[i][1], pictures[i][0])
+                compare([stand.width, stand.height], [picture.width, picture.height])
+            }
+        } finally {
+            vehicleFixture.setPicture(names.vehicleImage, false)
+            vehicleFixture.setPicture(names.mapImage, false)
+            vehicleFixture.setPicture(names.deviceImage, false)
+        }
+    }
+
     function test_deviceNameSize_data() {
         return [
             { tag: "26", length: 26, size: "fontsizeRegular24" },
