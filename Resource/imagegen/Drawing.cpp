@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <cmath>
+
 #include <functional>
 #include <map>
 
@@ -241,6 +243,8 @@ QString drawIcon(QPainter& p, const QSize& size, const QStringList& a)
         ink = kTopText;
     else if (tone == QLatin1String("dark"))
         ink = kText;
+    else if (tone == QLatin1String("ink"))  // on the notice bar's grey
+        ink = QColor("#2F353B");
     else if (tone == QLatin1String("normal"))
         ink = QColor("#A6ACB4");
     else if (tone == QLatin1String("focus"))
@@ -429,24 +433,41 @@ QString drawIllustration(QPainter& p, const QSize& size, const QStringList& a)
     else
         return QStringLiteral("unknown illustration");
     if (kind == QLatin1String("done")) {
+        // The package's way ends: from the computer along a dotted track
+        // into the filled circle of the finish. It has a direction and no
+        // character, so a right-to-left page shows it mirrored.
         const qreal r = s * 0.42;
-        const QPointF c(box.center());
+        const QPointF end(box.right() - r - 4, box.center().y());
+        const QRectF computer(4, box.center().y() - r * 0.7, r * 1.6, r * 1.2);
+        p.setPen(QPen(QColor("#A6ACB4"), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(computer, 4, 4);
+        p.drawLine(QPointF(computer.center().x() - r * 0.4, computer.bottom() + r * 0.35),
+                   QPointF(computer.center().x() + r * 0.4, computer.bottom() + r * 0.35));
         p.setPen(Qt::NoPen);
+        p.setBrush(QColor("#A6ACB4"));
+        const qreal from = computer.right() + 12;
+        const qreal to = end.x() - r - 12;
+        for (qreal x = from; x <= to; x += 12)
+            p.drawEllipse(QPointF(x, end.y()), 2.5, 2.5);
         p.setBrush(color);
-        p.drawEllipse(c, r, r);
-        QPen pen(Qt::white, r * 0.22);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        p.setPen(pen);
-        p.drawPolyline(QPolygonF({c + QPointF(-r * 0.45, 0), c + QPointF(-r * 0.1, r * 0.35),
-                                  c + QPointF(r * 0.5, -r * 0.35)}));
+        p.drawEllipse(end, r, r);
+        p.setBrush(Qt::white);
+        p.drawEllipse(end, r * 0.42, r * 0.42);
+        p.setBrush(color);
+        p.drawEllipse(end, r * 0.22, r * 0.22);
         return QString();
     }
-    const QPointF c(box.center().x(), box.center().y() - s * 0.02);
-    const qreal r = s * 0.34;
-    // A "faint" mark lies behind a popup's text: it must stay readable over it.
-    if (a.value(1) == QLatin1String("faint"))
-        p.setOpacity(0.16);
+    // A "faint" mark is the background of a popup or notice page, whose
+    // bottom right corner the picture fills: it stays in the picture's
+    // upper part, clear of the button row along the page's bottom and of
+    // the page's edges, and pale enough that text over it reads.
+    const bool faint = a.value(1) == QLatin1String("faint");
+    const QPointF c = faint ? QPointF(box.width() * 0.6, box.height() * 0.34)
+                            : QPointF(box.center().x(), box.center().y() - s * 0.02);
+    const qreal r = faint ? s * 0.22 : s * 0.34;
+    if (faint)
+        p.setOpacity(0.14);
     p.setPen(Qt::NoPen);
     p.setBrush(color.lighter(185));
     p.drawEllipse(c, r * 1.22, r * 1.22);
@@ -516,31 +537,110 @@ QString drawPanel(QPainter& p, const QSize& size)
     return QString();
 }
 
+// The steps of the version search, one panel each: the head unit's menu
+// with its settings tile picked, the information page with its software
+// row picked, and the version line found there. With two panels the
+// second is the information page with the version line picked on it.
+namespace versionsteps {
+
+const QColor kPick("#2F6FB0");
+const QColor kInk("#A6ACB4");
+const QColor kPale("#E1E4E7");
+
+void menu(QPainter& p, const QRectF& r)
+{
+    const qreal gap = r.width() * 0.06;
+    const qreal tw = (r.width() - gap * 4) / 3;
+    const qreal th = (r.height() - gap * 3) / 2;
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF tile(r.left() + gap + col * (tw + gap), r.top() + gap + row * (th + gap), tw, th);
+            const bool picked = row == 1 && col == 2;
+            roundedField(p, tile, picked ? kPick.lighter(185) : QColor("#F3F4F6"), picked ? kPick : kPale, 4);
+            // A glyph per tile: the picked one a gear (a ring with teeth).
+            const QPointF c = tile.center();
+            const qreal g = qMin(tw, th) * 0.22;
+            p.setPen(QPen(picked ? kPick : kInk, 2));
+            p.setBrush(Qt::NoBrush);
+            if (picked) {
+                p.drawEllipse(c, g, g);
+                for (int t = 0; t < 8; ++t) {
+                    const qreal angle = t * M_PI / 4;
+                    p.drawLine(c + QPointF(std::cos(angle), std::sin(angle)) * g,
+                               c + QPointF(std::cos(angle), std::sin(angle)) * g * 1.45);
+                }
+            } else {
+                p.drawRoundedRect(QRectF(c.x() - g, c.y() - g * 0.7, g * 2, g * 1.4), 2, 2);
+            }
+        }
+    }
+}
+
+void rows(QPainter& p, const QRectF& r, int picked, bool versionLine)
+{
+    // A title bar, then rows of a label and a value.
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), r.height() * 0.2), QColor("#EEF0F2"));
+    p.fillRect(QRectF(r.left() + 8, r.top() + r.height() * 0.07, r.width() * 0.35, r.height() * 0.06), kInk);
+    const int count = 4;
+    const qreal top = r.top() + r.height() * 0.26;
+    const qreal rh = (r.bottom() - top - 4) / count;
+    for (int i = 0; i < count; ++i) {
+        const QRectF row(r.left() + 6, top + i * rh, r.width() - 12, rh - 4);
+        const bool isPicked = i == picked;
+        if (isPicked)
+            roundedField(p, row, kPick.lighter(185), kPick, 3);
+        const qreal line = qMax<qreal>(3, rh * 0.16);
+        const qreal y = row.center().y() - line / 2;
+        p.fillRect(QRectF(row.left() + 6, y, row.width() * 0.3, line), isPicked ? kPick : kInk);
+        if (versionLine && isPicked) {
+            // The version: a longer value in blocks, like a version string.
+            qreal x = row.left() + row.width() * 0.42;
+            for (const qreal part : {0.12, 0.06, 0.1, 0.06, 0.14}) {
+                p.fillRect(QRectF(x, y, row.width() * part, line), kPick);
+                x += row.width() * (part + 0.025);
+            }
+        } else {
+            p.fillRect(QRectF(row.right() - row.width() * 0.3 - 6, y, row.width() * 0.3, line), kPale);
+        }
+    }
+}
+
+} // namespace versionsteps
+
 QString drawVersionCheck(QPainter& p, const QSize& size, const QStringList& a)
 {
     const QString kind = a.value(0);
     if (kind != QLatin1String("plain") && kind != QLatin1String("korea") && kind != QLatin1String("mirrored"))
         return QStringLiteral("unknown kind");
-    if (kind == QLatin1String("mirrored")) {
-        p.translate(size.width(), 0);
-        p.scale(-1, 1);
-    }
+    // Mirrored, the steps run from right to left; the panels themselves
+    // are drawn the same way round.
+    const bool mirrored = kind == QLatin1String("mirrored");
     roundedField(p, QRectF(0, 0, size.width(), size.height()), QColor("#F7F8F9"), QColor("#D5D8DC"), 8);
     const int boxes = kind == QLatin1String("korea") ? 3 : 2;
     const qreal gap = 60;
     const qreal bw = (size.width() - 40 - gap * (boxes - 1)) / boxes;
     for (int i = 0; i < boxes; ++i) {
-        const qreal x = 20 + i * (bw + gap);
-        roundedField(p, QRectF(x, 20, bw, size.height() - 40), Qt::white, QColor("#E1E4E7"), 6);
+        const int slot = mirrored ? boxes - 1 - i : i;
+        const qreal x = 20 + slot * (bw + gap);
+        const QRectF panel(x, 20, bw, size.height() - 40);
+        roundedField(p, panel, Qt::white, QColor("#E1E4E7"), 6);
+        const QRectF inner = panel.adjusted(4, 4, -4, -4);
+        if (i == 0)
+            versionsteps::menu(p, inner);
+        else if (boxes == 3 && i == 1)
+            versionsteps::rows(p, inner, 1, false);
+        else
+            versionsteps::rows(p, inner, 2, true);
         if (i + 1 < boxes) {
             QPen pen(QColor("#A6ACB4"), 3);
             pen.setCapStyle(Qt::RoundCap);
             p.setPen(pen);
-            const qreal ax = x + bw + gap / 2;
+            const qreal ax = mirrored ? x - gap / 2 : x + bw + gap / 2;
             const qreal ay = size.height() / 2;
-            p.drawLine(QPointF(ax - 14, ay), QPointF(ax + 14, ay));
-            p.drawLine(QPointF(ax + 14, ay), QPointF(ax + 4, ay - 10));
-            p.drawLine(QPointF(ax + 14, ay), QPointF(ax + 4, ay + 10));
+            const qreal dir = mirrored ? -1 : 1;
+            p.drawLine(QPointF(ax - 14 * dir, ay), QPointF(ax + 14 * dir, ay));
+            p.drawLine(QPointF(ax + 14 * dir, ay), QPointF(ax + 4 * dir, ay - 10));
+            p.drawLine(QPointF(ax + 14 * dir, ay), QPointF(ax + 4 * dir, ay + 10));
         }
     }
     return QString();

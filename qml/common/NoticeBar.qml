@@ -168,6 +168,8 @@ Item {
                 color: notie_bar.focus_text
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
+                // Clear of the separator at the plus button's left edge.
+                rightPadding: 12
             }
         }
 

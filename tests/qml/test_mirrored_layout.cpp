@@ -56,7 +56,7 @@ bool drawnFlipped(QQuickItem* item)
 // Pictures with characters drawn in them.
 bool holdsCharacters(const QString& source)
 {
-    for (const char* name : {"progress_step", "img_q.png", "img_alert.png", "img_error.png", "img_info.png", "img_end.png"}) {
+    for (const char* name : {"progress_step", "img_q.png", "img_alert.png", "img_error.png", "img_info.png"}) {
         if (source.contains(QLatin1String(name)))
             return true;
     }

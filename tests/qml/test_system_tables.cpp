@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -692,5 +693,84 @@ TEST_F(SystemTables, LogCallWritesOneInfoLineMarkedQml)
         const QString line = lastLogLine(folder);
         EXPECT_TRUE(line.endsWith(QLatin1String(c.line))) << qPrintable(line) << " / " << c.line;
         EXPECT_TRUE(stamp.match(line).hasMatch()) << qPrintable(line);
+    }
+}
+
+// The guide to the version search pictures its steps: every panel holds a
+// drawing (the menu, the information page, the version line), one part of
+// it picked out in blue.
+TEST_F(SystemTables, TheVersionSearchPictureShowsItsSteps)
+{
+    const struct {
+        const char* file;
+        int panels;
+    } pictures[] = {
+        {"bg_navi_ver_check_1_cross.png", 2},
+        {"bg_navi_ver_check_1_kr_cross.png", 3},
+        {"bg_navi_ver_check_1_ab_cross.png", 2},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        const QImage image(resourcePath(QStringLiteral("qrc:/Resource/image/") + picture.file));
+        ASSERT_FALSE(image.isNull());
+        const int gap = 60;
+        const int width = (image.width() - 40 - gap * (picture.panels - 1)) / picture.panels;
+        for (int i = 0; i < picture.panels; ++i) {
+            const int left = 20 + i * (width + gap);
+            int ink = 0, blue = 0, all = 0;
+            for (int y = 30; y < image.height() - 30; ++y) {
+                for (int x = left + 10; x < left + width - 10; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    ++all;
+                    ink += c.lightness() < 235 ? 1 : 0;
+                    blue += (c.blue() > c.red() + 60) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(ink * 10, all) << "panel " << i << " is empty";
+            EXPECT_GT(blue, 20) << "panel " << i << " picks nothing out";
+        }
+    }
+}
+
+// The notice bar's plus stands out from the bar's grey.
+TEST_F(SystemTables, TheNoticePlusIsVisibleOnTheBar)
+{
+    const QImage plus(resourcePath(QStringLiteral("qrc:/Resource/image/notice_more_n.png")));
+    ASSERT_FALSE(plus.isNull());
+    const QColor bar("#B4B9BE");
+    int darkest = 255;
+    for (int y = 0; y < plus.height(); ++y) {
+        for (int x = 0; x < plus.width(); ++x) {
+            const QColor c = plus.pixelColor(x, y);
+            if (c.alpha() > 200)
+                darkest = std::min(darkest, c.lightness());
+        }
+    }
+    EXPECT_GT(bar.lightness() - darkest, 80) << "the plus is hardly darker than the bar";
+}
+
+// The pale marks behind popups and notice pages fill the page's bottom
+// right corner: they leave the strip of the button row (the bottom 130
+// pixels) and a margin along every edge empty, so no control stands on a
+// mark and none is cut by the window's edge.
+TEST_F(SystemTables, TheBackgroundMarksKeepClearOfTheButtonsAndTheEdges)
+{
+    for (const char* file : {"img_alert.png", "img_error.png", "img_info.png"}) {
+        SCOPED_TRACE(file);
+        const QImage mark(resourcePath(QStringLiteral("qrc:/Resource/image/") + file));
+        ASSERT_FALSE(mark.isNull());
+        int drawn = 0;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                const int alpha = mark.pixelColor(x, y).alpha();
+                drawn += alpha > 0 ? 1 : 0;
+                const bool clear = y >= mark.height() - 130 || x < 8 || y < 8 || x >= mark.width() - 8;
+                if (clear && alpha > 0) {
+                    ADD_FAILURE() << "drawn at " << x << "," << y;
+                    return;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 5000) << "the mark is there";
     }
 }
