@@ -87,6 +87,19 @@ void CopyService::checkCopyProcess()
             setState(State::WaitingForCopy);
             continue;
         }
+        if (run->refused()) {
+            // Told at once, and again when the user resumes: the copy can
+            // only be stopped.
+            if (!mPauseCopyService.load()) {
+                std::string name;
+                int index = -1;
+                run->refusal(name, index);
+                pauseCopyService();
+                reportFailure(*run, FileCopyStateCopyError, index, name);
+            }
+            restFor(*run, mTimings.poll);
+            continue;
+        }
         const std::int64_t total = run->mCopyTotalBytes.load();
         std::int64_t copyed = run->mCopyedBytes.load();
         switch (state) {

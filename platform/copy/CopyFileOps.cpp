@@ -90,17 +90,18 @@ std::int64_t deviceWrittenBytes(const CopyDriveId& id)
 // Every FAT keeps a file's size in 32 bits.
 constexpr std::int64_t kFatMaxFileBytes = 0xFFFFFFFFLL;
 
-FileSizeLimit fileSizeLimitOf(const std::string& folder)
+// The file system holding the folder, by its blkid name ("vfat", "exfat",
+// "ext4") and version ("FAT32"); false when no mount holds the folder.
+bool fileSystemOf(const std::string& folder, std::string& type, std::string& version)
 {
     std::vector<os::drives::MountEntry> mounts;
     os::drives::MountEntry mount;
     int error = 0;
-    FileSizeLimit limit;
     if (folder.empty() || folder[0] != '/' || !os::drives::readMountTable(mounts, error)
         || !os::drives::mountHoldingPath(mounts, folder, mount))
-        return limit;
-    std::string type = mount.fsType;
-    std::string version;
+        return false;
+    type = mount.fsType;
+    version.clear();
     const std::string fuse = "fuse.";
     if (type.compare(0, fuse.size(), fuse) == 0) {
         type = type.substr(fuse.size());  // the FUSE driver's own name
@@ -112,11 +113,29 @@ FileSizeLimit fileSizeLimitOf(const std::string& folder)
             version = identity.version;
         }
     }
-    if (type == "vfat" || type == "msdos" || type == "fat" || type == "fusefat") {
+    return true;
+}
+
+bool isFat(const std::string& type)
+{
+    return type == "vfat" || type == "msdos" || type == "fat" || type == "fusefat";
+}
+
+FileSizeLimit fileSizeLimitOf(const std::string& folder)
+{
+    FileSizeLimit limit;
+    std::string type, version;
+    if (fileSystemOf(folder, type, version) && isFat(type)) {
         limit.maxBytes = kFatMaxFileBytes;
         limit.fileSystem = os::drives::fileSystemDisplayName("vfat", version);
     }
     return limit;
+}
+
+bool foldsCaseOf(const std::string& folder)
+{
+    std::string type, version;
+    return fileSystemOf(folder, type, version) && (isFat(type) || type == "exfat");
 }
 
 } // namespace
@@ -169,5 +188,6 @@ CopyFileOps CopyFileOps::real()
                && now.deviceNumber == id.deviceNumber;
     };
     ops.fileSizeLimit = fileSizeLimitOf;
+    ops.foldsCase = foldsCaseOf;
     return ops;
 }

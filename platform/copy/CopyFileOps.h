@@ -82,6 +82,9 @@ struct CopyFileOps {
     // The file-size limit of the file system that holds the folder (none
     // known when left empty).
     std::function<FileSizeLimit(const std::string& folder)> fileSizeLimit;
+    // True when the file system holding the folder does not tell upper from
+    // lower case in names (FAT, exFAT): "a.bin" and "A.BIN" are one file.
+    std::function<bool(const std::string& folder)> foldsCase;
 
     // The operations on the real file systems.
     static CopyFileOps real();

@@ -11,6 +11,7 @@
 
 #include "platform/copy/CopyFileInfo.h"
 #include "platform/copy/CopyFileOps.h"
+#include "platform/copy/FoldedNames.h"
 
 struct CopyRun {
     std::uint64_t generation = 0; // 0: no copy under way
@@ -22,6 +23,31 @@ struct CopyRun {
     // cached data only, and its result says so).
     bool deviceReads = true;
     FileSizeLimit sizeLimit; // of the file system there
+    // The drive does not tell upper from lower case: the names of the copy
+    // are claimed in `names` before their files are queued.
+    bool foldsCase = false;
+    copynames::FoldedNames names;
+
+    // Refuses the copy: none of its files is written from now on, and it
+    // stays paused with the copy error until it is stopped. The file named
+    // is the one the error names. False when it was refused already.
+    bool refuse(const std::string& fileName, int fileIndex)
+    {
+        std::lock_guard<std::mutex> lock(mReadBackMutex);
+        if (mRefused.load())
+            return false;
+        mRefusedName = fileName;
+        mRefusedIndex = fileIndex;
+        mRefused.store(true);
+        return true;
+    }
+    bool refused() const { return mRefused.load(); }
+    void refusal(std::string& fileName, int& fileIndex)
+    {
+        std::lock_guard<std::mutex> lock(mReadBackMutex);
+        fileName = mRefusedName;
+        fileIndex = mRefusedIndex;
+    }
 
     // On a drive read back in one pass (CopyFileOps::readBackInOnePass) the
     // workers check each copy's size and leave its content to the pass,
@@ -73,4 +99,7 @@ private:
     std::mutex mReadBackMutex;
     bool mReadBackPending = false;
     std::vector<CopyFileInfo> mReadBackLater;
+    std::atomic<bool> mRefused{false};
+    std::string mRefusedName;
+    int mRefusedIndex = -1;
 };

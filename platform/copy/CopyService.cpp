@@ -69,6 +69,12 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
         logPrint(LOG_INFO, tag, "%s is read back from its device in one pass once its files are written",
                  destDir.c_str());
     }
+    if (!destDir.empty() && mOps.foldsCase && mOps.foldsCase(destDir)) {
+        run->foldsCase = true;
+        LOG_PRINT(LOG_INFO, "%s does not tell upper from lower case in names: two names of the copy that differ only "
+                            "so refuse it",
+                  destDir.c_str());
+    }
     if (!destDir.empty() && mOps.fileSizeLimit) {
         run->sizeLimit = mOps.fileSizeLimit(destDir);
         if (run->sizeLimit.known())
@@ -125,7 +131,7 @@ bool CopyService::isCurrent(const CopyRun& run) const
 
 bool CopyService::cancelled(const CopyRun& run) const
 {
-    return mEndCopyService.load() || run.mStopCopyService.load() || !isCurrent(run);
+    return mEndCopyService.load() || run.mStopCopyService.load() || run.refused() || !isCurrent(run);
 }
 
 bool CopyService::insideDrive(const CopyRun& run, const std::string& dest) const
@@ -176,15 +182,49 @@ bool CopyService::pushCopyFileInfo(CopyBlockInfo* block, const std::string& sour
 bool CopyService::requestCopyFiles(CopyBlockInfo* block, bool notify)
 {
     if (!block) {
-        logPrint(LOG_ERROR, "CopyService::requestCopyFiles", "copyBlockInfo is nullptr");
+        LOG_PRINT(LOG_ERROR, "copyBlockInfo is nullptr");
         return false;
     }
     if (block->empty()) {
         delete block;
         return true;
     }
+    const auto run = currentRun();
+    if (run->refused()) {
+        LOG_PRINT(LOG_ERROR, "the copy onto %s is refused: %d files not queued", run->mDestDirPath.c_str(),
+                  static_cast<int>(block->size()));
+        delete block;
+        return false;
+    }
+    if (run->foldsCase && !claimNames(*run, *block)) {
+        delete block;
+        return false;
+    }
     changeCopyConditionVar(block, notify);
     return true;
+}
+
+bool CopyService::claimNames(CopyRun& run, const CopyBlockInfo& block)
+{
+    // Before a file of the block is written: on this drive a second name
+    // that folds like the first would overwrite its file.
+    const std::string& root = run.mDestDirPath;
+    std::vector<std::string> relatives;
+    relatives.reserve(block.size());
+    for (const auto& file : block.mCopyFileInfoQueue)
+        relatives.push_back(file->destPath.size() > root.size() ? file->destPath.substr(root.size() + 1)
+                                                                : file->destPath);
+    copynames::Collision collision;
+    if (run.names.claim(relatives, collision))
+        return true;
+    const CopyFileInfo& file = *block.mCopyFileInfoQueue[collision.index];
+    LOG_PRINT(LOG_ERROR,
+              "%s and %s are one name on %s, which does not tell upper from lower case: the copy is refused and "
+              "nothing more is written",
+              collision.first.c_str(), collision.second.c_str(), root.c_str());
+    if (run.refuse(file.destPath, file.fileIndex))
+        mCopyServiceCondVar.notify_all();
+    return false;
 }
 
 void CopyService::changeCopyConditionVar(CopyBlockInfo* block, bool notify)

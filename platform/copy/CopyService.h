@@ -77,8 +77,12 @@ public:
                           const INFFileData& inf, int index);
     bool pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
                           std::int64_t totalBytes, std::int64_t crc, int index);
-    // Queues the block and takes it over (an empty one is freed at once);
-    // false only for a null block.
+    // Queues the block and takes it over (an empty one is freed at once).
+    // False for a null block, and for a block refused with the copy: on a
+    // drive that does not tell upper from lower case, a name of the block
+    // that folds like another name of the copy refuses the whole copy before
+    // the block is written; it then stays paused with FileCopyStateCopyError
+    // (naming the file) until it is stopped.
     bool requestCopyFiles(CopyBlockInfo* block, bool notify);
 
     void pauseCopyService();
@@ -144,6 +148,9 @@ private:
     // Every worker idle or held in a drive call that shows no progress.
     bool allWorkersIdleOrHeld() const;
     bool insideDrive(const CopyRun& run, const std::string& dest) const;
+    // Claims the names of the block on a drive that folds case; refuses the
+    // copy (false) when one of them collides with another of the copy.
+    bool claimNames(CopyRun& run, const CopyBlockInfo& block);
     // Sends `state` once per start or resume (the caller has paused the
     // copy). False when the event was sent already.
     bool reportFailure(CopyRun& run, int state, int index, const std::string& fileName);

@@ -1,0 +1,225 @@
+// Names that differ only in upper and lower case, copied onto drives that do
+// not tell them apart (exFAT, FAT32) and onto one that does (ext4): on the
+// first two the copy is refused before the names collide, with the copy
+// error naming the file, and nothing of the refused files is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "events/HDownloadState.h"
+#include "os/drives/support/LoopDrive.h"
+#include "platform/copy/CopyService.h"
+#include "platform/copy/FoldedNames.h"
+#include "support/CopyRecorder.h"
+#include "support/DrivePackage.h"
+#include "testsupport/TestFiles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// What is on the drive, less what `before` lists (a FAT driver may show the
+// volume label as an entry of its own).
+std::vector<std::string> listDrive(const std::string& root, const std::vector<std::string>& before = {})
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).string();
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+TEST(FoldedNames, NamesCollideWhenTheyFoldAlikeWithoutBeingTheSame)
+{
+    struct Case {
+        std::vector<std::string> names;
+        bool collide;
+        std::string first, second;
+    };
+    const std::vector<Case> cases = {
+        {{"MAP/Navi.bin", "MAP/NAVI.BIN"}, true, "MAP/Navi.bin", "MAP/NAVI.BIN"},
+        {{"Map/a.bin", "MAP/b.bin"}, true, "Map", "MAP"},                 // folders fold too
+        {{"data/MAP", "data/map/x.bin"}, true, "data/MAP", "data/map"},   // a file and a folder
+        {{"KARTE/Ökonomie.bin", "KARTE/öKONOMIE.BIN"}, true, "KARTE/Ökonomie.bin", "KARTE/öKONOMIE.BIN"},
+        {{"KARTE/Straße.bin", "KARTE/STRASSE.BIN"}, false, "", ""},     // one character stays one
+        {{"MAP/Navi.bin", "MAP/Navi.bin"}, false, "", ""},              // the same file once more
+        {{"a/x.bin", "b/x.bin", "a/y.bin"}, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        copynames::FoldedNames names;
+        copynames::Collision collision;
+        EXPECT_EQ(!names.claim(c.names, collision), c.collide) << c.names[0] << " " << c.names[1];
+        if (c.collide) {
+            EXPECT_EQ(collision.first, c.first);
+            EXPECT_EQ(collision.second, c.second);
+            EXPECT_EQ(collision.index, 1u);
+        }
+    }
+
+    // Across batches; a refused batch claims nothing.
+    copynames::FoldedNames names;
+    copynames::Collision collision;
+    ASSERT_TRUE(names.claim({"MAP/Navi.bin"}, collision));
+    EXPECT_FALSE(names.claim({"new/one.bin", "map/navi.bin"}, collision));
+    EXPECT_EQ(collision.first, "MAP");
+    EXPECT_EQ(collision.second, "map");
+    EXPECT_EQ(collision.index, 1u);
+    EXPECT_TRUE(names.claim({"NEW/one.bin", "MAP/Navi.bin"}, collision)) << "new/ was not claimed";
+}
+
+namespace {
+
+class CaseOnDrive : public ::testing::TestWithParam<testsupport::DriveFormat> {
+protected:
+    void SetUp() override
+    {
+        mDrive = testsupport::LoopDrive::forTest(64, GetParam(), "ORVCASE",
+                                                 testsupport::DriveMount::WhereDriverPresent);
+        if (!mDrive)
+            return;
+        fs::remove_all(mDrive->mountPoint() + "/lost+found");
+        mBefore = listDrive(mDrive->mountPoint());
+        mSource = testsupport::makeTempDir("pkg");
+        copytest::writeVersionFile(mSource);
+        mTimings.poll = 2ms;
+        mTimings.retryDelay = 2ms;
+        mService = std::make_unique<CopyService>(&mRecorder, copytest::drivePackageHost(), CopyFileOps::real(),
+                                                 mTimings);
+    }
+
+    // A source file of `size` bytes of `fill`.
+    std::int64_t source(const std::string& relative, char fill, std::size_t size)
+    {
+        fs::create_directories(fs::path(mSource + "/" + relative).parent_path());
+        testsupport::writeFile(mSource + "/" + relative, std::string(size, fill));
+        return static_cast<std::int64_t>(size);
+    }
+
+    // Queues one block of the files (relative source and drive names).
+    bool queue(const std::vector<std::string>& names)
+    {
+        CopyBlockInfo* block = mService->newCopyBlockInfo();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::int64_t size = static_cast<std::int64_t>(fs::file_size(mSource + "/" + names[i]));
+            EXPECT_TRUE(mService->pushCopyFileInfo(block, mSource + "/" + names[i],
+                                                   mDrive->mountPoint() + "/" + names[i], size, 0,
+                                                   static_cast<int>(i)));
+        }
+        return mService->requestCopyFiles(block, true);
+    }
+
+    bool foldsCase() const { return GetParam() != testsupport::DriveFormat::Ext4; }
+
+    std::unique_ptr<testsupport::LoopDrive> mDrive;
+    std::vector<std::string> mBefore;
+    std::string mSource;
+    CopyTimings mTimings;
+    CopyRecorder mRecorder;
+    std::unique_ptr<CopyService> mService;
+};
+
+} // namespace
+
+// Five workers would write both at once: on exFAT that used to leave one
+// file with the other's bytes (or take the FUSE daemon down) and still end
+// as finished.
+TEST_P(CaseOnDrive, NamesOfOneBlockThatDifferOnlyInCase)
+{
+    if (!mDrive)
+        return;
+    struct Case {
+        std::vector<std::string> names;
+        std::string named; // by the copy error
+    };
+    const std::vector<Case> cases = {
+        {{"MAP/Navi.bin", "MAP/NAVI.BIN"}, "NAVI.BIN"},
+        {{"Map/Road.bin", "ROADS/a.bin", "MAP/Town.bin"}, "Town.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.back());
+        std::int64_t total = 0;
+        char fill = 'a';
+        for (const auto& name : c.names)
+            total += source(name, fill++, 300 * 1024);
+        mRecorder.clear();
+        mService->initCopyService(mSource, mDrive->mountPoint(), total, false);
+        if (!foldsCase()) {
+            ASSERT_TRUE(queue(c.names));
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+            fill = 'a';
+            for (const auto& name : c.names)
+                EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/" + name), std::string(300 * 1024, fill++));
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+        } else {
+            EXPECT_FALSE(queue(c.names));
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 1, 60s));
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_TRUE(mService->isPaused());
+            const auto events = mRecorder.events();
+            const auto error = std::find_if(events.begin(), events.end(),
+                                            [](const CopyEvent& e) { return e.state == FileCopyStateCopyError; });
+            EXPECT_EQ(error->name, c.named);
+            EXPECT_EQ(error->index, static_cast<int>(c.names.size()) - 1);
+            EXPECT_EQ(listDrive(mDrive->mountPoint(), mBefore), std::vector<std::string>()) << "nothing written";
+
+            // A resume tells it again; only a stop ends it, never as finished.
+            mService->resumeCopyService();
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 2, 60s));
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_TRUE(mService->isPaused());
+            mService->stopCopyService();
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+            EXPECT_EQ(listDrive(mDrive->mountPoint(), mBefore), std::vector<std::string>());
+        }
+        for (const auto& name : listDrive(mDrive->mountPoint(), mBefore))
+            fs::remove_all(mDrive->mountPoint() + "/" + name);
+    }
+}
+
+// The blocks of a copy come one by one as the package is unpacked: a name
+// that collides with one copied before is refused before it is written, and
+// the file copied before keeps its bytes.
+TEST_P(CaseOnDrive, ANameThatCollidesWithOneOfAnEarlierBlock)
+{
+    if (!mDrive || !foldsCase())
+        return;
+    const std::int64_t first = source("MAP/Navi.bin", 'f', 1000);
+    const std::int64_t second = source("map/navi.bin", 's', 200 * 1024);
+    const std::int64_t more = source("ROADS/a.bin", 'r', 4096);
+    mService->initCopyService(mSource, mDrive->mountPoint(), first + second + more, false);
+    ASSERT_TRUE(queue({"MAP/Navi.bin"}));
+    // The first file is on the drive before the next block comes.
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s; mService->copiedFiles() < 1;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_FALSE(queue({"ROADS/a.bin", "map/navi.bin"}));
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 1, 60s));
+    EXPECT_FALSE(queue({"ROADS/a.bin"})) << "nothing more is queued for a refused copy";
+    ASSERT_TRUE(mService->waitUntilIdle(60s));
+    EXPECT_TRUE(mService->isPaused());
+    EXPECT_EQ(listDrive(mDrive->mountPoint(), mBefore), (std::vector<std::string>{"MAP", "MAP/Navi.bin"}));
+    EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/MAP/Navi.bin"), std::string(1000, 'f'));
+    mService->stopCopyService();
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, CaseOnDrive,
+                         ::testing::Values(testsupport::DriveFormat::Exfat, testsupport::DriveFormat::Fat32,
+                                           testsupport::DriveFormat::Ext4),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case testsupport::DriveFormat::Exfat: return std::string("Exfat");
+                             case testsupport::DriveFormat::Fat32: return std::string("Fat32");
+                             default: return std::string("Ext4");
+                             }
+                         });
