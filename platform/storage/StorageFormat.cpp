@@ -11,6 +11,7 @@
 #include "os/drives/DriveAccess.h"
 #include "os/drives/MountTable.h"
 #include "os/drives/ProgramRun.h"
+#include "os/drives/VolumeProbe.h"
 #include "os/drives/VolumeScan.h"
 #include "events/IHPlatformListener.h"
 #include "platform/storage/ClusterSizes.h"
@@ -34,6 +35,16 @@ std::string formatType(const std::string& fileSystemName)
     if (fileSystemName == "NTFS")
         return "ntfs";
     return std::string();
+}
+
+// Whether the drive found now holds the medium the user chose. The device
+// alone does not tell: a card swapped in the same reader slot keeps the
+// node, the number and the mount point. Its file system's serial, its label
+// and its size tell the media apart.
+bool sameMedium(const StorageDeviceInfo& chosen, const StorageDeviceInfo& current)
+{
+    return current.serialNumber == chosen.serialNumber && current.volumeLabel == chosen.volumeLabel
+           && current.totalSize == chosen.totalSize;
 }
 
 std::string oneLine(std::string text)
@@ -102,6 +113,16 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
             mListener->onFormatState(state);
         return false;
     }
+    if (!sameMedium(chosen, current)) {
+        LOG_PRINT(LOG_ERROR,
+                  "%s holds another medium than the chosen one: serial %s, label \"%s\", %f GB where %s, \"%s\", "
+                  "%f GB were chosen; nothing is formatted",
+                  name.c_str(), current.serialNumber.c_str(), current.volumeLabel.c_str(), current.totalSize,
+                  chosen.serialNumber.c_str(), chosen.volumeLabel.c_str(), chosen.totalSize);
+        if (mListener)
+            mListener->onFormatState(state);
+        return false;
+    }
     if (!unLockFiles(name)) {
         logPrint(LOG_ERROR, tag, "%s unlock is failed.", name.c_str());
         if (mListener)
@@ -166,6 +187,11 @@ bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std:
         logPrint(LOG_ERROR, tag, "file system %s is not supported", fileSystemName.c_str());
         return false;
     }
+    if (!stillSameDevice(drive)) {
+        LOG_PRINT(LOG_ERROR, "%s is not the chosen medium in %s any more: not formatted", drive.volumeName.c_str(),
+                  drive.deviceNode.c_str());
+        return false;
+    }
     storage::UDisksClient udisks;
     std::string mountPoint, error;
     const bool ok = udisks.formatAndMount(
@@ -189,10 +215,26 @@ bool StorageService::stillSameDevice(const StorageDeviceInfo& drive)
 {
     std::uint32_t major = 0, minor = 0;
     os::drives::BlockAttributes block;
-    return !drive.deviceNode.empty() && os::drives::deviceNumberOfNode(drive.deviceNode, major, minor)
-           && StorageDeviceInfo::makeDeviceNumber(major, minor) == drive.deviceNumber
-           && os::drives::readBlockAttributes(mOptions.scan.sysfs, major, minor, block) && block.removable
-           && block.deviceNode == drive.deviceNode && !os::drives::isSystemDevice(mOptions.scan, major, minor);
+    if (drive.deviceNode.empty() || !os::drives::deviceNumberOfNode(drive.deviceNode, major, minor)
+        || StorageDeviceInfo::makeDeviceNumber(major, minor) != drive.deviceNumber
+        || !os::drives::readBlockAttributes(mOptions.scan.sysfs, major, minor, block) || !block.removable
+        || block.deviceNode != drive.deviceNode || os::drives::isSystemDevice(mOptions.scan, major, minor))
+        return false;
+    // The medium in the device, read from the device itself (it may be
+    // unmounted by now): a card swapped meanwhile has another serial or label.
+    os::drives::VolumeIdentity identity;
+    if (!os::drives::probeVolume(major, minor, drive.deviceNode, identity)) {
+        LOG_PRINT(LOG_ERROR, "the volume on %s cannot be read", drive.deviceNode.c_str());
+        return false;
+    }
+    const std::string serial = os::drives::serialFromUuid(identity.uuid);
+    if (serial != drive.serialNumber || identity.label != drive.volumeLabel) {
+        LOG_PRINT(LOG_ERROR, "%s holds another medium now: serial %s, label \"%s\" where %s, \"%s\" were chosen",
+                  drive.deviceNode.c_str(), serial.c_str(), identity.label.c_str(), drive.serialNumber.c_str(),
+                  drive.volumeLabel.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool StorageService::doCmdFormat(const std::string& drive, const std::string& fileSystemName,

@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <sstream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 
+#include "os/drives/ProgramRun.h"
 #include "os/drives/support/LoopDrive.h"
 #include "platform/storage/StorageService.h"
 #include "support/RecordingListener.h"
@@ -226,6 +230,69 @@ TEST_F(LoopStorage, OnlyTheChosenRemovableDeviceIsFormatted)
 
     EXPECT_EQ(mListener.formatStates(), (std::vector<int>{21, 21, 19, 21, 21}));
     EXPECT_TRUE(mDrive->readImage(4096) == before);
+}
+
+// The user chooses a card; then another medium goes into the same reader
+// slot: the same device node and number, mounted at the same place. Only
+// the medium tells them apart (its serial, label, size, file system), and
+// the other medium is not formatted.
+TEST_F(LoopStorage, AnotherMediumInTheSameSlotIsNotFormatted)
+{
+    const auto run = [](const std::string& program, const std::vector<std::string>& args) {
+        const auto r = os::drives::runProgram(program, args, 60000);
+        return r.exited && r.exitStatus == 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(testsupport::LoopDrive& drive, const std::string& serial)> swap;
+    };
+    const auto exfatWithSerial = [&](testsupport::LoopDrive& d, const std::string& label, const std::string& serial) {
+        return d.makeExfat(label, 32768) && run("/usr/sbin/tune.exfat", {"-I", serial, d.device()});
+    };
+    const std::vector<Case> cases = {
+        {"the same label, another serial",
+         [&](testsupport::LoopDrive& d, const std::string&) { return exfatWithSerial(d, "TESTSD", "0x1badcafe"); }},
+        {"the same serial, another label",
+         [&](testsupport::LoopDrive& d, const std::string& serial) { return exfatWithSerial(d, "OTHERSD", serial); }},
+        {"the same serial and label, another size",
+         [&](testsupport::LoopDrive& d, const std::string& serial) {
+             return truncate(d.image().c_str(), 48 << 20) == 0 && run("/usr/sbin/losetup", {"-c", d.device()})
+                    && exfatWithSerial(d, "TESTSD", serial);
+         }},
+        {"another file system", [](testsupport::LoopDrive& d, const std::string&) { return d.makeExt4(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        attach(64);
+        if (!mDrive)
+            return;
+        ASSERT_TRUE(mDrive->makeExfat("TESTSD", 32768));
+        StorageOptions o = testsupport::storageOptions();
+        o.detect = false;
+        StorageService service(&mListener, o);
+        StorageDeviceInfo chosen = mountedRecord(service);
+        chosen.fileSystemName = "exFAT";
+        std::ostringstream hex;
+        hex << "0x" << std::hex << std::stoul(chosen.serialNumber);
+
+        ASSERT_TRUE(mDrive->unmount());
+        ASSERT_TRUE(c.swap(*mDrive, hex.str()));
+        StorageDeviceInfo now = mountedRecord(service);
+        ASSERT_EQ(now.volumeName, chosen.volumeName);
+        ASSERT_EQ(now.deviceNode, chosen.deviceNode);
+        ASSERT_EQ(now.deviceNumber, chosen.deviceNumber);
+        const std::string before = mDrive->readImage(1 << 20);
+
+        mListener.clearFormatStates();
+        StorageDeviceList list{{chosen.volumeName, chosen}};
+        StorageDeviceInfo after;
+        after.volumeName = "untouched";
+        EXPECT_FALSE(service.doFormat(list, &after));
+        EXPECT_EQ(mListener.formatStates(), std::vector<int>{21});
+        EXPECT_EQ(after.volumeName, "untouched");
+        EXPECT_TRUE(mDrive->readImage(1 << 20) == before) << "the other medium was written";
+        mDrive.reset();
+    }
 }
 
 TEST_F(LoopStorage, BusyFailingOrHangingFormatIsAFailure)

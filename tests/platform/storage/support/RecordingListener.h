@@ -33,6 +33,11 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mFormatStates;
     }
+    void clearFormatStates()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFormatStates.clear();
+    }
     std::vector<DriveEvent> driveEvents()
     {
         std::lock_guard<std::mutex> lock(mMutex);
