@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -148,12 +149,15 @@ CopyFileOps CopyFileOps::real()
         uint64_t size = 0;
         return os::fileSize(path, size) == 0 ? static_cast<std::int64_t>(size) : -1;
     };
-    ops.makeFolder = [](const std::string& folder) {
+    ops.makeFolder = [](const std::string& folder, int& error) {
         // Workers make the folders of their files at the same time: one
         // that another made first is no failure.
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        return os::isDirectory(folder, true);
+        if (os::isDirectory(folder, true))
+            return true;
+        error = ec ? ec.value() : EIO; // an errno on this system
+        return false;
     };
     ops.copy = [](const std::string& src, const std::string& dst, const Progress& progress, Flush flush,
                   int& error) {

@@ -29,8 +29,9 @@ struct CopyFileOps {
     std::function<bool(const std::string& path)> exists;
     // -1 when the file cannot be measured.
     std::function<std::int64_t(const std::string& path)> fileSize;
-    // Makes the folder and its parents; true when it exists afterwards.
-    std::function<bool(const std::string& folder)> makeFolder;
+    // Makes the folder and its parents; true when it exists afterwards,
+    // else `error` is the errno of the failure.
+    std::function<bool(const std::string& folder, int& error)> makeFolder;
     // How a copy reaches the device: flushed before it counts as done, or
     // left to the one flush of the whole drive that comes before the drive
     // is read back in one pass (see readBackInOnePass).

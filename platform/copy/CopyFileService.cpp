@@ -1,6 +1,7 @@
 // The per-file steps of one copy worker.
 #include "platform/copy/CopyFileService.h"
 
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,10 @@ std::string folderOf(const std::string& path)
     FileUtils::removeTrailingSlash(folder);
     return folder;
 }
+
+// A drive that refuses every write: read-only, or full. No further attempt
+// can succeed, so the copy tells the user at once.
+bool refusesEveryWrite(int error) { return error == EROFS || error == ENOSPC || error == EDQUOT; }
 
 // Thrown out of a drive call that returns after the service left the
 // worker behind: the worker ends at once.
@@ -300,7 +305,8 @@ CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& r
     for (std::string f = folder; f.size() > run.mDestDirPath.size() && !onDrive([&] { return ops.exists(f); });
          f = folderOf(f))
         made.push_back(f);
-    if (onDrive([&] { return ops.makeFolder(folder); })) {
+    int error = 0;
+    if (onDrive([&] { return ops.makeFolder(folder, error); })) {
         if (ops.driveMounted(run.drive))
             return Step::Copy;
         // The drive went while they were made: they are not on it.
@@ -312,9 +318,16 @@ CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& r
                 });
         return driveGone();
     }
-    logPrint(LOG_ERROR, tag, "mkpath(%s) %d fail", folder.c_str(), attempt);
+    LOG_PRINT(LOG_ERROR, "mkpath(%s) %d fail: error %s", folder.c_str(), attempt, os::errorWithText(error).c_str());
     if (!ops.driveMounted(run.drive))
         return driveGone();
+    if (refusesEveryWrite(error)) {
+        LOG_PRINT(LOG_ERROR, "%s takes no writes (%s): the copy cannot go on", run.drive.mountPoint.c_str(),
+                  os::errorWithText(error).c_str());
+        attempt = t.maxAttempts;
+        mPendingEvent = FileCopyStateCopyError;
+        return Step::Retry;
+    }
     if (attempt >= t.maxAttempts)
         mPendingEvent = FileCopyStateDriveRemoved;
     return Step::Retry;
@@ -394,6 +407,11 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     if (!copied) {
         logPrint(LOG_ERROR, tag, "copyFileEx(%s, %s) %d fail: error %s", file.sourcePath.c_str(),
                  file.destPath.c_str(), attempt, os::errorWithText(copyError).c_str());
+        if (refusesEveryWrite(copyError)) {
+            LOG_PRINT(LOG_ERROR, "%s takes no writes (%s): the copy cannot go on", run.drive.mountPoint.c_str(),
+                      os::errorWithText(copyError).c_str());
+            attempt = t.maxAttempts;
+        }
         if (attempt >= t.maxAttempts && !mOwner->cancelled(run))
             mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;

@@ -151,7 +151,8 @@ TEST(CopyDevice, WorkersMakingTheSameFolderAtOnceAllSucceedWithoutAnError)
         std::vector<std::thread> workers;
         std::atomic<int> made{0};
         for (int i = 0; i < 8; ++i)
-            workers.emplace_back([&] { made += ops.makeFolder(folder) ? 1 : 0; });
+            workers.emplace_back([&] { int error = 0;
+                made += ops.makeFolder(folder, error) ? 1 : 0; });
         for (auto& w : workers)
             w.join();
         EXPECT_EQ(made.load(), 8);

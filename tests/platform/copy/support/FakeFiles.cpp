@@ -101,9 +101,11 @@ CopyFileOps FakeFiles::ops()
         auto it = mFiles.find(p);
         return it == mFiles.end() ? -1 : static_cast<std::int64_t>(it->second.size());
     };
-    o.makeFolder = [this](const std::string& p) {
-        if (!driveThere.load())
+    o.makeFolder = [this](const std::string& p, int& error) {
+        if (!driveThere.load()) {
+            error = ENOENT;
             return false;
+        }
         std::lock_guard<std::mutex> lock(mMutex);
         mFolders.insert(p);
         return true;
