@@ -10,6 +10,7 @@ struct CopyFileInfo {
     std::string destPath;            // full path of the copy on the drive
     std::int64_t fileCrc = 0;        // expected CRC-32, 0 when none
     int fileIndex = -1;              // INF entry of the file, -1 when none
+    bool copyAgain = false;          // read back wrong: copied over whatever the drive holds
 
     // Stores all five; a negative total is refused (logged) and leaves the
     // record in its new state. False when refused.

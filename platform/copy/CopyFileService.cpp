@@ -356,7 +356,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
 
     // A file already on the drive is kept only when it is proven the same:
     // its size and the CRC it must have, read from the device.
-    if (onDrive([&] { return ops.exists(file.destPath); })) {
+    if (!file.copyAgain && onDrive([&] { return ops.exists(file.destPath); })) {
         const std::int64_t size = onDrive([&] { return ops.fileSize(file.destPath); });
         logPrint(LOG_INFO, tag, "%s is exist already: %lld", file.destPath.c_str(), ll(size));
         std::uint32_t crc = 0;

@@ -192,14 +192,34 @@ void CopyService::readBackOnDevice(CopyRun& run)
         auto block = std::unique_ptr<CopyBlockInfo>(newCopyBlockInfo());
         for (std::size_t i = 0; i < files.size(); ++i) {
             const CopyFileInfo& file = files[i];
-            if (again[i] && !pushCopyFileInfo(block.get(), file.sourcePath, file.destPath, file.fileTotalBytes,
-                                              file.fileCrc, file.fileIndex))
-                logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", file.sourcePath.c_str());
+            if (!again[i])
+                continue;
+            if (pushCopyFileInfo(block.get(), file.sourcePath, file.destPath, file.fileTotalBytes, file.fileCrc,
+                                 file.fileIndex))
+                block->mCopyFileInfoQueue.back()->copyAgain = true;
+            else
+                LOG_PRINT(LOG_ERROR, "pushCopyFileInfo(%s) fail", file.sourcePath.c_str());
         }
-        logPrint(LOG_INFO, tag, "%d files read back from the device, %d copied again",
-                 static_cast<int>(files.size()), static_cast<int>(block->size()));
-        if (block->empty())
+        LOG_PRINT(LOG_INFO, "%d files read back from the device, %d copied again", static_cast<int>(files.size()),
+                  static_cast<int>(block->size()));
+        if (block->empty()) {
+            run.readBackRounds = 0;
             return;
+        }
+        if (++run.readBackRounds > mTimings.maxAttempts) {
+            // The same files keep reading back wrong: the user is told.
+            const CopyFileInfo& first = *block->mCopyFileInfoQueue.front();
+            LOG_PRINT(LOG_ERROR, "%d files still read back wrong after %d passes, %s among them",
+                      static_cast<int>(block->size()), mTimings.maxAttempts, first.destPath.c_str());
+            pauseCopyService();
+            reportFailure(run, FileCopyStateCopyError, first.fileIndex, first.destPath);
+            if (!holdWhilePaused(run))
+                return;
+            run.readBackRounds = 1;
+        }
+        // Every file of this pass is read again once the re-copies are
+        // written, the good ones too.
+        run.awaitReadBackPass(files);
         run.mCopyedBytes.fetch_add(-block->blockTotalBytes);
         requestCopyFiles(block.release(), true);
     };

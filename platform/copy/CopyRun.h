@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/copy/CopyFileInfo.h"
@@ -51,20 +52,26 @@ struct CopyRun {
 
     // On a drive read back in one pass (CopyFileOps::readBackInOnePass) the
     // workers check each copy's size and leave its content to the pass,
-    // which reads the files kept here once all are written. Files copied
-    // after the pass (its re-copies, the version file) are read back one by
-    // one.
-    void awaitReadBackPass()
+    // which reads the files kept here once all are written. A pass that
+    // finds files to copy again awaits another pass, which reads all files
+    // of the one before (`carried`) once the re-copies are written too: a
+    // write can spoil another file than its own. The version file, copied
+    // after the last pass, is read back on its own.
+    void awaitReadBackPass(std::vector<CopyFileInfo> carried = {})
     {
         std::lock_guard<std::mutex> lock(mReadBackMutex);
         mReadBackPending = true;
+        mReadBackLater = std::move(carried);
+        mReadBackNames.clear();
+        for (const auto& file : mReadBackLater)
+            mReadBackNames.insert(file.destPath);
     }
-    // Leaves the file to the pass; false once the pass has begun (the
-    // caller reads the file back itself).
+    // Leaves the file to the pass (once, however often it is copied);
+    // false once the pass has begun (the caller reads the file back itself).
     bool readBackLater(const CopyFileInfo& file)
     {
         std::lock_guard<std::mutex> lock(mReadBackMutex);
-        if (mReadBackPending)
+        if (mReadBackPending && mReadBackNames.insert(file.destPath).second)
             mReadBackLater.push_back(file);
         return mReadBackPending;
     }
@@ -79,8 +86,11 @@ struct CopyRun {
     {
         std::lock_guard<std::mutex> lock(mReadBackMutex);
         mReadBackPending = false;
+        mReadBackNames.clear();
         return std::move(mReadBackLater);
     }
+
+    int readBackRounds = 0; // passes in a row that found files to copy again (check thread only)
 
     std::atomic<std::int64_t> mCopyTotalBytes{0};
     std::atomic<std::int64_t> mCopyedBytes{-10};
@@ -99,6 +109,7 @@ private:
     std::mutex mReadBackMutex;
     bool mReadBackPending = false;
     std::vector<CopyFileInfo> mReadBackLater;
+    std::unordered_set<std::string> mReadBackNames; // destPath of each in mReadBackLater
     std::atomic<bool> mRefused{false};
     std::string mRefusedName;
     int mRefusedIndex = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -156,7 +157,8 @@ TEST_P(CaseOnDrive, NamesOfOneBlockThatDifferOnlyInCase)
             ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
             fill = 'a';
             for (const auto& name : c.names)
-                EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/" + name), std::string(300 * 1024, fill++));
+                EXPECT_TRUE(testsupport::readFile(mDrive->mountPoint() + "/" + name) == std::string(300 * 1024, fill++))
+                    << name;
             ASSERT_TRUE(mService->waitUntilIdle(60s));
         } else {
             EXPECT_FALSE(queue(c.names));
@@ -211,6 +213,63 @@ TEST_P(CaseOnDrive, ANameThatCollidesWithOneOfAnEarlierBlock)
     EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/MAP/Navi.bin"), std::string(1000, 'f'));
     mService->stopCopyService();
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+}
+
+// A write may spoil another file than its own (two names that are one on the
+// drive do so): every file is read back from the device after the last
+// write of the copy, also the files that read back good before a re-copy.
+TEST_P(CaseOnDrive, EveryFileIsReadBackAfterTheLastWrite)
+{
+    if (!mDrive)
+        return;
+    const std::vector<std::string> names = {"MAP/a.bin", "MAP/b.bin", "ROADS/c.bin"};
+    std::int64_t total = 0;
+    char fill = 'a';
+    for (const auto& name : names)
+        total += source(name, fill++, 200 * 1024);
+    const std::string drive = mDrive->mountPoint();
+    CopyFileOps ops = CopyFileOps::real();
+    if (!ops.readBackInOnePass(drive))
+        GTEST_SKIP() << "the device below this driver cannot be read back";
+    std::mutex mutex;
+    std::map<std::string, int> reads, writes;
+    // The first read of a.bin finds it bad, so it is copied again; that
+    // second write of a.bin spoils b.bin, which had read back good.
+    ops.deviceCrcAfterDrop = [&, read = ops.deviceCrcAfterDrop](const std::string& path, std::uint32_t& crc,
+                                                               const CopyFileOps::Progress& progress) {
+        int n = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            n = ++reads[fs::relative(path, drive).string()];
+        }
+        const bool ok = read(path, crc, progress);
+        if (path == drive + "/MAP/a.bin" && n == 1)
+            crc ^= 1;
+        return ok;
+    };
+    ops.copy = [&, copy = ops.copy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
+                                    CopyFileOps::Flush f, int& error) {
+        int n = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            n = ++writes[fs::relative(d, drive).string()];
+        }
+        const bool ok = copy(s, d, p, f, error);
+        if (d == drive + "/MAP/a.bin" && n == 2)
+            testsupport::writeFile(drive + "/MAP/b.bin", std::string(200 * 1024, 'X'));
+        return ok;
+    };
+    mService = std::make_unique<CopyService>(&mRecorder, copytest::drivePackageHost(), ops, mTimings);
+    mService->initCopyService(mSource, drive, total, false);
+    ASSERT_TRUE(queue(names));
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+    fill = 'a';
+    for (const auto& name : names)
+        EXPECT_TRUE(testsupport::readFile(drive + "/" + name) == std::string(200 * 1024, fill++)) << name;
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(writes["MAP/a.bin"], 2);
+    EXPECT_EQ(writes["MAP/b.bin"], 2) << "b.bin read back after a.bin was written again";
+    EXPECT_GE(reads["ROADS/c.bin"], 2) << "every file is read again after the re-copies";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, CaseOnDrive,

@@ -621,8 +621,8 @@ TEST_F(CopyServiceTest, AFlushThatLastsWhileTheDeviceWritesIsNoDriveError)
 // A drive whose read-backs need its device's cache dropped is read back in
 // one pass once every file is written: the copies before it leave their
 // flush to the pass, the cache is dropped once, no file is read back before,
-// a copy the device holds wrongly is copied again (flushed and then read
-// back on its own), and the copy still finishes. Where the one
+// a copy the device holds wrongly is copied again, its flush left to a
+// second pass that reads every file again, and the copy still finishes. Where the one
 // drop fails each file is read back with a drop of its own.
 TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCache)
 {
@@ -636,7 +636,7 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
             mFiles.erase(kDrive + "/" + n);
         std::mutex mutex;
         std::vector<std::string> readBacks; // "drop", or the file read after the drop, or "own:<file>"
-        std::size_t copiesAtDrop = 0;
+        std::size_t copiesAtDrop = 0; // at the first pass
         const std::size_t copiesBefore = mFiles.copies().size();
         const int copiesOfC = mFiles.copiesOf(kDrive + "/c.bin");
         const int copiesOfA = mFiles.copiesOf(kDrive + "/a.bin");
@@ -646,8 +646,9 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
         ops.dropDeviceCache = [&](const std::string& folder) {
             std::lock_guard<std::mutex> lock(mutex);
             EXPECT_EQ(folder, kDrive);
+            if (std::count(readBacks.begin(), readBacks.end(), "drop") == 0)
+                copiesAtDrop = mFiles.copies().size();
             readBacks.push_back("drop");
-            copiesAtDrop = mFiles.copies().size();
             return dropWorks;
         };
         const auto readBack = [&, crc](const std::string& prefix) {
@@ -683,21 +684,69 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
         std::lock_guard<std::mutex> lock(mutex);
         ASSERT_FALSE(readBacks.empty());
         EXPECT_EQ(readBacks.front(), "drop") << "a file was read back before all were written";
-        EXPECT_EQ(std::count(readBacks.begin(), readBacks.end(), "drop"), 1);
+        // One pass, and one more after the re-copy of c.bin.
+        EXPECT_EQ(std::count(readBacks.begin(), readBacks.end(), "drop"), 2);
         EXPECT_EQ(copiesAtDrop - copiesBefore, names.size());
         const std::string passRead = dropWorks ? "" : "own:";
         for (const auto& n : names)
             EXPECT_NE(std::find(readBacks.begin(), readBacks.begin() + 1 + names.size(), passRead + kDrive + "/" + n),
                       readBacks.begin() + 1 + names.size())
                 << n;
-        // After the pass: the re-copy of c.bin and the version file, each read back on its own.
+        // After the first pass the re-copy of c.bin; then the second pass reads
+        // every file again, after the last write (the version file is read
+        // back on its own).
         EXPECT_EQ(mFiles.copiesOf(kDrive + "/c.bin") - copiesOfC, 2);
         EXPECT_EQ(mFiles.copiesOf(kDrive + "/a.bin") - copiesOfA, 1);
-        EXPECT_NE(std::find(readBacks.begin() + 1 + names.size(), readBacks.end(), "own:" + kDrive + "/c.bin"),
-                  readBacks.end());
+        const auto second = std::find(readBacks.begin() + 1, readBacks.end(), "drop");
+        ASSERT_NE(second, readBacks.end());
+        for (const auto& n : names)
+            EXPECT_NE(std::find(second, readBacks.end(), passRead + kDrive + "/" + n), readBacks.end()) << n;
         EXPECT_EQ(mFiles.get(kDrive + "/c.bin"), std::string(2000, 'c'));
         std::sort(flushedLater.begin(), flushedLater.end());
         EXPECT_EQ(flushedLater, (std::vector<std::string>{kDrive + "/a.bin", kDrive + "/b.bin", kDrive + "/c.bin",
-                                                          kDrive + "/d.bin"}));
+                                                          kDrive + "/c.bin", kDrive + "/d.bin"}));
     }
+}
+
+// A file that reads back wrong in every pass is no endless round of passes:
+// after the attempts of a file the copy pauses with the copy error naming
+// it, and a resume gives it as many passes again.
+TEST_F(CopyServiceTest, AFileThatAlwaysReadsBackWrongPausesTheCopyAfterItsPasses)
+{
+    const std::vector<std::string> names = {"a.bin", "c.bin"};
+    for (const auto& n : names)
+        mFiles.put(kSource + "/" + n, std::string(2000, n[0]));
+    CopyFileOps ops = mFiles.ops();
+    ops.readBackInOnePass = [](const std::string& folder) { return folder == kDrive; };
+    ops.dropDeviceCache = [](const std::string&) { return true; };
+    std::atomic<int> passesOfC{0};
+    ops.deviceCrcAfterDrop = [&, crc = ops.deviceCrc](const std::string& path, std::uint32_t& out,
+                                                      const CopyFileOps::Progress& p) {
+        if (!crc(path, out, p))
+            return false;
+        if (path == kDrive + "/c.bin") {
+            ++passesOfC;
+            out ^= 1;
+        }
+        return true;
+    };
+    const CopyTimings timings = fastTimings();
+    auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, timings);
+    copy(*service, names, 0);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError));
+    ASSERT_TRUE(service->waitUntilIdle(60s));
+    EXPECT_TRUE(service->isPaused());
+    EXPECT_EQ(passesOfC.load(), timings.maxAttempts + 1);
+    EXPECT_EQ(failureEvents(), std::vector<int>{FileCopyStateCopyError});
+    const auto events = mRecorder.events();
+    const auto error = std::find_if(events.begin(), events.end(),
+                                    [](const CopyEvent& e) { return e.state == FileCopyStateCopyError; });
+    EXPECT_EQ(error->name, "c.bin");
+
+    service->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 2));
+    ASSERT_TRUE(service->waitUntilIdle(60s));
+    EXPECT_EQ(passesOfC.load(), 2 * timings.maxAttempts + 1);
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    service->stopCopyService();
 }
