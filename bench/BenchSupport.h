@@ -81,15 +81,16 @@ inline bool dropPageCache()
 }
 
 // Bytes read from a block device since it appeared (/sys/block/<dev>/stat,
-// the third field counts 512-byte sectors); 0 when unknown.
-inline std::uint64_t deviceReadBytes(const std::string& device)
+// the third field counts 512-byte sectors); false when they cannot be read.
+inline bool deviceReadBytes(const std::string& device, std::uint64_t& bytes)
 {
     const std::string name = device.substr(device.find_last_of('/') + 1);
     std::ifstream stat("/sys/block/" + name + "/stat");
     std::uint64_t readIos = 0, merges = 0, sectors = 0;
     if (!(stat >> readIos >> merges >> sectors))
-        return 0;
-    return sectors * 512;
+        return false;
+    bytes = sectors * 512;
+    return true;
 }
 
 // Drops the cached pages of the block device itself (what a FUSE file

@@ -1,12 +1,19 @@
 // Copy benchmark: a generated package tree copied and verified by the copy
-// service onto a volume on a direct-I/O loop device, against `cp -r` +
-// `sync` + a read-back from the device (each copied file's pages and the
-// device's own cached pages dropped, then `diff -r` against the source) onto
-// a second one, on ext4 and on exFAT through FUSE. Rounds alternate who goes
-// first; the page cache is dropped before each side. Next to the times it
-// prints the bytes each side read from its device (/sys/block/<dev>/stat):
-// a read-back that reaches the device reads at least the bytes copied. It
-// ends with the peak memory of the copy service's rounds.
+// service onto a volume on a direct-I/O loop device, against two references
+// onto a second one, on ext4 and on exFAT through FUSE:
+//  - the plain one: `cp -r` + `sync` of the whole machine + a read-back from
+//    the device (each copied file's pages and the device's own cached pages
+//    dropped, then one `diff -r` against the source);
+//  - the strong one, what a careful user would do: `cp -r` + `sync -f` of the
+//    drive alone + the same drops + the files read back from the device by
+//    parallel readers, each file's CRC against the package's.
+// Rounds rotate who goes first; the page cache is dropped before each side
+// (a round where it cannot be is a failure). Next to the times it prints the
+// bytes each side read from its device (/sys/block/<dev>/stat): a read-back
+// that reaches the device reads at least the bytes copied. It prints the
+// machine's load before and after the rounds and ends with the peak memory
+// of the copy service's rounds. A side that fails, or a reading that cannot
+// be taken, is said and ends the benchmark with a non-zero status.
 // Needs root (losetup, mount).
 //
 //   bench_copy [MiB of package, default 300] [ext4|exfat, default both] [--rounds N, default 5] [--no-crc]
@@ -18,6 +25,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -28,6 +36,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -190,19 +199,85 @@ double copyService(const std::string& source, const std::vector<File>& files, co
     return ok ? seconds : -1;
 }
 
-double reference(const std::string& source, const std::vector<File>& files, const Volume& drive)
+double reference(const std::string& source, const std::vector<File>&, const Volume& drive)
 {
     const auto start = SteadyClock::now();
-    bool ok = run("/usr/bin/cp", {"-r", source + "/.", drive.mountPoint + "/"});
-    ok = ok && run("/usr/bin/sync", {});
+    if (!run("/usr/bin/cp", {"-r", source + "/.", drive.mountPoint + "/"}) || !run("/usr/bin/sync", {})) {
+        std::fprintf(stderr, "reference: cp -r or sync failed\n");
+        return -1;
+    }
     // The read-back must come from the device: the copies' pages and the
     // device's own (what a FUSE file system reads through) are dropped.
+    for (const auto& e : fs::recursive_directory_iterator(drive.mountPoint))
+        if (e.is_regular_file())
+            bench::evictFile(e.path().string());
+    bench::flushBlockDevice(drive.device);
+    if (!run("/usr/bin/diff", {"-r", "-q", source, drive.mountPoint})) {
+        std::fprintf(stderr, "reference: diff -r finds the copy differs\n");
+        return -1;
+    }
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// The readers of the strong reference: as many as help a device answer
+// several reads at once.
+constexpr int kReaders = 8;
+
+// CRC-32 of a file; false when it cannot be read.
+bool crcOfFile(const std::string& path, std::uint32_t& crc)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::vector<char> buffer(1 << 20);
+    uLong value = crc32(0L, Z_NULL, 0);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        value = crc32_z(value, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
+        return false;
+    crc = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+double strongReference(const std::string& source, const std::vector<File>& files, const Volume& drive)
+{
+    const auto start = SteadyClock::now();
+    if (!run("/usr/bin/cp", {"-r", source + "/.", drive.mountPoint + "/"})
+        || !run("/usr/bin/sync", {"-f", drive.mountPoint})) {
+        std::fprintf(stderr, "strong reference: cp -r or sync -f failed\n");
+        return -1;
+    }
     for (const auto& f : files)
         bench::evictFile(drive.mountPoint + "/" + f.relative);
     bench::flushBlockDevice(drive.device);
-    ok = ok && run("/usr/bin/diff", {"-r", "-q", source, drive.mountPoint});
-    const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    return ok ? seconds : -1;
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i)
+        readers.emplace_back([&] {
+            for (std::size_t k = next++; k < files.size(); k = next++) {
+                std::uint32_t crc = 0;
+                if (!crcOfFile(drive.mountPoint + "/" + files[k].relative, crc) || crc != files[k].crc)
+                    ++bad;
+            }
+        });
+    for (auto& r : readers)
+        r.join();
+    if (bad.load() != 0) {
+        std::fprintf(stderr, "strong reference: %d files read back wrong\n", bad.load());
+        return -1;
+    }
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+std::string loadAverages()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 struct Side {
@@ -210,15 +285,27 @@ struct Side {
     std::uint64_t deviceRead = 0;
 };
 
+// Runs one side behind a drop of the page cache; false (said) when the
+// cache cannot be dropped or the device's reads cannot be counted.
 template <typename Work>
-Side measured(const Volume& drive, bool& dropped, Work work)
+bool measured(const Volume& drive, Side& side, Work work)
 {
-    dropped = bench::dropPageCache() && dropped;
-    const std::uint64_t before = bench::deviceReadBytes(drive.device);
-    Side side;
+    if (!bench::dropPageCache()) {
+        std::fprintf(stderr, "the page cache cannot be dropped (root needed)\n");
+        return false;
+    }
+    std::uint64_t before = 0, after = 0;
+    if (!bench::deviceReadBytes(drive.device, before)) {
+        std::fprintf(stderr, "the reads of %s cannot be counted\n", drive.device.c_str());
+        return false;
+    }
     side.seconds = work();
-    side.deviceRead = bench::deviceReadBytes(drive.device) - before;
-    return side;
+    if (!bench::deviceReadBytes(drive.device, after)) {
+        std::fprintf(stderr, "the reads of %s cannot be counted\n", drive.device.c_str());
+        return false;
+    }
+    side.deviceRead = after - before;
+    return side.seconds >= 0;
 }
 
 bool compare(const std::string& work, const std::vector<File>& files, const std::string& type, int rounds,
@@ -234,39 +321,52 @@ bool compare(const std::string& work, const std::vector<File>& files, const std:
     std::uint64_t copied = 0;
     for (const auto& f : files)
         copied += static_cast<std::uint64_t>(f.size);
-    bench::SideBySide result;
-    result.ours = "copy service";
-    result.theirs = "cp -r + sync + device read-back";
-    bool dropped = true;
+    bench::SideBySide plain, strong;
+    plain.ours = strong.ours = "copy service";
+    plain.theirs = "cp -r + sync + diff -r";
+    strong.theirs = "cp -r + sync -f + " + std::to_string(kReaders) + " readers";
     long serviceKiB = 0, growthKiB = 0;
+    const std::string loadBefore = loadAverages();
     for (int round = 0; round < rounds; ++round) {
-        Side c, r;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) {
+        Side c, r, q;
+        // The order turns with each round, so that no side always goes first.
+        for (int step = 0; step < 3; ++step) {
+            const int side = (round + step) % 3;
+            bool ok = true;
+            if (side == 0) {
                 ours.empty();
                 bench::resetPeak();
                 const long before = bench::residentKiB();
-                c = measured(ours, dropped, [&] { return copyService(work + "/pkg", files, ours, withCrc); });
+                ok = measured(ours, c, [&] { return copyService(work + "/pkg", files, ours, withCrc); });
                 serviceKiB = std::max(serviceKiB, bench::peakKiB());
                 growthKiB = std::max(growthKiB, bench::peakKiB() - before);
+            } else if (side == 1) {
+                theirs.empty();
+                ok = measured(theirs, r, [&] { return reference(work + "/pkg", files, theirs); });
             } else {
                 theirs.empty();
-                r = measured(theirs, dropped, [&] { return reference(work + "/pkg", files, theirs); });
+                ok = measured(theirs, q, [&] { return strongReference(work + "/pkg", files, theirs); });
+            }
+            if (!ok) {
+                std::fprintf(stderr, "round %d failed: %s\n", round + 1,
+                             side == 0 ? "copy service" : side == 1 ? "reference" : "strong reference");
+                return false;
             }
         }
-        std::printf("   round %d: copy service %.2f s (%.1f MiB read from %s), reference %.2f s (%.1f MiB read from "
-                    "%s), %.1f MiB copied\n",
-                    round + 1, c.seconds, bench::mib(c.deviceRead), ours.device.c_str(), r.seconds,
-                    bench::mib(r.deviceRead), theirs.device.c_str(), bench::mib(copied));
-        if (c.seconds < 0 || r.seconds < 0)
-            return false;
-        result.add(c.seconds, r.seconds);
+        std::printf("   round %d: copy service %.2f s (%.1f MiB read from the device), reference %.2f s (%.1f MiB), "
+                    "strong reference %.2f s (%.1f MiB), %.1f MiB copied\n",
+                    round + 1, c.seconds, bench::mib(c.deviceRead), r.seconds, bench::mib(r.deviceRead), q.seconds,
+                    bench::mib(q.deviceRead), bench::mib(copied));
+        std::fflush(stdout);
+        plain.add(c.seconds, r.seconds);
+        strong.add(c.seconds, q.seconds);
     }
     const std::string title = std::to_string(files.size()) + " files, " + std::to_string(mib) + " MiB onto " +
                               (type == "exfat" ? std::string("exFAT (FUSE)") : type) + ", " +
-                              (withCrc ? "journal CRCs" : "source compared") +
-                              (dropped ? ", page cache dropped before each side" : ", page cache NOT dropped");
-    result.print(title.c_str());
+                              (withCrc ? "journal CRCs" : "source compared") + ", page cache dropped before each side";
+    plain.print((title + ", against the plain reference").c_str());
+    strong.print((title + ", against the strong reference").c_str());
+    std::printf("   load average before the rounds %s, after them %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::printf("   peak memory (VmHWM) of the copy service's rounds: %.1f MiB, at most %.1f MiB above the resident "
                 "size before its round\n",
                 serviceKiB / 1024.0, growthKiB / 1024.0);
