@@ -64,7 +64,7 @@ HPlatformInterface::HPlatformInterface(const Services& services)
     , mSystemService(services.system ? services.system(this) : nullptr)
     , mErrorLogRepository(services.errorLog ? services.errorLog() : nullptr)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::HPlatformInterface", "Constructor");
+    LOG_PRINT(LOG_INFO, "Constructor");
 }
 
 HPlatformInterface::~HPlatformInterface()
@@ -82,7 +82,7 @@ HPlatformInterface::~HPlatformInterface()
 
 void HPlatformInterface::release()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::release", "...");
+    LOG_PRINT(LOG_INFO, "releasing the services");
     // Each reset waits for the calls inside the service, then destroys it,
     // which stops and joins its threads.
     mAuthenticationService.reset();
@@ -92,10 +92,9 @@ void HPlatformInterface::release()
 
 bool HPlatformInterface::shutdown(std::chrono::milliseconds errorLogLimit)
 {
-    const char* tag = "HPlatformInterface::shutdown";
     if (mShutDown.exchange(true))
         return true;
-    logPrint(LOG_INFO, tag, "...");
+    LOG_PRINT(LOG_INFO, "shutting down the services");
     release();
     // The copy threads ask the other services for their parts and may
     // report to the managers: they end, joined, while everything exists.
@@ -120,11 +119,11 @@ bool HPlatformInterface::shutdown(std::chrono::milliseconds errorLogLimit)
     });
     if (done.wait_for(errorLogLimit) == std::future_status::ready) {
         helper.join();
-        logPrint(LOG_INFO, tag, "done");
+        LOG_PRINT(LOG_INFO, "done");
         return true;
     }
     helper.detach();
-    logPrint(LOG_WARN, tag, "error log still busy after %lld ms, left to the end of the process",
+    LOG_PRINT(LOG_WARN, "error log still busy after %lld ms, left to the end of the process",
              static_cast<long long>(errorLogLimit.count()));
     return false;
 }
@@ -146,7 +145,7 @@ void HPlatformInterface::setEventListener(IHPlatformListener* listener)
 
 void HPlatformInterface::subscribeEvent(int mask, IHPlatformListener* listener)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::subscribeEvent", "mask[0x%02X]", static_cast<unsigned>(mask));
+    LOG_PRINT(LOG_INFO, "mask[0x%02X]", static_cast<unsigned>(mask));
     if (!listener)
         return;
     std::lock_guard<std::mutex> lock(mSubscriberMutex);
@@ -170,28 +169,27 @@ std::shared_ptr<const HPlatformInterface::SubscriberTable> HPlatformInterface::s
 
 void HPlatformInterface::onFinish(std::shared_ptr<IResponse> response)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::onFinish", "...");
+    LOG_PRINT(LOG_INFO, "a request finished: its response goes to the subscribers");
     // The GUID the server issued is kept before anyone acts on the answer.
     if (response && response->returnCode == 200 && response->type == requesttype::kGuid) {
         if (const auto answer = std::dynamic_pointer_cast<GuidResponse>(response))
             storeGuid(answer->region, answer->guid);
         else
-            logPrint(LOG_ERROR, "HPlatformInterface::onFinish", "GUID answer of an unexpected kind, not stored");
+            LOG_PRINT(LOG_ERROR, "GUID answer of an unexpected kind, not stored");
     }
     deliver(PLATFORM_FILTER_REQUEST, [&](IHPlatformListener* listener) { listener->onFinish(response); });
 }
 
 void HPlatformInterface::onError(ErrorResponse& error)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::onError", "...");
+    LOG_PRINT(LOG_INFO, "a request failed: its error goes to the subscribers");
     deliver(PLATFORM_FILTER_REQUEST, [&](IHPlatformListener* listener) { listener->onError(error); });
 }
 
 void HPlatformInterface::onDownloadState(
     int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed, int progress, int remainTime)
 {
-    logPrint(LOG_DEBUG, "HPlatformInterface::onDownloadState",
-        "State[%d] bytesReceived[%llu], bytesTotal[%llu], speed[%02f] progress[%d] remain[%d]", state,
+    LOG_PRINT(LOG_DEBUG, "State[%d] bytesReceived[%llu], bytesTotal[%llu], speed[%02f] progress[%d] remain[%d]", state,
         static_cast<unsigned long long>(bytesReceived), static_cast<unsigned long long>(bytesTotal),
         static_cast<double>(speed), progress, remainTime);
     deliver(PLATFORM_FILTER_DOWNLOAD, [&](IHPlatformListener* listener) {
@@ -209,7 +207,7 @@ void HPlatformInterface::onFileCopyState(int& state, int& index, std::uint64_t& 
 {
     // Progress and copying reports arrive many times a second: not logged.
     if (state != FileCopyStateProgress && state != FileCopyStateCopying)
-        logPrint(LOG_DEBUG, "HPlatformInterface::onFileCopyState", "state info : %d", state);
+        LOG_PRINT(LOG_DEBUG, "state info : %d", state);
     deliver(PLATFORM_FILTER_COPY, [&](IHPlatformListener* listener) {
         listener->onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
     });
@@ -218,7 +216,7 @@ void HPlatformInterface::onFileCopyState(int& state, int& index, std::uint64_t& 
 void HPlatformInterface::onFileArchiveState(
     int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::onFileArchiveState", "State[%d]", state);
+    LOG_PRINT(LOG_INFO, "State[%d]", state);
     deliver(PLATFORM_FILTER_ARCHIVE,
         [&](IHPlatformListener* listener) { listener->onFileArchiveState(state, index, unzippedBytes, totalBytes); });
 }
@@ -230,13 +228,13 @@ void HPlatformInterface::onFileArchiveError(DownloadErrorInfo& error)
 
 void HPlatformInterface::onFormatState(int& state)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::onFormatState", "State[%d]", state);
+    LOG_PRINT(LOG_INFO, "State[%d]", state);
     deliver(PLATFORM_FILTER_SYSTEM, [&](IHPlatformListener* listener) { listener->onFormatState(state); });
 }
 
 void HPlatformInterface::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::onDetectDriverInfo", "State[%d]", eventType);
+    LOG_PRINT(LOG_INFO, "State[%d]", eventType);
     deliver(
         PLATFORM_FILTER_SYSTEM, [&](IHPlatformListener* listener) { listener->onDetectDriverInfo(drives, eventType); });
 }
@@ -244,12 +242,12 @@ void HPlatformInterface::onDetectDriverInfo(StorageDeviceList& drives, int& even
 void HPlatformInterface::onVehicleImageDownload(std::string& text)
 {
     (void)text;
-    logPrint(LOG_INFO, "HPlatformInterface::onVehicleImageDownload", "...");
+    LOG_PRINT(LOG_INFO, "a vehicle image was downloaded");
 }
 
 void HPlatformInterface::onServerVersionCarInfo(std::string& first, std::string& second)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::onServerVersionCarInfo", "...");
+    LOG_PRINT(LOG_INFO, "the server answered the version of the car information");
     deliver(
         PLATFORM_FILTER_SYSTEM, [&](IHPlatformListener* listener) { listener->onServerVersionCarInfo(first, second); });
 }
@@ -257,7 +255,7 @@ void HPlatformInterface::onServerVersionCarInfo(std::string& first, std::string&
 void HPlatformInterface::onUpdateLimited(std::string& text)
 {
     (void)text;
-    logPrint(LOG_INFO, "HPlatformInterface::onUpdateLimited", "...");
+    LOG_PRINT(LOG_INFO, "the server limits the update");
 }
 
 // --- the GUID the server issued ---------------------------------------------------
@@ -267,11 +265,11 @@ bool HPlatformInterface::storeGuid(const std::string& region, const std::string&
     // The region becomes a key of the settings file: only a region this
     // program knows is taken.
     if (region.empty() || Region(region).toInt() < 0) {
-        logPrint(LOG_ERROR, "HPlatformInterface::storeGuid", "unknown region in GUID answer, not stored");
+        LOG_PRINT(LOG_ERROR, "unknown region in GUID answer, not stored");
         return false;
     }
     if (!isGuidText(guid)) {
-        logPrint(LOG_ERROR, "HPlatformInterface::storeGuid", "malformed GUID for region %s, not stored",
+        LOG_PRINT(LOG_ERROR, "malformed GUID for region %s, not stored",
                  region.c_str());
         return false;
     }
@@ -281,7 +279,7 @@ bool HPlatformInterface::storeGuid(const std::string& region, const std::string&
 bool HPlatformInterface::writeGuid(const std::string& region, const std::string& guid)
 {
     if (!mSystemService) {
-        logPrint(LOG_ERROR, "HPlatformInterface::writeGuid", "no settings service, GUID of %s not stored",
+        LOG_PRINT(LOG_ERROR, "no settings service, GUID of %s not stored",
                  region.c_str());
         return false;
     }

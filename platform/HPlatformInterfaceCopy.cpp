@@ -12,7 +12,7 @@
 void HPlatformInterface::requestUnZipArChivedFile(
     const std::string& source, const std::string& dest, INFFileData inf, int index)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArChivedFile", "...");
+    LOG_PRINT(LOG_INFO, "an archive is handed to the unpacking");
     requestUnZipArChivedFile(source, dest, std::make_shared<const INFFileData>(std::move(inf)), index);
 }
 
@@ -27,7 +27,7 @@ void HPlatformInterface::requestUnZipArChivedFile(const std::string& source, con
 
 void HPlatformInterface::requestUnZipArchivedFinish()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestUnZipArchivedFinish", "...");
+    LOG_PRINT(LOG_INFO, "every archive is handed to the unpacking");
     forward(mArchiveService, &ArchiveService::unZipArChivedFinish);
 }
 
@@ -53,7 +53,7 @@ bool HPlatformInterface::makeDblDecomCopyFileInfo(const std::string& archivePath
 void HPlatformInterface::initCopyService(
     const std::string& sourceDir, const std::string& destDir, std::int64_t totalBytes, bool oneBinary)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::initCopyService", "%s -> %s, %lld", sourceDir.c_str(), destDir.c_str(),
+    LOG_PRINT(LOG_INFO, "a copy of %s onto %s begins, %lld bytes", sourceDir.c_str(), destDir.c_str(),
         static_cast<long long>(totalBytes));
     forward(mCopyService, &CopyService::initCopyService, sourceDir, destDir, totalBytes, oneBinary);
 }
@@ -84,7 +84,7 @@ bool HPlatformInterface::requestFileCopy(CopyBlockInfo* block)
 
 void HPlatformInterface::requestPauseFileCopy()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestPauseFileCopy", "...");
+    LOG_PRINT(LOG_INFO, "the copy onto the drive is asked to pause");
     forward(mCopyService, &CopyService::pauseCopyService);
 }
 
@@ -95,13 +95,13 @@ void HPlatformInterface::requestResumeFileCopy()
 
 void HPlatformInterface::requestAbortFileCopy()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestAbortFileCopy", "...");
+    LOG_PRINT(LOG_INFO, "the copy onto the drive is asked to stop");
     forward(mCopyService, &CopyService::stopCopyService);
 }
 
 void HPlatformInterface::closeCopyService()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::closeCopyService", "...");
+    LOG_PRINT(LOG_INFO, "the copy service is closed");
     forward(mCopyService, &CopyService::closeCopyService);
 }
 
@@ -109,20 +109,20 @@ bool HPlatformInterface::statusCopyService()
 {
     if (!mCopyService)
         return false;
-    logPrint(LOG_INFO, "HPlatformInterface::statusCopyService", "status: %s",
+    LOG_PRINT(LOG_INFO, "status: %s",
         mCopyService->statusCopyService() ? "true" : "false");
     return mCopyService->statusCopyService();
 }
 
 void HPlatformInterface::addCopyTotalBytes(std::int64_t bytes)
 {
-    logPrint(LOG_DEBUG, "HPlatformInterface::addCopyTotalBytes", "%lld", static_cast<long long>(bytes));
+    LOG_PRINT(LOG_DEBUG, "the copy totals grow by %lld bytes", static_cast<long long>(bytes));
     forward(mDownloadService, &DownloadService::addCopyTotalBytes, bytes);
     forward(mCopyService, &CopyService::addCopyTotalBytes, bytes);
 }
 
 void HPlatformInterface::addCopyServiceTotalBytes(std::int64_t bytes)
 {
-    logPrint(LOG_DEBUG, "HPlatformInterface::addCopyServiceTotalBytes", "%lld", static_cast<long long>(bytes));
+    LOG_PRINT(LOG_DEBUG, "the copy service's total grows by %lld bytes", static_cast<long long>(bytes));
     forward(mCopyService, &CopyService::addCopyTotalBytes, bytes);
 }

@@ -26,7 +26,7 @@ DownloadHost HPlatformInterface::downloadHostOf(HPlatformInterface* facade)
         if (hooks->showScene)
             hooks->showScene(sceneId);
         else
-            logPrint(LOG_WARN, "HPlatformInterface::showScene", "no scene side for scene %d", sceneId);
+            LOG_PRINT(LOG_WARN, "no scene side for scene %d", sceneId);
     };
     host.removableDriveValid = [facade](const std::string& drive) {
         StorageDeviceInfo info;
@@ -70,19 +70,19 @@ std::shared_ptr<const HPlatformInterface::DownloadSceneHooks> HPlatformInterface
 
 void HPlatformInterface::startDownloadThreadFunction(int& selectedDiskType)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::startDownloadThreadFunction", "%d", selectedDiskType);
+    LOG_PRINT(LOG_INFO, "the download threads start, disk type %d", selectedDiskType);
     forward(mDownloadService, &DownloadService::startDownloadThreadFunction, selectedDiskType);
 }
 
 void HPlatformInterface::stopDownloadThreadFunction()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::stopDownloadThreadFunction", "...");
+    LOG_PRINT(LOG_INFO, "the download threads are asked to stop");
     forward(mDownloadService, &DownloadService::stopDownloadThreadFunction);
 }
 
 void HPlatformInterface::setDownloadSavePath(std::string path)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setDownloadSavePath", "%s", path.c_str());
+    LOG_PRINT(LOG_INFO, "downloads are saved below %s", path.c_str());
     forward(mDownloadService, &DownloadService::setDownloadSavePath, std::move(path));
 }
 
@@ -93,13 +93,13 @@ std::string HPlatformInterface::getDownloadSavePath()
 
 void HPlatformInterface::setDownloadOneBinary(bool oneBinary)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setDownloadOneBinary", "isOneBinary: %s", oneBinary ? "treu" : "false");
+    LOG_PRINT(LOG_INFO, "isOneBinary: %s", oneBinary ? "treu" : "false");
     forward(mDownloadService, &DownloadService::setDownloadOneBinary, oneBinary);
 }
 
 bool HPlatformInterface::requestINFFileDownload(VehicleInfo vehicle)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestINFFileDownload", "...");
+    LOG_PRINT(LOG_INFO, "the INF files of the vehicle are asked for");
     return forward(mDownloadService, false, &DownloadService::requestINFFileDownload, vehicle);
 }
 
@@ -116,13 +116,13 @@ bool HPlatformInterface::reqeustDealerINFFileParser(std::string path, INFFileDat
 
 void HPlatformInterface::removeOldDownladedData(INFFileData& inf, const std::string& folder)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::removeOldDownladedData", "...");
+    LOG_PRINT(LOG_INFO, "old downloaded data of the package is removed");
     forward(mDownloadService, &DownloadService::removeOldDownladedData, inf, folder);
 }
 
 bool HPlatformInterface::checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::checkDownloadArchiveLast", "...");
+    LOG_PRINT(LOG_INFO, "the journal is checked for the last archive");
     return forward(mDownloadService, false, &DownloadService::checkDownloadArchiveLast, inf, verFilePath);
 }
 
@@ -133,7 +133,7 @@ bool HPlatformInterface::isArchiveFinished()
 
 bool HPlatformInterface::getINFFileDataList(int index, INFFileData& out)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getINFFileDataList", "%d", index);
+    LOG_PRINT(LOG_INFO, "INF description %d is asked for", index);
     return forward(
         mDownloadService, false, [&](DownloadService& service) { return service.getINFFileDataList(index, out); });
 }
@@ -170,7 +170,7 @@ void HPlatformInterface::setArchiveTotalBytes(std::int64_t bytes)
 
 void HPlatformInterface::setArchiveBytes(std::int64_t delta)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setArchiveBytes", "%lld", static_cast<long long>(delta));
+    LOG_PRINT(LOG_INFO, "%lld bytes more are unpacked", static_cast<long long>(delta));
     forward(mDownloadService, &DownloadService::setArchiveBytes, delta);
 }
 

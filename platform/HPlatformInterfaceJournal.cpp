@@ -25,31 +25,31 @@ auto withJournal(HPlatformInterface& facade, Fn&& fn)
 void HPlatformInterface::addVerFileDblDecomVector(
     const std::string& dir, const std::vector<INFFileData::DblDecomJournalFile>& files)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::addVerFileDblDecomVector", "...");
+    LOG_PRINT(LOG_INFO, "the inner files of an archive are added to the journal");
     withJournal(*this, [&](const INFFileData& inf) { inf.addVerFileDblDecomVector(dir, files); });
 }
 
 int HPlatformInterface::checkVerFileVectorFlagStatus(const std::string& path)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::checkVerFileVectorFlagStatus", "...");
+    LOG_PRINT(LOG_INFO, "the journal entries are checked for their flags");
     return withJournal(*this, [&](const INFFileData& inf) { return inf.checkVerFileVectorFlagStatus(path); });
 }
 
 char HPlatformInterface::getVerFileHeaderFlag(const std::string& dir)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getVerFileHeaderFlag", "...");
+    LOG_PRINT(LOG_INFO, "the header flag of the journal is read");
     return withJournal(*this, [&](const INFFileData& inf) { return inf.getVerFileHeaderFlag(dir); });
 }
 
 void HPlatformInterface::setVerFileHeaderFlag(const std::string& dir, char flag)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setVerFileHeaderFlag", "...");
+    LOG_PRINT(LOG_INFO, "the header flag of the journal is written");
     withJournal(*this, [&](const INFFileData& inf) { inf.setVerFileHeaderFlag(dir, flag); });
 }
 
 void HPlatformInterface::setVerFileVectorFlag(
     const std::string& dir, const std::string& destination, const std::string& file, char flag)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setVerFileVectorFlag", "...");
+    LOG_PRINT(LOG_INFO, "the flag of a journal entry is written");
     withJournal(*this, [&](const INFFileData& inf) { inf.setVerFileVectorFlag(dir, destination, file, flag); });
 }

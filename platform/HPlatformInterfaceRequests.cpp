@@ -22,25 +22,25 @@ bool HPlatformInterface::parseInfoXml(const std::string& path)
 
 int HPlatformInterface::requestGuid()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestGuid", "...");
+    LOG_PRINT(LOG_INFO, "a new GUID is asked for");
     return forward(mAuthenticationService, -1, &AuthenticationService::requestGuid);
 }
 
 int HPlatformInterface::requestLogin(const LoginContext& context)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestLogin", "...");
+    LOG_PRINT(LOG_INFO, "the login is asked for");
     return forward(mAuthenticationService, -1, &AuthenticationService::requestLogin, context);
 }
 
 int HPlatformInterface::requestVehicleList(int brand)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestVehicleList", "...");
+    LOG_PRINT(LOG_INFO, "the vehicle list is asked for");
     return forward(mAuthenticationService, -1, &AuthenticationService::requestVehicleList, brand);
 }
 
 int HPlatformInterface::requestDownloadCheck(const DownloadCheckInfo& info)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestDownloadCheck", "...");
+    LOG_PRINT(LOG_INFO, "the download check is asked for");
     return forward(mAuthenticationService, -1, &AuthenticationService::requestDownloadCheck, info);
 }
 
@@ -77,13 +77,13 @@ void HPlatformInterface::getLoginVehicleInfoList(std::vector<VehicleInfo>& list)
 bool HPlatformInterface::requestNetworkState()
 {
     const bool connected = InternetService::getInstance().requestInternetConnectedStateCheck();
-    logPrint(LOG_INFO, "HPlatformInterface::requestNetworkState", " Result : [%d]", connected ? 1 : 0);
+    LOG_PRINT(LOG_INFO, " Result : [%d]", connected ? 1 : 0);
     return connected;
 }
 
 void HPlatformInterface::requestUpdateLimited(const std::string& text)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestUpdateLimited", "%s", text.c_str());
+    LOG_PRINT(LOG_INFO, "the update is limited: %s", text.c_str());
 }
 
 // --- self-update and error log ----------------------------------------------------

@@ -47,7 +47,7 @@ CopyService::Host copyHostOf(HPlatformInterface* facade)
         // The descriptions are those of the package the download works on.
         const std::vector<PackageSnapshot::Description> descriptions = runDescriptions(*facade);
         if (descriptions.empty() || descriptions.front()->getVehicleName().empty()) {
-            logPrint(LOG_ERROR, "CopyService::checkCopyProcess", "infFileDataList size is zero(%s -> %d)",
+            LOG_PRINT(LOG_ERROR, "infFileDataList size is zero(%s -> %d)",
                      dest.c_str(), 3);
             return Verify::CheckFailed;
         }
@@ -103,7 +103,7 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
         for (std::string name; names >> name;) {
             if (name.rfind("loop", 0) == 0) {
                 options.scan.sysfs.removableLoops.push_back(name);
-                logPrint(LOG_INFO, "HPlatformInterface::Services::real", "%s counts as a removable drive",
+                LOG_PRINT(LOG_INFO, "%s counts as a removable drive",
                          name.c_str());
             }
         }

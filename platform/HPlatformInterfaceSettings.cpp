@@ -9,44 +9,44 @@
 
 void HPlatformInterface::getQebINI(int regionId, int keyId, std::string& value, int sectionId)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getQebINI", "...");
+    LOG_PRINT(LOG_INFO, "a setting of a region is read");
     forward(mSystemService, [&](SystemService& service) { service.getQebINI(regionId, keyId, value, sectionId); });
 }
 
 void HPlatformInterface::getQebINI(int keyId, std::string& value, int sectionId)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getQebINI", "...");
+    LOG_PRINT(LOG_INFO, "a setting is read");
     forward(mSystemService, [&](SystemService& service) { service.getQebINI(keyId, value, sectionId); });
 }
 
 void HPlatformInterface::getQebINIRegion(int keyId, std::string& value, int sectionId)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getQebINIRegion", "...");
+    LOG_PRINT(LOG_INFO, "a setting of the current region is read");
     forward(mSystemService, &SystemService::getQebINIRegion, keyId, value, sectionId);
 }
 
 void HPlatformInterface::setQebINI(int regionId, int keyId, const std::string& value, int sectionId)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setQebINI", "...");
+    LOG_PRINT(LOG_INFO, "a setting of a region is written");
     forward(
         mSystemService, [&](SystemService& service) { service.setQebINI(regionId, keyId, value, sectionId, true); });
 }
 
 void HPlatformInterface::setQebINI(int keyId, const std::string& value, int sectionId)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setQebINI", "...");
+    LOG_PRINT(LOG_INFO, "a setting is written");
     forward(mSystemService, [&](SystemService& service) { service.setQebINI(keyId, value, sectionId); });
 }
 
 void HPlatformInterface::setQebINIRegion(int keyId, const std::string& value, int sectionId)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setQebINIRegion", "...");
+    LOG_PRINT(LOG_INFO, "a setting of the current region is written");
     forward(mSystemService, &SystemService::setQebINIRegion, keyId, value, sectionId);
 }
 
 void HPlatformInterface::initSystem()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::initSystem", "...");
+    LOG_PRINT(LOG_INFO, "the system settings are set up");
     forward(mSystemService, &SystemService::initialize);
 }
 
@@ -63,7 +63,7 @@ void HPlatformInterface::getVehicleImagePath(std::string& path)
 bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,
                                                                   const std::string& drivePath)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getRemovableStorageNavigationVersionInfo", "...");
+    LOG_PRINT(LOG_INFO, "the navigation version on the drive is read");
     return forward(mSystemService, false,
         [&](SystemService& service) { return service.getRemovableStorageNavigationVersionInfo(info, drivePath); });
 }
@@ -71,7 +71,7 @@ bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileRe
 bool HPlatformInterface::getRemovableStorageNavigationVersionInfo(IVersionFileReader& info,
                                                                   const StorageDeviceList& drives)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getRemovableStorageNavigationVersionInfo", "...");
+    LOG_PRINT(LOG_INFO, "the navigation version on the drive is read");
     return forward(mSystemService, false,
         [&](SystemService& service) { return service.getRemovableStorageNavigationVersionInfo(info, drives); });
 }

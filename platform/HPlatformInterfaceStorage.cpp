@@ -8,13 +8,13 @@
 
 void HPlatformInterface::getRemovableDriveInfo(StorageDeviceList& drives)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getRemovableDriveInfo", "...");
+    LOG_PRINT(LOG_INFO, "the removable drives are listed");
     forward(mStorageService, [&](StorageService& service) { service.getRemovableDriveInfo(drives); });
 }
 
 bool HPlatformInterface::getRemovableDriveInfo(std::string drive, StorageDeviceInfo* info)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getRemovableDriveInfo", "%s", drive.c_str());
+    LOG_PRINT(LOG_INFO, "the removable drive %s is asked for", drive.c_str());
     return forward(mStorageService, false,
         [&](StorageService& service) { return service.getRemovableDriveInfo(std::move(drive), info); });
 }
@@ -26,13 +26,13 @@ void HPlatformInterface::getFreeSpace(const std::string& path, double* total, do
 
 bool HPlatformInterface::requestDoFormat(StorageDeviceList& drives, StorageDeviceInfo* info)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::requestDoFormat", "...");
+    LOG_PRINT(LOG_INFO, "the format of a removable drive is asked for");
     return forward(mStorageService, false, &StorageService::doFormat, drives, info);
 }
 
 int HPlatformInterface::getFormatClusterSize()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getFormatClusterSize", "...");
+    LOG_PRINT(LOG_INFO, "the cluster size of the last format is read");
     return forward(mStorageService, 0, &StorageService::getFormatClusterSize);
 }
 
@@ -48,18 +48,18 @@ bool HPlatformInterface::checkReadOnly(const std::string& drive)
 
 bool HPlatformInterface::getWriteAccessAndEnoughDriverSpace(const std::string& drive, double requiredGB)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getWriteAccessAndEnoughDriverSpace", "...");
+    LOG_PRINT(LOG_INFO, "the drive is checked for write access and space");
     return forward(mStorageService, false, &StorageService::getWriteAccessAndEnoughDriverSpace, drive, requiredGB);
 }
 
 void HPlatformInterface::setDiskInfo(const std::string& folder)
 {
-    logPrint(LOG_INFO, "HPlatformInterface::setDiskInfo", "...");
+    LOG_PRINT(LOG_INFO, "the disk type of the download folder is checked");
     forward(mStorageService, &StorageService::checkSsd, folder);
 }
 
 int HPlatformInterface::getSelectedDiskType()
 {
-    logPrint(LOG_INFO, "HPlatformInterface::getSelectedDiskType", "...");
+    LOG_PRINT(LOG_INFO, "the disk type of the download folder is read");
     return forward(mStorageService, 0, &StorageService::isSsd);
 }

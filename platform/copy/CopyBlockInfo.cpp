@@ -6,7 +6,7 @@ bool CopyFileInfo::setCopyFileInfo(const std::string& source, const std::string&
                                    std::int64_t crc, int index)
 {
     if (total < 0) {
-        logPrint(LOG_ERROR, "CopyFileInfo::setCopyFileInfo", "invalid, fileTotalBytes: %lld",
+        LOG_PRINT(LOG_ERROR, "invalid, fileTotalBytes: %lld",
                  static_cast<long long>(total));
         *this = CopyFileInfo();
         return false;
@@ -34,7 +34,7 @@ std::unique_ptr<CopyFileInfo> CopyBlockInfo::pop()
         mCopyFileInfoQueue.pop_front();
         if (file)
             return file;
-        logPrint(LOG_ERROR, "CopyBlockInfo::pop", "poped CopyFileInfo is nullptr");
+        LOG_PRINT(LOG_ERROR, "poped CopyFileInfo is nullptr");
     }
     return nullptr;
 }
@@ -44,7 +44,7 @@ void CopyBlockInfo::clearCopyBlockInfo()
     blockTotalBytes = 0;
     while (!mCopyFileInfoQueue.empty()) {
         if (!mCopyFileInfoQueue.front())
-            logPrint(LOG_ERROR, "CopyBlockInfo::clearCopyBlockInfo", "poped CopyFileInfo is nullptr");
+            LOG_PRINT(LOG_ERROR, "poped CopyFileInfo is nullptr");
         mCopyFileInfoQueue.pop_front();
     }
 }

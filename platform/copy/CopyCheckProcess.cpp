@@ -42,9 +42,8 @@ double percentOf(std::int64_t copied, std::int64_t total)
 
 void CopyService::checkCopyProcess()
 {
-    const char* tag = "CopyService::checkCopyProcess";
     std::shared_ptr<CopyRun> run = currentRun();
-    logPrint(LOG_INFO, tag, "mEndCopyService: %d, mStopCopyService: %d, mCopyTotalBytes: %lld",
+    LOG_PRINT(LOG_INFO, "mEndCopyService: %d, mStopCopyService: %d, mCopyTotalBytes: %lld",
              mEndCopyService.load() ? 1 : 0, run->mStopCopyService.load() ? 1 : 0, ll(run->mCopyTotalBytes.load()));
 
     using State = CheckState;
@@ -58,14 +57,14 @@ void CopyService::checkCopyProcess()
             return;
         state = next;
         mCheckState.store(next);
-        logPrint(LOG_INFO, tag, "checkCopyProcess state: %d", static_cast<int>(next));
+        LOG_PRINT(LOG_INFO, "checkCopyProcess state: %d", static_cast<int>(next));
     };
     // Pauses with an error event and waits for the user; false when the
     // copy was stopped (or replaced) meanwhile.
     const auto failAndHold = [&](int event) {
         pauseCopyService();
         notifyCopyState(event, 0, 0, 0, 0, 0, 0, "");
-        logPrint(LOG_INFO, tag, "wait for ui event of pause / stop for verify error");
+        LOG_PRINT(LOG_INFO, "wait for ui event of pause / stop for verify error");
         return holdWhilePaused(*run);
     };
     const auto finishedAndIdle = [&] {
@@ -126,12 +125,12 @@ void CopyService::checkCopyProcess()
             const char* summary = "%snumCopiedFiles: %d, numRequestCopy: %d, copyedBytes: %lld, mSizeRequestCopy: "
                                   "%lld, mCopyTotalBytes: %lld";
             if (settled && copyed + 10 >= total) {
-                logPrint(LOG_INFO, tag, summary, "N, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
+                LOG_PRINT(LOG_INFO, summary, "N, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
                          ll(copyed + 10), ll(run->mSizeRequestCopy.load()), ll(total));
                 attempts = 1;
                 setState(State::CheckAndTell);
             } else if (settled && requested > 0 && percent >= 95.0) {
-                logPrint(LOG_INFO, tag, summary, "E, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
+                LOG_PRINT(LOG_INFO, summary, "E, ", static_cast<int>(copiedFiles), static_cast<int>(requested),
                          ll(copyed + 10), ll(run->mSizeRequestCopy.load()), ll(total));
                 attempts = 1;
                 setState(State::CheckQuietly);
@@ -145,7 +144,7 @@ void CopyService::checkCopyProcess()
                 if (!mPauseCopyService.load() && !run->mCopyErrorReported.load()
                     && std::any_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
                                    [this](const auto& w) { return w->heldFor(mTimings.stallLimit); })) {
-                    logPrint(LOG_ERROR, tag, "no progress on %s for %lld s: the drive does not answer",
+                    LOG_PRINT(LOG_ERROR, "no progress on %s for %lld s: the drive does not answer",
                              run->mDestDirPath.c_str(), ll(mTimings.stallLimit.count() / 1000));
                     pauseCopyService();
                     reportFailure(*run, FileCopyStateDriveRemoved, 0, "");
@@ -178,7 +177,7 @@ void CopyService::checkCopyProcess()
                                 static_cast<int>(p.mCopyRemainTime), "");
                 if (now >= p.mNextCopyLogTime) {
                     p.mNextCopyLogTime = now + mTimings.logTick;
-                    logPrint(LOG_INFO, tag, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld, %1.f, %d",
+                    LOG_PRINT(LOG_INFO, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld, %1.f, %d",
                              ll(copyed), ll(total), percent, ll(requested), ll(copiedFiles), p.mCopySpeed,
                              static_cast<int>(p.mCopyRemainTime));
                 }
@@ -199,10 +198,10 @@ void CopyService::checkCopyProcess()
             if (mHost.verifyCopiedFiles)
                 result = mHost.verifyCopiedFiles(run->mSourceDirPath, run->mDestDirPath, requeue, run->mOneBinary);
             else
-                logPrint(LOG_ERROR, tag, "infFileDataList size is zero(%s -> %d)", run->mDestDirPath.c_str(),
+                LOG_PRINT(LOG_ERROR, "infFileDataList size is zero(%s -> %d)", run->mDestDirPath.c_str(),
                          static_cast<int>(state));
             if (result == Host::Verify::CheckFailed) {
-                logPrint(LOG_ERROR, tag, report ? "VerifyCopiedFlesReport %d fail" : "VerifyCopiedFlesNoReport %d fail",
+                LOG_PRINT(LOG_ERROR, report ? "VerifyCopiedFlesReport %d fail" : "VerifyCopiedFlesNoReport %d fail",
                          attempts);
                 // A copy that could not be checked is not finished: the
                 // user is told and may try again or stop.
@@ -217,7 +216,7 @@ void CopyService::checkCopyProcess()
                 setState(State::QueueVersionFile);
                 break;
             }
-            logPrint(LOG_ERROR, tag, "copy verify error: %d", static_cast<int>(block.size()));
+            LOG_PRINT(LOG_ERROR, "copy verify error: %d", static_cast<int>(block.size()));
             if (cancelled(*run))
                 break;
             if (report || ++silentRounds > mTimings.silentRequeueRounds) {
@@ -243,7 +242,7 @@ void CopyService::checkCopyProcess()
             if (size < 0 || !dest || !pushCopyFileInfo(block, source, *dest, size, 0, -1)) {
                 delete block;
                 // Without its version file the update is not complete.
-                logPrint(LOG_ERROR, tag, "sourceVersionFilePath is empty: %s", source.c_str());
+                LOG_PRINT(LOG_ERROR, "sourceVersionFilePath is empty: %s", source.c_str());
                 failAndHold(FileCopyStateSourceMissing);
                 break;
             }
@@ -264,7 +263,7 @@ void CopyService::checkCopyProcess()
             setState(State::FlushDrive);
             // Everything reaches the device before the copy is called done.
             if (!mOps.driveMounted(run->drive)) {
-                logPrint(LOG_ERROR, tag, "removable drive %s is removed", run->drive.mountPoint.c_str());
+                LOG_PRINT(LOG_ERROR, "removable drive %s is removed", run->drive.mountPoint.c_str());
                 failAndHold(FileCopyStateDriveRemoved);
                 break;
             }
@@ -273,13 +272,13 @@ void CopyService::checkCopyProcess()
                 if (flushed == Flush::Cancelled)
                     break; // the stop or end is taken at the top
                 if (flushed == Flush::Held) {
-                    logPrint(LOG_ERROR, tag, "sync of %s does not end: the drive does not answer",
+                    LOG_PRINT(LOG_ERROR, "sync of %s does not end: the drive does not answer",
                              run->mDestDirPath.c_str());
                     failAndHold(FileCopyStateDriveRemoved);
                     break;
                 }
                 if (flushed == Flush::Failed || !mOps.driveMounted(run->drive)) {
-                    logPrint(LOG_ERROR, tag, "sync of %s failed", run->mDestDirPath.c_str());
+                    LOG_PRINT(LOG_ERROR, "sync of %s failed", run->mDestDirPath.c_str());
                     failAndHold(FileCopyStateCopyError);
                     break;
                 }
@@ -292,16 +291,16 @@ void CopyService::checkCopyProcess()
             const double percent = percentOf(copyed, total);
             notifyCopyState(FileCopyStateCopying, 0, copyed, total, 0, static_cast<int>(percent), 0, "");
             if (!run->deviceReads)
-                logPrint(LOG_WARN, tag, "copy finished, not verified on the device: %s", kNotVerifiedOnDevice);
+                LOG_PRINT(LOG_WARN, "copy finished, not verified on the device: %s", kNotVerifiedOnDevice);
             notifyCopyState(FileCopyStateFinish, 0, 0, 0, 0, 0, 0, run->deviceReads ? "" : kNotVerifiedOnDevice);
-            logPrint(LOG_INFO, tag, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld", ll(copyed),
+            LOG_PRINT(LOG_INFO, "mCopyedBytes: %lld / mCopyTotalBytes: %lld (%.1f %%), %lld / %lld", ll(copyed),
                      ll(total), percent, ll(run->numRequestCopy.load()), ll(run->numCopiedFiles.load()));
             setState(State::Reset);
             break;
         }
 
         case State::Reset:
-            logPrint(LOG_INFO, tag, "copy is completed");
+            LOG_PRINT(LOG_INFO, "copy is completed");
             resetRun(run);
             setState(State::WaitingForCopy);
             break;

@@ -87,8 +87,7 @@ bool CopyFileService::endOrLeave(std::chrono::milliseconds limit)
             if (mInCall && mTimings.nowNs() - mLastActivity.load() > std::chrono::nanoseconds(limit).count()) {
                 mLeft.store(true);
                 mThread.detach();
-                logPrint(LOG_ERROR, "CopyFileService::endCopyFileService",
-                         "CopyFileService(%d) is held in a drive call: left to end on its own", mCopyFileThreadId);
+                LOG_PRINT(LOG_ERROR, "CopyFileService(%d) is held in a drive call: left to end on its own", mCopyFileThreadId);
                 return false;
             }
         }
@@ -181,7 +180,7 @@ void CopyFileService::loop()
             mCopyFileServiceCondVar.wait(lock, [this] { return mEndCopyFileService || mpCopyFileInfo; });
             if (mEndCopyFileService) {
                 lock.unlock();
-                logPrint(LOG_INFO, "CopyFileService::runCopyFileService", "end CopyFileService(%d)",
+                LOG_PRINT(LOG_INFO, "end CopyFileService(%d)",
                          mCopyFileThreadId);
                 initCopyFileService();
                 return;
@@ -193,7 +192,7 @@ void CopyFileService::loop()
             copyFile(*file, *run);
         } catch (const LeftBehind&) {
             // The service is gone or going: nothing of it may be touched.
-            logPrint(LOG_INFO, "CopyFileService::runCopyFileService", "CopyFileService(%d) ends after its drive call",
+            LOG_PRINT(LOG_INFO, "CopyFileService(%d) ends after its drive call",
                      mCopyFileThreadId);
             return;
         }
@@ -203,7 +202,6 @@ void CopyFileService::loop()
 
 void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
 {
-    const char* tag = "CopyFileService::runCopyFileService";
     const CopyTimings& t = mTimings;
     int attempt = 1;
     bool wroteDest = false;
@@ -213,11 +211,11 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
     Step step = Step::Source;
     for (;;) {
         if (mOwner->mEndCopyService.load()) {
-            logPrint(LOG_INFO, tag, "end CopyFileService(%d)", mCopyFileThreadId);
+            LOG_PRINT(LOG_INFO, "end CopyFileService(%d)", mCopyFileThreadId);
             return;
         }
         if (mOwner->cancelled(run)) {
-            logPrint(LOG_INFO, tag, "%s is stopped: %d, %lld / %lld", file.destPath.c_str(), mCopyFileThreadId,
+            LOG_PRINT(LOG_INFO, "%s is stopped: %d, %lld / %lld", file.destPath.c_str(), mCopyFileThreadId,
                      ll(mCopiedBytes), ll(file.fileTotalBytes));
             return;
         }
@@ -235,7 +233,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
             step = verifyStep(file, run, attempt);
             break;
         case Step::Done:
-            logPrint(LOG_INFO, tag, "%s is copied: %d, %lld / %lld", file.destPath.c_str(), mCopyFileThreadId,
+            LOG_PRINT(LOG_INFO, "%s is copied: %d, %lld / %lld", file.destPath.c_str(), mCopyFileThreadId,
                      ll(mCopiedBytes), ll(file.fileTotalBytes));
             run.numCopiedFiles.fetch_add(1);
             return;
@@ -252,7 +250,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
                 if (mPendingEvent != 0)
                     mOwner->reportFailure(run, mPendingEvent, file.fileIndex, file.destPath);
                 mPendingEvent = 0;
-                logPrint(LOG_INFO, tag, "wait for ui event of pause / stop");
+                LOG_PRINT(LOG_INFO, "wait for ui event of pause / stop");
                 if (!holdWhilePaused(run))
                     break; // the checks at the top end the file
                 attempt = 1;
@@ -273,7 +271,7 @@ CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, int attem
     const CopyTimings& t = mTimings;
     if (mTimings.now() >= mSourceDeadline) {
         mSourceDeadline = mTimings.now() + t.sourceWait;
-        logPrint(LOG_ERROR, "CopyFileService::runCopyFileService", "check source file(%s) %d fail",
+        LOG_PRINT(LOG_ERROR, "check source file(%s) %d fail",
                  file.sourcePath.c_str(), attempt);
         if (attempt >= t.maxAttempts)
             mPendingEvent = FileCopyStateSourceMissing;
@@ -285,11 +283,10 @@ CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, int attem
 
 CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& run, int& attempt)
 {
-    const char* tag = "CopyFileService::runCopyFileService";
     const CopyTimings& t = mTimings;
     const CopyFileOps& ops = mOps;
     const auto driveGone = [&] {
-        logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
+        LOG_PRINT(LOG_ERROR, "removable drive %s is removed", run.drive.mountPoint.c_str());
         attempt = t.maxAttempts;
         mPendingEvent = FileCopyStateDriveRemoved;
         return Step::Retry;
@@ -335,7 +332,6 @@ CopyFileService::Step CopyFileService::makeFolder(CopyFileInfo& file, CopyRun& r
 
 CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run, int& attempt, bool& wroteDest)
 {
-    const char* tag = "CopyFileService::runCopyFileService";
     const CopyTimings& t = mTimings;
     const CopyFileOps& ops = mOps;
     if (!holdWhilePaused(run))
@@ -346,7 +342,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     const std::int64_t sourceBytes =
         run.sizeLimit.known() ? std::max(file.fileTotalBytes, ops.fileSize(file.sourcePath)) : 0;
     if (sourceBytes > run.sizeLimit.maxBytes && run.sizeLimit.known()) {
-        logPrint(LOG_ERROR, tag, "%s cannot be copied: %lld bytes, above the file-size limit of %s (%lld bytes)",
+        LOG_PRINT(LOG_ERROR, "%s cannot be copied: %lld bytes, above the file-size limit of %s (%lld bytes)",
                  file.destPath.c_str(), ll(sourceBytes), run.sizeLimit.fileSystem.c_str(),
                  ll(run.sizeLimit.maxBytes));
         attempt = t.maxAttempts;
@@ -358,7 +354,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     // its size and the CRC it must have, read from the device.
     if (!file.copyAgain && onDrive([&] { return ops.exists(file.destPath); })) {
         const std::int64_t size = onDrive([&] { return ops.fileSize(file.destPath); });
-        logPrint(LOG_INFO, tag, "%s is exist already: %lld", file.destPath.c_str(), ll(size));
+        LOG_PRINT(LOG_INFO, "%s is exist already: %lld", file.destPath.c_str(), ll(size));
         std::uint32_t crc = 0;
         if (size == file.fileTotalBytes && file.fileCrc != 0
             && (run.readBackLater(file)
@@ -399,13 +395,13 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         driveThere = ops.driveMounted(run.drive);
     }
     if (!driveThere) {
-        logPrint(LOG_ERROR, tag, "removable drive %s is removed", run.drive.mountPoint.c_str());
+        LOG_PRINT(LOG_ERROR, "removable drive %s is removed", run.drive.mountPoint.c_str());
         attempt = t.maxAttempts;
         mPendingEvent = FileCopyStateDriveRemoved;
         return Step::Retry;
     }
     if (!copied) {
-        logPrint(LOG_ERROR, tag, "copyFileEx(%s, %s) %d fail: error %s", file.sourcePath.c_str(),
+        LOG_PRINT(LOG_ERROR, "copyFileEx(%s, %s) %d fail: error %s", file.sourcePath.c_str(),
                  file.destPath.c_str(), attempt, os::errorWithText(copyError).c_str());
         if (refusesEveryWrite(copyError)) {
             LOG_PRINT(LOG_ERROR, "%s takes no writes (%s): the copy cannot go on", run.drive.mountPoint.c_str(),
@@ -417,7 +413,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         return Step::Retry;
     }
     if (!onDrive([&] { return ops.exists(file.destPath); })) {
-        logPrint(LOG_ERROR, tag, "copyFileEx() %d fail: %s is not exist", attempt, file.destPath.c_str());
+        LOG_PRINT(LOG_ERROR, "copyFileEx() %d fail: %s is not exist", attempt, file.destPath.c_str());
         if (attempt >= t.maxAttempts)
             mPendingEvent = FileCopyStateCopyError;
         return Step::Retry;
@@ -425,9 +421,9 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
     const std::int64_t size = std::max<std::int64_t>(onDrive([&] { return ops.fileSize(file.destPath); }), 0);
     if (size != mCopiedBytes) {
         if (file.fileTotalBytes > t.largeFileBytes)
-            logPrint(LOG_ERROR, tag, "copy file callback copied bytes error: %lld, %lld", ll(size), ll(mCopiedBytes));
+            LOG_PRINT(LOG_ERROR, "copy file callback copied bytes error: %lld, %lld", ll(size), ll(mCopiedBytes));
         else
-            logPrint(LOG_DEBUG, tag, "copy file no callback: %lld, %lld", ll(size), ll(mCopiedBytes));
+            LOG_PRINT(LOG_DEBUG, "copy file no callback: %lld, %lld", ll(size), ll(mCopiedBytes));
         run.mCopyedBytes.fetch_add(size - mCopiedBytes);
         mCopiedBytes = size;
     }
@@ -436,13 +432,12 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
 
 CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& run, int attempt)
 {
-    const char* tag = "CopyFileService::runCopyFileService";
     const CopyTimings& t = mTimings;
     const CopyFileOps& ops = mOps;
     const std::int64_t size = onDrive([&] { return ops.fileSize(file.destPath); });
     if (size != file.fileTotalBytes) {
-        logPrint(LOG_ERROR, tag, "verify %s size %d fail", file.destPath.c_str(), attempt);
-        logPrint(LOG_ERROR, tag, "  verify source size: %lld, dest size: %lld", ll(file.fileTotalBytes), ll(size));
+        LOG_PRINT(LOG_ERROR, "verify %s size %d fail", file.destPath.c_str(), attempt);
+        LOG_PRINT(LOG_ERROR, "  verify source size: %lld, dest size: %lld", ll(file.fileTotalBytes), ll(size));
         addErrorLogSize(file, size);
         if (attempt >= t.maxAttempts)
             mPendingEvent = FileCopyStateSizeError;
@@ -458,7 +453,7 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
     const bool haveActual = haveExpected && onDrive([&] { return ops.deviceCrc(file.destPath, actual, readProgress()); });
     if (haveActual && actual == expected)
         return Step::Done;
-    logPrint(LOG_ERROR, tag, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,
+    LOG_PRINT(LOG_ERROR, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,
              haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
     if (attempt >= t.maxAttempts)
         mPendingEvent = FileCopyStateCopyError;
@@ -499,20 +494,20 @@ bool CopyFileService::copyFileExProgressCallback(std::int64_t transferred)
         return false;
     CopyRun* run = mActiveRun;
     if (!run) {
-        logPrint(LOG_ERROR, "CopyFileService::copyFileExProgressCallback", "lpData is nullptr");
+        LOG_PRINT(LOG_ERROR, "lpData is nullptr");
         return false;
     }
     run->mCopyedBytes.fetch_add(transferred - mCopiedBytes);
     mCopiedBytes = transferred;
     if (mOwner->mPauseCopyService.load() && !mOwner->cancelled(*run)) {
-        logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is paused",
+        LOG_PRINT(LOG_INFO, "copyFileService(%d) is paused",
                  mCopyFileThreadId);
         holdWhilePaused(*run);
-        logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is resumed",
+        LOG_PRINT(LOG_INFO, "copyFileService(%d) is resumed",
                  mCopyFileThreadId);
     }
     if (mOwner->cancelled(*run)) {
-        logPrint(LOG_INFO, "CopyFileService::copyFileExProgressCallback", "copyFileService(%d) is stopped",
+        LOG_PRINT(LOG_INFO, "copyFileService(%d) is stopped",
                  mCopyFileThreadId);
         return false;
     }

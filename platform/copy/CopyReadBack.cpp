@@ -87,7 +87,7 @@ struct ReadBackPass {
             return;
         bytesRead.fetch_add(std::max<std::int64_t>(file.fileTotalBytes, 0) - counted);
         if (!good)
-            logPrint(LOG_ERROR, "CopyService::readBackOnDevice", "verify %s crc fail: %08x, %08x%s: copied again",
+            LOG_PRINT(LOG_ERROR, "verify %s crc fail: %08x, %08x%s: copied again",
                      file.destPath.c_str(), expected, actual,
                      haveExpected ? (haveActual ? "" : " (copy unreadable)") : " (source unreadable)");
         results[i].store(good ? Good : Bad);
@@ -179,10 +179,9 @@ CopyService::Flush CopyService::flushDrive(const CopyRun& run)
 // not read back in full is copied again.
 void CopyService::readBackOnDevice(CopyRun& run)
 {
-    const char* tag = "CopyService::readBackOnDevice";
     const std::vector<CopyFileInfo> files = run.takeReadBacks();
     const auto driveError = [&] {
-        logPrint(LOG_ERROR, tag, "no progress on %s for %lld s: the drive does not answer", run.mDestDirPath.c_str(),
+        LOG_PRINT(LOG_ERROR, "no progress on %s for %lld s: the drive does not answer", run.mDestDirPath.c_str(),
                  ll(mTimings.stallLimit.count() / 1000));
         pauseCopyService();
         reportFailure(run, FileCopyStateDriveRemoved, 0, "");
@@ -235,7 +234,7 @@ void CopyService::readBackOnDevice(CopyRun& run)
     // Without the one drop each read drops the device's cache itself.
     const bool dropped = flushed == Flush::Done && mOps.dropDeviceCache && mOps.dropDeviceCache(run.mDestDirPath);
     if (!dropped)
-        logPrint(LOG_WARN, tag, "%s: flush or drop of the device cache failed, each file drops it itself",
+        LOG_PRINT(LOG_WARN, "%s: flush or drop of the device cache failed, each file drops it itself",
                  run.mDestDirPath.c_str());
 
     const int readerCount = std::max(1, mTimings.workers);

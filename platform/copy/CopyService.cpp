@@ -39,7 +39,6 @@ CopyService::~CopyService() { endCopyService(); }
 void CopyService::initCopyService(const std::string& sourceDir, std::string destDir, std::int64_t totalBytes,
                                   bool oneBinary)
 {
-    const char* tag = "CopyService::initCopyService";
     if (!mEndCopyService.load() && !mThreadsStarted.load()) {
         std::lock_guard<std::mutex> lock(mLifecycleMutex);
         if (!mEndCopyService.load() && !mThreadsStarted.load()) {
@@ -56,17 +55,16 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
     run->mOneBinary = oneBinary;
     run->mCopyTotalBytes.store(totalBytes);
     if (!destDir.empty() && !mOps.identifyDrive(destDir, run->drive))
-        logPrint(LOG_ERROR, tag, "no mounted drive holds %s", destDir.c_str());
+        LOG_PRINT(LOG_ERROR, "no mounted drive holds %s", destDir.c_str());
     if (!destDir.empty() && mOps.readsReachDevice && !mOps.readsReachDevice(destDir)) {
         run->deviceReads = false;
-        logPrint(LOG_WARN, tag,
-                 "the read-back on %s cannot reach the device (its cache cannot be dropped): the copy is checked "
+        LOG_PRINT(LOG_WARN, "the read-back on %s cannot reach the device (its cache cannot be dropped): the copy is checked "
                  "against cached data and is not verified on the device",
                  destDir.c_str());
     }
     if (!destDir.empty() && run->deviceReads && mOps.readBackInOnePass && mOps.readBackInOnePass(destDir)) {
         run->awaitReadBackPass();
-        logPrint(LOG_INFO, tag, "%s is read back from its device in one pass once its files are written",
+        LOG_PRINT(LOG_INFO, "%s is read back from its device in one pass once its files are written",
                  destDir.c_str());
     }
     if (!destDir.empty() && mOps.foldsCase && mOps.foldsCase(destDir)) {
@@ -78,7 +76,7 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
     if (!destDir.empty() && mOps.fileSizeLimit) {
         run->sizeLimit = mOps.fileSizeLimit(destDir);
         if (run->sizeLimit.known())
-            logPrint(LOG_INFO, tag, "%s is %s: at most %lld bytes per file", destDir.c_str(),
+            LOG_PRINT(LOG_INFO, "%s is %s: at most %lld bytes per file", destDir.c_str(),
                      run->sizeLimit.fileSystem.c_str(), ll(run->sizeLimit.maxBytes));
     }
 
@@ -94,8 +92,7 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
         mResumeCopyService.store(false);
     }
     mCopyServiceCondVar.notify_all();
-    logPrint(LOG_INFO, tag,
-             "mSourceDirPath: %s, mDestDirPath: %s, mCopyTotalBytes: %lld, mCopyBlockInfoQueue size: %d, "
+    LOG_PRINT(LOG_INFO, "mSourceDirPath: %s, mDestDirPath: %s, mCopyTotalBytes: %lld, mCopyBlockInfoQueue size: %d, "
              "mOneBinary: %s",
              sourceDir.c_str(), destDir.c_str(), ll(totalBytes), static_cast<int>(queued),
              oneBinary ? "true" : "false");
@@ -157,18 +154,17 @@ bool CopyService::pushCopyFileInfo(CopyBlockInfo* block, const std::string& sour
 bool CopyService::pushCopyFileInfo(CopyBlockInfo* block, const std::string& source, const std::string& dest,
                                    std::int64_t totalBytes, std::int64_t crc, int index)
 {
-    const char* tag = "CopyService::pushCopyFileInfo";
     if (!block) {
-        logPrint(LOG_ERROR, tag, "copyBlockInfo is nullptr");
+        LOG_PRINT(LOG_ERROR, "copyBlockInfo is nullptr");
         return false;
     }
     if (totalBytes < 0) {
-        logPrint(LOG_ERROR, tag, "invalid fileTotalBytes: %lld", ll(totalBytes));
+        LOG_PRINT(LOG_ERROR, "invalid fileTotalBytes: %lld", ll(totalBytes));
         return false;
     }
     const auto run = currentRun();
     if (!insideDrive(*run, dest)) {
-        logPrint(LOG_ERROR, tag, "destination outside the drive folder %s: %s", run->mDestDirPath.c_str(),
+        LOG_PRINT(LOG_ERROR, "destination outside the drive folder %s: %s", run->mDestDirPath.c_str(),
                  dest.c_str());
         return false;
     }
@@ -301,14 +297,14 @@ void CopyService::dispatch()
             });
             markRest(mDispatcherResting, false);
             if (mEndCopyService.load()) {
-                logPrint(LOG_INFO, "CopyService::runCopyService", "end CopyService(%d)", mCopyThreadId);
+                LOG_PRINT(LOG_INFO, "end CopyService(%d)", mCopyThreadId);
                 return;
             }
             queued = std::move(mCopyBlockInfoQueue.front());
             mCopyBlockInfoQueue.pop_front();
         }
         if (!queued.block) {
-            logPrint(LOG_ERROR, "CopyService::runCopyService", "poped CopyBlockInfo is nullptr");
+            LOG_PRINT(LOG_ERROR, "poped CopyBlockInfo is nullptr");
             continue;
         }
         serveBlock(queued);
@@ -356,7 +352,7 @@ void CopyService::pauseCopyService()
         return;
     mResumeCopyService.store(false);
     mPauseCopyService.store(true);
-    logPrint(LOG_INFO, "CopyService::pauseCopyService", "CopyService paused");
+    LOG_PRINT(LOG_INFO, "CopyService paused");
 }
 
 void CopyService::resumeCopyService()
@@ -372,7 +368,7 @@ void CopyService::resumeCopyService()
         mPauseCopyService.store(false);
     }
     mCopyServiceCondVar.notify_all();
-    logPrint(LOG_INFO, "CopyService::resumeCopyService", "CopyService resumed");
+    LOG_PRINT(LOG_INFO, "CopyService resumed");
 }
 
 bool CopyService::statusCopyService() const { return !mPauseCopyService.load() && !mResumeCopyService.load(); }
@@ -429,7 +425,6 @@ bool CopyService::waitUntilIdle(std::chrono::milliseconds timeout)
 
 void CopyService::stopCopyService()
 {
-    const char* tag = "CopyService::stopCopyService";
     const auto run = currentRun();
     if (!run->underWay())
         return;
@@ -437,30 +432,30 @@ void CopyService::stopCopyService()
     if (isOwnThread()) {
         // Called from inside one of our events: the calling thread ends its
         // own work when the event returns.
-        logPrint(LOG_INFO, tag, "CopyService stopped");
+        LOG_PRINT(LOG_INFO, "CopyService stopped");
         return;
     }
-    logPrint(LOG_INFO, tag, "wait all CopyFileService is stopped");
+    LOG_PRINT(LOG_INFO, "wait all CopyFileService is stopped");
     for (int period = 0; period < mTimings.stopPeriods; ++period) {
         const auto deadline = mTimings.now() + mTimings.stopPeriod;
         while (mTimings.now() < deadline) {
             if (allWorkersIdle()) {
-                logPrint(LOG_INFO, tag, "CopyService stopped");
+                LOG_PRINT(LOG_INFO, "CopyService stopped");
                 return;
             }
             // A worker held in a call to a drive that no longer answers
             // ends its file when the call returns: the stop does not wait
             // for that.
             if (allWorkersIdleOrHeld()) {
-                logPrint(LOG_ERROR, tag, "CopyService stopped; a worker is still held by the drive");
+                LOG_PRINT(LOG_ERROR, "CopyService stopped; a worker is still held by the drive");
                 return;
             }
             sleepFor(mTimings.poll);
         }
     }
-    logPrint(LOG_ERROR, tag, "timeout(%d seconds) to wait all CopyFileService is stopped",
+    LOG_PRINT(LOG_ERROR, "timeout(%d seconds) to wait all CopyFileService is stopped",
              static_cast<int>(mTimings.stopPeriod.count() * mTimings.stopPeriods / 1000));
-    logPrint(LOG_INFO, tag, "CopyService stopped");
+    LOG_PRINT(LOG_INFO, "CopyService stopped");
 }
 
 void CopyService::endCopyService()
@@ -475,7 +470,7 @@ void CopyService::endCopyService()
     for (auto& worker : mCopyFileServiceVector)
         worker->signalEnd();
     if (isOwnThread()) {
-        logPrint(LOG_INFO, "CopyService::endCopyService", "end signalled from a copy thread");
+        LOG_PRINT(LOG_INFO, "end signalled from a copy thread");
         return;
     }
     std::lock_guard<std::mutex> lock(mLifecycleMutex);

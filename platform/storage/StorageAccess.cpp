@@ -35,7 +35,6 @@ bool mountOf(const std::string& mountInfoPath, const std::string& drive, os::dri
 
 bool StorageService::CanAccessFolder(std::string folder, std::uint32_t desiredAccess)
 {
-    const char* tag = "StorageService::CanAccessFolder";
     const bool all = desiredAccess & 0x10000000u;
     const bool read = all || (desiredAccess & 0x80000000u);
     const bool write = all || (desiredAccess & 0x40000000u);
@@ -45,7 +44,7 @@ bool StorageService::CanAccessFolder(std::string folder, std::uint32_t desiredAc
         execute = true;
     int error = 0;
     if (!os::drives::canAccess(folder, read, write, execute, error)) {
-        logPrint(LOG_ERROR, tag, "access to %s denied: %s", folder.c_str(), strerror(error));
+        LOG_PRINT(LOG_ERROR, "access to %s denied: %s", folder.c_str(), strerror(error));
         return false;
     }
     return true;
@@ -53,19 +52,17 @@ bool StorageService::CanAccessFolder(std::string folder, std::uint32_t desiredAc
 
 bool StorageService::getSecurityStatus(const std::string& folder)
 {
-    const char* tag = "StorageService::getSecurityStatus";
-    logPrint(LOG_INFO, tag, "drivername: %s", folder.c_str());
+    LOG_PRINT(LOG_INFO, "drivername: %s", folder.c_str());
     const bool security = !CanAccessFolder(folder, 0xC0000000u);
-    logPrint(LOG_INFO, tag, "security: %d", security ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "security: %d", security ? 1 : 0);
     return security;
 }
 
 bool StorageService::getWriteAccess(std::string drive)
 {
-    const char* tag = "StorageService::getWriteAccess";
     os::drives::MountEntry mount;
     if (!mountOf(mOptions.scan.mountInfoPath, drive, mount)) {
-        logPrint(LOG_INFO, tag, "return false 1");
+        LOG_PRINT(LOG_INFO, "return false 1");
         return false;
     }
     bool deviceReadOnly = false;
@@ -73,8 +70,8 @@ bool StorageService::getWriteAccess(std::string drive)
     if (mount.major != 0 && os::drives::readBlockAttributes(mOptions.scan.sysfs, mount.major, mount.minor, block))
         deviceReadOnly = block.readOnly;
     if (deviceReadOnly || mount.readOnly()) {
-        logPrint(LOG_INFO, tag, "IOCTL_DISK_IS_WRITABLE %s", "read-only");
-        logPrint(LOG_INFO, tag, "%s is %s", drive.c_str(), deviceReadOnly ? "write-protected" : "mounted read-only");
+        LOG_PRINT(LOG_INFO, "IOCTL_DISK_IS_WRITABLE %s", "read-only");
+        LOG_PRINT(LOG_INFO, "%s is %s", drive.c_str(), deviceReadOnly ? "write-protected" : "mounted read-only");
         return false;
     }
     return true;
@@ -89,20 +86,19 @@ bool StorageService::getWriteAccessAndEnoughDriverSpace(const std::string& drive
 {
     (void)drive;
     (void)requiredGB;
-    logPrint(LOG_DEBUG, "StorageService::getWriteAccessAndEnoughDriverSpace", " getWriteAccessAndEnoughDriverSpace() ");
+    LOG_PRINT(LOG_DEBUG, " getWriteAccessAndEnoughDriverSpace() ");
     return true;
 }
 
 bool StorageService::isRemovableDisk(const std::string& drive)
 {
-    logPrint(LOG_DEBUG, "StorageService::isRemovableDisk", " isRemovebleDisk() ");
+    LOG_PRINT(LOG_DEBUG, " isRemovebleDisk() ");
     StorageDeviceInfo info;
     return findRemovable(drive, info, false);
 }
 
 int StorageService::deviceInfo(const std::string& drive)
 {
-    const char* tag = "StorageService::deviceInfo";
     os::drives::MountEntry mount;
     os::drives::BlockAttributes block;
     if (!mountOf(mOptions.scan.mountInfoPath, drive, mount) || mount.major == 0
@@ -110,7 +106,7 @@ int StorageService::deviceInfo(const std::string& drive)
         return 2;
     const bool solid = block.rotational == 0;
     if (block.rotational >= 0)
-        logPrint(LOG_DEBUG, tag, "TRIM  %s", solid ? "Y (is SSD)" : "N (is HDD)");
+        LOG_PRINT(LOG_DEBUG, "TRIM  %s", solid ? "Y (is SSD)" : "N (is HDD)");
     return solid ? 1 : 0;
 }
 
@@ -128,16 +124,15 @@ int StorageService::isSsd()
 
 bool StorageService::unLockFiles(const std::string& target)
 {
-    const char* tag = "StorageService::unLockFiles";
     std::vector<std::string> files;
     int error = 0;
     if (!os::drives::openFilesUnder(target, files, error)) {
-        logPrint(LOG_ERROR, tag, "open files cannot be listed: %s", strerror(error));
+        LOG_PRINT(LOG_ERROR, "open files cannot be listed: %s", strerror(error));
         return false;
     }
     for (const std::string& file : files)
-        logPrint(LOG_WARN, tag, "[Unlocker] still open: %s", file.c_str());
+        LOG_PRINT(LOG_WARN, "[Unlocker] still open: %s", file.c_str());
     if (files.empty())
-        logPrint(LOG_INFO, tag, "unlock file isn't exist.");
+        LOG_PRINT(LOG_INFO, "unlock file isn't exist.");
     return true;
 }

@@ -65,7 +65,7 @@ int StorageService::getFormatClusterSize()
 
 int StorageService::getDefaultClusterSize(std::string fileSystemName, double totalGB)
 {
-    logPrint(LOG_INFO, "StorageService::getDefaultClusterSize", "volumeFileSystem: %s, volumeTotalSize: %f GBytes (%f)",
+    LOG_PRINT(LOG_INFO, "volumeFileSystem: %s, volumeTotalSize: %f GBytes (%f)",
              fileSystemName.c_str(), totalGB, totalGB * 1024.0 * 1024.0 * 1024.0);
     return storage::defaultClusterSize(fileSystemName, totalGB);
 }
@@ -80,10 +80,9 @@ void StorageService::notifyFormatState(int& state)
 
 bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
 {
-    const char* tag = "StorageService::doFormat";
     int state = kFormatError;
     if (list.empty()) {
-        logPrint(LOG_ERROR, tag, "doFormat removal drive info vector size is zero");
+        LOG_PRINT(LOG_ERROR, "doFormat removal drive info vector size is zero");
         if (mListener)
             mListener->onFormatState(state);
         return false;
@@ -91,15 +90,15 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
     mFormatClusterSize = 0;
     const StorageDeviceInfo chosen = list.front().second;
     const std::string& name = chosen.volumeName;
-    logPrint(LOG_INFO, tag, "volumeName: %s, volumePath: %s", chosen.volumeName.c_str(), chosen.volumePath.c_str());
-    logPrint(LOG_INFO, tag, "volumeLabel: %s, fileSystemName: %s", chosen.volumeLabel.c_str(),
+    LOG_PRINT(LOG_INFO, "volumeName: %s, volumePath: %s", chosen.volumeName.c_str(), chosen.volumePath.c_str());
+    LOG_PRINT(LOG_INFO, "volumeLabel: %s, fileSystemName: %s", chosen.volumeLabel.c_str(),
              chosen.fileSystemName.c_str());
-    logPrint(LOG_INFO, tag, "totalSize: %f, freeSize: %f, readOnly: %d", chosen.totalSize, chosen.freeSize,
+    LOG_PRINT(LOG_INFO, "totalSize: %f, freeSize: %f, readOnly: %d", chosen.totalSize, chosen.freeSize,
              chosen.readOnly ? 1 : 0);
 
     StorageDeviceInfo current;
     if (!isRemovableDisk(name) || !findRemovable(name, current, false)) {
-        logPrint(LOG_ERROR, tag, "%s isn't removale disk", name.c_str());
+        LOG_PRINT(LOG_ERROR, "%s isn't removale disk", name.c_str());
         state = kFormatNotRemovable;
         if (mListener)
             mListener->onFormatState(state);
@@ -108,7 +107,7 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
     // Only the device the user chose: the same device must still be there.
     if (chosen.deviceNumber == 0 || current.deviceNumber != chosen.deviceNumber
         || (!chosen.deviceNode.empty() && current.deviceNode != chosen.deviceNode)) {
-        logPrint(LOG_ERROR, tag, "%s is no longer the chosen device (%s)", name.c_str(), current.deviceNode.c_str());
+        LOG_PRINT(LOG_ERROR, "%s is no longer the chosen device (%s)", name.c_str(), current.deviceNode.c_str());
         if (mListener)
             mListener->onFormatState(state);
         return false;
@@ -124,7 +123,7 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
         return false;
     }
     if (!unLockFiles(name)) {
-        logPrint(LOG_ERROR, tag, "%s unlock is failed.", name.c_str());
+        LOG_PRINT(LOG_ERROR, "%s unlock is failed.", name.c_str());
         if (mListener)
             mListener->onFormatState(state);
         return false;
@@ -133,7 +132,7 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
     const bool viaUDisks = mOptions.useUDisks && udisks.available();
     const bool viaCommand = mOptions.useCommand && os::drives::isEffectiveRoot();
     if (!viaUDisks && !viaCommand) {
-        logPrint(LOG_ERROR, tag, "%s cannot be formatted: UDisks2 is not on the system bus and the program is not root",
+        LOG_PRINT(LOG_ERROR, "%s cannot be formatted: UDisks2 is not on the system bus and the program is not root",
                  name.c_str());
         if (mListener)
             mListener->onFormatState(state);
@@ -141,10 +140,10 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
     }
 
     mFormatClusterSize = getDefaultClusterSize(chosen.fileSystemName, current.totalSize);
-    logPrint(LOG_INFO, tag, "mFormatClusterSize: %d", mFormatClusterSize.load());
+    LOG_PRINT(LOG_INFO, "mFormatClusterSize: %d", mFormatClusterSize.load());
     const auto& table = storage::clusterSizeTable();
     if (table.find(mFormatClusterSize) == table.end()) {
-        logPrint(LOG_ERROR, tag, "%s mFormatClusterSize is invalid: %d", name.c_str(), mFormatClusterSize.load());
+        LOG_PRINT(LOG_ERROR, "%s mFormatClusterSize is invalid: %d", name.c_str(), mFormatClusterSize.load());
         notifyFormatState(state);
         return false;
     }
@@ -153,12 +152,12 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
     if (viaUDisks) {
         formatted = formatWithUDisks(current, chosen.fileSystemName);
         if (!formatted)
-            logPrint(LOG_ERROR, tag, "%s UDisks2 format failed", name.c_str());
+            LOG_PRINT(LOG_ERROR, "%s UDisks2 format failed", name.c_str());
     }
     if (!formatted && viaCommand) {
         formatted = formatWithCommand(current, chosen.fileSystemName, mFormatClusterSize);
         if (!formatted)
-            logPrint(LOG_ERROR, tag, "%s doCmdFormat() fail", name.c_str());
+            LOG_PRINT(LOG_ERROR, "%s doCmdFormat() fail", name.c_str());
     }
 
     if (formatted) {
@@ -169,10 +168,10 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
         if (findByDevice(current.deviceNumber, fresh)) {
             if (info)
                 *info = fresh;
-            logPrint(LOG_INFO, tag, "Update Volume Information Drive: %s", fresh.volumeName.c_str());
+            LOG_PRINT(LOG_INFO, "Update Volume Information Drive: %s", fresh.volumeName.c_str());
             state = kFormatFinish;
         } else {
-            logPrint(LOG_ERROR, tag, "Can not find Drive: %s", name.c_str());
+            LOG_PRINT(LOG_ERROR, "Can not find Drive: %s", name.c_str());
         }
     }
     notifyFormatState(state);
@@ -181,10 +180,9 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
 
 bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std::string& fileSystemName)
 {
-    const char* tag = "StorageService::formatWithUDisks";
     const std::string type = formatType(fileSystemName);
     if (type.empty()) {
-        logPrint(LOG_ERROR, tag, "file system %s is not supported", fileSystemName.c_str());
+        LOG_PRINT(LOG_ERROR, "file system %s is not supported", fileSystemName.c_str());
         return false;
     }
     if (!stillSameDevice(drive)) {
@@ -198,15 +196,15 @@ bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std:
         drive.deviceNode, os::drives::kernelDeviceNumber(drive.deviceMajor(), drive.deviceMinor()), type, "",
         mOptions.formatTimeoutMs, mountPoint, error);
     if (!ok) {
-        logPrint(LOG_ERROR, tag, "%s: %s", drive.deviceNode.c_str(), error.c_str());
+        LOG_PRINT(LOG_ERROR, "UDisks2 could not format %s: %s", drive.deviceNode.c_str(), error.c_str());
         if (!mountPoint.empty())
-            logPrint(LOG_INFO, tag, "%s mounted again at %s", drive.deviceNode.c_str(), mountPoint.c_str());
+            LOG_PRINT(LOG_INFO, "%s mounted again at %s", drive.deviceNode.c_str(), mountPoint.c_str());
         return false;
     }
     if (mountPoint.empty())
-        logPrint(LOG_WARN, tag, "%s formatted, not mounted: %s", drive.deviceNode.c_str(), error.c_str());
+        LOG_PRINT(LOG_WARN, "%s formatted, not mounted: %s", drive.deviceNode.c_str(), error.c_str());
     else
-        logPrint(LOG_INFO, tag, "%s formatted as %s, mounted at %s", drive.deviceNode.c_str(), type.c_str(),
+        LOG_PRINT(LOG_INFO, "%s formatted as %s, mounted at %s", drive.deviceNode.c_str(), type.c_str(),
                  mountPoint.c_str());
     return true;
 }
@@ -240,11 +238,10 @@ bool StorageService::stillSameDevice(const StorageDeviceInfo& drive)
 bool StorageService::doCmdFormat(const std::string& drive, const std::string& fileSystemName,
                                  const std::string& clusterSize)
 {
-    const char* tag = "StorageService::doCmdFormat";
-    logPrint(LOG_INFO, tag, "driveName: %s, fileSystemName: %s, clusterSize: %s", drive.c_str(),
+    LOG_PRINT(LOG_INFO, "driveName: %s, fileSystemName: %s, clusterSize: %s", drive.c_str(),
              fileSystemName.c_str(), clusterSize.c_str());
     if (drive.empty() || fileSystemName.empty() || clusterSize.empty()) {
-        logPrint(LOG_INFO, tag, "invalid arguments");
+        LOG_PRINT(LOG_INFO, "invalid arguments");
         return false;
     }
     int clusterBytes = 0;
@@ -254,7 +251,7 @@ bool StorageService::doCmdFormat(const std::string& drive, const std::string& fi
     }
     StorageDeviceInfo current;
     if (clusterBytes == 0 || !findRemovable(drive, current, false)) {
-        logPrint(LOG_ERROR, tag, "%s: no such removable drive, or cluster size %s unknown", drive.c_str(),
+        LOG_PRINT(LOG_ERROR, "%s: no such removable drive, or cluster size %s unknown", drive.c_str(),
                  clusterSize.c_str());
         return false;
     }
@@ -264,20 +261,19 @@ bool StorageService::doCmdFormat(const std::string& drive, const std::string& fi
 bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std::string& fileSystemName,
                                        int clusterBytes)
 {
-    const char* tag = "StorageService::doCmdFormat";
     if (!os::drives::isEffectiveRoot()) {
-        logPrint(LOG_ERROR, tag, "formatting with mkfs needs root");
+        LOG_PRINT(LOG_ERROR, "formatting with mkfs needs root");
         return false;
     }
     if (!stillSameDevice(drive)) {
-        logPrint(LOG_ERROR, tag, "%s is not the removable device %s any more", drive.volumeName.c_str(),
+        LOG_PRINT(LOG_ERROR, "%s is not the removable device %s any more", drive.volumeName.c_str(),
                  drive.deviceNode.c_str());
         return false;
     }
     const auto& table = storage::clusterSizeTable();
     const auto row = table.find(clusterBytes);
     if (row == table.end()) {
-        logPrint(LOG_ERROR, tag, "cluster size %d is invalid", clusterBytes);
+        LOG_PRINT(LOG_ERROR, "cluster size %d is invalid", clusterBytes);
         return false;
     }
     os::drives::BlockAttributes block;
@@ -292,14 +288,14 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
     } else if (fileSystemName == "FAT32" || fileSystemName == "FAT16") {
         const unsigned sectors = static_cast<unsigned>(clusterBytes) / block.logicalBlockSize;
         if (sectors == 0 || sectors > 128 || (sectors & (sectors - 1)) != 0) {
-            logPrint(LOG_ERROR, tag, "cluster size %d does not fit sectors of %u bytes", clusterBytes,
+            LOG_PRINT(LOG_ERROR, "cluster size %d does not fit sectors of %u bytes", clusterBytes,
                      block.logicalBlockSize);
             return false;
         }
         program = mOptions.mkfsVfat;
         args = {"-F", fileSystemName == "FAT32" ? "32" : "16", "-s", std::to_string(sectors), drive.deviceNode};
     } else {
-        logPrint(LOG_ERROR, tag, "file system %s is not supported by mkfs", fileSystemName.c_str());
+        LOG_PRINT(LOG_ERROR, "file system %s is not supported by mkfs", fileSystemName.c_str());
         return false;
     }
 
@@ -307,7 +303,7 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
     std::vector<os::drives::MountEntry> mounts;
     int error = 0;
     if (!os::drives::readMountTable(mounts, error, mOptions.scan.mountInfoPath)) {
-        logPrint(LOG_ERROR, tag, "mount table unreadable: %s", strerror(error));
+        LOG_PRINT(LOG_ERROR, "mount table unreadable: %s", strerror(error));
         return false;
     }
     std::string remountAt;
@@ -315,14 +311,14 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
         if (StorageDeviceInfo::makeDeviceNumber(it->major, it->minor) != drive.deviceNumber)
             continue;
         if (!os::drives::unmountAt(it->mountPoint, error)) {
-            logPrint(LOG_ERROR, tag, "unmount of %s failed: %s", it->mountPoint.c_str(), strerror(error));
+            LOG_PRINT(LOG_ERROR, "unmount of %s failed: %s", it->mountPoint.c_str(), strerror(error));
             return false;
         }
         if (it->root == "/")
             remountAt = it->mountPoint;
     }
     if (!stillSameDevice(drive)) {
-        logPrint(LOG_ERROR, tag, "%s changed while it was unmounted", drive.deviceNode.c_str());
+        LOG_PRINT(LOG_ERROR, "%s changed while it was unmounted", drive.deviceNode.c_str());
         return false;
     }
 
@@ -332,17 +328,17 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
     const os::drives::ProgramResult run = os::drives::runProgram(program, args, mOptions.formatTimeoutMs);
     bool ok = false;
     if (!run.started)
-        logPrint(LOG_ERROR, tag, "Failed to start child process: %s, Last error: %s", commandLine.c_str(),
+        LOG_PRINT(LOG_ERROR, "Failed to start child process: %s, Last error: %s", commandLine.c_str(),
                  os::errorWithText(run.error).c_str());
     else if (run.timedOut)
-        logPrint(LOG_ERROR, tag, "%s did not finish within %d ms", commandLine.c_str(), mOptions.formatTimeoutMs);
+        LOG_PRINT(LOG_ERROR, "%s did not finish within %d ms", commandLine.c_str(), mOptions.formatTimeoutMs);
     else if (!run.exited || run.exitStatus != 0)
-        logPrint(LOG_ERROR, tag, "%s failed (exit %d, signal %d): %s", commandLine.c_str(), run.exitStatus, run.signal,
+        LOG_PRINT(LOG_ERROR, "%s failed (exit %d, signal %d): %s", commandLine.c_str(), run.exitStatus, run.signal,
                  oneLine(run.output).c_str());
     else
         ok = true;
     if (ok)
-        logPrint(LOG_INFO, tag, "doCmdFormat success: %s", commandLine.c_str());
+        LOG_PRINT(LOG_INFO, "doCmdFormat success: %s", commandLine.c_str());
 
     // Mount it again where it was (formatted or, after a failure, as it was),
     // so that the drive reappears under its name.
@@ -360,7 +356,7 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
             && os::drives::canAccess(fuseExfat, false, false, true, error))
             mount = os::drives::runProgram(fuseExfat, {drive.deviceNode, remountAt}, kMountTimeoutMs);
         if (!mount.exited || mount.exitStatus != 0)
-            logPrint(LOG_WARN, tag, "mounting %s at %s failed: %s", drive.deviceNode.c_str(), remountAt.c_str(),
+            LOG_PRINT(LOG_WARN, "mounting %s at %s failed: %s", drive.deviceNode.c_str(), remountAt.c_str(),
                      oneLine(mount.output).c_str());
     }
     return ok;

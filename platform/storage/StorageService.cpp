@@ -34,19 +34,18 @@ StorageDeviceInfo recordOf(const os::drives::MountedVolume& v)
 
 void logDrive(const StorageDeviceInfo& info, const os::drives::MountedVolume& v)
 {
-    const char* tag = "StorageService::getRemovableDriveInfo";
-    logPrint(LOG_INFO, tag, "find removable drive %s", info.volumeName.c_str());
-    logPrint(LOG_INFO, tag, "  drive name: %s", info.volumeName.c_str());
-    logPrint(LOG_INFO, tag, "  device: %s (%u:%u)", info.deviceNode.c_str(), v.major, v.minor);
-    logPrint(LOG_INFO, tag, "  volume name: %s", info.volumeLabel.c_str());
-    logPrint(LOG_INFO, tag, "  volume serial number: %s", info.serialNumber.c_str());
-    logPrint(LOG_INFO, tag, "  file system name: %s", info.fileSystemName.c_str());
-    logPrint(LOG_INFO, tag, "  total size: %f GBytes (%llu)", info.totalSize,
+    LOG_PRINT(LOG_INFO, "find removable drive %s", info.volumeName.c_str());
+    LOG_PRINT(LOG_INFO, "  drive name: %s", info.volumeName.c_str());
+    LOG_PRINT(LOG_INFO, "  device: %s (%u:%u)", info.deviceNode.c_str(), v.major, v.minor);
+    LOG_PRINT(LOG_INFO, "  volume name: %s", info.volumeLabel.c_str());
+    LOG_PRINT(LOG_INFO, "  volume serial number: %s", info.serialNumber.c_str());
+    LOG_PRINT(LOG_INFO, "  file system name: %s", info.fileSystemName.c_str());
+    LOG_PRINT(LOG_INFO, "  total size: %f GBytes (%llu)", info.totalSize,
              static_cast<unsigned long long>(v.totalBytes));
-    logPrint(LOG_INFO, tag, "  free size: %f GBytes (%llu)", info.freeSize,
+    LOG_PRINT(LOG_INFO, "  free size: %f GBytes (%llu)", info.freeSize,
              static_cast<unsigned long long>(v.freeBytes));
-    logPrint(LOG_INFO, tag, "  read only: %s", info.readOnly ? "true" : "false");
-    logPrint(LOG_INFO, tag, "diskserialNumber : [%s]", info.serialNumber.c_str());
+    LOG_PRINT(LOG_INFO, "  read only: %s", info.readOnly ? "true" : "false");
+    LOG_PRINT(LOG_INFO, "diskserialNumber : [%s]", info.serialNumber.c_str());
 }
 
 } // namespace
@@ -58,7 +57,7 @@ StorageService::StorageService(IHPlatformListener* listener) : StorageService(li
 StorageService::StorageService(IHPlatformListener* listener, const StorageOptions& options)
     : mListener(listener), mOptions(options)
 {
-    logPrint(LOG_DEBUG, "StorageService::StorageService", "StorageService Constructor");
+    LOG_PRINT(LOG_DEBUG, "StorageService Constructor");
     if (mOptions.detect)
         detectMediaStart();
 }
@@ -70,7 +69,6 @@ StorageService::~StorageService()
 
 bool StorageService::detectMediaStart()
 {
-    const char* tag = "StorageService::detectMediaStart";
     {
         StorageDeviceList now;
         scanRemovable(now, false);
@@ -79,10 +77,10 @@ bool StorageService::detectMediaStart()
     }
     int error = 0;
     if (!mWatcher.start([this] { onMountTableChanged(); }, error, mOptions.scan.mountInfoPath)) {
-        logPrint(LOG_ERROR, tag, "watching %s failed: %s", mOptions.scan.mountInfoPath.c_str(), strerror(error));
+        LOG_PRINT(LOG_ERROR, "watching %s failed: %s", mOptions.scan.mountInfoPath.c_str(), strerror(error));
         return false;
     }
-    logPrint(LOG_INFO, tag, "watching %s", mOptions.scan.mountInfoPath.c_str());
+    LOG_PRINT(LOG_INFO, "watching %s", mOptions.scan.mountInfoPath.c_str());
     // A drive mounted between the first scan and the start of the watcher
     // raised no event: compare once more now that the watcher runs.
     onMountTableChanged();
@@ -102,19 +100,18 @@ void StorageService::onMountTableChanged()
         changes = storage::diffDrives(mKnown, now);
         mKnown = now;
     }
-    const char* tag = "StorageService::detectInternalProc";
     const unsigned watcher = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(this));
     for (const auto& entry : changes.removed) {
-        logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
+        LOG_PRINT(LOG_INFO, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
                  entry.first.c_str(), watcher, 0.0);
-        logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED USB REMOVE: %s", entry.first.c_str());
+        LOG_PRINT(LOG_INFO, "WM_APP_MEDIACHANGED USB REMOVE: %s", entry.first.c_str());
         report(entry.second, DriveRemoved);
     }
     for (const auto& entry : changes.inserted) {
-        logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
+        LOG_PRINT(LOG_INFO, "WM_APP_MEDIACHANGED driveName: %s, watcher: 0x%X, totalSize: %f",
                  entry.first.c_str(), watcher, entry.second.totalSize);
         if (entry.second.totalSize > 0) {
-            logPrint(LOG_INFO, tag, "WM_APP_MEDIACHANGED USB INSERT: %s", entry.first.c_str());
+            LOG_PRINT(LOG_INFO, "WM_APP_MEDIACHANGED USB INSERT: %s", entry.first.c_str());
             report(entry.second, DriveInserted);
         }
     }
@@ -157,12 +154,11 @@ void StorageService::report(const StorageDeviceInfo& drive, int event)
 
 bool StorageService::scanRemovable(StorageDeviceList& list, bool logDrives)
 {
-    const char* tag = "StorageService::getRemovableDriveInfo";
     list.clear();
     std::vector<os::drives::MountedVolume> volumes;
     int error = 0;
     if (!os::drives::scanMountedVolumes(mOptions.scan, volumes, error)) {
-        logPrint(LOG_ERROR, tag, "reading %s failed: %s", mOptions.scan.mountInfoPath.c_str(), strerror(error));
+        LOG_PRINT(LOG_ERROR, "reading %s failed: %s", mOptions.scan.mountInfoPath.c_str(), strerror(error));
         return false;
     }
     for (const os::drives::MountedVolume& v : volumes) {
@@ -170,11 +166,11 @@ bool StorageService::scanRemovable(StorageDeviceList& list, bool logDrives)
             continue;
         if (!v.spaceKnown) {
             if (logDrives)
-                logPrint(LOG_ERROR, tag, "statvfs(%s) failed: %s", v.mountPoint.c_str(), strerror(v.spaceError));
+                LOG_PRINT(LOG_ERROR, "statvfs(%s) failed: %s", v.mountPoint.c_str(), strerror(v.spaceError));
             continue;
         }
         if (!v.probed && logDrives)
-            logPrint(LOG_WARN, tag, "volume of %s (%s) could not be probed", v.mountPoint.c_str(),
+            LOG_PRINT(LOG_WARN, "volume of %s (%s) could not be probed", v.mountPoint.c_str(),
                      v.block.deviceNode.c_str());
         StorageDeviceInfo info = recordOf(v);
         if (logDrives)
