@@ -102,6 +102,12 @@ public:
     // False when the time ran out first. For tests, which then check what
     // was copied and reported without polling.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
+    // Counts every time a thread of the service comes to or leaves one of
+    // its rest points; a thread that waits in a poll (the check thread and
+    // the dispatcher while paused) moves it twice with every poll. A test
+    // that checks that nothing happens at rest waits for it to move on:
+    // the threads have then looked again at what they wait for.
+    std::uint64_t restRounds() const { return mRestChanges.load(); }
 
     void addCopyTotalBytes(std::int64_t bytes);
     void addCopyedBytes(std::int64_t bytes);

@@ -1,5 +1,6 @@
 // Creation and release of the facade's services: the order of both, and
 // calls that race release from other threads.
+#include "foundation/Log.h"
 #include "platform/HPlatformInterface.h"
 
 #include "foundation/ApplicationContext.h"
@@ -20,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <set>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -39,6 +44,15 @@ void pointTheServerAtAClosedPort()
 {
     deployment::setValues({{"ServerOrigin", "https://127.0.0.1:1"}, {"ServerOriginEU", "https://127.0.0.1:1"}});
     ApplicationContext::getInstance().setRegion("KR");
+}
+
+// The kernel ids of the threads of this process.
+std::set<std::string> threadsOfProcess()
+{
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
 }
 
 HPlatformInterface::Services releasedServices()
@@ -281,6 +295,9 @@ TEST(FacadeRelease, ReleaseWhileTheArchiveServiceUnpacksJoinsItsThreads)
         void onFileArchiveState(int&, int&, std::uint64_t&, std::uint64_t&) override { ++events; }
         void onFileArchiveError(DownloadErrorInfo&) override { ++events; }
     } counter;
+    // The threads before the facade (the log's own among them).
+    logPrint(LOG_INFO, "FacadeRelease", "before the facade");
+    const std::set<std::string> before = threadsOfProcess();
     HPlatformInterface facade(releasedServices());
     facade.setEventListener(&counter);
     facade.subscribeEvent(PLATFORM_FILTER_ARCHIVE, &counter);
@@ -290,7 +307,9 @@ TEST(FacadeRelease, ReleaseWhileTheArchiveServiceUnpacksJoinsItsThreads)
         facade.requestUnZipArChivedFile(dir + "/pkg.zip", dir + "/out/", INFFileData(), 0);
     facade.release();
     const int atRelease = counter.events;
-    std::this_thread::sleep_for(20ms);
+    // No thread of the services is left that could send one.
+    for (const std::string& thread : threadsOfProcess())
+        EXPECT_EQ(before.count(thread), 1u) << "thread " << thread << " outlives the release";
     EXPECT_EQ(counter.events, atRelease);
     facade.requestUnZipArChivedFile(dir + "/pkg.zip", dir + "/out/", INFFileData(), 0);
     EXPECT_EQ(counter.events, atRelease);

@@ -143,7 +143,12 @@ TEST_F(CopyLoop, PauseHoldsTheCopyAndResumeFinishesIt)
     s->pauseCopyService();
     ASSERT_TRUE(s->waitUntilIdle(60s));
     const std::size_t started = copiesStarted();
-    std::this_thread::sleep_for(150ms);
+    // Not when the threads have looked again at what they wait for.
+    const std::uint64_t rounds = s->restRounds();
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s; s->restRounds() < rounds + 4;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(1ms);
+    }
     EXPECT_EQ(copiesStarted(), started);
     EXPECT_LT(started, tree.files.size());
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);

@@ -61,9 +61,22 @@ protected:
     std::function<CopyService::Host::Verify(journalchecks::CopyRequeue&)> verify =
         [](journalchecks::CopyRequeue&) { return CopyService::Host::Verify::Checked; };
 
+    // The steady clock, which a test may move ahead of itself.
+    struct MovableClock {
+        std::atomic<std::int64_t> aheadNs{0};
+        CopyTimings::Clock::time_point now() const
+        {
+            return CopyTimings::Clock::now() + std::chrono::nanoseconds(aheadNs.load());
+        }
+        void advance(std::chrono::milliseconds by) { aheadNs += std::chrono::nanoseconds(by).count(); }
+    };
+    std::shared_ptr<MovableClock> clock = std::make_shared<MovableClock>();
+
     std::unique_ptr<CopyService> start()
     {
-        auto service = std::make_unique<CopyService>(&mRecorder, mHost, mFiles.ops(), fastTimings());
+        CopyTimings timings = fastTimings();
+        timings.now = [c = clock] { return c->now(); };
+        auto service = std::make_unique<CopyService>(&mRecorder, mHost, mFiles.ops(), timings);
         return service;
     }
 
@@ -355,9 +368,12 @@ TEST_F(CopyServiceTest, BadFilesFoundByTheCheckAreReportedOnceAndCopiedAgainAfte
     EXPECT_EQ(mRecorder.count(FileCopyStateVerifyError), 1);
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
     EXPECT_EQ(mFiles.copiesOf("/drive/a.bin"), 1);
-    // No progress while paused.
+    // No progress while paused: not when the check thread looks again after
+    // the time of its next progress event.
     const size_t seen = mRecorder.events().size();
-    std::this_thread::sleep_for(20ms);
+    clock->advance(fastTimings().progressTick * 2);
+    const std::uint64_t restAt = service->restRounds();
+    ASSERT_TRUE(waitUntil([&] { return service->restRounds() >= restAt + 4; }));
     EXPECT_EQ(mRecorder.events().size(), seen);
 
     service->resumeCopyService();
@@ -413,7 +429,11 @@ TEST_F(CopyServiceTest, PauseHoldsUntilResumeAndNoFileStartsMeanwhile)
     ASSERT_TRUE(service->waitUntilIdle(kIdleLimit));
     const size_t started = mFiles.copies().size();
     EXPECT_LT(started, 7u);
-    std::this_thread::sleep_for(100ms);
+    // Not when the threads look again, with the time of the next file and
+    // progress event passed.
+    clock->advance(fastTimings().progressTick * 2);
+    const std::uint64_t rounds = service->restRounds();
+    ASSERT_TRUE(waitUntil([&] { return service->restRounds() >= rounds + 4; }));
     EXPECT_EQ(mFiles.copies().size(), started);
     EXPECT_TRUE(service->isPaused());
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
