@@ -31,7 +31,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -122,21 +121,14 @@ struct Server {
     }
 };
 
-// configInfo.xml with every origin and host on the local server.
+// configInfo.xml with every server the deployment names on the local
+// server, written by the same tool as scripts/run's.
 bool writeConfig(const QString& target, const Server& server)
 {
-    QFile source(QStringLiteral(ORVANDO_SOURCE_DIR "/configInfo.xml"));
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QString xml = QString::fromUtf8(source.readAll());
-    const QString host = server.origin.section(QStringLiteral("://"), 1);
-    xml.replace(QRegularExpression(QStringLiteral("(<(\\w*Origin\\w*)>)[^<]*(</\\2>)")),
-                QStringLiteral("\\1") + server.origin + QStringLiteral("\\3"));
-    xml.replace(QRegularExpression(QStringLiteral("(<(\\w*Host)>)[^<]*(</\\2>)")),
-                QStringLiteral("\\1") + host + QStringLiteral("\\3"));
-    xml.replace(QRegularExpression(QStringLiteral("<CaFile>[^<]*</CaFile>")),
-                QStringLiteral("<CaFile>") + server.caFile + QStringLiteral("</CaFile>"));
-    return writeText(target, xml);
+    return QProcess::execute(QStringLiteral(ORVANDO_SOURCE_DIR "/tools/update-server/local-config"),
+                             {QStringLiteral(ORVANDO_SOURCE_DIR "/configInfo.xml"), target, server.origin,
+                              server.caFile})
+           == 0;
 }
 
 long residentKiB(qint64 pid)
