@@ -107,13 +107,15 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
 {
     const char* tag = "ArchiveService::workerThread";
     const auto started = mTimings.now();
+    // The entry is read from the run's description once, typed.
+    const INFFileInfo entry = job.inf->getINFFileInfo(job.index);
     const DownloadErrorInfo result = wrapper.startUnZip(
         job.source, job.dest,
         [this](int state, int index, std::int64_t bytes, std::int64_t total) {
             notifyArchiveState(state, index, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes),
                                static_cast<std::uint64_t>(total < 0 ? 0 : total));
         },
-        job.index, *job.inf);
+        entry, *job.inf);
     if (result.getState() != ArchiveStateSuccess)
         notifyArchiveError(result);
     {
@@ -128,10 +130,13 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(mTimings.now() - started).count();
     const double seconds = static_cast<double>(ms) / 1000.0;
-    const double mib = static_cast<double>(job.inf->getAgFileSize(job.index)) / (1024.0 * 1024.0);
-    logPrint(LOG_INFO, tag, "startUnZip result: %d, vectorIndex: %d elapsedTime_s: %lf, speed_mb/s: %lf , %s",
-             result.getState() == ArchiveStateSuccess ? 1 : 0, job.index, seconds,
-             seconds > 0 ? mib / seconds : 0.0, job.inf->getEntrySummary(job.index).c_str());
+    const double mib = static_cast<double>(entry.agFileSize) / (1024.0 * 1024.0);
+    logPrint(LOG_INFO, tag,
+             "startUnZip result: %d, vectorIndex: %d elapsedTime_s: %lf, speed_mb/s: %lf , agZipName: %s agFileName: %s "
+             "agZipSize_mb: %g agFileSize_mb: %g",
+             result.getState() == ArchiveStateSuccess ? 1 : 0, job.index, seconds, seconds > 0 ? mib / seconds : 0.0,
+             entry.agZipName.c_str(), entry.agFileName.c_str(),
+             static_cast<double>(entry.agZipSize) / 1048576.0, mib);
 }
 
 bool ArchiveService::waitUntilIdle(std::chrono::milliseconds timeout)

@@ -438,11 +438,18 @@ void Zminizip::progressTick(Handler* handler, int index, ProgressCallback callba
 }
 
 DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std::string& destPath,
-                                       ProgressCallback callback, int index, INFFileData inf)
+                                       ProgressCallback callback, int index, const INFFileData& inf)
+{
+    return startUnZip(archivePath, destPath, std::move(callback), inf.getINFFileInfo(index), inf);
+}
+
+DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std::string& destPath,
+                                       ProgressCallback callback, const INFFileInfo& entry, const INFFileData& inf)
 {
     const char* tag = "Zminizip::startUnZip";
-    const std::string name = inf.getAgFileName(index);
-    mTotalUnCompressdSize = inf.getAgFileSize(index);
+    const int index = entry.index;
+    const std::string& name = entry.agFileName;
+    mTotalUnCompressdSize = entry.agFileSize;
     mReadTotalSize = 0;
     mReportedSize = 0;
     mExpectedEntry.clear();
@@ -460,7 +467,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         const std::string inner = entryname::join(dir, name);
         // The inner archive is named only once it is whole; one of another
         // size is no result of a first pass and is made again.
-        if (exists(inner) && fileSizeOf(inner) != inf.getAgFileSize(index)) {
+        if (exists(inner) && fileSizeOf(inner) != entry.agFileSize) {
             logPrint(LOG_ERROR, tag, "%s is not the inner archive of the package: made again", inner.c_str());
             removeFile(inner);
         }
@@ -493,7 +500,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
 
     // The package is the set of volumes its entry names; an inner archive
     // is one file. Other files beside them are no part of it.
-    mVolumeCount = secondPass ? 1 : std::max(1, inf.getAgNumSpan(index));
+    mVolumeCount = secondPass ? 1 : std::max(1, entry.agNumSpan);
     bool opened = false;
     for (int attempt = 1; !opened; ++attempt) {
         opened = openUnzipFile(zipPath);
@@ -535,8 +542,8 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
 
     if (!secondPass) {
         const std::int64_t real = fileSizeOf(extracted);
-        const std::int64_t expectedSize = inf.getAgFileSize(index);
-        const std::uint32_t infCrc = crc32OfInfValue(inf.getAgFileCrc(index));
+        const std::int64_t expectedSize = entry.agFileSize;
+        const std::uint32_t infCrc = crc32OfInfValue(entry.agFileCrc);
         // The named file is not what the INF says: the download is bad, its
         // parts and the file go, to be fetched again.
         const auto refuse = [&](int state, ErrorDetail detail, const std::string& fromInf, const std::string& local) {

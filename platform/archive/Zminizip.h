@@ -49,9 +49,15 @@ public:
     // Extracts every entry of the open archive below `targetPath`.
     bool unzipFiles(std::string targetPath, bool overwrite);
     void loopForCheckingProgress(int index, ProgressCallback callback);
-    // State 22 on success (and after a stop request), else 28, 29 or 30.
+    // State 22 on success (and after a stop request), else 28, 29 or 30:
+    // the archive is checked against the typed entry `entry` of the
+    // description `inf` (read once; the description only serves to delete
+    // the downloaded volumes of a bad archive).
     DownloadErrorInfo startUnZip(const std::string& archivePath, const std::string& destPath, ProgressCallback callback,
-                                 int index, INFFileData inf);
+                                 const INFFileInfo& entry, const INFFileData& inf);
+    // The same for entry `index` of `inf`.
+    DownloadErrorInfo startUnZip(const std::string& archivePath, const std::string& destPath, ProgressCallback callback,
+                                 int index, const INFFileData& inf);
     // The files of an inner archive as copy records (folders left out).
     bool makeDblDecomCopyFileInfo(std::string archivePath, std::string sourcePath, std::string destPath,
                                   std::vector<DblDecomCopyFileInfo>& list);

@@ -15,7 +15,7 @@
 #include "server/inf/JournalChecks.h"
 #include "server/inf/PackagePath.h"
 
-void INFFileData::deleteZippedFiles(int index)
+void INFFileData::deleteZippedFiles(int index) const
 {
     const std::string zipName = getAgZipName(index);
     if (zipName.empty()) {

@@ -142,7 +142,7 @@ public:
 
     // --- checks against the files ------------------------------------------
     // Deletes the zip volumes of one entry from the download folder.
-    void deleteZippedFiles(int index);
+    void deleteZippedFiles(int index) const;
 
     // --- text helpers (no member data) ---------------------------------------
     static std::string stringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
