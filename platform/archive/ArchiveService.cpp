@@ -96,7 +96,7 @@ void ArchiveService::workerThread()
             wrapper.reset(new Zminizip(mTimings));
             wrapper->setTotalGrowth(mTotalGrowth);
             mRunning.insert(wrapper.get());
-            logPrint(LOG_INFO, "ArchiveService::workerThread", "start vectorIndex: %d thread size: %d, pendingTaskSize: %d",
+            LOG_PRINT(LOG_INFO, "start vectorIndex: %d thread size: %d, pendingTaskSize: %d",
                      job.index, static_cast<int>(mThreads.size()), static_cast<int>(mJobs.size()));
         }
         runJob(job, *wrapper);
@@ -105,7 +105,6 @@ void ArchiveService::workerThread()
 
 void ArchiveService::runJob(Job& job, Zminizip& wrapper)
 {
-    const char* tag = "ArchiveService::workerThread";
     const auto started = mTimings.now();
     // The entry is read from the run's description once, typed.
     const INFFileInfo entry = job.inf->getINFFileInfo(job.index);
@@ -121,7 +120,7 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mRunning.erase(&wrapper);
-        logPrint(LOG_INFO, tag, "end vectorIndex: %d thread size: %d, pendingTaskSize: %d", job.index,
+        LOG_PRINT(LOG_INFO, "end vectorIndex: %d thread size: %d, pendingTaskSize: %d", job.index,
                  static_cast<int>(mThreads.size()), static_cast<int>(mJobs.size()));
     }
     // Wakes a wait for the service to be idle (workers wait for jobs).
@@ -131,7 +130,7 @@ void ArchiveService::runJob(Job& job, Zminizip& wrapper)
         std::chrono::duration_cast<std::chrono::milliseconds>(mTimings.now() - started).count();
     const double seconds = static_cast<double>(ms) / 1000.0;
     const double mib = static_cast<double>(entry.agFileSize) / (1024.0 * 1024.0);
-    logPrint(LOG_INFO, tag,
+    LOG_PRINT(LOG_INFO,
              "startUnZip result: %d, vectorIndex: %d elapsedTime_s: %lf, speed_mb/s: %lf , agZipName: %s agFileName: %s "
              "agZipSize_mb: %g agFileSize_mb: %g",
              result.getState() == ArchiveStateSuccess ? 1 : 0, job.index, seconds, seconds > 0 ? mib / seconds : 0.0,

@@ -276,6 +276,9 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error, int volumeC
             close();
             return false;
         }
+        mCentralStart = end.centralOffset;
+        mCentralSize = end.centralSize;
+        mEntryCount = end.entries;
         return true;
     }
 
@@ -314,6 +317,7 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error, int volumeC
         close();
         return false;
     }
+    mCentralStart = static_cast<std::uint64_t>(mTailStart);
     return true;
 }
 
@@ -447,6 +451,8 @@ bool ZipVolumeSet::buildSpannedTail(std::string& error)
     }
 
     const std::uint64_t centralSize = out.size();
+    mCentralSize = centralSize;
+    mEntryCount = entries;
     const std::uint64_t centralOffset = static_cast<std::uint64_t>(mTailStart);
     const std::uint64_t end64Offset = centralOffset + centralSize;
 
@@ -482,6 +488,9 @@ void ZipVolumeSet::close()
     mVolumes.clear();
     mTail.clear();
     mTailStart = 0;
+    mCentralStart = 0;
+    mCentralSize = 0;
+    mEntryCount = 0;
 }
 
 bool ZipVolumeSet::readRange(std::int64_t offset, std::size_t length, std::vector<unsigned char>& out) const

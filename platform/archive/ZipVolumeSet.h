@@ -37,6 +37,12 @@ public:
     // Size of the single archive the reader sees.
     std::int64_t size() const { return mTailStart + static_cast<std::int64_t>(mTail.size()); }
 
+    // Where the central directory lies in the single archive, and the
+    // number of entries the end record gives.
+    std::uint64_t centralStart() const { return mCentralStart; }
+    std::uint64_t centralSize() const { return mCentralSize; }
+    std::uint64_t entryCount() const { return mEntryCount; }
+
     // Reads up to `length` bytes at `offset` of the single archive: the count
     // (0 at the end) or a negative system error.
     std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t length) const;
@@ -59,4 +65,7 @@ private:
     std::vector<Volume> mVolumes;
     std::int64_t mTailStart = 0;
     std::vector<unsigned char> mTail;
+    std::uint64_t mCentralStart = 0;
+    std::uint64_t mCentralSize = 0;
+    std::uint64_t mEntryCount = 0;
 };

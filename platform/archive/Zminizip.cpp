@@ -4,10 +4,10 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include <zlib.h>
 
@@ -17,6 +17,7 @@
 #include "events/HDownloadState.h"
 #include "platform/archive/DblDecomTable.h"
 #include "platform/archive/EntryName.h"
+#include "platform/archive/ZipEntryReader.h"
 
 namespace {
 
@@ -58,6 +59,20 @@ std::string joinComponents(const std::vector<std::string>& components)
     return out;
 }
 
+// The archive `path` opened with its directory read; false (logged under
+// the caller's words) when it cannot be read.
+bool openArchive(const std::string& path, ZipVolumeSet& volumes, ZipDirectory& directory, std::string& error,
+                 int volumeCount = 0)
+{
+    if (!volumes.open(path, error, volumeCount))
+        return false;
+    if (directory.read(volumes, error))
+        return true;
+    error += ": " + path;
+    volumes.close();
+    return false;
+}
+
 } // namespace
 
 Zminizip::Zminizip(ArchiveTimings timings) : mTimings(std::move(timings)), mProgressHandler(new Handler) {}
@@ -79,14 +94,11 @@ void Zminizip::stopProgress()
 bool Zminizip::openUnzipFile(std::string archivePath)
 {
     closeUnZipFile();
-    std::string error;
-    mArchivePath = INFFileData::utf8ToAnsi(archivePath);
     mOpenError.clear();
-    if (!mUnzipFile.open(mArchivePath, error, mVolumeCount)) {
-        // The reason is taken where the open failed: errno is long gone by
-        // the time a caller logs.
-        mOpenError = error;
-        LOG_PRINT(LOG_ERROR, "%s", error.c_str());
+    // The reason is taken where the open failed: errno is long gone by the
+    // time a caller logs.
+    if (!openArchive(INFFileData::utf8ToAnsi(archivePath), mVolumes, mDirectory, mOpenError, mVolumeCount)) {
+        LOG_PRINT(LOG_ERROR, "%s", mOpenError.c_str());
         return false;
     }
     return true;
@@ -94,46 +106,32 @@ bool Zminizip::openUnzipFile(std::string archivePath)
 
 bool Zminizip::closeUnZipFile()
 {
-    if (!mUnzipFile.isOpen())
+    if (!mVolumes.isOpen())
         return false;
-    return mUnzipFile.close();
+    mVolumes.close();
+    mDirectory = ZipDirectory();
+    return true;
 }
 
 std::int64_t Zminizip::getUncompressedSize(const std::string& archivePath)
 {
-    const char* tag = "Zminizip::getUncompressedSize";
-    ZipReader reader;
+    ZipVolumeSet volumes;
+    ZipDirectory directory;
     std::string error;
-    if (!reader.open(INFFileData::utf8ToAnsi(archivePath), error)) {
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail", archivePath.c_str());
-        return -1;
-    }
-    int rc = reader.goToFirstEntry();
-    if (rc != 0) {
-        logPrint(LOG_ERROR, tag, "unzGoToFirstFile(%s, 0x%X) fail", archivePath.c_str(), static_cast<unsigned>(rc));
+    if (!openArchive(INFFileData::utf8ToAnsi(archivePath), volumes, directory, error)) {
+        LOG_PRINT(LOG_ERROR, "%s cannot be read: %s", archivePath.c_str(), error.c_str());
         return -1;
     }
     std::int64_t total = 0;
-    for (; rc == 0; rc = reader.goToNextEntry()) {
-        ZipEntryInfo info;
-        const int infoRc = reader.entryInfo(info);
-        if (infoRc != 0) {
-            logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo(%s, 0x%X) fail", archivePath.c_str(),
-                     static_cast<unsigned>(infoRc));
-            return -1;
-        }
+    for (const ZipEntry& entry : directory.entries()) {
         // Sizes come from the archive: their sum is checked.
-        if (info.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)
-            || __builtin_add_overflow(total, static_cast<std::int64_t>(info.uncompressedSize), &total)) {
-            logPrint(LOG_ERROR, tag, "%s: the sizes of its entries do not fit a 64-bit size", archivePath.c_str());
+        if (entry.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)
+            || __builtin_add_overflow(total, static_cast<std::int64_t>(entry.uncompressedSize), &total)) {
+            LOG_PRINT(LOG_ERROR, "%s: the sizes of its entries do not fit a 64-bit size", archivePath.c_str());
             return -1;
         }
     }
-    if (rc != ZipReader::kEndOfList) {
-        logPrint(LOG_ERROR, tag, "unzGoToNextFile(%s, 0x%X) fail", archivePath.c_str(), static_cast<unsigned>(rc));
-        return -1;
-    }
-    logPrint(LOG_INFO, tag, "%s uncompressed size: %lld", archivePath.c_str(), static_cast<long long>(total));
+    LOG_PRINT(LOG_INFO, "%s uncompressed size: %lld", archivePath.c_str(), static_cast<long long>(total));
     return total;
 }
 
@@ -146,28 +144,28 @@ void Zminizip::setLastError(int error)
 
 bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
 {
-    const char* tag = "Zminizip::unzipFiles";
-    if (targetPath.empty() || !mUnzipFile.isOpen()) {
-        logPrint(LOG_ERROR, tag, "targetPath size: %d, mUnzipFile: 0x%X", static_cast<int>(targetPath.size()),
-                 mUnzipFile.isOpen() ? 1u : 0u);
+    if (targetPath.empty() || !mVolumes.isOpen()) {
+        LOG_PRINT(LOG_ERROR, "nothing to unpack: target folder of %d characters, archive %s",
+                  static_cast<int>(targetPath.size()), mVolumes.isOpen() ? "open" : "not open");
         return false;
     }
-    logPrint(LOG_DEBUG, tag, "targetPath: %s, overwrite: %d", targetPath.c_str(), overwrite ? 1 : 0);
+    LOG_PRINT(LOG_DEBUG, "unpacking into %s, overwrite: %d", targetPath.c_str(), overwrite ? 1 : 0);
 
     os::ConfinedDir target;
     const int openRc = target.open(targetPath);
     if (openRc != 0) {
-        logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", targetPath.c_str(), openRc);
+        LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", targetPath.c_str(),
+                  os::errorWithText(openRc).c_str());
         return false;
     }
     std::vector<FileWork> files;
-    mTopNames.clear();
-    if (!listEntries(target, files))
+    std::vector<std::string> topNames;
+    if (!listEntries(target, files, topNames))
         return false;
-    const int outputRc = mPartialOutput.prepare(target, {mTopNames.begin(), mTopNames.end()});
+    const int outputRc = mPartialOutput.prepare(target, topNames);
     if (outputRc != 0) {
-        logPrint(LOG_ERROR, tag, "no place for the partial files in %s: %s", targetPath.c_str(),
-                 os::errorWithText(outputRc).c_str());
+        LOG_PRINT(LOG_ERROR, "no place for the partial files in %s: %s", targetPath.c_str(),
+                  os::errorWithText(outputRc).c_str());
         return false;
     }
     mWrittenFiles.clear();
@@ -184,74 +182,66 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
 
 // Checks every entry before anything is written (names, links, encryption),
 // creates the folders, and lists the files to write, one work item per name.
-bool Zminizip::listEntries(os::ConfinedDir& target, std::vector<FileWork>& files)
+bool Zminizip::listEntries(os::ConfinedDir& target, std::vector<FileWork>& files, std::vector<std::string>& topNames)
 {
-    const char* tag = "Zminizip::unzipFiles";
-    int rc = mUnzipFile.goToFirstEntry();
-    if (rc != 0) {
-        logPrint(LOG_ERROR, tag, "targetPath false");
-        mLastError = rc;
+    if (mDirectory.size() == 0) {
+        LOG_PRINT(LOG_ERROR, "the archive holds no entry");
+        mLastError = ZipEntryReader::kBadEntry;
         return false;
     }
-    std::map<std::vector<std::string>, std::size_t> byName;
+    std::unordered_map<std::string, std::size_t> byName;
+    std::unordered_map<std::string, bool> tops;
     std::vector<std::string> components;
-    for (; rc == 0 && !mStopUnZip; rc = mUnzipFile.goToNextEntry()) {
-        ZipEntryInfo info;
-        const int infoRc = mUnzipFile.entryInfo(info);
-        if (infoRc != 0) {
-            if (infoRc == ZipReader::kNameTooLong)
-                logPrint(LOG_ERROR, tag, "entry name longer than %zu bytes", ZipReader::kMaxNameLength);
-            else if (infoRc == ZipReader::kZip64Unsupported)
-                logPrint(LOG_ERROR, tag, "entry beyond 4 GiB (zip64) cannot be read by this zip library");
-            logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo() fail");
-            mLastError = infoRc;
+    std::vector<std::string> madeFolder;
+    for (std::size_t i = 0; i < mDirectory.size() && !mStopUnZip; ++i) {
+        const ZipEntry& entry = mDirectory[i];
+        if (entry.name.size() > ZipDirectory::kMaxNameLength) {
+            LOG_PRINT(LOG_ERROR, "entry refused (name longer than %zu bytes)", ZipDirectory::kMaxNameLength);
+            mLastError = ZipReader::kNameTooLong;
             return false;
         }
         std::string reason;
-        if (!entryname::split(info.name, components, reason)) {
-            logPrint(LOG_ERROR, tag, "entry refused (%s): %s", reason.c_str(), info.name.c_str());
+        if (!entryname::split(entry.name, components, reason)) {
+            LOG_PRINT(LOG_ERROR, "entry refused (%s): %s", reason.c_str(), entry.name.c_str());
             return false;
         }
-        if (info.symlink) {
-            logPrint(LOG_ERROR, tag, "entry refused (symbolic link): %s", info.name.c_str());
+        if (entry.symlink) {
+            LOG_PRINT(LOG_ERROR, "entry refused (symbolic link): %s", entry.name.c_str());
             return false;
         }
-        if (info.encrypted) {
-            logPrint(LOG_ERROR, tag, "entry refused (encrypted, no password): %s", info.name.c_str());
+        if (entry.encrypted) {
+            LOG_PRINT(LOG_ERROR, "entry refused (encrypted, no password): %s", entry.name.c_str());
             return false;
         }
         // Folders are made here, once: the workers only write files.
-        std::vector<std::string> folder = components;
-        if (!info.directory && !folder.empty())
-            folder.pop_back();
-        if (!folder.empty()) {
-            const int dirRc = target.makeDirs(folder);
+        const std::size_t folderDepth = entry.directory ? components.size() : components.size() - 1;
+        if (folderDepth > 0 && !(madeFolder.size() == folderDepth &&
+                                 std::equal(madeFolder.begin(), madeFolder.end(), components.begin()))) {
+            madeFolder.assign(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(folderDepth));
+            const int dirRc = target.makeDirs(madeFolder);
             if (dirRc != 0) {
-                logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", info.name.c_str(), dirRc);
+                LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", entry.name.c_str(),
+                          os::errorWithText(dirRc).c_str());
+                madeFolder.clear();
                 return false;
             }
         }
-        mTopNames.insert(lowerCase(components.front()));
-        if (info.directory)
+        if (tops.emplace(lowerCase(components.front()), true).second)
+            topNames.push_back(lowerCase(components.front()));
+        if (entry.directory)
             continue;
-        const auto found = byName.emplace(components, files.size());
+        const auto found = byName.emplace(joinComponents(components), files.size());
         if (found.second)
-            files.push_back(FileWork{components, {}});
-        files[found.first->second].entries.push_back(mUnzipFile.entryIndex());
-    }
-    if (rc != 0 && rc != ZipReader::kEndOfList) {
-        logPrint(LOG_ERROR, tag, "unzGoToNextFile() fail: %d", rc);
-        mLastError = rc;
-        return false;
+            files.push_back(FileWork {components, {}});
+        files[found.first->second].entries.push_back(i);
     }
     return true;
 }
 
-// Writes the listed files with a few workers, each with a reader of its own
-// over the same volumes; the first failure stops the others.
+// Writes the listed files with a few workers, all reading the one open
+// archive and its directory; the first failure stops the others.
 bool Zminizip::extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files)
 {
-    const char* tag = "Zminizip::unzipFiles";
     const unsigned workers = static_cast<unsigned>(
         std::min<std::size_t>(files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     std::atomic<std::size_t> next {0};
@@ -259,40 +249,24 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
     std::atomic<bool> expectedWritten {false};
     std::atomic<unsigned> workerNumber {0};
     auto work = [&] {
-        ZipReader reader;
+        std::unique_ptr<ZipEntryReader> reader(new (std::nothrow) ZipEntryReader(mVolumes, kBufferSize));
+        if (!reader) {
+            LOG_PRINT(LOG_ERROR, "no memory for the buffers of an unpacking worker");
+            setLastError(ZipEntryReader::kNoMemory);
+            failed = true;
+            return;
+        }
         os::ConfinedDir target;
-        std::string error;
-        std::unique_ptr<char[]> buffer(new (std::nothrow) char[kBufferSize]);
-        if (!buffer) {
-            logPrint(LOG_ERROR, tag, "Error allocating memory\n");
-            failed = true;
-            return;
-        }
-        if (!reader.open(mArchivePath, error, mVolumeCount)) {
-            logPrint(LOG_ERROR, tag, "%s", error.c_str());
-            setLastError(-1);
-            failed = true;
-            return;
-        }
         if (const int rc = target.open(targetPath)) {
-            logPrint(LOG_ERROR, tag, "Unable to create directory %s: %d", targetPath.c_str(), rc);
+            LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", targetPath.c_str(),
+                      os::errorWithText(rc).c_str());
             failed = true;
             return;
         }
         PartialOutput::Writer output(mPartialOutput, target, workerNumber++);
         for (std::size_t i = next++; i < files.size() && !failed && !mStopUnZip; i = next++) {
-            for (const std::uint64_t entry : files[i].entries) {
-                ZipEntryInfo info;
-                int rc = reader.goToEntry(entry);
-                if (rc == 0)
-                    rc = reader.entryInfo(info);
-                if (rc != 0) {
-                    logPrint(LOG_ERROR, tag, "unzGetCurrentFileInfo() fail");
-                    setLastError(rc);
-                    failed = true;
-                    return;
-                }
-                if (!extractEntry(reader, output, files[i].components, info, buffer.get())) {
+            for (const std::size_t entry : files[i].entries) {
+                if (!extractEntry(*reader, output, files[i].components, mDirectory[entry])) {
                     failed = true;
                     return;
                 }
@@ -314,103 +288,75 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
     return true;
 }
 
-bool Zminizip::extractEntry(ZipReader& reader, PartialOutput::Writer& output,
-                            const std::vector<std::string>& components, const ZipEntryInfo& info, char* buffer)
+bool Zminizip::extractEntry(ZipEntryReader& reader, PartialOutput::Writer& output,
+                            const std::vector<std::string>& components, const ZipEntry& entry)
 {
-    const char* tag = "Zminizip::unzipFiles";
-    if (reader.openEntry() != 0) {
-        logPrint(LOG_ERROR, tag, "unzOpenCurrentFile() fail");
-        return false;
-    }
     // Written where no entry can name it and given its name only once it
     // is whole: a kill or a failure leaves no file that looks complete (an
     // inner archive above all, whose presence starts its pass).
     os::OutputFile out;
     const int createRc = output.create(components, out);
     if (createRc != 0) {
-        logPrint(LOG_ERROR, tag, "error %s in opening file: %s", os::errorWithText(createRc).c_str(), info.name.c_str());
-        reader.closeEntry();
+        LOG_PRINT(LOG_ERROR, "error %s in opening file: %s", os::errorWithText(createRc).c_str(), entry.name.c_str());
         return false;
     }
-    int n = 0;
     int writeRc = 0;
-    std::uint64_t written = 0;
-    uLong crc = crc32(0L, Z_NULL, 0);
     bool stopped = false;
-    bool tooLong = false;
-    for (;;) {
-        if (mStopUnZip) {
-            stopped = true;
-            break;
+    std::uint32_t crc = 0;
+    // The CRC of the bytes on their way to the disk, not the one the
+    // archive records, is what the entry is checked against.
+    const int rc = reader.read(
+        entry,
+        [&](const char* data, std::size_t length) {
+            writeRc = out.write(data, length);
+            if (writeRc != 0)
+                return writeRc;
+            mReadTotalSize += static_cast<std::int64_t>(length);
+            return 0;
+        },
+        [this] { return mStopUnZip.load(); }, stopped, crc);
+    if (rc == 0 && stopped) {
+        // A stop before the entry's end leaves it incomplete, but is no error.
+        output.discard(out);
+        return true;
+    }
+    if (rc != 0) {
+        if (writeRc != 0) {
+            LOG_PRINT(LOG_ERROR, "error %s in writing extracted file: %s", os::errorWithText(writeRc).c_str(),
+                      entry.name.c_str());
+        } else if (rc == ZipEntryReader::kCrcError) {
+            LOG_PRINT(LOG_ERROR, "%s: the bytes written have the CRC %u, the archive records %u", entry.name.c_str(),
+                      crc, entry.crc);
+            setLastError(rc);
+        } else if (rc == ZipEntryReader::kDataError) {
+            LOG_PRINT(LOG_ERROR, "%s: damaged data (inflate error, or not the %llu bytes the archive declares)",
+                      entry.name.c_str(), static_cast<unsigned long long>(entry.uncompressedSize));
+            setLastError(Z_DATA_ERROR);
+        } else if (rc == ZipEntryReader::kBadEntry) {
+            LOG_PRINT(LOG_ERROR, "%s cannot be read: a damaged local header, or a method (%u) other than stored or deflate",
+                      entry.name.c_str(), static_cast<unsigned>(entry.method));
+            setLastError(rc);
+        } else {
+            LOG_PRINT(LOG_ERROR, "%s cannot be read from the archive: error %d", entry.name.c_str(), rc);
+            setLastError(rc);
         }
-        n = reader.readEntry(buffer, static_cast<unsigned>(kBufferSize));
-        if (n <= 0)
-            break;
-        // Never more than the size the archive declares: data beyond it is
-        // damage (or a bomb), and none of it reaches the disk.
-        if (static_cast<std::uint64_t>(n) > info.uncompressedSize - written) {
-            tooLong = true;
-            break;
-        }
-        writeRc = out.write(buffer, static_cast<std::size_t>(n));
-        if (writeRc != 0)
-            break;
-        // The CRC of the bytes on their way to the disk, not the one the
-        // archive records, is what the entry is checked against.
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(n));
-        mReadTotalSize += n;
-        written += static_cast<std::uint64_t>(n);
-    }
-    bool ok = true;
-    if (writeRc != 0) {
-        logPrint(LOG_ERROR, tag, "error %s in writing extracted file: %s", os::errorWithText(writeRc).c_str(),
-                 info.name.c_str());
-        ok = false;
-    } else if (n < 0) {
-        logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d", n);
-        setLastError(n);
-        ok = false;
-    } else if (tooLong || (!stopped && written != info.uncompressedSize)) {
-        // The stream ended before the size the archive records, or goes on
-        // beyond it: damaged data the library lets pass without a CRC check.
-        logPrint(LOG_ERROR, tag, "unzReadCurrentFile() < 0, %d (%s: %s %llu bytes declared)", Z_DATA_ERROR,
-                 info.name.c_str(), tooLong ? "more data than the" : "less data than the",
-                 static_cast<unsigned long long>(info.uncompressedSize));
-        setLastError(Z_DATA_ERROR);
-        ok = false;
-    }
-    // A stop before the entry's end leaves it incomplete, but is no error.
-    const bool stoppedInside = stopped && ok;
-    const int entryRc = reader.closeEntry();
-    if (ok && !stoppedInside && entryRc != 0) {
-        logPrint(LOG_ERROR, tag, "unzCloseCurrentFile() fail");
-        setLastError(entryRc);
-        ok = false;
-    }
-    if (ok && !stoppedInside && static_cast<std::uint32_t>(crc) != info.crc) {
-        logPrint(LOG_ERROR, tag, "%s: the bytes written have the CRC %u, the archive records %u", info.name.c_str(),
-                 static_cast<unsigned>(crc), info.crc);
-        setLastError(ZipReader::kCrcError);
-        ok = false;
-    }
-    if (ok && !stoppedInside) {
-        const int commitRc = output.commit(out, components);
-        if (commitRc == 0) {
-            std::lock_guard<std::mutex> lock(mErrorMutex);
-            mWrittenFiles.push_back(components);
-            // A repeated name is written in archive order: the last entry's
-            // bytes are the file's.
-            if (!mExpectedEntry.empty() && components == mExpectedEntry)
-                mCurrentFileCrc = static_cast<std::uint32_t>(crc);
-            return true;
-        }
-        logPrint(LOG_ERROR, tag, "error %s in naming extracted file: %s", os::errorWithText(commitRc).c_str(),
-                 info.name.c_str());
+        // A file cut short by an error is no file of the package.
+        output.discard(out);
         return false;
     }
-    // A file cut short by an error or a stop is no file of the package.
-    output.discard(out);
-    return ok && stoppedInside;
+    const int commitRc = output.commit(out, components);
+    if (commitRc != 0) {
+        LOG_PRINT(LOG_ERROR, "error %s in naming extracted file: %s", os::errorWithText(commitRc).c_str(),
+                  entry.name.c_str());
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mErrorMutex);
+    mWrittenFiles.push_back(components);
+    // A repeated name is written in archive order: the last entry's bytes
+    // are the file's.
+    if (!mExpectedEntry.empty() && components == mExpectedEntry)
+        mCurrentFileCrc = crc;
+    return true;
 }
 
 unsigned Zminizip::tickMs() const
@@ -446,7 +392,6 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
 DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std::string& destPath,
                                        ProgressCallback callback, const INFFileInfo& entry, const INFFileData& inf)
 {
-    const char* tag = "Zminizip::startUnZip";
     const int index = entry.index;
     const std::string& name = entry.agFileName;
     mTotalUnCompressdSize = entry.agFileSize;
@@ -468,14 +413,14 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         // The inner archive is named only once it is whole; one of another
         // size is no result of a first pass and is made again.
         if (exists(inner) && fileSizeOf(inner) != entry.agFileSize) {
-            logPrint(LOG_ERROR, tag, "%s is not the inner archive of the package: made again", inner.c_str());
+            LOG_PRINT(LOG_ERROR, "%s is not the inner archive of the package: made again", inner.c_str());
             removeFile(inner);
         }
         if (!exists(inner)) {
-            logPrint(LOG_INFO, tag, "1st unzip double compressed file(%s)", name.c_str());
+            LOG_PRINT(LOG_INFO, "1st unzip double compressed file(%s)", name.c_str());
             mUnZipMode = 1;
         } else {
-            logPrint(LOG_INFO, tag, "2nd unzip double compressed file(%s)", name.c_str());
+            LOG_PRINT(LOG_INFO, "2nd unzip double compressed file(%s)", name.c_str());
             mUnZipMode = 2;
             zipPath = inner;
             targetPath = entryname::join(destPath, dbldecom::getDblDecomFolderName(name));
@@ -494,7 +439,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
             mExpectedEntry.clear();
     }
 
-    logPrint(LOG_INFO, tag, "zipFilePath: %s, %lld, %d", zipPath.c_str(),
+    LOG_PRINT(LOG_INFO, "zipFilePath: %s, %lld, %d", zipPath.c_str(),
              static_cast<long long>(mTotalUnCompressdSize.load()), index);
     callback(ArchiveStateStarted, index, 0, 0);
 
@@ -506,11 +451,11 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         opened = openUnzipFile(zipPath);
         if (opened || attempt >= mTimings.openAttempts)
             break;
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
+        LOG_PRINT(LOG_ERROR, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
         mTimings.pause(mTimings.openRetryPause);
     }
     if (!opened) {
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
+        LOG_PRINT(LOG_ERROR, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
         stopProgress();
         inf.deleteZippedFiles(index);
         mUnZipMode = 0;
@@ -519,7 +464,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
 
     const std::string extracted = entryname::join(destPath, name);
     if (!unzipFiles(targetPath, false)) {
-        logPrint(LOG_ERROR, tag, "unzipFiles(%s) fail, last error: %d", zipPath.c_str(), mLastError);
+        LOG_PRINT(LOG_ERROR, "unzipFiles(%s) fail, last error: %d", zipPath.c_str(), mLastError);
         stopProgress();
         closeUnZipFile();
         // Damaged archive data (an inflate error, or a CRC the data does not
@@ -535,7 +480,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     stopProgress();
     closeUnZipFile();
     if (mStopUnZip) {
-        logPrint(LOG_INFO, tag, "minizip break");
+        LOG_PRINT(LOG_INFO, "minizip break");
         mUnZipMode = 0;
         return DownloadErrorInfo(ArchiveStateSuccess);
     }
@@ -557,14 +502,14 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
                 .setFileName(zipPath);
         };
         if (real != expectedSize) {
-            logPrint(LOG_ERROR, tag, "sizeError real: %llu, fromINF: %llu",
+            LOG_PRINT(LOG_ERROR, "sizeError real: %llu, fromINF: %llu",
                      static_cast<unsigned long long>(real < 0 ? 0 : real),
                      static_cast<unsigned long long>(expectedSize));
             return refuse(ArchiveStateSizeError, ErrorDetail::FileSize, std::to_string(expectedSize),
                           std::to_string(real));
         }
         if (!mExpectedEntryFound || mCurrentFileCrc != infCrc) {
-            logPrint(LOG_ERROR, tag, "crcError fromMinizip: %u, fromINF: %u", mCurrentFileCrc, infCrc);
+            LOG_PRINT(LOG_ERROR, "crcError fromMinizip: %u, fromINF: %u", mCurrentFileCrc, infCrc);
             return refuse(ArchiveStateCrcError, ErrorDetail::ZipCrc, std::to_string(infCrc),
                           std::to_string(mCurrentFileCrc));
         }
@@ -591,53 +536,38 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
 bool Zminizip::makeDblDecomCopyFileInfo(std::string archivePath, std::string sourcePath, std::string destPath,
                                         std::vector<DblDecomCopyFileInfo>& list)
 {
-    const char* tag = "Zminizip::makeDblDecomCopyFileInfo";
-    ZipReader reader;
-    std::string error;
-    if (!reader.open(INFFileData::utf8ToAnsi(archivePath), error)) {
-        logPrint(LOG_ERROR, tag, "openUnzipFile(%s) fail", archivePath.c_str());
-        return false;
-    }
     list.clear();
-    int rc = reader.goToFirstEntry();
-    if (rc != 0) {
-        logPrint(LOG_ERROR, tag, "unzGoToFirstFile(0x%X) fail, %s", static_cast<unsigned>(rc), archivePath.c_str());
+    ZipVolumeSet volumes;
+    ZipDirectory directory;
+    std::string error;
+    if (!openArchive(INFFileData::utf8ToAnsi(archivePath), volumes, directory, error)) {
+        LOG_PRINT(LOG_ERROR, "%s cannot be read: %s", archivePath.c_str(), error.c_str());
         return false;
     }
     std::vector<std::string> components;
-    for (; rc == 0; rc = reader.goToNextEntry()) {
-        ZipEntryInfo info;
-        if (reader.entryInfo(info) != 0) {
-            logPrint(LOG_ERROR, tag, "zipFilePath %s ", archivePath.c_str());
-            list.clear();
-            return false;
-        }
+    for (const ZipEntry& entry : directory.entries()) {
         std::string reason;
-        if (!entryname::split(info.name, components, reason)) {
-            logPrint(LOG_ERROR, tag, "entry refused (%s): %s", reason.c_str(), info.name.c_str());
+        if (!entryname::split(entry.name, components, reason)) {
+            LOG_PRINT(LOG_ERROR, "entry of %s refused (%s): %s", archivePath.c_str(), reason.c_str(),
+                      entry.name.c_str());
             list.clear();
             return false;
         }
-        if (info.directory)
+        if (entry.directory)
             continue;
-        if (info.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)) {
-            logPrint(LOG_ERROR, tag, "entry size beyond 64 bits: %s", info.name.c_str());
+        if (entry.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)) {
+            LOG_PRINT(LOG_ERROR, "entry size beyond 64 bits: %s", entry.name.c_str());
             list.clear();
             return false;
         }
         const std::string relative = joinComponents(components);
         DblDecomCopyFileInfo record;
-        record.fileTotalBytes = static_cast<std::int64_t>(info.uncompressedSize);
+        record.fileTotalBytes = static_cast<std::int64_t>(entry.uncompressedSize);
         record.sourcePath = sourcePath + "/" + relative;
         record.destPath = destPath + "/" + relative;
         record.fileCrc = 0;
         record.fileIndex = 0;
         list.push_back(std::move(record));
-    }
-    if (rc != ZipReader::kEndOfList) {
-        logPrint(LOG_ERROR, tag, "zipFilePath %s ", archivePath.c_str());
-        list.clear();
-        return false;
     }
     return true;
 }

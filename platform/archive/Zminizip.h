@@ -17,10 +17,14 @@
 #include "os/io/ConfinedDir.h"
 #include "platform/archive/ArchiveTimings.h"
 #include "platform/archive/PartialOutput.h"
+#include "platform/archive/ZipDirectory.h"
 #include "platform/archive/ZipReader.h"
+#include "platform/archive/ZipVolumeSet.h"
 #include "platform/copy/CopyFileInfo.h"
 #include "server/download/DownloadErrorInfo.h"
 #include "server/inf/INFFileData.h"
+
+class ZipEntryReader;
 
 class Zminizip {
 public:
@@ -71,20 +75,22 @@ private:
     // than one when a name repeats; the last one's content stays).
     struct FileWork {
         std::vector<std::string> components;
-        std::vector<std::uint64_t> entries;
+        std::vector<std::size_t> entries;
     };
-    bool listEntries(os::ConfinedDir& target, std::vector<FileWork>& files);
+    bool listEntries(os::ConfinedDir& target, std::vector<FileWork>& files, std::vector<std::string>& topNames);
     bool extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files);
-    bool extractEntry(ZipReader& reader, PartialOutput::Writer& output, const std::vector<std::string>& components,
-                      const ZipEntryInfo& info, char* buffer);
+    bool extractEntry(ZipEntryReader& reader, PartialOutput::Writer& output, const std::vector<std::string>& components,
+                      const ZipEntry& entry);
     void setLastError(int error);
     void stopProgress();
     unsigned tickMs() const;
     void progressTick(Handler* handler, int index, ProgressCallback callback);
 
     ArchiveTimings mTimings;
-    ZipReader mUnzipFile;
-    std::string mArchivePath; // as opened, for the readers of the workers
+    // The open archive and its directory, read once and shared by the
+    // workers, which only read them.
+    ZipVolumeSet mVolumes;
+    ZipDirectory mDirectory;
     std::mutex mErrorMutex;
     int mLastError = 0;
     std::atomic<int> mUnZipMode {0};
@@ -97,10 +103,8 @@ private:
     std::uint32_t mCurrentFileCrc = 0;
     // Why the last open failed.
     std::string mOpenError;
-    // Where the files are written until whole, and the first names of the
-    // entries (lower case), which the place must not bear.
+    // Where the files are written until whole.
     PartialOutput mPartialOutput;
-    std::set<std::string> mTopNames;
     std::unique_ptr<Handler> mProgressHandler;
     // Volumes of the archive to open; 0 takes those found beside it.
     int mVolumeCount = 0;

@@ -1,0 +1,130 @@
+#include "platform/archive/ZipDirectory.h"
+
+#include "foundation/TextConv.h"
+
+namespace {
+
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint16_t kAesExtraId = 0x9901;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagUtf8 = 0x0800;
+constexpr std::uint16_t kMethodAes = 99;
+constexpr unsigned kHostUnix = 3;
+constexpr std::uint32_t kTypeMask = 0170000;
+constexpr std::uint32_t kTypeLink = 0120000;
+
+std::uint16_t get16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t get32(const unsigned char* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint64_t get64(const unsigned char* p)
+{
+    return static_cast<std::uint64_t>(get32(p)) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
+}
+
+} // namespace
+
+bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
+{
+    mEntries.clear();
+    const std::uint64_t start = set.centralStart();
+    const std::uint64_t length = set.centralSize();
+    if (start > static_cast<std::uint64_t>(set.size()) || length > static_cast<std::uint64_t>(set.size()) - start) {
+        error = "central directory outside the archive";
+        return false;
+    }
+    std::vector<unsigned char> central(static_cast<std::size_t>(length));
+    std::size_t done = 0;
+    while (done < central.size()) {
+        const std::int64_t n = set.readAt(static_cast<std::int64_t>(start + done), central.data() + done,
+                                          central.size() - done);
+        if (n <= 0) {
+            error = "cannot read the central directory";
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const std::uint64_t expected = set.entryCount();
+    // Every record is at least 46 bytes: a count beyond that is damage,
+    // and no memory is reserved for it.
+    if (expected > central.size() / kCentralSize) {
+        error = "the archive records more entries than its directory holds";
+        return false;
+    }
+    mEntries.reserve(static_cast<std::size_t>(expected));
+    std::size_t pos = 0;
+    while (mEntries.size() < expected) {
+        if (pos + kCentralSize > central.size() || get32(&central[pos]) != kCentralSignature) {
+            error = "truncated central directory";
+            return false;
+        }
+        const unsigned char* h = &central[pos];
+        const std::size_t nameLen = get16(h + 28);
+        const std::size_t extraLen = get16(h + 30);
+        const std::size_t total = kCentralSize + nameLen + extraLen + get16(h + 32);
+        if (pos + total > central.size()) {
+            error = "truncated central directory";
+            return false;
+        }
+        ZipEntry e;
+        const std::uint16_t flags = get16(h + 8);
+        e.method = get16(h + 10);
+        e.crc = get32(h + 16);
+        e.compressedSize = get32(h + 20);
+        e.uncompressedSize = get32(h + 24);
+        e.headerOffset = get32(h + 42);
+        // The 64-bit values are those whose 32-bit field is full, in this order.
+        const unsigned char* x = h + kCentralSize + nameLen;
+        bool aesBlock = false;
+        for (std::size_t xpos = 0; xpos + 4 <= extraLen;) {
+            const std::size_t size = get16(x + xpos + 2);
+            if (xpos + 4 + size > extraLen)
+                break;
+            aesBlock = aesBlock || get16(x + xpos) == kAesExtraId;
+            if (get16(x + xpos) == kZip64ExtraId) {
+                std::size_t vpos = xpos + 4;
+                const auto take = [&](std::uint64_t& value) {
+                    if (value == kMax32 && vpos + 8 <= xpos + 4 + size) {
+                        value = get64(x + vpos);
+                        vpos += 8;
+                    }
+                };
+                take(e.uncompressedSize);
+                take(e.compressedSize);
+                take(e.headerOffset);
+            }
+            xpos += 4 + size;
+        }
+        // An AES entry names its real method in a block of its own.
+        if (e.method == kMethodAes && !aesBlock) {
+            error = "damaged archive: an AES entry without its AES block";
+            return false;
+        }
+        const std::string stored(reinterpret_cast<const char*>(h + kCentralSize), nameLen);
+        const bool utf8 = textconv::isValidUtf8(stored);
+        if ((flags & kFlagUtf8) && !utf8) {
+            error = "entry name marked UTF-8 that is not";
+            return false;
+        }
+        // Names not marked UTF-8 are UTF-8 when they read as such, else in
+        // the local code page.
+        e.name = utf8 ? stored : textconv::ansiToUtf8(stored);
+        e.encrypted = (flags & kFlagEncrypted) != 0 || e.method == kMethodAes;
+        const unsigned host = get16(h + 4) >> 8;
+        e.symlink = host == kHostUnix && ((get32(h + 38) >> 16) & kTypeMask) == kTypeLink;
+        e.directory = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
+        mEntries.push_back(std::move(e));
+        pos += total;
+    }
+    return true;
+}
