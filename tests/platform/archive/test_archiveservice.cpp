@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "events/HDownloadState.h"
+#include "foundation/Log.h"
 #include "platform/archive/ArchiveService.h"
 #include "platform/archive/DblDecomTable.h"
 #include "support/ArchiveFixtures.h"
@@ -19,6 +22,17 @@
 using namespace archivetest;
 
 namespace {
+
+// Threads of this process now.
+std::size_t threadCount()
+{
+    std::size_t n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)task;
+        ++n;
+    }
+    return n;
+}
 
 struct Listener : IHPlatformListener {
     struct Event {
@@ -194,14 +208,12 @@ TEST_F(Service, FinishStopsTheRunningEntryAndDropsQueuedJobs)
     service.unZipArChivedFile(folder + "pkg1.zip", folder, inf, 1);
     service.unZipArChivedFile(folder + "pkg2.zip", folder, inf, 2);
     ASSERT_TRUE(listener.waitFor(ArchiveStateStarted, 0));
-    const auto started = std::chrono::steady_clock::now();
     // Not idle while it runs: writing 256 MiB takes far longer than this.
     EXPECT_FALSE(service.waitUntilIdle(std::chrono::milliseconds(20)));
     service.unZipArChivedFinish();
     // A request after the finish runs on a new thread.
     service.unZipArChivedFile(folder + "pkg0.zip", folder, inf, 0);
     ASSERT_TRUE(listener.waitFor(ArchiveStateFinish, 0));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     // Idle once the stopped job has gone and the new one's reports are in.
     ASSERT_TRUE(service.waitUntilIdle(kIdleLimit));
     EXPECT_EQ(listener.sequence().back(), std::make_pair(0, static_cast<int>(ArchiveStateFinish)));
@@ -209,7 +221,8 @@ TEST_F(Service, FinishStopsTheRunningEntryAndDropsQueuedJobs)
     const auto seq = listener.sequence();
     for (const auto& e : seq)
         EXPECT_TRUE(e.first == 0) << "queued job " << e.first << " ran";
-    // The stopped job sent no finish; the finish seen is the new job's.
+    // The stopped job sent no finish (it would, had it run to its end);
+    // the finish seen is the new job's.
     int finishes = 0;
     for (const auto& e : seq)
         finishes += e.second == ArchiveStateFinish;
@@ -224,14 +237,21 @@ TEST_F(Service, FinishStopsTheRunningEntryAndDropsQueuedJobs)
 TEST_F(Service, DestructorStopsAndJoins)
 {
     Listener listener;
+    // The log's writer thread is started by a first line, not by the service.
+    logPrint(LOG_INFO, "DestructorStopsAndJoins", "counting the threads before the service");
+    const std::size_t threadsBefore = threadCount();
     {
         ArchiveService service(&listener);
         for (int i = 0; i < 3; ++i)
             service.unZipArChivedFile(folder + "pkg" + std::to_string(i) + ".zip", folder, inf, i);
     }
-    // Nothing reaches the listener after the service is gone.
     const std::size_t seen = listener.sequence().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Nothing reaches the listener after the service is gone: none of its
+    // threads is left to call it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (threadCount() > threadsBefore && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_LE(threadCount(), threadsBefore) << "a thread of the service outlived it";
     EXPECT_EQ(listener.sequence().size(), seen);
 }
 

@@ -230,3 +230,45 @@ TEST_F(Unpack, AMissingVolumeOfTheNamedSetFailsTheOpen)
     ASSERT_EQ(std::remove((folder + "pkg.z02").c_str()), 0);
     EXPECT_EQ(unzip().getState(), ArchiveStateOpenError);
 }
+
+// Damage the directory or an entry's header can hold: each fails the job,
+// and no file of the archive is left, whichever the damage.
+TEST_F(Unpack, DamagedHeadersFailTheJobAndLeaveNothing)
+{
+    static const char* script = R"(
+import sys, struct, zipfile
+path, kind = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('notes.txt', b'note ' * 4000)
+    z.writestr('Navi.bin', b'navi ' * 20000)
+data = bytearray(open(path, 'rb').read())
+central = data.find(b'PK\x01\x02')
+second = data.find(b'PK\x01\x02', central + 4)
+end = data.rfind(b'PK\x05\x06')
+if kind == 'local signature':
+    at = struct.unpack_from('<I', data, second + 42)[0]
+    data[at:at + 4] = b'PK\x09\x09'
+elif kind == 'entry beyond the end':
+    struct.pack_into('<I', data, second + 42, len(data) - 10)
+elif kind == 'count beyond the directory':
+    struct.pack_into('<HH', data, end + 8, 900, 900)
+elif kind == 'deflate stream cut short':
+    struct.pack_into('<I', data, second + 20, 40)
+elif kind == 'unknown method':
+    at = struct.unpack_from('<I', data, second + 42)[0]
+    struct.pack_into('<H', data, second + 10, 14)
+    struct.pack_into('<H', data, at + 8, 14)
+open(path, 'wb').write(data)
+)";
+    for (const char* kind : {"local signature", "entry beyond the end", "count beyond the directory",
+                             "deflate stream cut short", "unknown method"}) {
+        SCOPED_TRACE(kind);
+        describe("Navi.bin", 1, 100000);
+        ASSERT_EQ(python(script, {archive, kind}), 0);
+        const DownloadErrorInfo result = unzip();
+        EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+        EXPECT_FALSE(testsupport::fileExists(folder + "Navi.bin"));
+        EXPECT_FALSE(testsupport::fileExists(folder + "notes.txt"));
+        std::remove(archive.c_str());
+    }
+}

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -36,6 +38,7 @@ struct Event {
 
 struct Recorder {
     std::mutex mutex;
+    std::condition_variable changed; // told of every event
     std::vector<Event> events;
     // Runs on state 23, on the unzip thread, before the extraction.
     std::function<void()> onStart;
@@ -47,6 +50,7 @@ struct Recorder {
                 std::lock_guard<std::mutex> lock(mutex);
                 events.push_back({state, index, bytes, total, std::chrono::steady_clock::now()});
             }
+            changed.notify_all();
             if (state == ArchiveStateStarted && onStart)
                 onStart();
         };
@@ -153,18 +157,11 @@ TEST_F(Package, ReportsProgressOnceASecondAsDeltas)
     // Holding the unzip thread at the start until the one-second loop has
     // ticked twice (however loaded the machine).
     recorder.onStart = [&recorder] {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < limit) {
-            {
-                std::lock_guard<std::mutex> lock(recorder.mutex);
-                int ticks = 0;
-                for (const auto& e : recorder.events)
-                    ticks += e.state == ArchiveStateProgress;
-                if (ticks >= 2)
-                    return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        std::unique_lock<std::mutex> lock(recorder.mutex);
+        recorder.changed.wait_for(lock, std::chrono::seconds(30), [&recorder] {
+            return std::count_if(recorder.events.begin(), recorder.events.end(),
+                                 [](const Event& e) { return e.state == ArchiveStateProgress; }) >= 2;
+        });
     };
     ASSERT_EQ(unzip(recorder).getState(), ArchiveStateSuccess);
     // Ticks at one and two seconds while held, then the closing 27 and 31.
