@@ -198,7 +198,6 @@ bool DownloadService::retryJob(const DownloadFile& job, bool madeProgress, bool 
 
 bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected)
 {
-    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
     session.setUrl(job.strRemoteUrl);
     session.setMaxRedirects(10);
     session.setTimeoutMs(mTimings.headTimeoutMs);
@@ -214,8 +213,8 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
     const bool headOk = head.isSuccess();
     const bool lengthOk = readLength(lengthText, expected);
     if (!headOk || (!lengthOk && !sizesZero)) {
-        logPrint(LOG_ERROR, tag, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
-                 static_cast<int>(head.status), job.strRemoteUrl.c_str());
+        LOG_PRINT(LOG_ERROR, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
+                  static_cast<int>(head.status), job.strRemoteUrl.c_str());
         if (isCertificateFailure(head.error)) {
             failOnce(
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
@@ -233,9 +232,9 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
     // A length no volume of this set can have: the server answers with
     // something else (an error page, say), which is never written.
     if (!volumeLengthFits(job, expected)) {
-        logPrint(LOG_ERROR, tag, "length %lld cannot be volume %d of %d (%lld bytes in all): %s",
-                 static_cast<long long>(expected), job.partNumber, job.entry.agNumSpan,
-                 static_cast<long long>(job.entry.agZipSize), job.strRemoteUrl.c_str());
+        LOG_PRINT(LOG_ERROR, "length %lld cannot be volume %d of %d (%lld bytes in all): %s",
+                  static_cast<long long>(expected), job.partNumber, job.entry.agNumSpan,
+                  static_cast<long long>(job.entry.agZipSize), job.strRemoteUrl.c_str());
         return retryJob(job, false);
     }
     return true;
@@ -244,17 +243,16 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
 bool DownloadService::openPartial(const DownloadFile& job, http::Session& session, QFile& file,
                                   std::int64_t expected, std::int64_t& have)
 {
-    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
     session.setLowSpeedLimit(mTimings.lowSpeedBytes, mTimings.lowSpeedSeconds);
     session.setTimeoutMs(0);
     session.setConnectTimeoutMs(mTimings.connectTimeoutMs);
-    logPrint(LOG_INFO, tag, " file_name: %s", job.fileName.c_str());
+    LOG_PRINT(LOG_INFO, " file_name: %s", job.fileName.c_str());
     const QString path = QString::fromStdString(job.fileName);
     QDir().mkpath(QFileInfo(path).absolutePath());
     file.setFileName(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        logPrint(LOG_ERROR, tag, "file open fail %s", job.fileName.c_str());
-        logPrint(LOG_ERROR, tag, "open fail url: %s, file: %s", job.strRemoteUrl.c_str(), job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "file open fail %s", job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "open fail url: %s, file: %s", job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);
         requeueJob(job, false);
         return false;
@@ -263,22 +261,21 @@ bool DownloadService::openPartial(const DownloadFile& job, http::Session& sessio
     // Resume where the file ends, unless what is there cannot be the start
     // of this volume.
     if (job.partNumber == 1 && file.size() >= 2 && !startsLikeZip(file)) {
-        logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "%s is no zip volume: downloaded again", job.fileName.c_str());
         file.resize(0);
     }
     have = file.size();
     if (have > 0) {
-        logPrint(LOG_INFO, tag,
-                 "continue to download, name: %s, url: %s, bytes: %llu, receivedBytes: %llu, remainingBytes: %llu",
-                 job.fileName.c_str(), job.strRemoteUrl.c_str(), static_cast<unsigned long long>(expected),
-                 static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected - have));
+        LOG_PRINT(LOG_INFO, "continue to download, name: %s, url: %s, bytes: %llu, receivedBytes: %llu, remainingBytes: %llu",
+                  job.fileName.c_str(), job.strRemoteUrl.c_str(), static_cast<unsigned long long>(expected),
+                  static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected - have));
         mRun.receivedBytes += have;
     }
     session.addHeader("Range", "bytes=" + std::to_string(have) + "-");
     if (have > expected) {
-        logPrint(LOG_ERROR, tag, "Exceed the expected: fileLength: %llu, expected: %llu, url: %s, name: %s",
-                 static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected),
-                 job.strRemoteUrl.c_str(), job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "Exceed the expected: fileLength: %llu, expected: %llu, url: %s, name: %s",
+                  static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected),
+                  job.strRemoteUrl.c_str(), job.fileName.c_str());
         mRun.receivedBytes -= have;
         file.close();
         removeQuietly(job.fileName);
@@ -292,7 +289,6 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
                                    std::int64_t expected, std::int64_t have,
                                    std::optional<std::uint32_t>& streamedCrc)
 {
-    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
     mbCalculating = false;
     // Two pieces, their size the run's share of the buffer budget: one
     // arrives while the other is written.
@@ -308,7 +304,7 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         // a part that does not match and leaves the file as it is.
         if (attempt.have > 0 && total == expected && session.answerStatus() == 200) {
             // The server sends the whole file: it replaces the partial one.
-            logPrint(LOG_WARN, tag, "Range ignored, the download restarts: %s", job.fileName.c_str());
+            LOG_PRINT(LOG_WARN, "Range ignored, the download restarts: %s", job.fileName.c_str());
             mRun.receivedBytes -= attempt.have;
             attempt.restart = true;
         }
@@ -322,16 +318,16 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
             }
             const std::int64_t delta = now - attempt.lastProgress;
             if (delta < 100)
-                logPrint(LOG_DEBUG, tag, " low download speed = %lld", static_cast<long long>(delta));
+                LOG_PRINT(LOG_DEBUG, " low download speed = %lld", static_cast<long long>(delta));
             mRun.mIntervalBytes += delta;
             mRun.mTransferredBytes += delta;
             mRun.receivedBytes += delta;
             attempt.lastProgress = now;
         }
         if (now > attempt.limit()) {
-            logPrint(LOG_ERROR, tag, "OverDownload: downloaded: %llu, expected: %llu, url: %s, name: %s",
-                     static_cast<unsigned long long>(now), static_cast<unsigned long long>(expected),
-                     job.strRemoteUrl.c_str(), job.fileName.c_str());
+            LOG_PRINT(LOG_ERROR, "OverDownload: downloaded: %llu, expected: %llu, url: %s, name: %s",
+                      static_cast<unsigned long long>(now), static_cast<unsigned long long>(expected),
+                      job.strRemoteUrl.c_str(), job.fileName.c_str());
             return false;
         }
         return !mbStopped.load();
@@ -372,8 +368,8 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
 
     if (attempt.writeFailed) {
         mRun.receivedBytes -= calculated;
-        logPrint(LOG_ERROR, tag, "file write fail %s: %s", job.fileName.c_str(),
-                 os::errorWithText(attempt.writeError).c_str());
+        LOG_PRINT(LOG_ERROR, "file write fail %s: %s", job.fileName.c_str(),
+                  os::errorWithText(attempt.writeError).c_str());
         if (attempt.writeError == ENOSPC) {
             // A full disk does not get better by deleting and retrying.
             file.close();
@@ -388,8 +384,8 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
     }
     if (!answerOk && answer.status != 0) {
         mRun.receivedBytes -= calculated;
-        logPrint(LOG_ERROR, tag, "unexpected answer: status %d, content-range \"%s\", url: %s",
-                 static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
+        LOG_PRINT(LOG_ERROR, "unexpected answer: status %d, content-range \"%s\", url: %s",
+                  static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
         file.close();
         if (answer.status == 404) {
             failOnce(
@@ -402,19 +398,19 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         // Keep what arrived; count only what is on disk.
         const std::int64_t onDisk = file.size();
         mRun.receivedBytes -= calculated;
-        logPrint(LOG_DEBUG, tag, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
-                 static_cast<unsigned long long>(attempt.lastProgress), static_cast<unsigned long long>(onDisk),
-                 static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
-                 static_cast<unsigned long long>(onDisk - have));
+        LOG_PRINT(LOG_DEBUG, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
+                  static_cast<unsigned long long>(attempt.lastProgress), static_cast<unsigned long long>(onDisk),
+                  static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
+                  static_cast<unsigned long long>(onDisk - have));
         file.close();
         if (answer.error == http::ErrorCode::REQUEST_CANCELLED && !attempt.refused)
             return false;
-        logPrint(LOG_ERROR, tag, "Download Error = %d", static_cast<int>(answer.error));
-        logPrint(LOG_ERROR, tag, "error downloadFile = %s", job.fileName.c_str());
-        logPrint(LOG_ERROR, tag, "error download url = %s, name = %s", job.strRemoteUrl.c_str(),
-                 job.fileName.c_str());
-        logPrint(LOG_ERROR, tag, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
-                 static_cast<int>(answer.redirectCount));
+        LOG_PRINT(LOG_ERROR, "Download Error = %d", static_cast<int>(answer.error));
+        LOG_PRINT(LOG_ERROR, "error downloadFile = %s", job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "error download url = %s, name = %s", job.strRemoteUrl.c_str(),
+                  job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
+                  static_cast<int>(answer.redirectCount));
         if (isCertificateFailure(answer.error)) {
             failOnce(
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
@@ -435,23 +431,21 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
 bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64_t expected, std::int64_t have,
                                 const std::optional<std::uint32_t>& streamedCrc)
 {
-    const char* tag = "DownloadService::requestDownloadAndSaveMapDatas";
     // The file must have exactly the announced length.
     const std::int64_t real = file.size();
     const bool good = file.error() == QFileDevice::NoError;
     if (good && real == expected && job.partNumber == 1 && real > 0 && !startsLikeZip(file)) {
-        logPrint(LOG_ERROR, tag, "%s is no zip volume: downloaded again", job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "%s is no zip volume: downloaded again", job.fileName.c_str());
         mRun.receivedBytes -= real;
         file.close();
         removeQuietly(job.fileName);
         return retryJob(job, false);
     }
     if (!good || real != expected) {
-        logPrint(LOG_ERROR, tag,
-                 "Download File Size Error: good: %d, calculated: %llu, real: %llu, expected: %llu, strRemoteUrl = "
-                 "%s, name = %s",
-                 good ? 1 : 0, static_cast<unsigned long long>(real), static_cast<unsigned long long>(real),
-                 static_cast<unsigned long long>(expected), job.strRemoteUrl.c_str(), job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "Download File Size Error: good: %d, calculated: %llu, real: %llu, expected: %llu, strRemoteUrl = "
+                  "%s, name = %s",
+                  good ? 1 : 0, static_cast<unsigned long long>(real), static_cast<unsigned long long>(real),
+                  static_cast<unsigned long long>(expected), job.strRemoteUrl.c_str(), job.fileName.c_str());
         mRun.receivedBytes -= real;
         file.close();
         if (!good || real > expected)
@@ -459,22 +453,22 @@ bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64
         requeueJob(job, real > have);
         return false;
     }
-    logPrint(LOG_INFO, tag, "size_mb: %lf, Downloaded File = [%s]", static_cast<double>(expected) / 1048576.0,
-             job.fileName.c_str());
+    LOG_PRINT(LOG_INFO, "size_mb: %lf, Downloaded File = [%s]", static_cast<double>(expected) / 1048576.0,
+              job.fileName.c_str());
     file.close();
 
     // Accepted; what follows depends on the kind of file.
     if (job.entry.agNumSpan > 0) {
         if (job.partNumber == job.entry.agNumSpan) {
-            logPrint(LOG_INFO, tag, " Find .ZIP File [%s]", job.fileName.c_str());
+            LOG_PRINT(LOG_INFO, " Find .ZIP File [%s]", job.fileName.c_str());
             const std::string zip = job.fileName;
             postInner([this, zip] { requestDownloadUnzipCheck(zip, false); });
         }
         return true;
     }
     if (job.entry.agNumSpan < 0) {
-        logPrint(LOG_ERROR, tag, "numSpan < 0, strRemoteUrl: %s file_name: %s", job.strRemoteUrl.c_str(),
-                 job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "numSpan < 0, strRemoteUrl: %s file_name: %s", job.strRemoteUrl.c_str(),
+                  job.fileName.c_str());
         removeQuietly(job.fileName);
         failOnce(DownloadErrorInfo(UpdateStateDownloadNumSpanError));
         return false;
@@ -482,8 +476,8 @@ bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64
     // A file resumed from bytes of an earlier run is read whole for its check.
     const bool crcOk = streamedCrc ? *streamedCrc == crc32OfInfValue(job.entry.agFileCrc) : job.checkCRC();
     if (!crcOk) {
-        logPrint(LOG_ERROR, tag, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
-                 job.strRemoteUrl.c_str(), job.fileName.c_str());
+        LOG_PRINT(LOG_ERROR, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
+                  job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);
         mRun.receivedBytes -= real;
         failOnce(

@@ -54,7 +54,6 @@ bool DownloadService::requestINFFileDownload(const VehicleInfo& vehicle)
 
 bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into)
 {
-    const char* tag = "DownloadService::requestINFFileDownload";
     const std::string folder = infDownloadFolder();
     if (folder.empty() || !acceptServerFileName(vehicle.commonInfoName, "INF file name"))
         return false;
@@ -63,7 +62,7 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     if (FileUtils::exists(path.c_str()))
         FileUtils::removeFile(path.c_str());
 
-    logPrint(LOG_INFO, tag, "INF URL: %s", vehicle.infUrl.c_str());
+    LOG_PRINT(LOG_INFO, "INF URL: %s", vehicle.infUrl.c_str());
     http::Session session;
     session.setUrl(vehicle.infUrl);
     // Every attempt, the last one too, has its time limits: a stalled
@@ -74,15 +73,15 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     constexpr int kRepeats = 3;
     for (int retry = 0;; ++retry) {
         answer = session.get();
-        logPrint(LOG_INFO, tag, "download error: %d, status_code: %d, retryCount: %d", static_cast<int>(answer.error),
-                 static_cast<int>(answer.status), retry);
+        LOG_PRINT(LOG_INFO, "download error: %d, status_code: %d, retryCount: %d", static_cast<int>(answer.error),
+                  static_cast<int>(answer.status), retry);
         if (answer.error != http::ErrorCode::OPERATION_TIMEDOUT || retry == kRepeats)
             break;
     }
     if (answer.error != http::ErrorCode::OK || !answer.isSuccess()) {
         // Neither a failed transfer nor an error page is an INF description.
-        logPrint(LOG_ERROR, tag, "download error: %s (status %d)", answer.errorMessage.c_str(),
-                 static_cast<int>(answer.status));
+        LOG_PRINT(LOG_ERROR, "download error: %s (status %d)", answer.errorMessage.c_str(),
+                  static_cast<int>(answer.status));
         return false;
     }
     QFile file(QString::fromStdString(path));
@@ -90,17 +89,17 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
         || file.write(answer.body.data(), static_cast<qint64>(answer.body.size()))
             != static_cast<qint64>(answer.body.size())
         || !file.flush()) {
-        logPrint(LOG_ERROR, tag, "cannot write %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "cannot write %s", path.c_str());
         file.close();
         FileUtils::removeFile(path.c_str());
         return false;
     }
     file.close();
-    logPrint(LOG_INFO, tag, "download success: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "download success: %s", path.c_str());
     const std::string text = FileUtils::readFile(INFFileData::utf8ToAnsi(path).c_str());
     if (!into) {
         if (!requestINFFileParser(text, vehicle)) {
-            logPrint(LOG_ERROR, tag, "INF file cannot be parsed: %s", path.c_str());
+            LOG_PRINT(LOG_ERROR, "INF file cannot be parsed: %s", path.c_str());
             return false;
         }
         return true;
@@ -108,7 +107,7 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     // A further description of the same update, parsed into its own record.
     into->clearINFData();
     if (text.empty() || !into->parseINFText(text, vehicle)) {
-        logPrint(LOG_ERROR, tag, "INF file cannot be parsed: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "INF file cannot be parsed: %s", path.c_str());
         return false;
     }
     into->setDownloadSavePath(getDownloadSavePath());
@@ -117,7 +116,7 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
 
 bool DownloadService::requestINFFileParser(const std::string& text, const VehicleInfo& vehicle)
 {
-    logPrint(LOG_DEBUG, "DownloadService::requestINFFileParser", ":ParsingData[%s]", text.c_str());
+    LOG_PRINT(LOG_DEBUG, ":ParsingData[%s]", text.c_str());
     std::lock_guard<std::mutex> lock(mPackageMutex);
     ++mParseCount;
     mINFFileDataList.clear();
@@ -152,7 +151,7 @@ bool DownloadService::reqeustDealerINFFileParser(const std::string& path, const 
 bool DownloadService::requestNetworkState()
 {
     const bool result = InternetService::getInstance().requestInternetConnectedStateCheck();
-    logPrint(LOG_INFO, "DownloadService::requestNetworkState", " Result : [%d]", result ? 1 : 0);
+    LOG_PRINT(LOG_INFO, " Result : [%d]", result ? 1 : 0);
     return result;
 }
 
@@ -165,7 +164,7 @@ bool DownloadService::requestUrlResposeStatus(std::string url)
     const http::Response answer = session.head();
     if (answer.isSuccess())
         return true;
-    logPrint(LOG_ERROR, "DownloadService::requestUrlResposeStatus", "header error: %d, status_code: %d, url: %s",
-             static_cast<int>(answer.error), static_cast<int>(answer.status), url.c_str());
+    LOG_PRINT(LOG_ERROR, "header error: %d, status_code: %d, url: %s",
+              static_cast<int>(answer.error), static_cast<int>(answer.status), url.c_str());
     return false;
 }

@@ -21,23 +21,22 @@
 
 bool DownloadService::requestDownloadDataInitial(bool keepPackage)
 {
-    const char* tag = "DownloadService::requestDownloadDataInitial";
     // The run works on copies: a parse while it runs changes none of them.
     std::vector<std::shared_ptr<INFFileData>> descriptions = descriptionsForRun(keepPackage);
-    logPrint(LOG_INFO, tag, "mINFFileDataList size: %d", static_cast<int>(descriptions.size()));
+    LOG_PRINT(LOG_INFO, "mINFFileDataList size: %d", static_cast<int>(descriptions.size()));
     if (descriptions.empty()) {
-        logPrint(LOG_ERROR, tag, "requestDownloadDataInitial Fail!!");
+        LOG_PRINT(LOG_ERROR, "requestDownloadDataInitial Fail!!");
         return false;
     }
     {
         std::lock_guard<std::mutex> lock(mPoolMutex);
-        logPrint(LOG_INFO, tag, "DownloadJobs clear start");
+        LOG_PRINT(LOG_INFO, "DownloadJobs clear start");
         DownloadJobs.clear();
-        logPrint(LOG_INFO, tag, "DownloadJobs clear done");
+        LOG_PRINT(LOG_INFO, "DownloadJobs clear done");
     }
     const std::string savePath = getDownloadSavePath();
     if (savePath.empty()) {
-        logPrint(LOG_DEBUG, tag, "mDownloadSavePath Empty!");
+        LOG_PRINT(LOG_DEBUG, "mDownloadSavePath Empty!");
         return false;
     }
     const int diskIndex = selectedDiskIndex();
@@ -50,7 +49,7 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
             valid = mHost.removableDriveValid && mHost.removableDriveValid(drive);
         }
         if (!valid) {
-            logPrint(LOG_ERROR, tag, "removable drive %s is not valid", drive.c_str());
+            LOG_PRINT(LOG_ERROR, "removable drive %s is not valid", drive.c_str());
             notifyCopyState(FileCopyStateDriveInvalid);
             return false;
         }
@@ -74,7 +73,7 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
         removeOldDownladedData(*inf, savePath);
         const std::string vehicle = inf->getVehicleName();
         if (!packagepath::isPlainName(vehicle)) {
-            logPrint(LOG_ERROR, tag, "vehicle name \"%s\" is not a plain name", vehicle.c_str());
+            LOG_PRINT(LOG_ERROR, "vehicle name \"%s\" is not a plain name", vehicle.c_str());
             return false;
         }
         FileUtils::mkpath((savePath + "/" + vehicle + "/").c_str());
@@ -90,16 +89,15 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
         if (__builtin_add_overflow(downloadTotal, download, &downloadTotal)
             || __builtin_add_overflow(archiveTotal, archive, &archiveTotal)
             || __builtin_add_overflow(copyTotal, copy, &copyTotal)) {
-            logPrint(LOG_ERROR, tag, "the sizes of all descriptions do not fit a 64-bit size");
+            LOG_PRINT(LOG_ERROR, "the sizes of all descriptions do not fit a 64-bit size");
             return false;
         }
         mRun.mNeededSpace = mRun.mNeededSpace.load() + needed;
-        logPrint(LOG_INFO, tag,
-                 "checkDownloadArchiveStatus nDownloadTotalBytes -> %lld, nArchiveTotalBytes  -> %lld , "
-                 "nCopyTotalBytes ->%lld",
-                 static_cast<long long>(download), static_cast<long long>(archive), static_cast<long long>(copy));
-        logPrint(LOG_INFO, tag, "checkDownloadArchiveStatus mNeededSpace -> %f GBytes, copyServiceInitialized -> %s",
-                 mRun.mNeededSpace.load(), copyInitialized ? "true" : "false");
+        LOG_PRINT(LOG_INFO, "checkDownloadArchiveStatus nDownloadTotalBytes -> %lld, nArchiveTotalBytes  -> %lld , "
+                  "nCopyTotalBytes ->%lld",
+                  static_cast<long long>(download), static_cast<long long>(archive), static_cast<long long>(copy));
+        LOG_PRINT(LOG_INFO, "checkDownloadArchiveStatus mNeededSpace -> %f GBytes, copyServiceInitialized -> %s",
+                  mRun.mNeededSpace.load(), copyInitialized ? "true" : "false");
     }
     {
         std::lock_guard<std::mutex> lock(mPackageMutex);
@@ -126,12 +124,11 @@ void DownloadService::failOnce(const DownloadErrorInfo& error)
 
 void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
 {
-    const char* tag = "DownloadService::requeueJob";
     if (mbStopped.load())
         return;
     job.failedAttempts = madeProgress ? 0 : job.failedAttempts + 1;
     if (job.failedAttempts > mTimings.maxFailedAttempts) {
-        logPrint(LOG_ERROR, tag, "giving up after %d attempts: %s", job.failedAttempts, job.strRemoteUrl.c_str());
+        LOG_PRINT(LOG_ERROR, "giving up after %d attempts: %s", job.failedAttempts, job.strRemoteUrl.c_str());
         // A host that never answered is out of reach, which the network
         // error tells the user; a host that kept answering wrongly is a
         // failed download.
@@ -147,7 +144,7 @@ void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
         delay = std::min<unsigned long long>(static_cast<unsigned long long>(mTimings.retryBaseMs) << shift,
                                              mTimings.retryMaxMs);
     }
-    logPrint(LOG_INFO, tag, "retry %d in %u ms: %s", job.failedAttempts, delay, job.fileName.c_str());
+    LOG_PRINT(LOG_INFO, "retry %d in %u ms: %s", job.failedAttempts, delay, job.fileName.c_str());
     ++mRun.mPendingRequeues;
     const bool posted = postInner(
         [this, job] {
@@ -161,7 +158,6 @@ void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
 
 void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry)
 {
-    const char* tag = "DownloadService::requestDownloadUnzipCheck";
     const std::string savePath = getDownloadSavePath();
     const QString wanted = QFileInfo(QString::fromStdString(fileName)).absoluteFilePath();
     bool matched = false;
@@ -197,7 +193,7 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
                     sum += info.size();
                 }
             }
-            logPrint(LOG_INFO, tag, "%s: %d / %d", fileName.c_str(), found, count);
+            LOG_PRINT(LOG_INFO, "%s: %d / %d", fileName.c_str(), found, count);
             if (found == count && sum == inf->getAgZipSize(k)) {
                 // The entry, and the description it belongs to.
                 notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), position, 0, 0, 0);
@@ -209,14 +205,14 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
         std::lock_guard<std::mutex> lock(mPoolMutex);
         if (jobsPendingLocked()) {
             if (retry) {
-                logPrint(LOG_INFO, tag, "Download tasks are replenished??");
+                LOG_PRINT(LOG_INFO, "Download tasks are replenished??");
                 retry = false;
             }
         } else {
-            logPrint(LOG_DEBUG, tag, "DownloadJobs empty");
+            LOG_PRINT(LOG_DEBUG, "DownloadJobs empty");
             if (!anyWorkerBusyLocked()) {
                 if (retry) {
-                    logPrint(LOG_ERROR, tag, "Files to unzip were not formed but downloads has been done");
+                    LOG_PRINT(LOG_ERROR, "Files to unzip were not formed but downloads has been done");
                     {
                         std::lock_guard<std::mutex> innerLock(mInnerMutex);
                         if (InnerHandler)
@@ -225,7 +221,7 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
                     failOnce(DownloadErrorInfo(UpdateStateDownloadRenameError).setDetail(ErrorDetail::ZipRename));
                     return;
                 }
-                logPrint(LOG_ERROR, tag, "Checking files to unzip will be performed once again");
+                LOG_PRINT(LOG_ERROR, "Checking files to unzip will be performed once again");
                 retry = true;
             }
         }
@@ -235,8 +231,7 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
 
 bool DownloadService::requestCopyFile(std::string downloadedFile)
 {
-    const char* tag = "DownloadService::requestCopyFile";
-    logPrint(LOG_DEBUG, tag, "requestCopyFile: %s", downloadedFile.c_str());
+    LOG_PRINT(LOG_DEBUG, "requestCopyFile: %s", downloadedFile.c_str());
     if (mbStopped.load())
         return false;
     bool result = true;
@@ -264,14 +259,14 @@ bool DownloadService::requestCopyFile(std::string downloadedFile)
             item.size = inf->getAgFileSize(i);
             item.crc = inf->getAgFileCrc(i);
             if (drive.empty() || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item)) {
-                logPrint(LOG_ERROR, tag, "pushCopyFileInfo() fail: %s", downloadedFile.c_str());
+                LOG_PRINT(LOG_ERROR, "pushCopyFileInfo() fail: %s", downloadedFile.c_str());
                 result = false;
             } else {
-                logPrint(LOG_INFO, tag, "requestFileCopy: %s", downloadedFile.c_str());
+                LOG_PRINT(LOG_INFO, "requestFileCopy: %s", downloadedFile.c_str());
             }
         }
         if (!found)
-            logPrint(LOG_ERROR, tag, "%s not found on mINFFileDataList[%d]", downloadedFile.c_str(), n);
+            LOG_PRINT(LOG_ERROR, "%s not found on mINFFileDataList[%d]", downloadedFile.c_str(), n);
     }
     return result;
 }

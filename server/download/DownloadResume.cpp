@@ -33,16 +33,15 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
                                                  std::int64_t& archiveTotal, std::int64_t& copyTotal,
                                                  double& neededSpace, bool& copyServiceInitialized)
 {
-    const char* tag = "DownloadService::checkDownloadArchiveStatus";
     downloadTotal = archiveTotal = copyTotal = 0;
     neededSpace = 0;
     copyServiceInitialized = false;
     const std::string savePath = getDownloadSavePath();
     const std::string vehicle = inf.getVehicleName();
     const std::string journalPath = inf.getVerFilePath(savePath);
-    logPrint(LOG_INFO, tag, "verFilePath: %s", journalPath.c_str());
+    LOG_PRINT(LOG_INFO, "verFilePath: %s", journalPath.c_str());
     if (!exists(journalPath)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", journalPath.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", journalPath.c_str());
         return false;
     }
     journalchecks::checkStorageMapData(journalPath, [this](const std::string& name) { return isDblDecomFile(name); });
@@ -51,12 +50,12 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
     const std::string drive = toDrive ? selectedDrivePath() : std::string();
     std::ifstream journal(journalPath, std::ios::binary);
     if (!journal) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", journalPath.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", journalPath.c_str());
         return false;
     }
     std::string line;
     if (!std::getline(journal, line)) {
-        logPrint(LOG_ERROR, tag, "verFileStream.read fail: %d", 0);
+        LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %d", 0);
         return false;
     }
     std::int64_t offset = 0;
@@ -72,7 +71,7 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
     const int entries = inf.getEntryCount();
     for (int i = 0; i < entries; ++i) {
         if (!std::getline(journal, line) || line.empty()) {
-            logPrint(LOG_ERROR, tag, "getline(%s) fail: %d", journalPath.c_str(), i);
+            LOG_PRINT(LOG_ERROR, "getline(%s) fail: %d", journalPath.c_str(), i);
             break;
         }
         const std::int64_t flagOffset = offset + static_cast<std::int64_t>(line.size()) - 1;
@@ -83,7 +82,7 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
             folderPath.empty() ? std::nullopt : std::optional<std::string>(folderPath);
         const auto localFile = folder ? packagepath::joinInside(*folder, entry.agFileName) : std::nullopt;
         if (!folder || !localFile) {
-            logPrint(LOG_ERROR, tag, "entry %d names a path outside %s", i, savePath.c_str());
+            LOG_PRINT(LOG_ERROR, "entry %d names a path outside %s", i, savePath.c_str());
             return false;
         }
         const std::string baseUrl = rootUrl + inf.expandPathVariables(inf.getFileInfoPath(i));
@@ -107,7 +106,7 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
             }
             if (toDrive) {
                 if (dblDecom) {
-                    logPrint(LOG_INFO, tag, "detect double decompressed file: %s", entry.agFileName.c_str());
+                    LOG_PRINT(LOG_INFO, "detect double decompressed file: %s", entry.agFileName.c_str());
                     dblDecomFinished = true;
                     countCopy = false;
                 } else {
@@ -117,7 +116,7 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
                     CopyHandOverItem item{*localFile, destination ? *destination : std::string(), &inf, i,
                                           entry.agFileSize, entry.agFileCrc};
                     if (drive.empty() || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item))
-                        logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail: %d", localFile->c_str(), i);
+                        LOG_PRINT(LOG_ERROR, "pushCopyFileInfo(%s) fail: %d", localFile->c_str(), i);
                     else
                         copyServiceInitialized = true;
                 }
@@ -133,7 +132,7 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
                 const std::string local = InternetService::makeZipVolumeName(entry.agZipName, v, entry.agNumSpan);
                 const auto localVolume = packagepath::joinInside(*folder, local);
                 if (remote.empty() || local.empty() || !localVolume) {
-                    logPrint(LOG_ERROR, tag, "entry %d: no name for volume %d of %s", i, v, entry.agZipName.c_str());
+                    LOG_PRINT(LOG_ERROR, "entry %d: no name for volume %d of %s", i, v, entry.agZipName.c_str());
                     return false;
                 }
                 volumes.push_back(DownloadFile{joinUrl(baseUrl, remote), *localVolume, entry, v});
@@ -158,32 +157,31 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
 
     if (dblDecomFinished && toDrive) {
         if (std::getline(journal, line))
-            logPrint(LOG_INFO, tag, "line to separate from double decompression vector: %d",
-                     static_cast<int>(line.size()));
+            LOG_PRINT(LOG_INFO, "line to separate from double decompression vector: %d",
+                      static_cast<int>(line.size()));
         readDblDecomSection(journal, savePath + "/" + vehicle, drive, copyTotal);
     }
 
     neededSpace = (neededBytes + 2147483648.0) / 1073741824.0 + 0.5;
-    logPrint(LOG_INFO, tag, "downloadTotalBytes: %lld, archiveTotalBytes: %lld, copyTotalBytes: %lld, neededSpace: %f GBytes",
-             static_cast<long long>(downloadTotal), static_cast<long long>(archiveTotal),
-             static_cast<long long>(copyTotal), neededSpace);
+    LOG_PRINT(LOG_INFO, "downloadTotalBytes: %lld, archiveTotalBytes: %lld, copyTotalBytes: %lld, neededSpace: %f GBytes",
+              static_cast<long long>(downloadTotal), static_cast<long long>(archiveTotal),
+              static_cast<long long>(copyTotal), neededSpace);
     return true;
 }
 
 bool DownloadService::readDblDecomSection(std::istream& journal, const std::string& vehicleFolder,
                                           const std::string& drive, std::int64_t& copyTotal)
 {
-    const char* tag = "DownloadService::readDblDecomSection";
     std::string line;
     bool result = true;
     while (std::getline(journal, line)) {
         if (line.empty()) {
-            logPrint(LOG_INFO, tag, "readString.length() is zero: %lld", 0LL);
+            LOG_PRINT(LOG_INFO, "readString.length() is zero: %lld", 0LL);
             break;
         }
         journalchecks::JournalEntryLine entry;
         if (journalchecks::readJournalEntryLine(line, entry) != journalchecks::JournalLineRead::Entry) {
-            logPrint(LOG_ERROR, tag, "malformed line: %s", line.c_str());
+            LOG_PRINT(LOG_ERROR, "malformed line: %s", line.c_str());
             result = false;
             continue;
         }
@@ -204,12 +202,12 @@ bool DownloadService::readDblDecomSection(std::istream& journal, const std::stri
             item.destination = *destination;
         }
         if (!source || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item)) {
-            logPrint(LOG_ERROR, tag, "pushCopyFileInfo(%s) fail", line.c_str());
+            LOG_PRINT(LOG_ERROR, "pushCopyFileInfo(%s) fail", line.c_str());
             result = false;
             continue;
         }
         if (__builtin_add_overflow(copyTotal, size, &copyTotal)) {
-            logPrint(LOG_ERROR, tag, "sizes beyond 64 bits: %s", line.c_str());
+            LOG_PRINT(LOG_ERROR, "sizes beyond 64 bits: %s", line.c_str());
             result = false;
         }
     }
@@ -218,47 +216,46 @@ bool DownloadService::readDblDecomSection(std::istream& journal, const std::stri
 
 bool DownloadService::checkDownloadArchiveLast(INFFileData& inf, const std::string& verFilePath)
 {
-    const char* tag = "DownloadService::checkDownloadArchiveLast";
-    logPrint(LOG_INFO, tag, "verFilePath: %s", verFilePath.c_str());
+    LOG_PRINT(LOG_INFO, "verFilePath: %s", verFilePath.c_str());
     if (!exists(verFilePath)) {
-        logPrint(LOG_ERROR, tag, "%s not exist", verFilePath.c_str());
+        LOG_PRINT(LOG_ERROR, "%s not exist", verFilePath.c_str());
         return false;
     }
     std::ifstream journal(verFilePath, std::ios::binary);
     if (!journal) {
-        logPrint(LOG_ERROR, tag, "verFileStream not opened: %s", verFilePath.c_str());
+        LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", verFilePath.c_str());
         return false;
     }
     VersionFileControl header;
     bool result = header.fileVerRead(verFilePath) != VersionFileControl::KindNone;
     const std::string sw = inf.getVehicleInfo().swVersion.substr(0, inf.getVehicleInfo().swVersion.find('|'));
     if (header.getUpdateVersion() != inf.getUpdateVersion()) {
-        logPrint(LOG_INFO, tag, "diff map version, verFile: %s, inf: %s", header.getUpdateVersion().c_str(),
-                 inf.getUpdateVersion().c_str());
+        LOG_PRINT(LOG_INFO, "diff map version, verFile: %s, inf: %s", header.getUpdateVersion().c_str(),
+                  inf.getUpdateVersion().c_str());
         result = false;
     }
     if (header.getSoftwareVersion() != sw) {
-        logPrint(LOG_INFO, tag, "diff sw version, verFile: %s, inf: %s", header.getSoftwareVersion().c_str(),
-                 sw.c_str());
+        LOG_PRINT(LOG_INFO, "diff sw version, verFile: %s, inf: %s", header.getSoftwareVersion().c_str(),
+                  sw.c_str());
         result = false;
     }
     if (header.getModelCode() != inf.getVehicleInfo().m_code) {
-        logPrint(LOG_INFO, tag, "diff model code, verFile: %s, inf: %s", header.getModelCode().c_str(),
-                 inf.getVehicleInfo().m_code.c_str());
+        LOG_PRINT(LOG_INFO, "diff model code, verFile: %s, inf: %s", header.getModelCode().c_str(),
+                  inf.getVehicleInfo().m_code.c_str());
         result = false;
     }
     std::string line;
     std::getline(journal, line);
     for (int k = 0; k < inf.getEntryCount(); ++k) {
         if (!std::getline(journal, line)) {
-            logPrint(LOG_INFO, tag, "getline(%d) format error: %d, %s", k, 0, "");
+            LOG_PRINT(LOG_INFO, "getline(%d) format error: %d, %s", k, 0, "");
             result = false;
             break;
         }
         journalchecks::JournalEntryLine entry;
         const journalchecks::JournalLineRead read = journalchecks::readJournalEntryLine(line, entry);
         if (read != journalchecks::JournalLineRead::Entry) {
-            logPrint(LOG_INFO, tag, "getline(%d) format error: %d, %s", k, static_cast<int>(read), line.c_str());
+            LOG_PRINT(LOG_INFO, "getline(%d) format error: %d, %s", k, static_cast<int>(read), line.c_str());
             result = false;
             continue;
         }
@@ -271,13 +268,13 @@ bool DownloadService::checkDownloadArchiveLast(INFFileData& inf, const std::stri
         };
         for (const auto& check : checks) {
             if (check[1] != check[2]) {
-                logPrint(LOG_INFO, tag, "%d: diff %s, verFile: %s, inf: %s", k, check[0].c_str(), check[1].c_str(),
-                         check[2].c_str());
+                LOG_PRINT(LOG_INFO, "%d: diff %s, verFile: %s, inf: %s", k, check[0].c_str(), check[1].c_str(),
+                          check[2].c_str());
                 result = false;
             }
         }
     }
-    logPrint(LOG_INFO, tag, "result: %d", result ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "result: %d", result ? 1 : 0);
     return result;
 }
 
@@ -294,5 +291,5 @@ void DownloadService::removeOldDownladedData(INFFileData& inf, const std::string
         return;
     const std::string vehicleFolder = folder + "/" + vehicle;
     FileUtils::removeDirectory(vehicleFolder);
-    logPrint(LOG_INFO, "DownloadService::removeOldDownladedData", "%s is removed", vehicleFolder.c_str());
+    LOG_PRINT(LOG_INFO, "%s is removed", vehicleFolder.c_str());
 }

@@ -35,12 +35,12 @@ DownloadService::DownloadService(IHPlatformListener* listener, DownloadHost host
     , mEventHandler(std::make_unique<Handler>())
 {
     mClock.estimatePeriodMs = mTimings.estimateFirstMs;
-    logPrint(LOG_DEBUG, "DownloadService::DownloadService", "Constructor");
+    LOG_PRINT(LOG_DEBUG, "Constructor");
 }
 
 DownloadService::~DownloadService()
 {
-    logPrint(LOG_INFO, "DownloadService::~DownloadService", "Destructor");
+    LOG_PRINT(LOG_INFO, "Destructor");
     // The stop runs on the control queue and joins every worker; only when
     // it has ended are the queues the workers post to taken down.
     stopDownloadThreadFunction();
@@ -128,7 +128,7 @@ void DownloadService::restartDownload()
     // A stop asked for by the user, an error or the end of the update wins
     // over a rebuild of the job list.
     if (mStopRequested.load()) {
-        logPrint(LOG_INFO, "DownloadService::restartDownload", "stop requested, no restart");
+        LOG_PRINT(LOG_INFO, "stop requested, no restart");
         return;
     }
     postStop();
@@ -162,14 +162,13 @@ bool DownloadService::waitUntilIdle(std::chrono::milliseconds timeout)
 
 void DownloadService::runControlTask(const std::function<void()>& task)
 {
-    const char* tag = "DownloadService::runControlTask";
     try {
         task();
         return;
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, tag, "control task failed: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "control task failed: %s", e.what());
     } catch (...) {
-        logPrint(LOG_ERROR, tag, "control task failed with an unknown exception");
+        LOG_PRINT(LOG_ERROR, "control task failed with an unknown exception");
     }
     // The run ends as a failed run ends: its threads and queue go and the
     // listener is told, so the download never silently fails to start.
@@ -178,7 +177,7 @@ void DownloadService::runControlTask(const std::function<void()>& task)
         stopDownloadThreadFunctionInternal();
         clearInner();
     } catch (...) {
-        logPrint(LOG_ERROR, tag, "the failed run could not be taken down");
+        LOG_PRINT(LOG_ERROR, "the failed run could not be taken down");
     }
     notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadError).setDetail(ErrorDetail::Internal));
     notifyDownloadState(UpdateStateDownloadStopped, 0, 0, 0, 0, 0);
@@ -186,14 +185,13 @@ void DownloadService::runControlTask(const std::function<void()>& task)
 
 void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, bool fromRestart)
 {
-    const char* tag = "DownloadService::startDownloadThreadFunctionInternal";
     std::lock_guard<std::mutex> lock(mServiceMutex);
     if (fromRestart && mStopRequested.load()) {
-        logPrint(LOG_INFO, tag, "stop requested, no restart");
+        LOG_PRINT(LOG_INFO, "stop requested, no restart");
         return;
     }
     if (!mbStopped.load()) {
-        logPrint(LOG_INFO, tag, "Download thread has already started");
+        LOG_PRINT(LOG_INFO, "Download thread has already started");
         return;
     }
     mClock.mDownloadSpeedSamples.clear();
@@ -223,16 +221,16 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
             freeGb = static_cast<double>(info.bytesAvailable()) / 1073741824.0;
         }
     }
-    logPrint(LOG_INFO, tag, "totalsize: %f, freesize: %f", totalGb, freeGb);
-    logPrint(LOG_INFO, tag, "useProxy: %d", ApplicationContext::getInstance().getUseProxy() ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "totalsize: %f, freesize: %f", totalGb, freeGb);
+    LOG_PRINT(LOG_INFO, "useProxy: %d", ApplicationContext::getInstance().getUseProxy() ? 1 : 0);
 
     if (!requestDownloadDataInitial(fromRestart)) {
-        logPrint(LOG_ERROR, tag, "requestDownloadDataInitial fail");
+        LOG_PRINT(LOG_ERROR, "requestDownloadDataInitial fail");
         clearInner();
         return;
     }
     if (mRun.mNeededSpace.load() > freeGb) {
-        logPrint(LOG_INFO, tag, "Disk place small Fail!: %f, %f", mRun.mNeededSpace.load(), freeGb);
+        LOG_PRINT(LOG_INFO, "Disk place small Fail!: %f, %f", mRun.mNeededSpace.load(), freeGb);
         clearInner();
         if (mHost.showScene)
             mHost.showScene(sceneid::scene_HARDDISK_FREESIZE_ERROR);
@@ -247,17 +245,17 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     int threads = mThreadCount;
     if (selectedDiskType != 0)
         threads = std::max(mThreadCount, static_cast<int>(std::thread::hardware_concurrency()));
-    logPrint(LOG_INFO, tag, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
+    LOG_PRINT(LOG_INFO, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
     // No more transfers run at once than there are workers or files.
     const int transfers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads),
                                                                  std::max<std::size_t>(mDownloadFileList.size(), 1)));
     mTransferBuffers = TransferBuffers::share(mTimings.writeBudgetBytes, mTimings.writeBufferBytes / 2, transfers);
-    logPrint(LOG_INFO, tag, "transfers at once: %d, pieces of %zu bytes, reads of %zu bytes", transfers,
-             mTransferBuffers.pieceBytes, mTransferBuffers.receiveBytes);
+    LOG_PRINT(LOG_INFO, "transfers at once: %d, pieces of %zu bytes, reads of %zu bytes", transfers,
+              mTransferBuffers.pieceBytes, mTransferBuffers.receiveBytes);
     {
         std::lock_guard<std::mutex> poolLock(mPoolMutex);
-        logPrint(LOG_INFO, tag, "hardware_concurrency()= [%d], download threads: [%d]",
-                 static_cast<int>(std::thread::hardware_concurrency()), threads);
+        LOG_PRINT(LOG_INFO, "hardware_concurrency()= [%d], download threads: [%d]",
+                  static_cast<int>(std::thread::hardware_concurrency()), threads);
         for (int i = 0; i < threads; ++i)
             mDownloadThreads.push_back(std::async(std::launch::async, [this] { downloadWorkThread(); }));
     }
@@ -286,7 +284,7 @@ void DownloadService::downloadWorkThread()
         if (!mbStopped.load() && !jobsPendingLocked() && !anyWorkerBusyLocked())
             postInner([this] { noticeDownloadEnd(); });
     }
-    logPrint(LOG_INFO, "DownloadService::downloadWorkThread", "download thread break");
+    LOG_PRINT(LOG_INFO, "download thread break");
 }
 
 void DownloadService::joinWorkers()
@@ -298,8 +296,8 @@ void DownloadService::joinWorkers()
     for (auto& worker : mDownloadThreads)
         if (worker.valid())
             worker.wait();
-    logPrint(LOG_INFO, "DownloadService::joinWorkers", "mDownloadThreads size: %d",
-             static_cast<int>(mDownloadThreads.size()));
+    LOG_PRINT(LOG_INFO, "mDownloadThreads size: %d",
+              static_cast<int>(mDownloadThreads.size()));
     mDownloadThreads.clear();
     std::lock_guard<std::mutex> lock(mPoolMutex);
     mWorkerStates.clear();
@@ -307,25 +305,24 @@ void DownloadService::joinWorkers()
 
 void DownloadService::stopDownloadThreadFunctionInternal()
 {
-    const char* tag = "DownloadService::stopDownloadThreadFunctionInternal";
     std::lock_guard<std::mutex> lock(mServiceMutex);
     if (mbStopped.load()) {
-        logPrint(LOG_INFO, tag, "Download thread has already stopped");
+        LOG_PRINT(LOG_INFO, "Download thread has already stopped");
         return;
     }
     mbStopped.exchange(true);
     // Workers first: running transfers see the flag in their progress
     // callback and end; only then is the queue they post to taken down.
-    logPrint(LOG_INFO, tag, "mDownloadThreads clear");
+    LOG_PRINT(LOG_INFO, "mDownloadThreads clear");
     joinWorkers();
-    logPrint(LOG_INFO, tag, "InnerHandler clear");
+    LOG_PRINT(LOG_INFO, "InnerHandler clear");
     clearInner();
-    logPrint(LOG_INFO, tag, "InnerHandler clear-list");
+    LOG_PRINT(LOG_INFO, "InnerHandler clear-list");
     {
         std::lock_guard<std::mutex> poolLock(mPoolMutex);
-        logPrint(LOG_INFO, tag, "DownloadJobs clear start");
+        LOG_PRINT(LOG_INFO, "DownloadJobs clear start");
         DownloadJobs.clear();
-        logPrint(LOG_INFO, tag, "DownloadJobs clear done");
+        LOG_PRINT(LOG_INFO, "DownloadJobs clear done");
     }
     mRun.mPendingRequeues = 0;
     mClock.mDownloadSpeedSamples.clear();
@@ -454,7 +451,7 @@ void DownloadService::notifyCopyState(int state)
 
 void DownloadService::setDownloadSavePath(std::string path)
 {
-    logPrint(LOG_INFO, "DownloadService::setDownloadSavePath", ":Save Path[%s]", path.c_str());
+    LOG_PRINT(LOG_INFO, ":Save Path[%s]", path.c_str());
     {
         std::lock_guard<std::mutex> lock(mPathMutex);
         mDownloadSavePath = path;
@@ -474,9 +471,9 @@ std::string DownloadService::getDownloadSavePath() const
 void DownloadService::setArchiveBytes(std::int64_t delta)
 {
     mRun.ArchiveBytes += delta;
-    logPrint(LOG_INFO, "DownloadService::setArchiveBytes", "%f / %f",
-             static_cast<double>(mRun.ArchiveBytes.load()) / 1000000000.0,
-             static_cast<double>(mRun.ArchiveTotalBytes.load()) / 1000000000.0);
+    LOG_PRINT(LOG_INFO, "%f / %f",
+              static_cast<double>(mRun.ArchiveBytes.load()) / 1000000000.0,
+              static_cast<double>(mRun.ArchiveTotalBytes.load()) / 1000000000.0);
 }
 
 // --- the package ---------------------------------------------------------------------

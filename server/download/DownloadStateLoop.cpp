@@ -28,15 +28,15 @@ void DownloadService::loopForCheckingState(bool tick)
     // The start of each phase, at its first byte.
     if (mClock.downloadStart == 0 && mRun.receivedBytes.load() > 0) {
         mClock.downloadStart = now;
-        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "download started");
+        LOG_PRINT(LOG_INFO, "download started");
     }
     if (mClock.archiveStart == 0 && mRun.ArchiveBytes.load() > 0) {
         mClock.archiveStart = now;
-        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "archive started");
+        LOG_PRINT(LOG_INFO, "archive started");
     }
     if (mClock.copyStart == 0 && copiedBytes.load() > 0) {
         mClock.copyStart = now;
-        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy started");
+        LOG_PRINT(LOG_INFO, "copy started");
     }
     if (!mbDownloadFinished && !checkDownloadPhase(now))
         return;
@@ -45,7 +45,7 @@ void DownloadService::loopForCheckingState(bool tick)
     if (mbArchiveFinished && copyTotalBytes.load() > 0 && copiedBytes.load() >= copyTotalBytes.load()
         && mClock.copyEnd == 0) {
         mClock.copyEnd = now;
-        logPrint(LOG_INFO, "DownloadService::loopForCheckingState", "copy ended");
+        LOG_PRINT(LOG_INFO, "copy ended");
         notifyDownloadState(FileCopyStateFinish, 0, 0, 0, 0, 0);
         stopDownloadThreadFunction();
         writeElapsedTimeReport(true);
@@ -75,7 +75,6 @@ void DownloadService::noticeDownloadEnd()
 // stop or restart was asked for).
 bool DownloadService::checkDownloadPhase(SteadyNs now)
 {
-    const char* tag = "DownloadService::loopForCheckingState";
     {
         std::unique_lock<std::mutex> lock(mPoolMutex);
         bool allStalled = !mWorkerStates.empty();
@@ -93,14 +92,14 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
             }
         }
         if (!jobsPendingLocked()) {
-            logPrint(LOG_DEBUG, tag, "DownloadJobs empty");
+            LOG_PRINT(LOG_DEBUG, "DownloadJobs empty");
             mbCalculating = false;
             if (!anyWorkerBusyLocked()) {
                 const auto received = static_cast<unsigned long long>(mRun.receivedBytes.load());
                 const auto expected = static_cast<unsigned long long>(mRun.expectedBytes.load());
-                logPrint(LOG_INFO, tag, "Download done, receivedBytes: %llu, expectedBytes: %llu", received, expected);
+                LOG_PRINT(LOG_INFO, "Download done, receivedBytes: %llu, expectedBytes: %llu", received, expected);
                 if (received != expected) {
-                    logPrint(LOG_INFO, tag, "There are missing files. Re-examine files to download");
+                    LOG_PRINT(LOG_INFO, "There are missing files. Re-examine files to download");
                     lock.unlock();
                     {
                         std::lock_guard<std::mutex> innerLock(mInnerMutex);
@@ -108,7 +107,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
                             InnerHandler->removeAll();
                     }
                     if (++mRestarts > mTimings.maxRestarts) {
-                        logPrint(LOG_ERROR, tag, "bytes still missing after %d restarts", mTimings.maxRestarts);
+                        LOG_PRINT(LOG_ERROR, "bytes still missing after %d restarts", mTimings.maxRestarts);
                         failOnce(DownloadErrorInfo(UpdateStateDownloadError).setDetail(ErrorDetail::Retry));
                     } else {
                         restartDownload();
@@ -117,7 +116,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
                 }
                 if (mClock.downloadEnd == 0) {
                     mClock.downloadEnd = now;
-                    logPrint(LOG_INFO, tag, "download ended");
+                    LOG_PRINT(LOG_INFO, "download ended");
                 }
                 notifyDownloadState(UpdateStateAllDownloadComplete, 0, 0, 0, 0, 0);
                 mbDownloadFinished = true;
@@ -134,7 +133,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
         mClock.mNetworkFailures = 0;
         return true;
     }
-    logPrint(LOG_INFO, tag, "Network Error from DownloadService::requestNetworkState: %d", mClock.mNetworkFailures);
+    LOG_PRINT(LOG_INFO, "Network Error from DownloadService::requestNetworkState: %d", mClock.mNetworkFailures);
     if (mClock.mNetworkFailures++ >= 2) {
         notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
         stopDownloadThreadFunction();
@@ -148,10 +147,9 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
 // of the run. False when the loop ends here.
 bool DownloadService::checkArchivePhase(SteadyNs now)
 {
-    const char* tag = "DownloadService::loopForCheckingState";
-    logPrint(LOG_INFO, tag, "mbDownloadFinished: %d, ArchiveBytes: %lld, ArchiveTotalBytes: %lld",
-             mbDownloadFinished ? 1 : 0, static_cast<long long>(mRun.ArchiveBytes.load()),
-             static_cast<long long>(mRun.ArchiveTotalBytes.load()));
+    LOG_PRINT(LOG_INFO, "mbDownloadFinished: %d, ArchiveBytes: %lld, ArchiveTotalBytes: %lld",
+              mbDownloadFinished ? 1 : 0, static_cast<long long>(mRun.ArchiveBytes.load()),
+              static_cast<long long>(mRun.ArchiveTotalBytes.load()));
     if (!mbDownloadFinished || mRun.ArchiveBytes.load() < mRun.ArchiveTotalBytes.load())
         return true;
     const std::string savePath = getDownloadSavePath();
@@ -160,7 +158,7 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
         if (!journalchecks::verifyVerfile(*inf, savePath, [this](const std::string& name) {
                 return isDblDecomFile(name);
             })) {
-            logPrint(LOG_ERROR, tag, "The contents of the verFile not matched");
+            LOG_PRINT(LOG_ERROR, "The contents of the verFile not matched");
             stopDownloadThreadFunction();
             notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setDetail(ErrorDetail::FileSize));
             return false;
@@ -168,7 +166,7 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
     }
     if (mClock.archiveEnd == 0) {
         mClock.archiveEnd = now;
-        logPrint(LOG_INFO, tag, "archive ended");
+        LOG_PRINT(LOG_INFO, "archive ended");
     }
     mbArchiveFinished = true;
     mClock.nextEstimate = 0;
@@ -197,7 +195,6 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
 // The progress report of the running phase, once a tick.
 void DownloadService::reportProgress(SteadyNs now)
 {
-    const char* tag = "DownloadService::loopForCheckingState";
     // The interval's bytes came in the time since the last report, which is
     // longer than a tick when the tick comes late (a busy machine, a long
     // task ahead of it on the loop's queue).
@@ -220,9 +217,9 @@ void DownloadService::reportProgress(SteadyNs now)
     if (mbDownloadFinished && mbArchiveFinished) {
         weight = 1.0;
         if (mRun.mCopyIntervalBytes.load() < 2)
-            logPrint(LOG_DEBUG, tag, "low copy speed");
+            LOG_PRINT(LOG_DEBUG, "low copy speed");
         if (total == 0)
-            logPrint(LOG_ERROR, tag, "Please Check Ver file !!!");
+            LOG_PRINT(LOG_ERROR, "Please Check Ver file !!!");
         else if (copyTotalBytes.load() > 0 && copiedBytes.load() < copyTotalBytes.load())
             notifyDownloadState(FileCopyStateProgress, toMiB(copiedBytes.load()), 0,
                                 static_cast<float>(mRun.mCopyIntervalBytes.load()) / kMiB, progress, remain);
@@ -281,19 +278,17 @@ void DownloadService::scheduleNextTick()
 
 void DownloadService::writeElapsedTimeReport(bool afterCopy)
 {
-    const char* tag = "DownloadService::writeElapsedTimeReport";
     const SteadyNs origin = mClock.downloadStart != 0 ? mClock.downloadStart
                                                       : (mClock.copyStart != 0 ? mClock.copyStart : nowNs());
     auto phase = [&](const char* name, SteadyNs start, SteadyNs end, std::int64_t bytes) {
         const double elapsed = seconds(end - start);
         const double size = static_cast<double>(bytes) / kMiB;
-        logPrint(LOG_INFO, tag,
-                 ">>> %s-> start: %.3f seconds, end: %.3f seconds, elapsed: %.3f seconds(%d min %.3f sec), size: %.3f "
-                 "Mbytes, speed: %.3f Mbytes/sec",
-                 name, seconds(start - origin), seconds(end - origin), elapsed, static_cast<int>(elapsed / 60),
-                 elapsed - 60 * static_cast<int>(elapsed / 60), size, elapsed > 0 ? size / elapsed : 0.0);
+        LOG_PRINT(LOG_INFO, ">>> %s-> start: %.3f seconds, end: %.3f seconds, elapsed: %.3f seconds(%d min %.3f sec), size: %.3f "
+                  "Mbytes, speed: %.3f Mbytes/sec",
+                  name, seconds(start - origin), seconds(end - origin), elapsed, static_cast<int>(elapsed / 60),
+                  elapsed - 60 * static_cast<int>(elapsed / 60), size, elapsed > 0 ? size / elapsed : 0.0);
     };
-    logPrint(LOG_INFO, tag, ">>>>>>>>>> Elapsed Time Report <<<<<<<<<<");
+    LOG_PRINT(LOG_INFO, ">>>>>>>>>> Elapsed Time Report <<<<<<<<<<");
     const SteadyNs end = afterCopy ? mClock.copyEnd : mClock.archiveEnd;
     const bool full = mClock.downloadStart != 0
         && (mClock.archiveStart == 0 || mClock.archiveStart - mClock.downloadStart >= 10000000);
@@ -310,12 +305,12 @@ void DownloadService::writeElapsedTimeReport(bool afterCopy)
     const double elapsed = seconds(end - totalStart);
     if (afterCopy) {
         const double size = static_cast<double>(copyTotalBytes.load()) / kMiB;
-        logPrint(LOG_INFO, tag, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec), size: %.3f Mbytes, speed: %.3f Mbytes/sec",
-                 elapsed, static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60), size,
-                 elapsed > 0 ? size / elapsed : 0.0);
+        LOG_PRINT(LOG_INFO, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec), size: %.3f Mbytes, speed: %.3f Mbytes/sec",
+                  elapsed, static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60), size,
+                  elapsed > 0 ? size / elapsed : 0.0);
     } else {
-        logPrint(LOG_INFO, tag, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec)", elapsed,
-                 static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60));
+        LOG_PRINT(LOG_INFO, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec)", elapsed,
+                  static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60));
     }
-    logPrint(LOG_INFO, tag, ">>>");
+    LOG_PRINT(LOG_INFO, ">>> end of the elapsed time report");
 }
