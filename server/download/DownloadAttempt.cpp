@@ -20,6 +20,7 @@
 #include "events/HDownloadState.h"
 #include "os/Files.h"
 #include "server/download/PieceWriter.h"
+#include "server/download/VolumeSetCheck.h"
 #include "server/http/HttpClient.h"
 #include "server/inf/INFFileData.h"
 
@@ -69,12 +70,22 @@ bool volumeLengthFits(const DownloadFile& job, std::int64_t length)
     return length >= (total + count - 1) / count && length <= (total - 1) / (count - 1);
 }
 
-// The first volume of a set is where a zip archive begins ("PK").
-bool startsLikeZip(QFile& file)
+bool isLastVolume(const DownloadFile& job) { return job.partNumber > 0 && job.partNumber == job.entry.agNumSpan; }
+
+// Whether `length` bytes on disk can be this job's volume as far as that
+// volume shows by itself: the first begins as a zip archive, the last
+// (once `whole`, of its full length) ends with the end record of a set of
+// this many volumes. Other files and volumes pass; `reason` says what did
+// not fit.
+bool volumeFitsAlone(const DownloadFile& job, const std::string& path, bool whole, std::string& reason)
 {
-    char magic[2] = {};
-    QFile reader(file.fileName());
-    return reader.open(QIODevice::ReadOnly) && reader.read(magic, 2) == 2 && magic[0] == 'P' && magic[1] == 'K';
+    if (job.partNumber == 1 && !volumeset::firstVolumeFits(path)) {
+        reason = "it does not begin as a zip archive";
+        return false;
+    }
+    if (whole && isLastVolume(job))
+        return volumeset::lastVolumeFits(path, job.entry.agNumSpan, reason);
+    return true;
 }
 
 void removeQuietly(const std::string& path)
@@ -258,10 +269,13 @@ bool DownloadService::openPartial(const DownloadFile& job, http::Session& sessio
         return false;
     }
 
-    // Resume where the file ends, unless what is there cannot be the start
-    // of this volume.
-    if (job.partNumber == 1 && file.size() >= 2 && !startsLikeZip(file)) {
-        LOG_PRINT(LOG_ERROR, "%s is no zip volume: downloaded again", job.fileName.c_str());
+    // Resume where the file ends, unless what is there cannot be this
+    // volume: the start of the first, or the whole of the last.
+    std::string misfit;
+    const bool whole = file.size() == expected && expected > 0;
+    if ((whole || (job.partNumber == 1 && file.size() >= 4)) && !volumeFitsAlone(job, job.fileName, whole, misfit)) {
+        LOG_PRINT(LOG_ERROR, "%s is not volume %d of its set (%s): downloaded again", job.fileName.c_str(),
+                  job.partNumber, misfit.c_str());
         file.resize(0);
     }
     have = file.size();
@@ -434,8 +448,10 @@ bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64
     // The file must have exactly the announced length.
     const std::int64_t real = file.size();
     const bool good = file.error() == QFileDevice::NoError;
-    if (good && real == expected && job.partNumber == 1 && real > 0 && !startsLikeZip(file)) {
-        LOG_PRINT(LOG_ERROR, "%s is no zip volume: downloaded again", job.fileName.c_str());
+    std::string misfit;
+    if (good && real == expected && real > 0 && !volumeFitsAlone(job, job.fileName, true, misfit)) {
+        LOG_PRINT(LOG_ERROR, "%s is not volume %d of its set (%s): downloaded again", job.fileName.c_str(),
+                  job.partNumber, misfit.c_str());
         mRun.receivedBytes -= real;
         file.close();
         removeQuietly(job.fileName);

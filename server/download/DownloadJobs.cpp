@@ -3,8 +3,10 @@
 // hand-over of finished plain files to the copy service.
 #include "server/download/DownloadService.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "events/HDownloadState.h"
 #include "server/api/InternetService.h"
+#include "server/download/VolumeSetCheck.h"
 #include "server/inf/INFFileData.h"
 #include "server/inf/PackagePath.h"
 
@@ -65,6 +68,7 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     mClock.estimatePeriodMs = mTimings.estimateFirstMs;
     mClock.intervalStart = nowNs();
     mDownloadFileList.clear();
+    mVolumeDiscards.clear();
 
     std::int64_t downloadTotal = 0;
     std::int64_t archiveTotal = 0;
@@ -182,11 +186,13 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
             matched = true;
             int found = 0;
             std::int64_t sum = 0;
-            for (int i = 0; i < count; ++i) {
+            std::vector<std::string> volumes; // in their order, the ".zip" last
+            for (int i = 1; i <= count; ++i) {
                 const std::string volume = InternetService::makeZipVolumeName(zipName, i, count);
                 const auto volumePath = packagepath::joinInside(*folder, volume);
                 if (volume.empty() || !volumePath)
                     continue;
+                volumes.push_back(*volumePath);
                 const QFileInfo info(QString::fromStdString(*volumePath));
                 if (info.isFile()) {
                     ++found;
@@ -195,9 +201,20 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
             }
             LOG_PRINT(LOG_INFO, "%s: %d / %d", fileName.c_str(), found, count);
             if (found == count && sum == inf->getAgZipSize(k)) {
-                // The entry, and the description it belongs to.
-                notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), position, 0, 0, 0);
-                return;
+                // Complete by count and size; it must also be the archive
+                // the unzip will open.
+                const volumeset::Verdict verdict = volumeset::checkSet(volumes);
+                if (verdict.fits) {
+                    // The entry, and the description it belongs to.
+                    notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), position, 0, 0,
+                                        0);
+                    return;
+                }
+                LOG_PRINT(LOG_ERROR, "%s is no archive of its volumes (%s): %zu volumes fetched again",
+                          fileName.c_str(), verdict.reason.c_str(), verdict.misfits.size());
+                // The last volume's new copy starts a check of its own.
+                if (discardVolumes(volumes, verdict.misfits))
+                    return;
             }
         }
     }
@@ -205,7 +222,7 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
         std::lock_guard<std::mutex> lock(mPoolMutex);
         if (jobsPendingLocked()) {
             if (retry) {
-                LOG_PRINT(LOG_INFO, "Download tasks are replenished??");
+                LOG_PRINT(LOG_INFO, "download jobs were queued again: the check goes on");
                 retry = false;
             }
         } else {
@@ -227,6 +244,35 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
         }
     }
     postInner([this, fileName, retry] { requestDownloadUnzipCheck(fileName, retry); }, mTimings.unzipCheckMs);
+}
+
+bool DownloadService::discardVolumes(const std::vector<std::string>& volumes, const std::vector<int>& misfits)
+{
+    bool lastDiscarded = false;
+    for (int number : misfits) {
+        if (number < 1 || number > static_cast<int>(volumes.size()))
+            continue;
+        const std::string& path = volumes[static_cast<std::size_t>(number - 1)];
+        const auto job = std::find_if(mDownloadFileList.begin(), mDownloadFileList.end(),
+                                      [&path](const DownloadFile& file) { return file.fileName == path; });
+        if (job == mDownloadFileList.end()) {
+            LOG_PRINT(LOG_ERROR, "no download job for the volume %s", path.c_str());
+            continue;
+        }
+        const QFileInfo info(QString::fromStdString(path));
+        if (info.isFile()) {
+            mRun.receivedBytes -= info.size();
+            QFile::remove(QString::fromStdString(path));
+        }
+        LOG_PRINT(LOG_WARN, "volume %d does not fit its set and is fetched again: %s", number, path.c_str());
+        lastDiscarded = lastDiscarded || number == static_cast<int>(volumes.size());
+        // A volume that keeps coming back wrong ends the run as any job
+        // that keeps failing.
+        DownloadFile again = *job;
+        again.failedAttempts = mVolumeDiscards[path]++;
+        requeueJob(again, false);
+    }
+    return lastDiscarded;
 }
 
 bool DownloadService::requestCopyFile(std::string downloadedFile)

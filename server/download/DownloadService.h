@@ -194,6 +194,10 @@ private:
     bool acceptJob(const DownloadFile& job, QFile& file, std::int64_t expected, std::int64_t have,
                    const std::optional<std::uint32_t>& streamedCrc);
     void requestDownloadUnzipCheck(std::string fileName, bool retry);
+    // Deletes the volumes (1-based numbers of `volumes`) that do not fit
+    // their set and queues their jobs again; true when the last one is
+    // among them.
+    bool discardVolumes(const std::vector<std::string>& volumes, const std::vector<int>& misfits);
     bool requestCopyFile(std::string downloadedFile);
     void enqueueDownloadJob(bool toBack, const DownloadFile& job);
     // Puts a failed job back: at once after progress, else after a growing
@@ -237,6 +241,9 @@ private:
     std::condition_variable mPoolCondition;
     mutable std::mutex mPoolMutex;
     std::vector<DownloadFile> mDownloadFileList; // built at a start, queued once the run begins
+    // Volumes deleted for not fitting their set, by path: on the inner
+    // queue only.
+    std::map<std::string, int> mVolumeDiscards;
     // The buffers of each transfer of the run, set at its start before the
     // workers begin.
     TransferBuffers mTransferBuffers;

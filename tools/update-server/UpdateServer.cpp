@@ -218,6 +218,13 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         res.set_content(ServerData::resultAnswer(fault.result, fault.resultText), kText);
         return true;
     }
+    if (fault.page) {
+        res.status = 200;
+        res.set_content("<html><head><title>Service unavailable</title></head><body><p>The service is not "
+                        "available at the moment. Please try again later.</p></body></html>",
+                        "text/html; charset=utf-8");
+        return true;
+    }
     if (fault.empty) {
         res.status = 200;
         res.set_content("", kText);

@@ -89,6 +89,54 @@ TEST_F(DownloadFaultTest, APageAtTheStartOfTheFirstVolumeIsNotResumed)
     EXPECT_EQ(testsupport::readFile(volumePath(1)), servedFile(volumeUrl(1)));
 }
 
+TEST_F(DownloadFaultTest, AnHtmlPageServedInPlaceOfAVolumeNeverBecomesIt)
+{
+    // The page comes with status 200 to the HEAD and the GET of the first
+    // attempts; the last volume's length takes any size up to a volume's.
+    for (int volume : {1, 2, 4}) {
+        SCOPED_TRACE(volume);
+        mListener.clear();
+        mSavePath = testsupport::makeTempDir("save");
+        server().clearFault();
+        server().setFault({{"path", volumeUrl(volume)}, {"page", true}, {"count", 2}});
+        auto service = makeService();
+        start(*service);
+        ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+        ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+        ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+        service.reset();
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_TRUE(testsupport::readFile(volumePath(v)) == servedFile(volumeUrl(v))) << "volume " << v;
+    }
+}
+
+TEST_F(DownloadFaultTest, AVolumeLeftByAnEarlierRunThatIsNoPartOfTheSetIsFetchedAgain)
+{
+    // Of the full length, so that count and total size of the set agree.
+    for (int volume : {1, 4}) {
+        SCOPED_TRACE(volume);
+        mListener.clear();
+        server().clearRequests();
+        mSavePath = testsupport::makeTempDir("save");
+        QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/MAP"));
+        for (int v = 1; v <= 4; ++v)
+            testsupport::writeFile(volumePath(v), servedFile(volumeUrl(v)));
+        std::string page = "<html><body>Service unavailable</body></html>";
+        page.resize(servedFile(volumeUrl(volume)).size(), ' ');
+        testsupport::writeFile(volumePath(volume), page);
+
+        auto service = makeService();
+        start(*service);
+        ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+        ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+        ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+        service.reset();
+        EXPECT_EQ(rangesOf(volumeUrl(volume)), std::vector<std::string> {"bytes=0-"});
+        for (int v = 1; v <= 4; ++v)
+            EXPECT_TRUE(testsupport::readFile(volumePath(v)) == servedFile(volumeUrl(v))) << "volume " << v;
+    }
+}
+
 TEST_F(DownloadFaultTest, AFailureInsideTheStartEndsTheRunWithAnError)
 {
     // Memory running out while the run is prepared: the start task throws.
