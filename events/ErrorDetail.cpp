@@ -8,6 +8,11 @@ const char* errorDetailText(ErrorDetail detail)
     case ErrorDetail::NetworkLost: return "1000";
     case ErrorDetail::Retry: return "RETRY";
     case ErrorDetail::Certificate: return "CERTIFICATE";
+    case ErrorDetail::PlainHttp: return "PLAIN_HTTP";
+    case ErrorDetail::Redirect: return "REDIRECT";
+    case ErrorDetail::NoRootUrl: return "ROOT_URL";
+    case ErrorDetail::BadUrl: return "URL";
+    case ErrorDetail::ServerFault: return "SERVER";
     case ErrorDetail::NotFound: return "404";
     case ErrorDetail::DiskFull: return "DISK_FULL";
     case ErrorDetail::FileSize: return "FILE_SIZE";

@@ -10,6 +10,11 @@ enum class ErrorDetail {
     NetworkLost,  // "1000": the network or the server is gone
     Retry,        // "RETRY": a file's attempts ran out
     Certificate,  // "CERTIFICATE": the server's certificate was refused
+    PlainHttp,    // "PLAIN_HTTP": the address is plain http, which the deployment refuses
+    Redirect,     // "REDIRECT": the server redirected to a protocol that is refused (https to http)
+    NoRootUrl,    // "ROOT_URL": the description names no server address for its files
+    BadUrl,       // "URL": the address is no valid https (or http) URL
+    ServerFault,  // "SERVER": the server kept answering with another part than the one asked for
     NotFound,     // "404": the server has no such file
     DiskFull,     // "DISK_FULL": the target disk is full
     FileSize,     // "FILE_SIZE": a file's size or check sum is wrong

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,11 +47,38 @@ bool contentRangeMatches(const std::string& value, std::int64_t first, std::int6
     return value == expected;
 }
 
-// The server's certificate (or the trust set itself) failed verification:
-// trying again cannot help.
-bool isCertificateFailure(http::ErrorCode error)
+// What makes an address one no transfer can use, found before any is
+// tried: a scheme other than https and http, or no host.
+std::optional<ErrorDetail> addressFault(const std::string& url)
 {
-    return error == http::ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR || error == http::ErrorCode::SSL_CACERT_ERROR;
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != "https" && scheme != "http") || address.host().isEmpty())
+        return ErrorDetail::BadUrl;
+    return std::nullopt;
+}
+
+bool isPlainHttpUrl(const std::string& url) { return QUrl(QString::fromStdString(url)).scheme().toLower() == "http"; }
+
+// A failure that every retry would meet again: the server's certificate
+// (or the trust set itself) failed verification, the protocol is refused
+// (plain http where the deployment allows none, or a redirect from https
+// to http), or the address cannot be used.
+std::optional<ErrorDetail> finalFailure(const http::Response& answer, const std::string& url)
+{
+    switch (answer.error) {
+    case http::ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR:
+    case http::ErrorCode::SSL_CACERT_ERROR:
+        return ErrorDetail::Certificate;
+    case http::ErrorCode::UNSUPPORTED_PROTOCOL:
+        if (answer.redirectCount > 0 || (!answer.effectiveUrl.empty() && answer.effectiveUrl != url))
+            return ErrorDetail::Redirect;
+        return isPlainHttpUrl(url) ? ErrorDetail::PlainHttp : ErrorDetail::BadUrl;
+    case http::ErrorCode::INVALID_URL_FORMAT:
+        return ErrorDetail::BadUrl;
+    default:
+        return std::nullopt;
+    }
 }
 
 // Whether `length` bytes can be volume `job.partNumber` of the split set the
@@ -198,17 +226,34 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     return acceptJob(job, file, expected, have, streamedCrc);
 }
 
-bool DownloadService::retryJob(const DownloadFile& job, bool madeProgress, bool unanswered)
+bool DownloadService::retryJob(const DownloadFile& job, bool madeProgress, bool unanswered, ErrorDetail failure)
 {
     setWorkerStalled(true);
     DownloadFile again = job;
     again.unanswered = unanswered;
+    again.failure = failure;
     requeueJob(again, madeProgress);
     return false;
 }
 
+bool DownloadService::failedForGood(const DownloadFile& job, const http::Response& answer)
+{
+    const std::optional<ErrorDetail> failure = finalFailure(answer, job.strRemoteUrl);
+    if (!failure)
+        return false;
+    LOG_PRINT(LOG_ERROR, "%s cannot be downloaded from %s (%s): %s", job.fileName.c_str(), job.strRemoteUrl.c_str(),
+              errorDetailText(*failure), answer.errorMessage.c_str());
+    failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(*failure));
+    return true;
+}
+
 bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected)
 {
+    if (const std::optional<ErrorDetail> fault = addressFault(job.strRemoteUrl)) {
+        LOG_PRINT(LOG_ERROR, "no valid address for %s: \"%s\"", job.fileName.c_str(), job.strRemoteUrl.c_str());
+        failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(*fault));
+        return false;
+    }
     session.setUrl(job.strRemoteUrl);
     session.setMaxRedirects(10);
     session.setTimeoutMs(mTimings.headTimeoutMs);
@@ -226,11 +271,8 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
     if (!headOk || (!lengthOk && !sizesZero)) {
         LOG_PRINT(LOG_ERROR, "header error: %d, status_code: %d, url: %s", static_cast<int>(head.error),
                   static_cast<int>(head.status), job.strRemoteUrl.c_str());
-        if (isCertificateFailure(head.error)) {
-            failOnce(
-                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
+        if (failedForGood(job, head))
             return false;
-        }
         if (head.status == 404) {
             failOnce(
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
@@ -406,7 +448,9 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
             return false;
         }
-        return retryJob(job, false);
+        // A success that is not the part asked for is the server's fault.
+        const bool lied = answer.status >= 200 && answer.status < 300;
+        return retryJob(job, false, false, lied ? ErrorDetail::ServerFault : ErrorDetail::Retry);
     }
     if (answer.error != http::ErrorCode::OK) {
         // Keep what arrived; count only what is on disk.
@@ -425,11 +469,8 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
                   job.fileName.c_str());
         LOG_PRINT(LOG_ERROR, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
                   static_cast<int>(answer.redirectCount));
-        if (isCertificateFailure(answer.error)) {
-            failOnce(
-                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Certificate));
+        if (failedForGood(job, answer))
             return false;
-        }
         if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
             failOnce(
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));

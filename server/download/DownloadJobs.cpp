@@ -87,8 +87,16 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
         std::int64_t copy = 0;
         double needed = 0;
         bool copyInitialized = false;
+        const std::size_t jobsBefore = mDownloadFileList.size();
         if (!checkDownloadArchiveStatus(*inf, download, archive, copy, needed, copyInitialized))
             return false;
+        // Files to fetch need the server address the description gives them.
+        if (mDownloadFileList.size() > jobsBefore && inf->getRootUrl().empty()) {
+            LOG_PRINT(LOG_ERROR, "the description of %s names no ROOT_URL for its files", vehicle.c_str());
+            notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadError).setDetail(ErrorDetail::NoRootUrl));
+            notifyDownloadState(UpdateStateDownloadStopped, 0, 0, 0, 0, 0);
+            return false;
+        }
         // Each description's sizes fit; those of several together may not.
         if (__builtin_add_overflow(downloadTotal, download, &downloadTotal)
             || __builtin_add_overflow(archiveTotal, archive, &archiveTotal)
@@ -139,7 +147,7 @@ void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
         if (job.unanswered)
             failOnce(DownloadErrorInfo(UpdateStateNetworkError).setFileName(job.fileName).setDetail(ErrorDetail::NetworkLost));
         else
-            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::Retry));
+            failOnce(DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(job.failure));
         return;
     }
     unsigned delay = 0;

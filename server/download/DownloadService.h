@@ -38,6 +38,7 @@ class IHPlatformListener;
 class QFile;
 namespace http {
 class Session;
+struct Response;
 }
 class INFFileData;
 struct VehicleInfo;
@@ -176,8 +177,14 @@ private:
     bool requestDownloadAndSaveMapDatas(DownloadFile job);
     // Ends an attempt that got nowhere on this worker: marks the worker
     // stalled and requeues the job, `unanswered` when the host gave no
-    // answer at all (refused, cut off, timed out); false.
-    bool retryJob(const DownloadFile& job, bool madeProgress, bool unanswered = false);
+    // answer at all (refused, cut off, timed out), else with what was
+    // wrong with its answer; false.
+    bool retryJob(const DownloadFile& job, bool madeProgress, bool unanswered = false,
+                  ErrorDetail failure = ErrorDetail::Retry);
+    // Ends the run at once with a download error when the failure of a
+    // transfer is one no retry can mend (a refused certificate, protocol or
+    // address); false when it is not.
+    bool failedForGood(const DownloadFile& job, const http::Response& answer);
     // The length the server announces for the job's file.
     bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected);
     // Opens the file where an earlier attempt left it and asks for the rest;

@@ -23,6 +23,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.byteMs = doc.value("byteMs", fault.byteMs);
     fault.rateKiBs = doc.value("rateKiBs", 0);
     fault.page = doc.value("page", false);
+    fault.location = doc.value("location", std::string());
     fault.count = doc.value("count", -1);
     return fault;
 }

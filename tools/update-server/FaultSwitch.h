@@ -8,14 +8,15 @@
 // a slow host that holds its headers back and then sends the real body a
 // byte at a time ("slow"), or a narrow line that sends the real body, Range
 // kept, at "rateKiBs" KiB a second ("rate"), or an HTML page with status 200
-// in place of the answer ("page", as a portal or proxy sends one). A fault
+// in place of the answer ("page", as a portal or proxy sends one), or a
+// redirect to "location" (status 302, or "status" when set). A fault
 // is set on the command line or in the
 // file "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "page": false,
-//    "count": -1}
+//    "location": "", "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all). A slow answer waits "holdMs" before its headers and
 // "byteMs" before each byte of its body; it is always the whole body.
@@ -42,12 +43,13 @@ struct Fault {
     int byteMs = 100;
     int rateKiBs = 0;
     bool page = false;
+    std::string location;
     int count = -1;
 
     bool any() const
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
-            || result != 0 || slow || rateKiBs > 0 || page;
+            || result != 0 || slow || rateKiBs > 0 || page || !location.empty();
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

@@ -208,6 +208,11 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         if (fault.wrongRange)
             request.set_header(kWrongRangeMark, "1");
     }
+    if (!fault.location.empty()) {
+        res.status = fault.status != 0 ? fault.status : 302;
+        res.set_header("Location", fault.location);
+        return true;
+    }
     if (fault.status != 0) {
         res.status = fault.status;
         res.set_content("fault " + std::to_string(fault.status), kText);

@@ -9,12 +9,26 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <new>
 
 namespace {
 
 const std::string kPlainUrl = "/pkg/SAMPLE/INFO/readme.txt";
 std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v) + ".zip"; }
+
+// The INF text with its ROOT_URL line replaced by `line` ("" drops it).
+std::string withRootLine(std::string inf, const std::string& line)
+{
+    const size_t at = inf.find("ROOT_URL=");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        inf.replace(at, inf.find("\r\n", at) + 2 - at, line.empty() ? std::string() : line + "\r\n");
+    return inf;
+}
+
+bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
 } // namespace
 
@@ -135,6 +149,58 @@ TEST_F(DownloadFaultTest, AVolumeLeftByAnEarlierRunThatIsNoPartOfTheSetIsFetched
         for (int v = 1; v <= 4; ++v)
             EXPECT_TRUE(testsupport::readFile(volumePath(v)) == servedFile(volumeUrl(v))) << "volume " << v;
     }
+}
+
+TEST_F(DownloadFaultTest, FailuresNoRetryCanMendEndTheRunAtOnceWithTheirOwnError)
+{
+    const std::string plainOrigin = "http://127.0.0.1:" + std::to_string(server().port());
+    struct Case {
+        const char* name;
+        std::string inf;
+        nlohmann::json fault;
+        std::string detail;
+        size_t plainFileRequests; // what reached the server for the plain file
+    };
+    const std::vector<Case> cases = {
+        // The deployment allows no plain http: nothing is sent.
+        {"plain http", withRootLine(infText(), "ROOT_URL=" + plainOrigin + "/pkg"), nullptr, "PLAIN_HTTP", 0},
+        {"a redirect from https to http", infText(),
+         {{"path", kPlainUrl}, {"location", plainOrigin + kPlainUrl}}, "REDIRECT", 1},
+        {"no ROOT_URL", withRootLine(infText(), ""), nullptr, "ROOT_URL", 0},
+        {"an address without a host", withRootLine(infText(), "ROOT_URL=https:///pkg"), nullptr, "URL", 0},
+        {"an address of another scheme", withRootLine(infText(), "ROOT_URL=ftp://127.0.0.1/pkg"), nullptr, "URL",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mListener.clear();
+        mSavePath = testsupport::makeTempDir("save");
+        server().clearFault();
+        server().clearRequests();
+        if (!c.fault.is_null())
+            server().setFault(c.fault);
+        auto service = makeService(c.inf);
+        start(*service);
+        expectOneError(service, UpdateStateDownloadError, c.detail);
+        // Never tried again: one request at most for the file.
+        EXPECT_EQ(server().requestsTo(kPlainUrl).size(), c.plainFileRequests);
+        EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+    }
+}
+
+TEST_F(DownloadFaultTest, AServerThatKeepsAnsweringAnotherPartIsAServerFault)
+{
+    // Every ranged GET of the plain file gets the whole file as a part that
+    // starts one byte late.
+    const std::string plain = servedFile(kPlainUrl);
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+    testsupport::writeFile(plainPath(), plain.substr(0, 300));
+    server().setFault({{"path", kPlainUrl}, {"wrongRange", true}});
+    auto service = makeService();
+    start(*service);
+    expectOneError(service, UpdateStateDownloadError, "SERVER");
+    // The good part stays for the next run.
+    EXPECT_EQ(testsupport::readFile(plainPath()), plain.substr(0, 300));
 }
 
 TEST_F(DownloadFaultTest, AFailureInsideTheStartEndsTheRunWithAnError)
