@@ -476,7 +476,12 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
                 DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
             return false;
         }
-        return retryJob(job, onDisk > have, true);
+        // A transfer that stayed below the speed floor for the floor's time
+        // is a failed attempt whatever it brought: a host that sends a byte
+        // now and then must not hold the download for ever. What arrived
+        // stays for the next attempt.
+        const bool tooSlow = answer.error == http::ErrorCode::OPERATION_TIMEDOUT;
+        return retryJob(job, onDisk > have && !tooSlow, true);
     }
     if (have == 0 || attempt.restart)
         streamedCrc = attempt.pieces.crc();

@@ -22,6 +22,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.holdMs = doc.value("holdMs", fault.holdMs);
     fault.byteMs = doc.value("byteMs", fault.byteMs);
     fault.rateKiBs = doc.value("rateKiBs", 0);
+    fault.rateBytes = doc.value("rateBytes", 0);
     fault.page = doc.value("page", false);
     fault.location = doc.value("location", std::string());
     fault.count = doc.value("count", -1);

@@ -7,7 +7,7 @@
 // with "resultText" after the code: "#!#402|text", sent with status 200),
 // a slow host that holds its headers back and then sends the real body a
 // byte at a time ("slow"), or a narrow line that sends the real body, Range
-// kept, at "rateKiBs" KiB a second ("rate"), or an HTML page with status 200
+// kept, at "rateKiBs" KiB (or "rateBytes" bytes) a second ("rate"), or an HTML page with status 200
 // in place of the answer ("page", as a portal or proxy sends one), or a
 // redirect to "location" (status 302, or "status" when set). A fault
 // is set on the command line or in the
@@ -15,7 +15,7 @@
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
-//    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "page": false,
+//    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
 //    "location": "", "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all). A slow answer waits "holdMs" before its headers and
@@ -42,6 +42,9 @@ struct Fault {
     int holdMs = 1000;
     int byteMs = 100;
     int rateKiBs = 0;
+    int rateBytes = 0;
+    // The narrow line's bytes a second.
+    int bytesPerSecond() const { return rateKiBs > 0 ? rateKiBs * 1024 : rateBytes; }
     bool page = false;
     std::string location;
     int count = -1;
@@ -49,7 +52,7 @@ struct Fault {
     bool any() const
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
-            || result != 0 || slow || rateKiBs > 0 || page || !location.empty();
+            || result != 0 || slow || bytesPerSecond() > 0 || page || !location.empty();
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

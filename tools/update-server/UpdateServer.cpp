@@ -261,7 +261,7 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
                                  });
         return true;
     }
-    if (fault.slow || fault.rateKiBs > 0)
+    if (fault.slow || fault.bytesPerSecond() > 0)
         tSlowAnswer = fault;
     return false;  // only slowed down or Range dropped: serve normally
 }
@@ -270,8 +270,8 @@ void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response
 {
     const Fault fault = tSlowAnswer;
     tSlowAnswer = Fault();
-    if (fault.rateKiBs > 0 && !fault.slow) {
-        playNarrowLine(req, res, fault.rateKiBs);
+    if (fault.bytesPerSecond() > 0 && !fault.slow) {
+        playNarrowLine(req, res, fault.bytesPerSecond());
         return;
     }
     if (!fault.slow)
@@ -291,7 +291,7 @@ void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response
     });
 }
 
-void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int rateKiBs)
+void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond)
 {
     if (res.body.empty())
         return;
@@ -304,7 +304,7 @@ void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response
     auto body = std::make_shared<std::string>(std::move(res.body));
     res.body.clear();
     // A tenth of the rate every 100 ms.
-    const size_t piece = std::max<size_t>(1, static_cast<size_t>(rateKiBs) * 1024 / 10);
+    const size_t piece = std::max<size_t>(1, static_cast<size_t>(bytesPerSecond) / 10);
     res.set_content_provider(body->size(), type, [body, piece](size_t offset, size_t length, httplib::DataSink& sink) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return sink.write(body->data() + offset, std::min(piece, length));

@@ -53,7 +53,7 @@ private:
     // Holds the answer's headers back and sends its body a byte at a time
     // when the request drew a slow fault.
     void playSlowAnswer(const httplib::Request& req, httplib::Response& res);
-    void playNarrowLine(const httplib::Request& req, httplib::Response& res, int rateKiBs);
+    void playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond);
     void record(const httplib::Request& req, const httplib::Response& res);
     nlohmann::json readableBody(const httplib::Request& req) const;
     std::string origin(const httplib::Request& req) const;

@@ -320,12 +320,14 @@ TEST_F(DownloadServiceTest, AHostGoneMidFileIsANetworkErrorAndTheNextStartFetche
     timings.lowSpeedSeconds = 60;
     auto service = makeService(std::string(), {}, timings);
     start(*service);
-    // The second volume's answer has begun; at 8 KiB a second its 64 KiB
-    // take some eight seconds, and it has a good part of them after two.
-    for (int i = 0; i < 300 && rangesOf(volumeUrl(2)).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_FALSE(rangesOf(volumeUrl(2)).empty());
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // At 8 KiB a second the second volume's 64 KiB take some eight
+    // seconds; the host goes once half of them arrived and every other
+    // file is complete.
+    const std::int64_t halfWay = static_cast<std::int64_t>(served.size() / 2);
+    ASSERT_TRUE(waitFor([&] {
+        const std::int64_t expected = service->getExpectedBytes();
+        return expected > 0 && service->getReceivedBytes() >= expected - halfWay;
+    }));
     server().kill();
 
     ASSERT_TRUE(mListener.waitForError(60000));
@@ -350,6 +352,34 @@ TEST_F(DownloadServiceTest, AHostGoneMidFileIsANetworkErrorAndTheNextStartFetche
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
     EXPECT_EQ(rangesOf(volumeUrl(2)), std::vector<std::string>{"bytes=" + std::to_string(kept.size()) + "-"});
     EXPECT_EQ(testsupport::readFile(volumePath(2)), served);
+}
+
+TEST_F(DownloadServiceTest, AHostThatSendsAByteNowAndThenEndsTheRunWithTheNetworkErrorAndKeepsWhatArrived)
+{
+    // Ten bytes a second, the Range kept, far below a floor of 1000 bytes
+    // a second held for one second: every attempt brings a few bytes.
+    const std::string served = servedFile(kPlainUrl);
+    server().setFault({{"path", kPlainUrl}, {"rateBytes", 10}});
+    DownloadTimings timings = shortTimings();
+    timings.lowSpeedBytes = 1000;
+    timings.lowSpeedSeconds = 1;
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    // Each attempt counts: the attempts run out in a few seconds.
+    ASSERT_TRUE(mListener.waitForError(60000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateNetworkError);
+    EXPECT_EQ(errors[0].getDetail(), "1000");
+    EXPECT_EQ(rangesOf(kPlainUrl).size(), static_cast<size_t>(shortTimings().maxFailedAttempts + 1));
+    // What arrived is kept, and every attempt went on from it.
+    const std::string kept = testsupport::readFile(plainPath());
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), served.size());
+    EXPECT_EQ(kept, served.substr(0, kept.size()));
+    EXPECT_NE(rangesOf(kPlainUrl).back(), "bytes=0-");
 }
 
 TEST_F(DownloadServiceTest, ATransferBelowOneMebibytePerSecondStillReportsItsProgressAndSpeed)
@@ -405,14 +435,14 @@ TEST_F(DownloadServiceTest, ALateTickReportsTheSpeedOfTheTimeThatPassed)
 
 TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
 {
-    // Every answer is held: five files on three workers need some six
-    // seconds, far longer than the stop takes to arrive, so the transfers
-    // are still running when it does.
-    server().setFault({{"path", "/pkg/"}, {"delayMs", 1500}});
+    // Every file comes at a kilobyte a second: the package takes minutes,
+    // and the stop comes once the first bytes arrived, while the transfers
+    // run.
+    server().setFault({{"path", "/pkg/"}, {"rateKiBs", 1}});
     auto service = makeService();
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStart));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitFor([&] { return service->getReceivedBytes() > 0; }));
     EXPECT_FALSE(service->waitUntilIdle(std::chrono::milliseconds(0))); // the run is active
     service->stopDownloadThreadFunction();
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));

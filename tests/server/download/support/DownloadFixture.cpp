@@ -4,7 +4,9 @@
 #include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 void DownloadServerTest::SetUp()
 {
@@ -114,4 +116,15 @@ size_t DownloadServerTest::countOf(const std::string& method, const std::string&
         if (request.value("method", "") == method)
             ++count;
     return count;
+}
+
+bool DownloadServerTest::waitFor(const std::function<bool()>& fact, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!fact()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ protected:
     // GET requests to `path` and their Range headers ("" when none).
     std::vector<std::string> rangesOf(const std::string& path) const;
     size_t countOf(const std::string& method, const std::string& path) const;
+    // Waits until `fact` holds, looking again every few milliseconds, for
+    // up to `timeoutMs`; false when it never did.
+    static bool waitFor(const std::function<bool()>& fact, int timeoutMs = 30000);
 
     RecordingListener mListener;
     std::string mSavePath;
