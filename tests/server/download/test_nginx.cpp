@@ -162,7 +162,9 @@ TEST_F(NginxDownloadTest, StopHalfWayThenStartAgainTransfersOnlyTheRest)
         int type = 0;
         service->startDownloadThreadFunction(type);
         // Half way: at least one buffer is on disk.
-        for (int i = 0; i < 400 && QFileInfo(QString::fromStdString(localPath("large.bin"))).size() < (6 << 20); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (QFileInfo(QString::fromStdString(localPath("large.bin"))).size() < (6 << 20)
+               && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         service->stopDownloadThreadFunction();
         service.reset(); // joins every thread

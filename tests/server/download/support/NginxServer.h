@@ -10,6 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -151,21 +156,33 @@ private:
              << "}\n";
     }
 
-    // nginx writes its pid file once its sockets are bound; it ends when
-    // the port is taken.
+    // nginx serves once a connection to its port is taken; it ends when
+    // the port is taken by another program.
     bool waitUntilServing()
     {
-        const QString pidFile = QString::fromStdString(mDir + "/nginx.pid");
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (mProcess->state() != QProcess::Running)
                 return false;
-            if (QFileInfo(pidFile).size() > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (QFileInfo(QString::fromStdString(mDir + "/nginx.pid")).size() > 0 && accepts())
                 return mProcess->state() == QProcess::Running;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+
+    bool accepts() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(mPort));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
     }
 
     std::string mDir;
