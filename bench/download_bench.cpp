@@ -1,10 +1,16 @@
-// Downloads generated package files from nginx on loopback with the download
-// service, and the same files with one curl process per file writing to the
-// same disk, in alternating rounds (the page cache dropped before each when
-// running as root). Prints min/median/max of both sides and of the ratio
-// service / curl (lower is better), the service's peak memory, and the
-// machine's load averages before and after the rounds. The service's memory
-// is printed next to the limit it must stay under whatever the package.
+// Downloads generated package files from nginx on loopback as a user's run
+// of the program does, and the same files with one curl process per file
+// writing to the same disk, in alternating rounds (the page cache dropped
+// before each side when running as root). Both sides are timed the same
+// way, from the start of their processes to their end: for the program,
+// bench_download_driver, which starts as Orvando starts (the process, Qt,
+// the log), fetches and parses the vehicle's description, downloads the
+// package with the product's timings and checks every file on disk; for
+// curl, the processes started at once until the last one ended. Prints
+// min/median/max of both sides and of the ratio program / curl (lower is
+// better), the program's peak memory next to the limit it must stay under
+// whatever the package, and the machine's load averages before and after
+// the rounds. A reading that fails is named and the benchmark exits 1.
 //
 //   bench_download [MiB per file] [files] [rounds, default 5] [https]
 //
@@ -18,23 +24,17 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
-#include "events/HDownloadState.h"
-#include "events/IHPlatformListener.h"
 #include "server/api/InternetService.h"
-#include "server/api/VehicleInfo.h"
-#include "server/download/DownloadService.h"
 #include "tests/server/download/support/NginxServer.h"
 #include "tests/server/download/support/PackageMaker.h"
 #include "tools/update-server/harness/LocalUpdateServer.h"
@@ -45,42 +45,6 @@ using Clock = std::chrono::steady_clock;
 
 // The most the download may hold in memory, whatever the package.
 constexpr double kMemoryLimitMiB = 64.0;
-
-class DoneListener : public IHPlatformListener {
-public:
-    void onDownloadState(int& state, std::uint64_t, std::uint64_t, float, int, int) override
-    {
-        if (state == UpdateStateAllDownloadComplete)
-            finish(true);
-    }
-    void onDownloadError(DownloadErrorInfo& error) override
-    {
-        std::fprintf(stderr, "download error %d %s %s\n", error.getState(), error.getDetail().c_str(),
-                     error.getFileName().c_str());
-        finish(false);
-    }
-    bool wait()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait(lock, [this] { return mDone; });
-        return mOk;
-    }
-
-private:
-    void finish(bool ok)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (!mDone) {
-            mDone = true;
-            mOk = ok;
-        }
-        mChanged.notify_all();
-    }
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mDone = false;
-    bool mOk = false;
-};
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -102,30 +66,33 @@ struct Scenario {
     std::string caFile; // what curl trusts over https; empty over http
 };
 
-// One download by the service with the product's timings (a 1 s tick),
-// from the start request to "all downloaded"; -1 on failure.
-double serviceRound(const Scenario& s)
+// One run of the driver program, from its start to its end; -1 (and why)
+// on failure. `peakKiB` is the program's peak memory.
+double programRound(const Scenario& s, long& peakKiB)
 {
     const std::string target = s.dir + "/service";
     std::filesystem::remove_all(target);
-    DoneListener listener;
-    DownloadHost host;
-    host.showScene = [](int scene) {
-        std::fprintf(stderr, "the service asks for scene %d (disk space)\n", scene);
-        std::exit(1);
-    };
-    DownloadService service(&listener, host);
-    VehicleInfo vehicle;
-    vehicle.commonInfoName = "BENCH.inf";
-    if (!service.requestINFFileParser(packagemaker::infText(s.nginx.origin(), s.files), vehicle))
-        return -1;
-    service.setDownloadSavePath(target);
-    int diskType = 1; // a disk that takes one thread per core
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    QStringList arguments{QString::fromStdString(s.nginx.origin() + "/inf/BENCH.inf"), QString::fromStdString(target),
+                          QString::fromStdString(s.dir + "/log")};
+    if (!s.caFile.empty())
+        arguments << QString::fromStdString(s.caFile);
     const auto start = Clock::now();
-    service.startDownloadThreadFunction(diskType);
-    if (!listener.wait())
+    program.start(ORVANDO_DOWNLOAD_DRIVER, arguments);
+    const bool ended = program.waitForFinished(-1);
+    const double elapsed = seconds(start);
+    const QByteArray output = program.readAllStandardOutput();
+    if (!ended || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
+        std::fprintf(stderr, "reading failed: the program ended with %d: %s\n", program.exitCode(),
+                     program.readAllStandardError().constData());
         return -1;
-    return seconds(start);
+    }
+    const int at = output.indexOf("peak KiB ");
+    peakKiB = at >= 0 ? output.mid(at + 9).trimmed().toLong() : -1;
+    return elapsed;
 }
 
 // One curl process per file, all at once, each writing its file; -1 on failure.
@@ -151,7 +118,7 @@ double curlRound(const Scenario& s)
         ok = curl->waitForFinished(-1) && curl->exitStatus() == QProcess::NormalExit && curl->exitCode() == 0 && ok;
     const double elapsed = seconds(start);
     if (!ok)
-        std::fprintf(stderr, "curl failed\n");
+        std::fprintf(stderr, "reading failed: a curl process failed\n");
     return ok ? elapsed : -1;
 }
 
@@ -180,33 +147,31 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
+    QDir().mkpath(QString::fromStdString(dir + "/www/inf"));
+    std::ofstream(dir + "/www/inf/BENCH.inf", std::ios::binary) << packagemaker::infText(nginx.origin(), files);
     const Scenario scenario{dir, nginx, files, certificates.caFile};
     bench::SideBySide result;
-    result.ours = "download service";
+    result.ours = "program (start to files on disk)";
     result.theirs = fileCount == 1 ? "curl" : std::to_string(fileCount) + " curl processes";
     bool dropped = true;
     const std::string loadBefore = loadAverages();
-    bench::resetPeak();
-    const long baseKiB = bench::peakKiB();
-    long serviceKiB = 0, growthKiB = 0;
+    long programKiB = 0;
     for (int round = 0; round < rounds; ++round) {
         double ours = 0, theirs = 0;
         // Alternate who goes first, so that neither always meets a warmer disk.
         for (int side = 0; side < 2; ++side) {
             dropped = bench::dropPageCache() && dropped;
             if ((side == 0) == (round % 2 == 0)) {
-                bench::resetPeak();
-                const long before = bench::residentKiB();
-                ours = serviceRound(scenario);
-                serviceKiB = std::max(serviceKiB, bench::peakKiB());
-                growthKiB = std::max(growthKiB, bench::peakKiB() - before);
+                long peak = -1;
+                ours = programRound(scenario, peak);
+                programKiB = std::max(programKiB, peak);
             } else {
                 theirs = curlRound(scenario);
             }
         }
         if (ours < 0 || theirs < 0)
             return false;
-        std::printf("   round %d: service %.3f s, curl %.3f s\n", round + 1, ours, theirs);
+        std::printf("   round %d: program %.3f s, curl %.3f s\n", round + 1, ours, theirs);
         result.add(ours, theirs);
     }
     const std::string title = std::to_string(fileCount) + " x " + std::to_string(fileMiB) + " MiB from nginx on loopback"
@@ -214,11 +179,9 @@ bool measure(const std::string& root, long long fileMiB, int fileCount, int roun
                                                                        : ", page cache NOT dropped (not root)");
     result.print(title.c_str());
     std::printf("   load average before the rounds %s, after them %s\n", loadBefore.c_str(), loadAverages().c_str());
-    const double peakMiB = serviceKiB / 1024.0;
-    std::printf("   peak memory (VmHWM) of the service's rounds: %.1f MiB of at most %.0f MiB (%s), at most %.1f MiB "
-                "above the resident size before its round (%.1f MiB before the first)\n",
-                peakMiB, kMemoryLimitMiB, peakMiB < kMemoryLimitMiB ? "within" : "OVER", growthKiB / 1024.0,
-                baseKiB / 1024.0);
+    const double peakMiB = programKiB / 1024.0;
+    std::printf("   peak memory (VmHWM) of the program's rounds: %.1f MiB of at most %.0f MiB (%s)\n", peakMiB,
+                kMemoryLimitMiB, peakMiB < kMemoryLimitMiB ? "within" : "OVER");
     return true;
 }
 
@@ -241,7 +204,7 @@ int main(int argc, char** argv)
             ? 0
             : 1;
     const int manyFiles = 2 * static_cast<int>(bench::cores());
-    const bool ok = measure(root, 64, 8, rounds) && measure(root, 1024, 1, rounds)
+    const bool ok = measure(root, 64, 8, rounds) && measure(root, 64, 8, rounds, true) && measure(root, 1024, 1, rounds)
         && measure(root, 64, manyFiles, rounds) && measure(root, 64, manyFiles, rounds, true);
     return ok ? 0 : 1;
 }
