@@ -1,9 +1,26 @@
 #include "server/download/DownloadFile.h"
 
-#include "foundation/fileutils/FileUtils.h"
+#include <libdeflate.h>
+
+#include <vector>
+
+#include "os/io/ReadOnlyFile.h"
 
 bool DownloadFile::checkCRC() const
 {
-    const unsigned long expected = crc32OfInfValue(entry.agFileCrc);
-    return FileUtils::CheckCRC(fileName, expected) == 1;
+    // The file is read in large pieces, its CRC-32 taken with the
+    // processor's carry-less multiply where it has one.
+    os::ReadOnlyFile file;
+    if (file.open(fileName) != 0)
+        return false;
+    std::vector<char> piece(1u << 20);
+    std::uint32_t crc = 0;
+    for (std::int64_t at = 0; at < file.size();) {
+        const std::int64_t n = file.readAt(at, piece.data(), piece.size());
+        if (n <= 0)
+            return false;
+        crc = libdeflate_crc32(crc, piece.data(), static_cast<std::size_t>(n));
+        at += n;
+    }
+    return crc == crc32OfInfValue(entry.agFileCrc);
 }

@@ -1,6 +1,6 @@
 #include "server/download/PieceWriter.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <sys/mman.h>
 
@@ -53,7 +53,7 @@ PieceWriter::PieceWriter(std::size_t capacity, Sink sink)
     : mSink(std::move(sink)),
       mFilling(std::make_unique<Buffer>(capacity)),
       mWriting(std::make_unique<Buffer>(capacity)),
-      mCrc(static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0)))
+      mCrc(0)
 {
 }
 
@@ -130,9 +130,9 @@ void PieceWriter::run()
         std::uint32_t crc = mCrc;
         lock.unlock();
         const int error = mSink(mWriting->data(), count);
+        // A CRC-32 that uses the processor's carry-less multiply where it has one.
         if (error == 0)
-            crc = static_cast<std::uint32_t>(
-                crc32_z(crc, reinterpret_cast<const Bytef*>(mWriting->data()), static_cast<z_size_t>(count)));
+            crc = libdeflate_crc32(crc, mWriting->data(), count);
         lock.lock();
         if (error != 0) {
             mError = error;
