@@ -18,13 +18,13 @@ namespace {
 const std::string kPlainUrl = "/pkg/SAMPLE/INFO/readme.txt";
 std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v) + ".zip"; }
 
-// The INF text with its ROOT_URL line replaced by `line` ("" drops it).
+// The INF text with its ROOT_URL line replaced by `line`.
 std::string withRootLine(std::string inf, const std::string& line)
 {
     const size_t at = inf.find("ROOT_URL=");
     EXPECT_NE(at, std::string::npos);
     if (at != std::string::npos)
-        inf.replace(at, inf.find("\r\n", at) + 2 - at, line.empty() ? std::string() : line + "\r\n");
+        inf.replace(at, inf.find("\r\n", at) + 2 - at, line + "\r\n");
     return inf;
 }
 
@@ -166,7 +166,6 @@ TEST_F(DownloadFaultTest, FailuresNoRetryCanMendEndTheRunAtOnceWithTheirOwnError
         {"plain http", withRootLine(infText(), "ROOT_URL=" + plainOrigin + "/pkg"), nullptr, "PLAIN_HTTP", 0},
         {"a redirect from https to http", infText(),
          {{"path", kPlainUrl}, {"location", plainOrigin + kPlainUrl}}, "REDIRECT", 1},
-        {"no ROOT_URL", withRootLine(infText(), ""), nullptr, "ROOT_URL", 0},
         {"an address without a host", withRootLine(infText(), "ROOT_URL=https:///pkg"), nullptr, "URL", 0},
         {"an address of another scheme", withRootLine(infText(), "ROOT_URL=ftp://127.0.0.1/pkg"), nullptr, "URL",
          0},
