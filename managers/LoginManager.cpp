@@ -99,7 +99,7 @@ int LoginManager::refusalScene(int resultCode)
 
 void LoginManager::onSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "LoginManager::onSceneState", "State[%d] nType[%d] ", nState, nType);
+    LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     if (!(nState & LOGINM))
         return;
     switch (nType) {
@@ -125,7 +125,7 @@ void LoginManager::onSceneState(int nState, int nType)
         logout();
         break;
     default:
-        logPrint(LOG_ERROR, "LoginManager::onSceneState", "unexpected type: %d", nType);
+        LOG_PRINT(LOG_ERROR, "unexpected type: %d", nType);
         break;
     }
 }
@@ -153,7 +153,7 @@ void LoginManager::requestNotices()
 void LoginManager::selectBrand()
 {
     const Brand brand(currentBrand());
-    logPrint(LOG_INFO, "LoginManager::selectBrand", "selectedBrand: %s", brand.toCode().c_str());
+    LOG_PRINT(LOG_INFO, "selectedBrand: %s", brand.toCode().c_str());
     requestNotices();
     const bool firstSelection = !mBrandSelectedBefore;
     mBrandSelectedBefore = true;
@@ -230,7 +230,7 @@ void LoginManager::guestLogin()
 void LoginManager::startLogin(const LoginContext& login)
 {
     // The password is never logged.
-    logPrint(LOG_INFO, "LoginManager::startLogin", "user type: %d, brand index: %d", login.userType,
+    LOG_PRINT(LOG_INFO, "user type: %d, brand index: %d", login.userType,
              login.brandIndex);
     const ApplicationContext& context = ApplicationContext::getInstance();
     mLastLogin = login;
@@ -260,7 +260,7 @@ void LoginManager::onError(ErrorResponse& error)
 {
     if (error.requestId != mLoginRequestId || mLoginRequestId <= 0)
         return;
-    logPrint(LOG_INFO, "LoginManager::onError", "login failed: %d", error.status);
+    LOG_PRINT(LOG_INFO, "login failed: %d", error.status);
     mLoginRequestId = -1;
     onLoginRefused(error.status, std::string());
 }
@@ -268,7 +268,7 @@ void LoginManager::onError(ErrorResponse& error)
 void LoginManager::onLoginAnswer(const InfoResponse& answer)
 {
     mLoginRequestId = -1;
-    logPrint(LOG_INFO, "LoginManager::onLoginAnswer", "returnCode: %d", answer.returnCode);
+    LOG_PRINT(LOG_INFO, "returnCode: %d", answer.returnCode);
     if (answer.returnCode == 200)
         onLoginAccepted(answer);
     else
@@ -315,7 +315,7 @@ void LoginManager::storeSavedLogin()
 
 void LoginManager::onLoginRefused(int resultCode, const std::string& guideUrl)
 {
-    logPrint(LOG_INFO, "LoginManager::onLoginRefused", "code: %d", resultCode);
+    LOG_PRINT(LOG_INFO, "code: %d", resultCode);
     mScene->setLoginGuideUrl(QString::fromStdString(guideUrl));
     mScene->sendCurrentViewMode(refusalScene(resultCode));
 }

@@ -65,7 +65,7 @@ IHPlatformListener* UpdateManager::eventDoor() const
 
 void UpdateManager::onSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "UpdateManager::onSceneState", "State[%d] nType[%d] ", nState, nType);
+    LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     if (!(nState & UPDATEM))
         return;
     switch (nType) {
@@ -80,7 +80,7 @@ void UpdateManager::onSceneState(int nState, int nType)
                                                                              : scene_SDCARD_INSERT_CONFIRM);
         break;
     default:
-        logPrint(LOG_INFO, "UpdateManager::onSceneState", "not handled: %d", nType);
+        LOG_PRINT(LOG_INFO, "not handled: %d", nType);
         break;
     }
 }
@@ -91,7 +91,7 @@ void UpdateManager::vehicleSelected()
     mAborted = false;
     mMark = Mark::None;
     mUpdateScene->setCopyPauseState(false);
-    logPrint(LOG_INFO, "UpdateManager::vehicleSelected", "device: %s, disk: %d", mVehicle.deviceName.c_str(),
+    LOG_PRINT(LOG_INFO, "device: %s, disk: %d", mVehicle.deviceName.c_str(),
              mScene->getSelectedDiskIndex());
     if (mScene->getSelectedDiskIndex() == 0)
         mScene->sendCurrentViewMode(scene_UPDATE_SAVE_PATH);
@@ -104,7 +104,7 @@ void UpdateManager::listRemovableDrives(bool announce, int noneScene)
     // The drives the insert confirmations count (those whose space and
     // volume can be read): what enables their OK also decides here.
     const int drives = mUpdateScene->getRemovableExist();
-    logPrint(LOG_INFO, "UpdateManager::listRemovableDrives", "drives: %d", drives);
+    LOG_PRINT(LOG_INFO, "drives: %d", drives);
     if (drives > 0) {
         mScene->sendCurrentViewMode(scene_VEHICLE_SELECT_INFO);
         if (announce)
@@ -118,8 +118,7 @@ void UpdateManager::listRemovableDrives(bool announce, int noneScene)
 
 void UpdateManager::onUpdateSceneState(int nState, int nType)
 {
-    const char* tag = "UpdateManager::onUpdateSceneState";
-    logPrint(LOG_INFO, tag, "State[%d] nType[%d] ", nState, nType);
+    LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     switch (nState) {
     case QmlSceneController::US_StartDownload:
     case QmlSceneController::US_StartDealerDownload:
@@ -130,15 +129,14 @@ void UpdateManager::onUpdateSceneState(int nState, int nType)
         stopDownloadThreads();
         break;
     default:
-        logPrint(LOG_INFO, tag, ":default onUpdateSceneState");
+        LOG_PRINT(LOG_INFO, ":default onUpdateSceneState");
         break;
     }
 }
 
 void UpdateManager::startDownload()
 {
-    const char* tag = "UpdateManager::startDownload";
-    logPrint(LOG_INFO, tag, ":startDownloadThreadFunctionManager");
+    LOG_PRINT(LOG_INFO, ":startDownloadThreadFunctionManager");
     mAborted = false;
     mMark = Mark::None;
     mStep = Step::None;
@@ -174,12 +172,12 @@ void UpdateManager::startDownload()
                             errorlog::_NewMapVersion(entry.getUpdateVersion()));
     }
     mPlatform->addErrorLog(record);
-    logPrint(LOG_INFO, tag, ": start Download");
+    LOG_PRINT(LOG_INFO, ": start Download");
 }
 
 void UpdateManager::stopDownloadThreads()
 {
-    logPrint(LOG_INFO, "UpdateManager::stopDownloadThreadFunctionManager", "...");
+    LOG_PRINT(LOG_INFO, "stopping the download threads");
     mPlatform->stopDownloadThreadFunction();
 }
 
@@ -198,7 +196,7 @@ void UpdateManager::abortUpdate()
 
 void UpdateManager::onUpdatePageSceneState(int page, int action)
 {
-    logPrint(LOG_INFO, "UpdateManager::onUpdatePageSceneState", "page[%d] action[%d]", page, action);
+    LOG_PRINT(LOG_INFO, "page[%d] action[%d]", page, action);
     mMark = Mark::None;
     const bool downloadPage = page == scene_UPDATE_DOWNLOAD || page == scene_PORTABLE_DEVICE_COPY;
     switch (action) {

@@ -66,7 +66,7 @@ void UpdateManager::prepareDrive()
     // Reached from the vehicle hand-over and from the format and network
     // notices: the vehicle is the one selected now.
     mVehicle = mScene->selectedVehicle();
-    logPrint(LOG_INFO, "UpdateManager::prepareDrive", "platform: %s", mVehicle.platform.c_str());
+    LOG_PRINT(LOG_INFO, "platform: %s", mVehicle.platform.c_str());
     mFormatAttempts = 1;
     mAborted = false;
     mMark = Mark::None;
@@ -85,10 +85,9 @@ void UpdateManager::startFormat()
 
 void UpdateManager::runPreparation(bool checkDrive)
 {
-    const char* tag = "UpdateManager::runPreparation";
     const StorageDeviceList drives = mScene->getSelectedDriveList();
     if (drives.empty()) {
-        logPrint(LOG_ERROR, tag, "no drive selected");
+        LOG_PRINT(LOG_ERROR, "no drive selected");
         int state = FormatStateError;
         postToGui([this, state]() mutable { onFormatState(state); });
         return;
@@ -99,7 +98,7 @@ void UpdateManager::runPreparation(bool checkDrive)
         if (platform == "9" || platform == "11" || platform == "12") {
             VersionFileControl version;
             mPlatform->getRemovableStorageNavigationVersionInfo(version, drive);
-            logPrint(LOG_INFO, tag, "version on the drive: %s", version.getSoftwareVersion().c_str());
+            LOG_PRINT(LOG_INFO, "version on the drive: %s", version.getSoftwareVersion().c_str());
         }
         // The car's data files go to the vehicle-data upload.
         const QDir configuration(QString::fromStdString(drive + "/Data/Common/Configuration"));
@@ -114,7 +113,7 @@ void UpdateManager::runPreparation(bool checkDrive)
         if (mWorkerStop)
             return;
         if (readOnly) {
-            logPrint(LOG_INFO, tag, "the drive is write protected: %s", drive.c_str());
+            LOG_PRINT(LOG_INFO, "the drive is write protected: %s", drive.c_str());
             postToGui([this] {
                 ErrorLogRecord record(ErrorLogRecord::Error, 8);
                 record.addArguments(errorlog::_ErrorDetail(ErrorDetail::Lock));
@@ -144,11 +143,10 @@ void UpdateManager::runPreparation(bool checkDrive)
 
 void UpdateManager::requestDoFormat()
 {
-    const char* tag = "UpdateManager::requestDoFormat";
     StorageDeviceList drives = mScene->getSelectedDriveList();
     StorageDeviceInfo info;
     if (drives.empty() || !mPlatform->getRemovableDriveInfo(drives.front().first, &info)) {
-        logPrint(LOG_ERROR, tag, "removable drive %s is not valid", drives.empty() ? "" : drives.front().first.c_str());
+        LOG_PRINT(LOG_ERROR, "removable drive %s is not valid", drives.empty() ? "" : drives.front().first.c_str());
         int state = FormatStateError;
         mPlatform->onFormatState(state);
         return;
@@ -156,7 +154,7 @@ void UpdateManager::requestDoFormat()
     info.fileSystemName = fileSystemFor(mVehicle.platform);
     drives.front().second.fileSystemName = info.fileSystemName;
     if (!mPlatform->requestDoFormat(drives, &info)) {
-        logPrint(LOG_ERROR, tag, "Fail requestDoFormat");
+        LOG_PRINT(LOG_ERROR, "Fail requestDoFormat");
         return;
     }
     // The format may mount the drive elsewhere: the update writes to where
@@ -172,7 +170,6 @@ void UpdateManager::requestDoFormat()
 
 void UpdateManager::onFormatState(int& state)
 {
-    const char* tag = "UpdateManager::onFormatState";
     if (QThread::currentThread() != mGuiContext->thread()) {
         // Reported from the format itself: decided on the GUI thread.
         int reported = state;
@@ -181,23 +178,23 @@ void UpdateManager::onFormatState(int& state)
     }
     switch (state) {
     case FormatStateStarted:
-        logPrint(LOG_INFO, tag, "FormatStateStarted");
+        LOG_PRINT(LOG_INFO, "FormatStateStarted");
         mUpdateScene->setFormatState(false);
         break;
     case FormatStateFinish:
-        logPrint(LOG_INFO, tag, "FormatStateFinish");
+        LOG_PRINT(LOG_INFO, "FormatStateFinish");
         onFormatResult(true);
         break;
     case FormatStateNotRemovable:
     case FormatStateError:
-        logPrint(LOG_INFO, tag, "FormatStateError");
+        LOG_PRINT(LOG_INFO, "FormatStateError");
         onFormatResult(false);
         break;
     case RemovableDiskError:
-        logPrint(LOG_INFO, tag, "RemovableDiskError");
+        LOG_PRINT(LOG_INFO, "RemovableDiskError");
         break;
     default:
-        logPrint(LOG_INFO, tag, "State[%d] ", state);
+        LOG_PRINT(LOG_INFO, "State[%d] ", state);
         break;
     }
 }

@@ -144,7 +144,7 @@ void UpdateManager::downloadFinished()
 void UpdateManager::onDownloadError(DownloadErrorInfo& error)
 {
     const int state = error.getState();
-    logPrint(LOG_INFO, "UpdateManager::onDownloadError", "state[%d] detail[%s]", state, error.getDetail().c_str());
+    LOG_PRINT(LOG_INFO, "state[%d] detail[%s]", state, error.getDetail().c_str());
     if (mAborted)
         return;
     switch (state) {
@@ -236,11 +236,11 @@ void UpdateManager::requestUnpack(std::shared_ptr<const INFFileData> description
     const auto folder = entryFolder(inf, index);
     const auto archive = folder ? packagepath::joinInside(*folder, inf.getAgZipName(index)) : std::nullopt;
     if (!archive) {
-        logPrint(LOG_ERROR, "UpdateManager::requestUnpack", "entry %d names a path outside the download", index);
+        LOG_PRINT(LOG_ERROR, "entry %d names a path outside the download", index);
         showOnce(scene_DECOMPRESSION_ERROR3);
         return;
     }
-    logPrint(LOG_INFO, "UpdateManager::requestUnpack", "entry %d: %s (pass %d)", index, archive->c_str(), pass);
+    LOG_PRINT(LOG_INFO, "entry %d: %s (pass %d)", index, archive->c_str(), pass);
     // The archive service unpacks one request after the other: its reports
     // come in this order.
     mPlatform->requestUnZipArChivedFile(*archive, *folder + "/", description, index);
@@ -324,7 +324,7 @@ void UpdateManager::afterUnpack(const UnpackEnd& end)
             return;
         }
         innerArchiveFound(end);
-        logPrint(LOG_INFO, "UpdateManager::innerArchiveUnpacked", "entry %d: %zu inner files", index,
+        LOG_PRINT(LOG_INFO, "entry %d: %zu inner files", index,
                  end.innerFiles.size());
         if (mScene->getSelectedDiskIndex() != 0)
             copyInnerFiles(end);
@@ -365,7 +365,7 @@ void UpdateManager::copyToDrive(const INFFileData& inf, int index, const std::st
     // The copy service takes the block over, an empty one too.
     const bool queued = block && mPlatform->requestFileCopy(block);
     if (!pushed || !queued) {
-        logPrint(LOG_ERROR, "UpdateManager::copyToDrive", "entry %d not handed to the copy", index);
+        LOG_PRINT(LOG_ERROR, "entry %d not handed to the copy", index);
         copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, inf.getAgFileName(index));
     }
 }
@@ -386,7 +386,7 @@ bool UpdateManager::innerFiles(const UnpackEnd& end, std::vector<DblDecomCopyFil
                                                : packagepath::joinInside(end.drive, below);
     if (!inner || !source || !destination
         || !mPlatform->makeDblDecomCopyFileInfo(*inner, *source, *destination, files)) {
-        logPrint(LOG_ERROR, "UpdateManager::innerFiles", "the inner archive of entry %d cannot be listed", index);
+        LOG_PRINT(LOG_ERROR, "the inner archive of entry %d cannot be listed", index);
         return false;
     }
     return true;
@@ -416,7 +416,7 @@ void UpdateManager::copyInnerFiles(const UnpackEnd& end)
         pushed = pushed && mPlatform->pushCopyFileInfo(block, file.sourcePath, file.destPath, file.fileTotalBytes, 0, 0);
     const bool queued = block && mPlatform->requestFileCopy(block);
     if (!pushed || !queued) {
-        logPrint(LOG_ERROR, "UpdateManager::innerArchiveUnpacked", "entry %d: inner files not handed to the copy",
+        LOG_PRINT(LOG_ERROR, "entry %d: inner files not handed to the copy",
                  end.index);
         copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, end.inf.getAgFileName(end.index));
     }
@@ -424,7 +424,7 @@ void UpdateManager::copyInnerFiles(const UnpackEnd& end)
 
 void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
 {
-    logPrint(LOG_INFO, "UpdateManager::onFileArchiveError", "state[%d] detail[%s]", error.getState(),
+    LOG_PRINT(LOG_INFO, "state[%d] detail[%s]", error.getState(),
              error.getDetail().c_str());
     // The failed unpacking reports no end of its own.
     if (!mUnpackings.empty())
@@ -482,7 +482,7 @@ void UpdateManager::copyErrorPopup(int scene, const std::string& fileName)
 
 void UpdateManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
 {
-    logPrint(LOG_INFO, "UpdateManager::onDetectDriverInfo", "drives[%zu] event[%d]", drives.size(), eventType);
+    LOG_PRINT(LOG_INFO, "drives[%zu] event[%d]", drives.size(), eventType);
     // The insert confirmations count the drives again on every change.
     if (eventType == DriveInserted || eventType == DriveRemoved)
         emit mUpdateScene->removableDetectStateChanged();

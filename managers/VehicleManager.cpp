@@ -26,7 +26,6 @@ using namespace sceneid;
 
 namespace {
 
-const char* const kTag = "VehicleManager::onSceneState";
 
 // The brand number of a server brand code ("PV" 2, "ZO" 1, "LM" 0; -1 other).
 int brandOfCode(const std::string& code)
@@ -101,7 +100,7 @@ IHPlatformListener* VehicleManager::eventDoor() const
 
 void VehicleManager::onFinish(std::shared_ptr<IResponse> response)
 {
-    logPrint(LOG_INFO, "VehicleManager::onFinish", "response: %s", response ? "yes" : "none");
+    LOG_PRINT(LOG_INFO, "response: %s", response ? "yes" : "none");
     if (!response || !mOtherBrandRequests.count(response->requestId))
         return;
     const auto* list = dynamic_cast<const InfoResponse*>(response.get());
@@ -110,7 +109,7 @@ void VehicleManager::onFinish(std::shared_ptr<IResponse> response)
 
 void VehicleManager::onError(ErrorResponse& error)
 {
-    logPrint(LOG_INFO, "VehicleManager::onError", "request %d: %d", error.requestId, error.status);
+    LOG_PRINT(LOG_INFO, "request %d: %d", error.requestId, error.status);
     // A list that did not come holds no match.
     onOtherBrandList(error.requestId, {});
 }
@@ -151,7 +150,7 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
 
 void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
 {
-    logPrint(LOG_INFO, "VehicleManager::onDetectDriverInfo", "drives[%zu] event[%d]", drives.size(), eventType);
+    LOG_PRINT(LOG_INFO, "drives[%zu] event[%d]", drives.size(), eventType);
     // A drive came or went: the storage location list of the selected
     // vehicle page is built again, whichever page is in front.
     emit mScene->removableDetect();
@@ -176,12 +175,12 @@ void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventTyp
 
 void VehicleManager::onUpdateLimited(std::string& text)
 {
-    logPrint(LOG_INFO, "VehicleManager::onUpdateLimited", "%s", text.c_str());
+    LOG_PRINT(LOG_INFO, "%s", text.c_str());
 }
 
 void VehicleManager::onSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, kTag, "State[%d] nType[%d] ", nState, nType);
+    LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     if (!(nState & VEHICLEM))
         return;
     const int subState = nType / 100 * 100;
@@ -208,7 +207,7 @@ void VehicleManager::onSceneState(int nState, int nType)
         break;
     case QmlSceneController::VMSS_AuthenticatedVehicle:
         if (action == QmlSceneController::VMA_OK) {
-            logPrint(LOG_INFO, kTag, "VehicleManager::onNotificationAuthenticatedVehicle %d", action);
+            LOG_PRINT(LOG_INFO, "VehicleManager::onNotificationAuthenticatedVehicle %d", action);
             continueWithRegisteredList();
             return;
         }
@@ -221,7 +220,7 @@ void VehicleManager::onSceneState(int nState, int nType)
         break;
     case QmlSceneController::VMSS_NotificationNewMap:
         if (action == QmlSceneController::VMA_OK) {
-            logPrint(LOG_INFO, kTag, "VehicleManager::onNotificationNewMap %d", action);
+            LOG_PRINT(LOG_INFO, "VehicleManager::onNotificationNewMap %d", action);
             mScene->sendFinishComplete();
             return;
         }
@@ -253,7 +252,7 @@ void VehicleManager::onSceneState(int nState, int nType)
     default:
         break;
     }
-    logPrint(LOG_ERROR, kTag, "unexpected action:%d", action);
+    LOG_PRINT(LOG_ERROR, "unexpected action:%d", action);
 }
 
 std::string VehicleManager::readCommon(int keyId) const
@@ -289,12 +288,12 @@ void VehicleManager::onLoginComplete(int action)
         return;
     }
     if (action != QmlSceneController::VMA_OK) {
-        logPrint(LOG_ERROR, kTag, "unexpected action:%d", action);
+        LOG_PRINT(LOG_ERROR, "unexpected action:%d", action);
         return;
     }
     mVehicleList.clear();
     mPlatform->getLoginVehicleInfoList(mVehicleList);
-    logPrint(LOG_INFO, "VehicleManager::onLoginComplete", "vehicles: %zu", mVehicleList.size());
+    LOG_PRINT(LOG_INFO, "vehicles: %zu", mVehicleList.size());
     if (mVehicleList.empty()) {
         if (mScene->getSceneId() == scene_LOADING)
             mScene->sendCurrentViewMode(scene_LOGIN_NETWORK_ERROR);
@@ -324,7 +323,7 @@ void VehicleManager::onStoragePathNotice()
     } catch (const std::exception&) {
         licenses = 0;
     }
-    logPrint(LOG_INFO, "VehicleManager::onStoragePathNotice", "allLicense [%s] : [%d]", terms.c_str(), licenses);
+    LOG_PRINT(LOG_INFO, "allLicense [%s] : [%d]", terms.c_str(), licenses);
     if (licenses < 2) {
         mScene->sendCurrentViewMode(scene_LICENSE);
         return;
@@ -336,7 +335,7 @@ void VehicleManager::onLicenseNotice()
 {
     mVehicleList.clear();
     mPlatform->getLoginVehicleInfoList(mVehicleList);
-    logPrint(LOG_INFO, "VehicleManager::onLicenseNotice", "VehicleManager::prepareVehicleList");
+    LOG_PRINT(LOG_INFO, "VehicleManager::prepareVehicleList");
     continueAfterLogin();
 }
 
@@ -350,7 +349,7 @@ void VehicleManager::prepareVehicleList()
         const bool guestList = first.userText.empty() || first.userText == "guest";
         if (!guestList && !registered) {
             const int brand = brandOfCode(brandCodeOfVehicle(first));
-            logPrint(LOG_INFO, "VehicleManager::prepareVehicleList", "brand (%d)", brand);
+            LOG_PRINT(LOG_INFO, "brand (%d)", brand);
             mScene->setAuthenticatedVehicle(brand);
             if (mScene->getSceneId() != scene_AUTHENTICATED_VEHICLE)
                 mScene->sendCurrentViewMode(scene_AUTHENTICATED_VEHICLE);
@@ -441,14 +440,14 @@ void VehicleManager::onOtherBrandAnswer(int action)
         mPlatform->addErrorLog(record);
         if (brand < 0) {
             // No vehicle of another brand was matched: nothing to switch to.
-            logPrint(LOG_ERROR, kTag, "no matched vehicle of another brand");
+            LOG_PRINT(LOG_ERROR, "no matched vehicle of another brand");
             return;
         }
         mScene->selectBrand(brand);
     } else if (action == QmlSceneController::VMA_Cancel) {
         prepareVehicleList();
     } else {
-        logPrint(LOG_INFO, kTag, "SceneController::setOtherBrandVehicleUpdate");
+        LOG_PRINT(LOG_INFO, "SceneController::setOtherBrandVehicleUpdate");
         emit mScene->otherBrandVehicleUpdateChanged();
     }
 }
@@ -576,7 +575,6 @@ void VehicleManager::getDelimitedList(std::vector<std::string>& list, const std:
 bool VehicleManager::getMatchingVehicleInfoWithVersion(VehicleInfo& out, const VersionFileControl& version,
                                                        const std::vector<VehicleInfo>& list)
 {
-    const char* tag = "VehicleManager::getMatchingVehicleInfoWithVersion";
     const int kind = version.getVersionKind();
     auto matches = [&](const VehicleInfo& vehicle, bool narrow) {
         switch (kind) {
@@ -594,7 +592,7 @@ bool VehicleManager::getMatchingVehicleInfoWithVersion(VehicleInfo& out, const V
     };
     if (kind != VersionFileControl::KindSoftwareVersion && kind != VersionFileControl::KindJournal
         && kind != VersionFileControl::KindStarJournal) {
-        logPrint(LOG_ERROR, tag, "unexpected matchingVersionItem: 0x%X", static_cast<unsigned>(kind));
+        LOG_PRINT(LOG_ERROR, "unexpected matchingVersionItem: 0x%X", static_cast<unsigned>(kind));
         return false;
     }
     for (bool narrow : {false, true}) {
@@ -603,11 +601,11 @@ bool VehicleManager::getMatchingVehicleInfoWithVersion(VehicleInfo& out, const V
         for (const auto& vehicle : list) {
             if (matches(vehicle, narrow)) {
                 out = vehicle;
-                logPrint(LOG_INFO, tag, "matched: %s %s", vehicle.vehicleName.c_str(), vehicle.deviceName.c_str());
+                LOG_PRINT(LOG_INFO, "matched: %s %s", vehicle.vehicleName.c_str(), vehicle.deviceName.c_str());
                 return true;
             }
         }
     }
-    logPrint(LOG_INFO, tag, "versionOnRemovableDrive is not matched");
+    LOG_PRINT(LOG_INFO, "versionOnRemovableDrive is not matched");
     return false;
 }

@@ -38,7 +38,7 @@ std::optional<std::int64_t> VehicleManager::dealerPackageSize(const VehicleInfo&
         const auto path = packagepath::isPlainName(name) ? packagepath::joinInside(FileUtils::infsPath(), name)
                                                          : std::nullopt;
         if (!path || !mPlatform->reqeustDealerINFFileParser(*path, nullptr, total)) {
-            logPrint(LOG_ERROR, "VehicleManager::dealerFlow", "%s: description %s not readable",
+            LOG_PRINT(LOG_ERROR, "%s: description %s not readable",
                      vehicle.deviceName.c_str(), name.c_str());
             return std::nullopt;
         }

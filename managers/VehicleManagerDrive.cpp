@@ -24,7 +24,6 @@ using namespace sceneid;
 
 namespace {
 
-const char* const kTag = "VehicleManager::lookUpDriveVehicle";
 
 // The deployment's groups of model codes that share one software update:
 // groups separated by ";", codes within a group by ",", in group order.
@@ -75,7 +74,7 @@ bool VehicleManager::lookUpDriveVehicle(StorageDeviceList drives)
     VersionFileControl version;
     // A drive without version information leaves a running lookup alone.
     if (!mPlatform->getRemovableStorageNavigationVersionInfo(version, drives)) {
-        logPrint(LOG_INFO, kTag, "no version information on %zu drive(s)", drives.size());
+        LOG_PRINT(LOG_INFO, "no version information on %zu drive(s)", drives.size());
         return false;
     }
     cancelDriveLookup();
@@ -90,7 +89,7 @@ bool VehicleManager::lookUpDriveVehicle(StorageDeviceList drives)
         if (other.brand == mScene->getBrandType())
             continue;
         const int id = mPlatform->requestVehicleList(other.requestIndex);
-        logPrint(LOG_INFO, kTag, "vehicle list of %s: request %d", other.code, id);
+        LOG_PRINT(LOG_INFO, "vehicle list of %s: request %d", other.code, id);
         if (id >= 0)
             mOtherBrandRequests[id] = other.code;
     }
@@ -126,7 +125,7 @@ void VehicleManager::onOtherBrandList(int requestId, const std::vector<VehicleIn
 
 void VehicleManager::vehicleMatched(const VehicleInfo& vehicle)
 {
-    logPrint(LOG_INFO, "VehicleManager::vehicleMatched", "device: %s", vehicle.deviceName.c_str());
+    LOG_PRINT(LOG_INFO, "device: %s", vehicle.deviceName.c_str());
     mMatch.match = 2;
     publishMatchInfo();
     // On the vehicle pages the drive's vehicle is simply chosen; elsewhere
@@ -141,7 +140,7 @@ void VehicleManager::vehicleMatched(const VehicleInfo& vehicle)
 
 void VehicleManager::otherBrandVehicleMatched(const VehicleInfo& vehicle, const std::string& brandCode)
 {
-    logPrint(LOG_INFO, "VehicleManager::vehicleMatched", "other brand %s, device: %s", brandCode.c_str(),
+    LOG_PRINT(LOG_INFO, "other brand %s, device: %s", brandCode.c_str(),
              vehicle.deviceName.c_str());
     mMatched = vehicle;
     // The list answer's brand text may be the long name; the request's code
@@ -181,7 +180,7 @@ bool VehicleManager::askTopModel(const VehicleInfo& vehicle)
     mScene->setSameSoftwareVehiclesEnglish(englishNames);
     mMatch.sameSoftware = 7;
     publishMatchInfo();
-    logPrint(LOG_INFO, "VehicleManager::askTopModel", "%s shares its software with %d vehicle(s)",
+    LOG_PRINT(LOG_INFO, "%s shares its software with %d vehicle(s)",
              vehicle.deviceName.c_str(), static_cast<int>(members.size()) - 1);
     mScene->sendCurrentViewMode(scene_TOP_MODEL_VEHICLE);
     ErrorLogRecord record(ErrorLogRecord::Information, 5);

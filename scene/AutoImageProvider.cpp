@@ -14,7 +14,7 @@ AutoImageProvider::AutoImageProvider(const QString& imagesFolder)
     const QString folder = imagesFolder.isEmpty() ? QString::fromStdString(FileUtils::vehicleImagesPath()) : imagesFolder;
     mImagesFolder = QFileInfo(folder).canonicalFilePath();
     if (mImagesFolder.isEmpty())
-        logPrint(LOG_ERROR, "AutoImageProvider::AutoImageProvider", "no images folder: %s", qUtf8Printable(folder));
+        LOG_PRINT(LOG_ERROR, "no images folder: %s", qUtf8Printable(folder));
 }
 
 QString AutoImageProvider::resolve(const QString& id) const
@@ -36,12 +36,12 @@ QImage AutoImageProvider::requestImage(const QString& id, QSize* size, const QSi
     QImage image;
     const QString file = resolve(id);
     if (file.isEmpty()) {
-        logPrint(LOG_WARN, "AutoImageProvider::requestImage", "not served: %s", qUtf8Printable(id));
+        LOG_PRINT(LOG_WARN, "not served: %s", qUtf8Printable(id));
     } else {
         QImageReader reader(file);
         reader.setDecideFormatFromContent(true);
         if (!reader.read(&image))
-            logPrint(LOG_WARN, "AutoImageProvider::requestImage", "cannot read %s: %s", qUtf8Printable(file),
+            LOG_PRINT(LOG_WARN, "cannot read %s: %s", qUtf8Printable(file),
                      qUtf8Printable(reader.errorString()));
     }
 

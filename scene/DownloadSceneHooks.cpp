@@ -15,7 +15,7 @@ HPlatformInterface::DownloadSceneHooks downloadSceneHooksOf(SceneController* sce
         return path;
     };
     hooks.showScene = [scene](int sceneId) {
-        logPrint(LOG_INFO, "downloadSceneHooksOf", "scene %d asked for", sceneId);
+        LOG_PRINT(LOG_INFO, "scene %d asked for", sceneId);
         QMetaObject::invokeMethod(
             scene, [scene, sceneId] { scene->sendCurrentViewMode(sceneId); }, Qt::QueuedConnection);
     };

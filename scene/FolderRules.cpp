@@ -80,22 +80,21 @@ bool onRemovableDrive(const std::string& path, const StorageDeviceList& removabl
 
 int checkFolder(const std::string& path, const StorageDeviceList& removable)
 {
-    const char* tag = "SceneController::sendSaveFolderCheck";
     if (onRemovableDrive(path, removable)) {
-        logPrint(LOG_INFO, tag, " Root Compare true ");
+        LOG_PRINT(LOG_INFO, " Root Compare true ");
         return kRemovableFolder;
     }
     std::error_code error;
     if (!fs::is_directory(path, error)) {
-        logPrint(LOG_INFO, tag, " folder not exists => [ %s ]", path.c_str());
+        LOG_PRINT(LOG_INFO, " folder not exists => [ %s ]", path.c_str());
         return kFolderError;
     }
     if (isSystemFolder(path) || access(path.c_str(), W_OK | X_OK) != 0) {
-        logPrint(LOG_INFO, tag, "Security Folder");
+        LOG_PRINT(LOG_INFO, "Security Folder");
         return kFolderError;
     }
     if (static_cast<int>(path.size()) > kMaxPathBytes) {
-        logPrint(LOG_INFO, tag, "folderLength => [ %d ] Folder Path Max Length over", static_cast<int>(path.size()));
+        LOG_PRINT(LOG_INFO, "folderLength => [ %d ] Folder Path Max Length over", static_cast<int>(path.size()));
         return kPathTooLong;
     }
     return kFolderOk;
@@ -145,7 +144,6 @@ std::string lowered(std::string text)
 
 int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabled, std::string* failedFolder)
 {
-    const char* tag = "SettingManager::deleteTempFiles";
     if (root.empty() || !isRealFolder(root))
         return 0;
     std::vector<fs::path> folders;
@@ -168,7 +166,7 @@ int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabl
             continue;
         // remove_all deletes links themselves, never what they point to.
         const auto count = fs::remove_all(folder, error);
-        logPrint(LOG_INFO, tag, "deleted [ %s ] (%lld entries)%s", folder.c_str(),
+        LOG_PRINT(LOG_INFO, "deleted [ %s ] (%lld entries)%s", folder.c_str(),
                  static_cast<long long>(count == static_cast<std::uintmax_t>(-1) ? 0 : count),
                  error ? " with an error" : "");
         if (!error)
@@ -176,7 +174,7 @@ int deleteMapDataFolders(const std::string& root, const std::atomic<bool>& enabl
         else if (failedFolder && failedFolder->empty())
             *failedFolder = folder.string();
     }
-    logPrint(LOG_INFO, tag, "deleted temp files: %d", deleted);
+    LOG_PRINT(LOG_INFO, "deleted temp files: %d", deleted);
     return deleted;
 }
 
@@ -189,7 +187,7 @@ bool deleteUpdateFolder(const std::string& root, const std::string& name)
         return false;
     std::error_code error;
     fs::remove_all(folder, error);
-    logPrint(LOG_INFO, "SceneController::sendTempFolderDelete", "deleted [ %s ]%s", folder.c_str(),
+    LOG_PRINT(LOG_INFO, "deleted [ %s ]%s", folder.c_str(),
              error ? " with an error" : "");
     return !error;
 }

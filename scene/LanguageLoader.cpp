@@ -34,7 +34,7 @@ bool LanguageLoader::load(const QString& locale)
     if (loaded)
         QCoreApplication::installTranslator(&mTranslator);
     else
-        logPrint(LOG_WARN, "LanguageLoader::load", "no translation %s", qUtf8Printable(path));
+        LOG_PRINT(LOG_WARN, "no translation %s", qUtf8Printable(path));
     if (mEngine)
         mEngine->retranslate();
     if (mTexts)

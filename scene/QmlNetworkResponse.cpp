@@ -30,14 +30,14 @@ void QmlNetworkResponse::fetchServiceRegion()
     HPlatformInterface* platform = mPlatform;
     const std::string region = waitOnWorker<std::string>([platform] { return platform->getCurrentRegionSync(); });
     mServiceRegion = region;
-    logPrint(LOG_INFO, "QmlNetworkResponse::fetchServiceRegion", "service region [ %s ]", mServiceRegion.c_str());
+    LOG_PRINT(LOG_INFO, "service region [ %s ]", mServiceRegion.c_str());
 }
 
 bool QmlNetworkResponse::isServiceSupportedRegion(int region)
 {
     fetchServiceRegion();
     const bool supported = Region(mServiceRegion).isServiceSupported(Region(regionCodeOf(region)));
-    logPrint(LOG_INFO, "QmlNetworkResponse::isServiceSupportedRegion", "[ %d ] in [ %s ] => %d", region,
+    LOG_PRINT(LOG_INFO, "[ %d ] in [ %s ] => %d", region,
              mServiceRegion.c_str(), supported ? 1 : 0);
     return supported;
 }

@@ -45,7 +45,7 @@ SceneController::~SceneController()
 
 void SceneController::initialize()
 {
-    logPrint(LOG_INFO, "SceneController::initialize", "SceneController::initialize => Start");
+    LOG_PRINT(LOG_INFO, "SceneController::initialize => Start");
 }
 
 // ---- scene listeners ------------------------------------------------------------
@@ -80,7 +80,7 @@ void SceneController::removeSceneListener(IHSceneListener* listener)
 
 void SceneController::onSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "SceneController::onSceneState", " nState : %d , %d", nState, nType);
+    LOG_PRINT(LOG_INFO, " nState : %d , %d", nState, nType);
     if ((nState & LOGINM) && nType == LoginConstants::Logout && mUpdateScene)
         mUpdateScene->setDealerModeJoin(false);
     std::vector<std::pair<IHSceneListener*, int>> listeners;
@@ -134,7 +134,7 @@ bool recordsBeforeScene(int current, int next)
 
 void SceneController::sendCurrentViewMode(int sceneID)
 {
-    logPrint(LOG_INFO, "SceneController::sendCurrentViewMode", " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID,
+    LOG_PRINT(LOG_INFO, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID,
              nSceneID);
     if (recordsBeforeScene(nSceneID, sceneID)) {
         nBeforeSceneID = nSceneID;
@@ -152,12 +152,11 @@ void SceneController::sendCurrentViewMode(int sceneID)
 
 void SceneController::sendBeforeSceneViewMode(int sceneID)
 {
-    const char* tag = "SceneController::sendBeforeSceneViewMode";
     if (sceneID == nBeforeSceneID) {
-        logPrint(LOG_INFO, tag, " => sceneid beforee_sceneID Same");
+        LOG_PRINT(LOG_INFO, " => sceneid beforee_sceneID Same");
         return;
     }
-    logPrint(LOG_INFO, tag, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID, nBeforeSceneID);
+    LOG_PRINT(LOG_INFO, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID, nBeforeSceneID);
     nSceneID = nBeforeSceneID;
     emit sceneIdChanged();
     nSceneQmlAddress = scenetable::documentOf(nSceneID, nRegionType == region_KOREA);
@@ -188,7 +187,7 @@ void SceneController::closePopup()
 
 void SceneController::sendGotoBack(int sceneID)
 {
-    logPrint(LOG_INFO, "SceneController::sendGotoBack", "sceneid [ %d ]", sceneID);
+    LOG_PRINT(LOG_INFO, "sceneid [ %d ]", sceneID);
     switch (sceneID) {
     case sceneid::scene_SDCARD_INSERT_CONFIRM:
         sendCurrentViewMode(sceneid::scene_SDCARD_AFTER_INSERT_CONFIRM);
@@ -204,14 +203,13 @@ void SceneController::sendGotoBack(int sceneID)
 
 void SceneController::sendFinishComplete()
 {
-    logPrint(LOG_INFO, "SceneController::sendFinishComplete", "SceneController::sendFinishComplete: %d", -1);
+    LOG_PRINT(LOG_INFO, "SceneController::sendFinishComplete: %d", -1);
     QCoreApplication::quit();
 }
 
 void SceneController::sendFinishComplete(int region)
 {
-    const char* tag = "SceneController::sendFinishComplete";
-    logPrint(LOG_INFO, tag, "SceneController::sendFinishComplete: %d", region);
+    LOG_PRINT(LOG_INFO, "SceneController::sendFinishComplete: %d", region);
     const Region chosen(region);
     if (!chosen.isEmpty()) {
         writeIni(toInt(eKeyOfINI::Region), chosen.code(), IniSection::COMMON);
@@ -220,7 +218,7 @@ void SceneController::sendFinishComplete(int region)
             writeIni(toInt(eKeyOfINI::CurrentLanguage), language, IniSection::COMMON);
         mRestartRequested = true;
     } else {
-        logPrint(LOG_WARN, tag, "unknown region %d: not stored, no restart", region);
+        LOG_PRINT(LOG_WARN, "unknown region %d: not stored, no restart", region);
     }
     QCoreApplication::quit();
 }
@@ -229,13 +227,13 @@ void SceneController::sendNetworkChecking()
 {
     const bool connected = mPlatform && mPlatform->requestNetworkState();
     nNetworkState = connected ? 1 : 0;
-    logPrint(LOG_INFO, "SceneController::sendNetworkChecking", "network state: %d", nNetworkState);
+    LOG_PRINT(LOG_INFO, "network state: %d", nNetworkState);
     emit networkStateChanged();
 }
 
 void SceneController::executeVantrelForTuning()
 {
-    logPrint(LOG_INFO, "SceneController::executeVantrelForTuning", "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     if (mPlatform)
         mPlatform->executeVantrelApp("999.999.999.999", 1);
 }

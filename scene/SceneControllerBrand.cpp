@@ -53,7 +53,7 @@ void SceneController::applyBrandFonts(int brand)
     store(fontStyle, QStringList{QStringLiteral("Regular"), QLatin1String(look.emphasis)},
           &SceneController::fontStyleChanged);
     setBrandColor(QLatin1String(look.color));
-    logPrint(LOG_INFO, "SceneController::applyBrandFonts", "Font info => [ %s ], BrandColor => [ %s ] ",
+    LOG_PRINT(LOG_INFO, "Font info => [ %s ], BrandColor => [ %s ] ",
              qUtf8Printable(nFontInfo), look.color);
 }
 
@@ -87,7 +87,7 @@ void SceneController::setSettingBrandType(int brand)
 
 void SceneController::selectBrand(int brand)
 {
-    logPrint(LOG_INFO, "SceneController::selectBrand", "brand [ %d ]", brand);
+    LOG_PRINT(LOG_INFO, "brand [ %d ]", brand);
     setBrandType(brand);
     applyBrandFonts(brand);
     onSceneState(LOGINM, LoginConstants::SelectBrand);
@@ -113,13 +113,13 @@ bool SceneController::isAllowToGuide()
 
 void SceneController::sendJoinInfo(bool check)
 {
-    logPrint(LOG_INFO, "SceneController::sendJoinInfo", "SceneController::sendJoinInfo => [ %d ]", check ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "SceneController::sendJoinInfo => [ %d ]", check ? 1 : 0);
     setJoinInfo(check);
 }
 
 void SceneController::sendAutoLogin(bool check, bool save)
 {
-    logPrint(LOG_INFO, "SceneController::sendAutoLogin", " => [ %d ]", check ? 1 : 0);
+    LOG_PRINT(LOG_INFO, " => [ %d ]", check ? 1 : 0);
     if (save)
         writeRegionIni(toInt(eKeyOfINI::AutoLogin), check ? "1" : "0", Brand(nBrandType).toIniSection());
     setAutoLogin(check);

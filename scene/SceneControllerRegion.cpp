@@ -101,7 +101,7 @@ void SceneController::setLocationName(int regionId)
 {
     const std::string code = readIni(toInt(eKeyOfINI::Region), IniSection::COMMON);
     const QString name = regionDisplayName(code);
-    logPrint(LOG_INFO, "SceneController::setLocationName", "region: %d [%s] %s", regionId, code.c_str(),
+    LOG_PRINT(LOG_INFO, "region: %d [%s] %s", regionId, code.c_str(),
              qUtf8Printable(name));
     store(nLocation, name, &SceneController::locationChanged);
 }
@@ -118,7 +118,7 @@ void SceneController::setLayoutMirroringEnabled(bool on)
 
 void SceneController::sendCurrentLanguage(const QString& currentLanguage)
 {
-    logPrint(LOG_INFO, "SceneController::sendCurrentLanguage", " => [ %s ]", qUtf8Printable(currentLanguage));
+    LOG_PRINT(LOG_INFO, " => [ %s ]", qUtf8Printable(currentLanguage));
     store(nLayoutMirroringEnabled, currentLanguage == QLatin1String("ar_ME"),
           &SceneController::layoutMirroringEnabledChanged, EveryWrite);
     // The engine side loads the translation and has idString announce it.
@@ -150,7 +150,6 @@ void SceneController::sendSettingDocReadeRequest()
 
 void SceneController::refreshDocuments()
 {
-    const char* tag = "SceneController::sendSettingDocReadeRequest";
     const int region = sendRegionToInt(readIni(toInt(eKeyOfINI::Region), IniSection::COMMON));
     const bool korea = region == kKorea;
     store(nNaviSoftwareLicenseDoc,
@@ -163,9 +162,9 @@ void SceneController::refreshDocuments()
     store(nConsignmentAgreeDoc,
           korea ? QStringLiteral("License_D/License_D_koKR.html") : QStringLiteral("License_D/License_D_enUS.html"),
           &SceneController::consignmentAgreeDocChanged);
-    logPrint(LOG_INFO, tag, " qStrNaviSoftwareLicenseDoc [ %s ]", qUtf8Printable(nNaviSoftwareLicenseDoc));
-    logPrint(LOG_INFO, tag, " qStrTermsofUseDoc [ %s ]", qUtf8Printable(nTermsofUseDoc));
-    logPrint(LOG_INFO, tag, " qStrConsignmentAgreeDoc [ %s ]", qUtf8Printable(nConsignmentAgreeDoc));
+    LOG_PRINT(LOG_INFO, " qStrNaviSoftwareLicenseDoc [ %s ]", qUtf8Printable(nNaviSoftwareLicenseDoc));
+    LOG_PRINT(LOG_INFO, " qStrTermsofUseDoc [ %s ]", qUtf8Printable(nTermsofUseDoc));
+    LOG_PRINT(LOG_INFO, " qStrConsignmentAgreeDoc [ %s ]", qUtf8Printable(nConsignmentAgreeDoc));
 }
 
 void SceneController::loadAgreements()
@@ -241,7 +240,7 @@ void SceneController::sendOpenUrlRequest(const QString& url)
 void SceneController::sendOpenUrlRequestInternal(int urlType)
 {
     const std::string url = urlFor(urlType);
-    logPrint(LOG_INFO, "SceneController::sendOpenUrlRequestInternal", "type: %d, url: %s", urlType, url.c_str());
+    LOG_PRINT(LOG_INFO, "type: %d, url: %s", urlType, url.c_str());
     if (!openWebPage("SceneController::sendOpenUrlRequestInternal", url))
         emit openFailed(QString::fromStdString(url), false);
 }
@@ -289,10 +288,9 @@ QString updateSiteOrigin(int brand)
 
 void SceneController::sendSystemInfoUrl()
 {
-    const char* tag = "SceneController::sendSystemInfoUrl";
     const QString origin = updateSiteOrigin(nBrandType);
     const QString platformKey = QString::fromStdString(mSelectedVehicle.platform);
-    logPrint(LOG_INFO, tag, "serverName: %s, region: %s, lang: %s, platform: %s", qUtf8Printable(origin),
+    LOG_PRINT(LOG_INFO, "serverName: %s, region: %s, lang: %s, platform: %s", qUtf8Printable(origin),
              qUtf8Printable(siteRegionCode()), qUtf8Printable(siteLanguageCode()), qUtf8Printable(platformKey));
     if (origin.isEmpty()) {
         mSystemInfoUrl.clear();
@@ -302,7 +300,7 @@ void SceneController::sendSystemInfoUrl()
         mSystemInfoUrl = origin + QLatin1Char('/') + siteRegionCode() + QLatin1Char('/') + siteLanguageCode()
             + QStringLiteral("/systemGuide/v2/") + page;
     }
-    logPrint(LOG_INFO, tag, "mSystemInfoUrl: %s", qUtf8Printable(mSystemInfoUrl));
+    LOG_PRINT(LOG_INFO, "mSystemInfoUrl: %s", qUtf8Printable(mSystemInfoUrl));
 }
 
 QString SceneController::getVehicleRegistrationUrl() const

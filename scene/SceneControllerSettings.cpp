@@ -47,7 +47,7 @@ bool SceneController::isAllowSDCardInfoUserGuideShowHide()
 
 void SceneController::sendAllowSDCardInfo(bool check)
 {
-    logPrint(LOG_INFO, "SceneController::sendAllowSDCardInfo", "check = [%d]", check ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "check = [%d]", check ? 1 : 0);
     setAllowSDCardInfo(check);
 }
 
@@ -80,13 +80,12 @@ void SceneController::setRegionSearviceDisable(bool on)
 
 void SceneController::sendSettingsSave(int region, int brand)
 {
-    const char* tag = "SceneController::sendSettingsSave";
-    logPrint(LOG_INFO, tag, "Start");
-    logPrint(LOG_INFO, tag, "sendRegionCountry => [ %d ]", region);
+    LOG_PRINT(LOG_INFO, "Start");
+    LOG_PRINT(LOG_INFO, "sendRegionCountry => [ %d ]", region);
     // A list without a selection hands -1 (or nothing): no region to save,
     // and nothing of the set is saved without one.
     if (regionCodeOf(region).empty()) {
-        logPrint(LOG_ERROR, tag, "no region to save: %d", region);
+        LOG_PRINT(LOG_ERROR, "no region to save: %d", region);
         return;
     }
     setRegionType(region);
@@ -94,7 +93,7 @@ void SceneController::sendSettingsSave(int region, int brand)
     if (region != region_KOREA)
         setBrandType(brand);
     else
-        logPrint(LOG_INFO, tag, "Settings Save mRegioneValue Kor => [ %d ] ", brand);
+        LOG_PRINT(LOG_INFO, "Settings Save mRegioneValue Kor => [ %d ] ", brand);
 
     // The save itself: region, folder, brand, language, auto-login, and
     // the agreements carried over to the saved region.
@@ -121,7 +120,7 @@ void SceneController::sendSettingsSave(int region, int brand)
     if (mPlatform)
         mPlatform->requestNotice(Brand(nBrandType).toCodeIndex(), nCurrentLanguage.toStdString());
 
-    logPrint(LOG_INFO, tag, " Apply Auto Login [ %s ]", nAutoLogin ? "1" : "0");
+    LOG_PRINT(LOG_INFO, " Apply Auto Login [ %s ]", nAutoLogin ? "1" : "0");
     // In the brand's section, where the login, the cancel and sendAutoLogin read it.
     writeRegionIni(toInt(eKeyOfINI::AutoLogin), nAutoLogin ? "1" : "0", Brand(nBrandType).toIniSection());
 
@@ -157,51 +156,48 @@ void SceneController::sendSettingsSave(int region, int brand)
 
 void SceneController::sendSettingsCancel()
 {
-    const char* tag = "SceneController::sendSettingsCancel";
-    logPrint(LOG_INFO, tag, "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     const std::string storage = readIni(toInt(eKeyOfINI::StorageFolder), IniSection::COMMON);
-    logPrint(LOG_INFO, tag, " Storage [ %s ]", storage.c_str());
+    LOG_PRINT(LOG_INFO, " Storage [ %s ]", storage.c_str());
     setStorageFolder(QString::fromStdString(storage));
 
     const std::string region = readIni(toInt(eKeyOfINI::Region), IniSection::COMMON);
-    logPrint(LOG_INFO, tag, " Region [ %s ] ", region.c_str());
+    LOG_PRINT(LOG_INFO, " Region [ %s ] ", region.c_str());
     const int regionId = sendRegionToInt(region);
     setRegionType(regionId);
     setLocationName(regionId);
 
-    logPrint(LOG_INFO, tag, " Get Brand [ %d ]", nBrandType);
+    LOG_PRINT(LOG_INFO, " Get Brand [ %d ]", nBrandType);
     setBrandType(nBrandType);
 
     const QString language = QString::fromStdString(readIni(toInt(eKeyOfINI::CurrentLanguage), IniSection::COMMON));
-    logPrint(LOG_INFO, tag, " Language [ %s ]", qUtf8Printable(language));
+    LOG_PRINT(LOG_INFO, " Language [ %s ]", qUtf8Printable(language));
     setCurrentLanguage(language);
     sendCurrentLanguage(language);
 
     loadAgreements();
     const bool autoLogin =
         storedSwitch(readRegionIni(toInt(eKeyOfINI::AutoLogin), Brand(nBrandType).toIniSection()));
-    logPrint(LOG_INFO, tag, " AutoLogin [ %d ]", autoLogin ? 1 : 0);
+    LOG_PRINT(LOG_INFO, " AutoLogin [ %d ]", autoLogin ? 1 : 0);
     setAutoLogin(autoLogin);
     refreshDocuments();
 }
 
 void SceneController::sendTermsAgree(bool SoftwareLicense, bool TermsAgree, bool ConsignmentAgree)
 {
-    logPrint(LOG_INFO, "SceneController::sendTermsAgree",
-             " => termsAgree[ %d ] consignmentAgree [ %d ] SoftwareLicense [ %d ]", TermsAgree ? 1 : 0,
+    LOG_PRINT(LOG_INFO, " => termsAgree[ %d ] consignmentAgree [ %d ] SoftwareLicense [ %d ]", TermsAgree ? 1 : 0,
              ConsignmentAgree ? 1 : 0, SoftwareLicense ? 1 : 0);
-    const char* tag = "SettingManager::sendPlatformTermsAgreeCheck";
-    logPrint(LOG_INFO, tag, "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     setTermsAgreeCheck(TermsAgree);
     setConsignmentAgreeCheck(ConsignmentAgree);
     setNaviSoftwareLicenseCheck(SoftwareLicense);
     if (!nRegionInfoShow)
         return;
-    logPrint(LOG_INFO, tag, " TermsAgreeCheck String [ %s ]", TermsAgree ? "1" : "0");
+    LOG_PRINT(LOG_INFO, " TermsAgreeCheck String [ %s ]", TermsAgree ? "1" : "0");
     writeRegionIni(toInt(eKeyOfINI::TermsAgreeCheck), TermsAgree ? "1" : "0", IniSection::COMMON);
-    logPrint(LOG_INFO, tag, " Consignment Agree Check String [ %s ]", ConsignmentAgree ? "1" : "0");
+    LOG_PRINT(LOG_INFO, " Consignment Agree Check String [ %s ]", ConsignmentAgree ? "1" : "0");
     writeRegionIni(toInt(eKeyOfINI::ConsignmentAgreeCheck), ConsignmentAgree ? "1" : "0", IniSection::COMMON);
-    logPrint(LOG_INFO, tag, " NaviSoftware License Check String [ %s ]", SoftwareLicense ? "1" : "0");
+    LOG_PRINT(LOG_INFO, " NaviSoftware License Check String [ %s ]", SoftwareLicense ? "1" : "0");
     writeRegionIni(toInt(eKeyOfINI::NaviSoftwareLicenseCheck), SoftwareLicense ? "1" : "0", IniSection::COMMON);
 }
 

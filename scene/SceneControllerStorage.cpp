@@ -45,13 +45,13 @@ QString SceneController::getTempStorageFolder() const
 
 void SceneController::setTempStorageFolder(const QString& folder)
 {
-    logPrint(LOG_INFO, "SceneController::setTempStorageFolder", "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     store(nTempStorageFolder, folder, &SceneController::tempStorageFolderChanged);
 }
 
 void SceneController::setStorageFolder(const QString& folder)
 {
-    logPrint(LOG_INFO, "SceneController::setStorageFolder", "folder: %s", qUtf8Printable(folder));
+    LOG_PRINT(LOG_INFO, "folder: %s", qUtf8Printable(folder));
     if (mPlatform)
         mPlatform->setDiskInfo(folder.toStdString());
     nStorageFolder = folder;
@@ -171,7 +171,6 @@ void SceneController::setSelectDiskInfo()
 
 QVariantList SceneController::getStorageFolderList()
 {
-    const char* tag = "SceneController::getStorageFolderList";
     QVariantList texts;
     StorageDeviceList drives;
 
@@ -195,7 +194,7 @@ QVariantList SceneController::getStorageFolderList()
     for (const auto& entry : removable) {
         drives.push_back(entry);
         const StorageDeviceInfo& info = entry.second;
-        logPrint(LOG_INFO, tag, "driveName : [%s], totalSize: [%0.2f]", info.volumeName.c_str(), info.totalSize);
+        LOG_PRINT(LOG_INFO, "driveName : [%s], totalSize: [%0.2f]", info.volumeName.c_str(), info.totalSize);
         if (info.totalSize <= 0.0)
             continue;
         const QString name = folderrules::driveDisplayName(info);
@@ -215,18 +214,17 @@ int SceneController::sendSaveFolderCheck(const QString& saveFolder, bool bStting
 {
     (void)bSttingView; // both forms arrive as folder-dialog addresses
     (void)bFromSetting;
-    const char* tag = "SceneController::sendSaveFolderCheck";
     QString path;
     if (!folderrules::localFolderOf(saveFolder, path)) {
-        logPrint(LOG_INFO, tag, " folder not exists => [ %s ]", qUtf8Printable(saveFolder));
+        LOG_PRINT(LOG_INFO, " folder not exists => [ %s ]", qUtf8Printable(saveFolder));
         return folderrules::kFolderError;
     }
     double total = 0.0;
     double free = 0.0;
     if (mPlatform)
         mPlatform->getFreeSpace(path.toStdString(), &total, &free);
-    logPrint(LOG_INFO, tag, " Total Size => [ %s ]", qUtf8Printable(twoDecimals(total)));
-    logPrint(LOG_INFO, tag, " Free Size => [ %s ]", qUtf8Printable(twoDecimals(free)));
+    LOG_PRINT(LOG_INFO, " Total Size => [ %s ]", qUtf8Printable(twoDecimals(total)));
+    LOG_PRINT(LOG_INFO, " Free Size => [ %s ]", qUtf8Printable(twoDecimals(free)));
 
     StorageDeviceList removable;
     if (mPlatform)
@@ -242,7 +240,7 @@ int SceneController::sendSaveFolderCheck(const QString& saveFolder, bool bStting
     drives.emplace_back(disk.volumeName, disk);
     drives.insert(drives.end(), removable.begin(), removable.end());
     setDriveList(drives);
-    logPrint(LOG_INFO, tag, "result [ %d ] for [ %s ]", result, qUtf8Printable(path));
+    LOG_PRINT(LOG_INFO, "result [ %d ] for [ %s ]", result, qUtf8Printable(path));
     return result;
 }
 
@@ -250,7 +248,7 @@ void SceneController::sendSaveFolder(const QString& saveFolder)
 {
     QString path;
     if (!folderrules::localFolderOf(saveFolder, path)) {
-        logPrint(LOG_WARN, "SceneController::sendSaveFolder", "Fail: not a local folder [ %s ]",
+        LOG_PRINT(LOG_WARN, "Fail: not a local folder [ %s ]",
                  qUtf8Printable(saveFolder));
         return;
     }
@@ -271,7 +269,7 @@ void SceneController::sendSaveFolderModify(const QString& saveFolder)
 {
     QString path;
     if (!folderrules::localFolderOf(saveFolder, path)) {
-        logPrint(LOG_WARN, "SceneController::sendSaveFolderModify", "Fail: not a local folder [ %s ]",
+        LOG_PRINT(LOG_WARN, "Fail: not a local folder [ %s ]",
                  qUtf8Printable(saveFolder));
         return;
     }
@@ -284,7 +282,7 @@ void SceneController::sendSaveFolderModify(const QString& saveFolder)
         mPlatform->getRemovableDriveInfo(removable);
     const int result = folderrules::checkFolder(parent.toStdString(), removable);
     if (result != folderrules::kFolderOk) {
-        logPrint(LOG_WARN, "SceneController::sendSaveFolderModify", "parent refused [ %d ] [ %s ]", result,
+        LOG_PRINT(LOG_WARN, "parent refused [ %d ] [ %s ]", result,
                  qUtf8Printable(parent));
         return;
     }
@@ -314,7 +312,7 @@ bool SceneController::sendDownloadFolderOpen(const QString& folderName, bool fin
         }
     }
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
-        logPrint(LOG_INFO, "SceneController::sendDownloadFolderOpen", "no folder to open [ %s ]",
+        LOG_PRINT(LOG_INFO, "no folder to open [ %s ]",
                  qUtf8Printable(folderName));
         return false;
     }
@@ -333,7 +331,7 @@ bool SceneController::getHardDiskFreeSize(qlonglong selectedTotalSize)
     if (mPlatform)
         mPlatform->getFreeSpace(nStorageFolder.toStdString(), &total, &free);
     const double needed = static_cast<double>(selectedTotalSize) / kBytesPerGB + kDownloadReserveGB;
-    logPrint(LOG_INFO, "SceneController::getHardDiskFreeSize", "free [ %0.2f ] needed [ %0.2f ]", free, needed);
+    LOG_PRINT(LOG_INFO, "free [ %0.2f ] needed [ %0.2f ]", free, needed);
     if (free >= needed)
         return false;
     if (mUpdateScene)
@@ -372,7 +370,7 @@ bool SceneController::checkDownloadfileInVersion()
     const bool same = reader.getModelName() == infName.substr(0, infName.rfind('.'))
         && reader.getModelCode() == mSelectedVehicle.m_code
         && reader.getSoftwareVersion() == versions.substr(0, versions.find('|'));
-    logPrint(LOG_INFO, "SceneController::checkDownloadfileInVersion", "journal [ %s ] %s", journal.c_str(),
+    LOG_PRINT(LOG_INFO, "journal [ %s ] %s", journal.c_str(),
              same ? "matches" : "differs");
     return same;
 }
@@ -381,13 +379,12 @@ bool SceneController::checkDownloadfileInVersion()
 
 void SceneController::stopTempFileDeletion()
 {
-    const char* tag = "SceneController::sendTempFileDelete";
     if (mTempFileDeleteThread.joinable()) {
         mTempFileDeleteEnabled = false;
         mTempFileDeleteThread.join();
-        logPrint(LOG_INFO, tag, "mTempFileDeleteThreadId stopped now: %d -> %d", mTempFileDeleteThreadId, 0);
+        LOG_PRINT(LOG_INFO, "mTempFileDeleteThreadId stopped now: %d -> %d", mTempFileDeleteThreadId, 0);
     } else {
-        logPrint(LOG_INFO, tag, "mTempFileDeleteThreadId stopped already: %d", mTempFileDeleteThreadId);
+        LOG_PRINT(LOG_INFO, "mTempFileDeleteThreadId stopped already: %d", mTempFileDeleteThreadId);
     }
 }
 
@@ -396,7 +393,7 @@ void SceneController::sendTempFileDelete()
     stopTempFileDeletion();
     mTempFileDeleteEnabled = true;
     ++mTempFileDeleteThreadId;
-    logPrint(LOG_INFO, "SceneController::sendTempFileDelete", "new mTempFileDeleteThreadId: %d",
+    LOG_PRINT(LOG_INFO, "new mTempFileDeleteThreadId: %d",
              mTempFileDeleteThreadId);
     const std::string root = nStorageFolder.toStdString();
     mTempFileDeleteThread = std::thread([this, root] {

@@ -58,7 +58,6 @@ void replaceFirst(QString& text, const char* placeholder, const QString& value)
 
 QString SceneController::sendInsertStringRequest(int kind, const QString& text)
 {
-    const char* tag = "SceneController::sendInsertStringRequest";
     QString result = text;
     switch (kind) {
     case kBrand: {
@@ -72,7 +71,7 @@ QString SceneController::sendInsertStringRequest(int kind, const QString& text)
     case kDriveName: {
         const StorageDeviceList selected = getSelectedDriveList();
         if (selected.empty()) {
-            logPrint(LOG_INFO, tag, "no drive selected");
+            LOG_PRINT(LOG_INFO, "no drive selected");
             break;
         }
         replaceFirst(result, "%s", folderrules::driveDisplayName(selected.front().second));
@@ -90,6 +89,6 @@ QString SceneController::sendInsertStringRequest(int kind, const QString& text)
     default:
         break;
     }
-    logPrint(LOG_INFO, tag, "kind [ %d ] => [ %s ]", kind, qUtf8Printable(result));
+    LOG_PRINT(LOG_INFO, "kind [ %d ] => [ %s ]", kind, qUtf8Printable(result));
     return result;
 }

@@ -146,13 +146,13 @@ QString SceneController::getSelectedVehicleNameEng() const
 QString SceneController::getSelectedDeviceName()
 {
     const QString name = displayDeviceName(mSelectedVehicle);
-    logPrint(LOG_INFO, "SceneController::getSelectedDeviceName", "deviceName [%s]", qUtf8Printable(name));
+    LOG_PRINT(LOG_INFO, "deviceName [%s]", qUtf8Printable(name));
     return name;
 }
 
 void SceneController::setSelectedDeviceName(const QString& deviceName)
 {
-    logPrint(LOG_INFO, "SceneController::setSelectedDeviceName", "%s", qUtf8Printable(deviceName));
+    LOG_PRINT(LOG_INFO, "%s", qUtf8Printable(deviceName));
     for (const VehicleInfo& vehicle : mVehicleInfoList) {
         if (displayDeviceName(vehicle) == deviceName) {
             mSelectedVehicle = vehicle;
@@ -164,7 +164,7 @@ void SceneController::setSelectedDeviceName(const QString& deviceName)
 
 QVariantList SceneController::getVehicleNameList(const QString& searchName)
 {
-    logPrint(LOG_INFO, "SceneController::getVehicleNameList", "vehicle_view.currentText : [%s]",
+    LOG_PRINT(LOG_INFO, "vehicle_view.currentText : [%s]",
              qUtf8Printable(searchName));
     QVariantList registered;
     QString previous;
@@ -200,7 +200,7 @@ QVariantList SceneController::getVehicleNameList(const QString& searchName)
 
 QVariantList SceneController::getDeviceNameList(const QString& vehicleName, const QString& searchName)
 {
-    logPrint(LOG_INFO, "SceneController::getDeviceNameList", "vehicle_view.currentText : [%s]",
+    LOG_PRINT(LOG_INFO, "vehicle_view.currentText : [%s]",
              qUtf8Printable(vehicleName));
     const QString search = stripped(searchName);
     std::vector<const VehicleInfo*> matches;
@@ -237,7 +237,7 @@ QVariantList SceneController::getDeviceNameList(const QString& vehicleName, cons
 
 QStringList SceneController::getOnlyVehicleNameList(const QString& deviceName)
 {
-    logPrint(LOG_INFO, "SceneController::getOnlyVehicleNameList", "vehicle_view.currentText : [%s]",
+    LOG_PRINT(LOG_INFO, "vehicle_view.currentText : [%s]",
              qUtf8Printable(deviceName));
     QStringList names;
     for (const VehicleInfo& vehicle : mVehicleInfoList) {
@@ -252,7 +252,7 @@ QStringList SceneController::getOnlyVehicleNameList(const QString& deviceName)
 
 QVariantList SceneController::getVehicleNameListSearch(const QString& searchName)
 {
-    logPrint(LOG_INFO, "SceneController::getVehicleNameListSearch", "vehicle_view.currentText : [%s]",
+    LOG_PRINT(LOG_INFO, "vehicle_view.currentText : [%s]",
              qUtf8Printable(searchName));
     QVariantList list;
     QString previous;
@@ -322,7 +322,7 @@ QString SceneController::getPlatformName()
 {
     const char* id = platformTextId(mSelectedVehicle.platform);
     const QString name = id ? DefLanguages::textOf(id) : QString();
-    logPrint(LOG_INFO, "SceneController::getPlatformName", "deviceName [%s] length[%d], platform [%s]",
+    LOG_PRINT(LOG_INFO, "deviceName [%s] length[%d], platform [%s]",
              mSelectedVehicle.deviceName.c_str(), static_cast<int>(mSelectedVehicle.deviceName.size()),
              mSelectedVehicle.platform.c_str());
     return name;
@@ -341,7 +341,7 @@ QString SceneController::getPlatformFormat()
 QString SceneController::getStorageType()
 {
     const QString type = text(mSelectedVehicle.type);
-    logPrint(LOG_INFO, "SceneController::getStorageType", "type [%s]", qUtf8Printable(type));
+    LOG_PRINT(LOG_INFO, "type [%s]", qUtf8Printable(type));
     if (type.startsWith(QLatin1String("SD")))
         return DefLanguages::textOf("LID_PC_30000_10");
     if (type.startsWith(QLatin1String("USB")))
@@ -353,7 +353,7 @@ QString SceneController::getStorageType()
 
 QString SceneController::getVehicleImageName()
 {
-    logPrint(LOG_INFO, "SceneController::getVehicleImageName", "vehicleImageName [%s]",
+    LOG_PRINT(LOG_INFO, "vehicleImageName [%s]",
              mSelectedVehicle.platformImageName.c_str());
     return text(mSelectedVehicle.platformImageName);
 }
@@ -365,7 +365,7 @@ QString SceneController::getDeviceImageName()
 
 QString SceneController::getMapImageName()
 {
-    logPrint(LOG_INFO, "SceneController::getMapImageName", "mapImageName [%s]", mSelectedVehicle.mapImageName.c_str());
+    LOG_PRINT(LOG_INFO, "mapImageName [%s]", mSelectedVehicle.mapImageName.c_str());
     return text(mSelectedVehicle.mapImageName);
 }
 
@@ -430,7 +430,7 @@ void SceneController::setVehiclePlatformModelList(const QString& searchModel)
         const VehicleInfo model = vehicle;
         const bool accepted
             = platform && waitOnWorker<bool>([platform, model] { return platform->requestINFFileDownload(model); });
-        logPrint(LOG_INFO, "SceneController::setVehiclePlatformModelList", "[ %s ] => %d", qUtf8Printable(searchModel),
+        LOG_PRINT(LOG_INFO, "[ %s ] => %d", qUtf8Printable(searchModel),
                  accepted ? 1 : 0);
         if (accepted && mUpdateScene)
             mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDealerDownload,
@@ -506,12 +506,12 @@ void SceneController::setVehicleImagesPath(const QString& path)
 
 void SceneController::setSearchVersion(int value)
 {
-    logPrint(LOG_INFO, "SceneController::setSearchVersion", "[ %d ]", value);
+    LOG_PRINT(LOG_INFO, "[ %d ]", value);
     emit searchVersionChanged();
 }
 
 void SceneController::setNewMap(int value)
 {
-    logPrint(LOG_INFO, "SceneController::setNewMap", "[ %d ]", value);
+    LOG_PRINT(LOG_INFO, "[ %d ]", value);
     emit newMapChanged();
 }

@@ -70,7 +70,6 @@ QString Screenshot::folder()
 
 void Screenshot::takeScreens()
 {
-    const char* tag = "Screenshot::takeScreens";
     if (!mScene)
         return;
     const int current = mTourScene >= 0 ? mTourScene : mScene->getSceneId();
@@ -85,12 +84,12 @@ void Screenshot::takeScreens()
         if (picture.isNull() && quick->screen())
             picture = quick->screen()->grabWindow(quick->winId()).toImage();
         if (picture.isNull() || !picture.save(path, "PNG"))
-            logPrint(LOG_WARN, tag, "cannot save %s (%dx%d)", qUtf8Printable(path), picture.width(), picture.height());
+            LOG_PRINT(LOG_WARN, "cannot save %s (%dx%d)", qUtf8Printable(path), picture.width(), picture.height());
         break;
     }
     const int next = nextScene(current);
     if (next > kLastScene) {
-        logPrint(LOG_INFO, tag, "tour complete");
+        LOG_PRINT(LOG_INFO, "tour complete");
         QCoreApplication::quit();
         return;
     }

@@ -55,14 +55,14 @@ UpdateSceneController::UpdateSceneController(HPlatformInterface* platform, Scene
 
 void UpdateSceneController::onUpdatePageSceneState(int page, int action)
 {
-    logPrint(LOG_INFO, "UpdateSceneController::onUpdatePageSceneState", "State[%d] Type[%d]", page, action);
+    LOG_PRINT(LOG_INFO, "State[%d] Type[%d]", page, action);
     if (mEventListener)
         mEventListener->onUpdatePageSceneState(page, action);
 }
 
 void UpdateSceneController::onUpdateSceneState(int nState, int nType)
 {
-    logPrint(LOG_INFO, "UpdateSceneController::onUpdateSceneState", "State[%d] Type[%d]", nState, nType);
+    LOG_PRINT(LOG_INFO, "State[%d] Type[%d]", nState, nType);
     if (mEventListener)
         mEventListener->onUpdateSceneState(nState, nType);
 }
@@ -113,7 +113,7 @@ void UpdateSceneController::setLastMode()
     if (!mPlatform || !mScene)
         return;
     const std::string code = mScene->selectedVehicle().m_code;
-    logPrint(LOG_INFO, "UpdateSceneController::setLastMode", "[ %s ]", code.c_str());
+    LOG_PRINT(LOG_INFO, "[ %s ]", code.c_str());
     mPlatform->setQebINI(toInt(eKeyOfINI::LastMode), code, IniSection::COMMON);
 }
 
@@ -145,30 +145,29 @@ void UpdateSceneController::setGuideModeJoin()
 bool UpdateSceneController::getNetWorkState()
 {
     const bool connected = mPlatform && mPlatform->requestNetworkState();
-    logPrint(LOG_INFO, "UpdateSceneController::getNetWorkState", "[ %d ]", connected ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "[ %d ]", connected ? 1 : 0);
     return connected;
 }
 
 int UpdateSceneController::getStorageDeviceInfoRemoveState()
 {
-    const char* tag = "UpdateSceneController::getStorageDeviceInfoRemoveState";
     StorageDeviceList present;
     if (mPlatform)
         mPlatform->getRemovableDriveInfo(present);
     if (present.empty()) {
-        logPrint(LOG_INFO, tag, "RemovableStorageEmpty");
+        LOG_PRINT(LOG_INFO, "RemovableStorageEmpty");
         return 0;
     }
     const StorageDeviceList selected = mScene ? mScene->getSelectedDriveList() : StorageDeviceList();
     const std::string serial = selected.empty() ? std::string() : selected.front().second.serialNumber;
     for (const auto& entry : present) {
-        logPrint(LOG_INFO, tag, "selected [%s] present [%s]", serial.c_str(), entry.second.serialNumber.c_str());
+        LOG_PRINT(LOG_INFO, "selected [%s] present [%s]", serial.c_str(), entry.second.serialNumber.c_str());
         if (!serial.empty() && entry.second.serialNumber == serial) {
-            logPrint(LOG_INFO, tag, "RemovableStorageSelected");
+            LOG_PRINT(LOG_INFO, "RemovableStorageSelected");
             return 1;
         }
     }
-    logPrint(LOG_INFO, tag, "RemovableStorageChanged");
+    LOG_PRINT(LOG_INFO, "RemovableStorageChanged");
     return 2;
 }
 
@@ -384,14 +383,14 @@ void UpdateSceneController::setFormatState(bool finished)
 
 void UpdateSceneController::setTempFileDeleteCheck(bool on)
 {
-    logPrint(LOG_INFO, "UpdateSceneController::setTempFileDeleteCheck", "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     nTempFileDeleteCheck = on;
     emit tempFileDeleteCheckChanged();
 }
 
 void UpdateSceneController::setUpdateNetworkState(int state)
 {
-    logPrint(LOG_INFO, "UpdateSceneController::setUpdateNetworkState", "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     nUpdateNetworkState = state != 0;
     emit updateNetworkStateChanged();
 }

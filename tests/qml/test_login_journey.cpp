@@ -366,14 +366,16 @@ TEST_F(LoginJourney, EachSampleAccountsRefusalShowsItsOwnPopup)
         EXPECT_EQ(QString::fromLatin1(c.title), title->property("text").toString().trimmed());
         for (int other : {scene_LOGIN_INFORMATION_ERROR, scene_LOGIN_PASSWORD_ERROR, scene_LOGIN_INACTIVE_ACCOUNT_ERROR,
                           scene_LOGIN_INTEGRATED_MEMBERSHIP, scene_LOGIN_SYSTEM_ERROR}) {
-            if (other != c.popup)
+            if (other != c.popup) {
                 EXPECT_FALSE(shown(other)) << other;
+            }
         }
         const QString guide = scene()->getLoginGuideUrl();
-        if (c.guide)
+        if (c.guide) {
             EXPECT_TRUE(guide.startsWith(QString::fromStdString(server().origin()) + "/")) << guide.toStdString();
-        else
+        } else {
             EXPECT_TRUE(guide.isEmpty()) << guide.toStdString();
+        }
         EXPECT_EQ(LoginConstants::Idle, scene()->getLoginType());
         ASSERT_TRUE(click(c.button));
         ASSERT_TRUE(managertest::waitFor([&] { return visible(c.button) == nullptr && visible("idControl"); }));
