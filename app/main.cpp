@@ -25,6 +25,7 @@
 #include "scene/UpdateSceneController.h"
 
 #include <QIcon>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -41,11 +42,19 @@ const char* kNoNetworkWindow = "qrc:/qml/notification/Noti_NoNetworkConnection.q
 // The longest the shutdown waits for the error-log upload.
 constexpr std::chrono::seconds kErrorLogLimit(15);
 
+// Once the event loop runs, a starter that watches this start (Vantrel
+// after an update) learns that the program runs, and which version it is.
+void reportRunningOnceLoopRuns(QCoreApplication* application)
+{
+    QTimer::singleShot(0, application, [] { ProcessUtils::reportReady(kAppVersion); });
+}
+
 // Shows one stand-alone window and runs the loop; nothing of the normal
 // shutdown follows.
 int runStandAlone(AppEngine* engine, const char* url)
 {
     engine->createSceneMain(QString::fromLatin1(url));
+    reportRunningOnceLoopRuns(QCoreApplication::instance());
     return engine->exec();
 }
 
@@ -53,6 +62,7 @@ int runStandAlone(AppEngine* engine, const char* url)
 
 int main(int argc, char** argv)
 {
+    ProcessUtils::takeReadyChannel();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // The document views bring in the web engine when first shown; it
     // needs shared graphics contexts, which can only be asked for here.
@@ -122,6 +132,7 @@ int main(int argc, char** argv)
     applyDeveloperSwitch();
     removeInstallerTempFiles();
     quitOnTerminationSignal(&application);
+    reportRunningOnceLoopRuns(&application);
     engine->exec();
 
     // The upload runs while the services stop; its end is waited for

@@ -35,12 +35,37 @@ int spawnProcess(const std::string& program, const std::vector<std::string>& arg
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setsigmask(&attr, &none);
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (options.detached)
+    if (options.detached || options.ownSession)
         flags |= POSIX_SPAWN_SETSID;
     posix_spawnattr_setflags(&attr, flags);
 
-    const int rc = options.searchPath ? ::posix_spawnp(&pid, program.c_str(), nullptr, &attr, args.data(), environ)
-                                      : ::posix_spawn(&pid, program.c_str(), nullptr, &attr, args.data(), environ);
+    // A kept descriptor is duplicated onto itself, which clears its
+    // close-on-exec flag in the child only.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.keepFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, options.keepFd, options.keepFd);
+    std::vector<char*> env;
+    char** envp = environ;
+    if (!options.environment.empty()) {
+        // An added entry replaces the variable of that name.
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            const bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
+                                              [&name](const std::string& a) { return a.rfind(name, 0) == 0; });
+            if (!replaced)
+                env.push_back(*e);
+        }
+        for (const std::string& entry : options.environment)
+            env.push_back(const_cast<char*>(entry.c_str()));
+        env.push_back(nullptr);
+        envp = env.data();
+    }
+
+    const int rc = options.searchPath ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, args.data(), envp)
+                                      : ::posix_spawn(&pid, program.c_str(), &actions, &attr, args.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
         return rc;

@@ -10,6 +10,9 @@ namespace os {
 struct SpawnOptions {
     bool searchPath = false; // look the program up in PATH (else it is a path)
     bool detached = false;   // own session; reaped in the background, never waited for
+    bool ownSession = false; // own session, but the caller waits for it
+    int keepFd = -1;         // a descriptor the child keeps open under its number
+    std::vector<std::string> environment; // "NAME=value" entries added to the child's environment
 };
 
 // Starts program with argv (argv[0] included). 0 and the pid, or the errno

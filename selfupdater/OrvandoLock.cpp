@@ -24,11 +24,10 @@ OrvandoLock::~OrvandoLock()
 
 bool OrvandoLock::acquire(int timeoutMs)
 {
-    const char* tag = "OrvandoLock::acquire";
     if (mHeld)
         return true;
     if (mPath.isEmpty()) {
-        logPrint(LOG_ERROR, tag, "no private temporary folder: no lock to wait for");
+        LOG_PRINT(LOG_ERROR, "no private temporary folder: no lock to wait for");
         return true;
     }
     mLock = std::make_unique<QLockFile>(mPath);
@@ -42,20 +41,20 @@ bool OrvandoLock::acquire(int timeoutMs)
         if (lockfiles::take(*mLock, mPath)) {
             mHeld = true;
             if (waited)
-                logPrint(LOG_INFO, tag, "Orvando has ended after %lld ms", static_cast<long long>(timer.elapsed()));
+                LOG_PRINT(LOG_INFO, "Orvando has ended after %lld ms", static_cast<long long>(timer.elapsed()));
             return true;
         }
         if (mLock->error() != QLockFile::LockFailedError) {
-            logPrint(LOG_ERROR, tag, "lock file error %d on %s", static_cast<int>(mLock->error()),
+            LOG_PRINT(LOG_ERROR, "lock file error %d on %s", static_cast<int>(mLock->error()),
                      qUtf8Printable(mPath));
             return false;
         }
         if (timer.elapsed() >= timeoutMs) {
-            logPrint(LOG_ERROR, tag, "Orvando still runs after %d ms", timeoutMs);
+            LOG_PRINT(LOG_ERROR, "Orvando still runs after %d ms", timeoutMs);
             return false;
         }
         if (!waited)
-            logPrint(LOG_INFO, tag, "waiting for Orvando to end");
+            LOG_PRINT(LOG_INFO, "waiting for Orvando to end");
         waited = true;
         QThread::msleep(100);
     }

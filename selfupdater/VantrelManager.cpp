@@ -35,7 +35,7 @@ VantrelManager& VantrelManager::getInstance()
 VantrelManager::VantrelManager()
     : mImpl(new Impl)
 {
-    logPrint(LOG_INFO, "VantrelManager::VantrelManager", "Constructor");
+    LOG_PRINT(LOG_INFO, "Constructor");
     service::VantrelService& service = service::VantrelService::getInstance();
     service.setListener(mImpl);
     service.initialize();
@@ -44,7 +44,7 @@ VantrelManager::VantrelManager()
 
 VantrelManager::~VantrelManager()
 {
-    logPrint(LOG_INFO, "VantrelManager::~VantrelManager", "Destructor");
+    LOG_PRINT(LOG_INFO, "Destructor");
     service::VantrelService::getInstance().setListener(nullptr);
     delete mImpl;
 }
@@ -52,7 +52,7 @@ VantrelManager::~VantrelManager()
 void VantrelManager::setCurrentVersionOrvando(const std::string& version)
 {
     mCurrentVersionOrvando = version;
-    logPrint(LOG_INFO, "VantrelManager::setCurrentVersionOrvando", "mCurrentVersionOrvando: %s", version.c_str());
+    LOG_PRINT(LOG_INFO, "mCurrentVersionOrvando: %s", version.c_str());
 }
 
 void VantrelManager::writeErrorLog(const std::string& code, const std::string& detail)
@@ -62,13 +62,24 @@ void VantrelManager::writeErrorLog(const std::string& code, const std::string& d
         line += "[VT-SUCCESS]";
     std::string error;
     if (!errorlog::appendLine(errorLogFilePath(), line, error))
-        logPrint(LOG_ERROR, "VantrelManager::writeErrorLog", "writeFile open Exception: %s", error.c_str());
+        LOG_PRINT(LOG_ERROR, "writeFile open Exception: %s", error.c_str());
+}
+
+void VantrelManager::writeOutcome(bool restarted)
+{
+    service::VantrelService& service = service::VantrelService::getInstance();
+    if (restarted) {
+        writeErrorLog("D:1", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion());
+        return;
+    }
+    writeErrorLog("E:2", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion() + ",ED:"
+                             + errorDetailText(ErrorDetail::Internal) + ",FP:" + service.getDownloadUrl());
 }
 
 void VantrelManager::failureEnd(const char* screen)
 {
     mSceneController->setSceneQmlUrl(QString::fromLatin1(screen));
-    logPrint(LOG_INFO, "VantrelManager::failureEnd", "the notice waits for the user: %s", screen);
+    LOG_PRINT(LOG_INFO, "the notice waits for the user: %s", screen);
     // Without a window nobody can answer the notice: the program ends.
     if (!mSceneController->hasWindow())
         QTimer::singleShot(0, mSceneController, &SceneController::sendFinishComplete);
@@ -77,7 +88,6 @@ void VantrelManager::failureEnd(const char* screen)
 int VantrelManager::runState(int state, double progress)
 {
     service::VantrelService& service = service::VantrelService::getInstance();
-    const char* tag = "VantrelManager::onStateMachine";
     switch (state) {
     case service::StateIdle:
         return service::StateEnd;
@@ -89,7 +99,7 @@ int VantrelManager::runState(int state, double progress)
         if (!folder.empty() && !FileUtils::exists(folder.c_str()))
             FileUtils::mkpath(folder.c_str());
         if (folder.empty() || !FileUtils::exists(folder.c_str())) {
-            logPrint(LOG_ERROR, tag, "mkpath fail: %s", folder.c_str());
+            LOG_PRINT(LOG_ERROR, "mkpath fail: %s", folder.c_str());
             return service::StateFailRetry;
         }
         service.runDownloadThread();
@@ -117,13 +127,15 @@ int VantrelManager::runState(int state, double progress)
         service.removeTempFiles();
         return service::StateRestartOrvando;
     case service::StateRestartOrvando:
-        // The success record is written only once the new program runs;
-        // a new program that does not start is rolled back.
+        // The new program is started and watched on the service's thread;
+        // its outcome comes back as the end.
         mFinished = true;
-        if (service.restartOrvando())
-            writeErrorLog("D:1", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion());
-        return service::StateFinish;
+        service.runRestartThread();
+        return service::StateEnd;
     case service::StateFinish:
+        // The success record is written only once the new program runs; a
+        // new program that does not run was rolled back.
+        writeOutcome(service.restarted());
         mSceneController->sendFinishComplete();
         return service::StateEnd;
     case service::StateNoUpdateFile:
@@ -139,18 +151,17 @@ int VantrelManager::runState(int state, double progress)
         failureEnd("qrc:/qml/Noti_UpdateFailRetry.qml");
         return service::StateEnd;
     default:
-        logPrint(LOG_DEBUG, tag, "unknown state: %d", state);
+        LOG_PRINT(LOG_DEBUG, "unknown state: %d", state);
         return service::StateEnd;
     }
 }
 
 void VantrelManager::onStateMachine(int state, double progress)
 {
-    const char* tag = "VantrelManager::onStateMachine";
     if (state == service::StateEnd)
         mLastState = 0;
     while (state != service::StateEnd) {
-        logPrint(LOG_INFO, tag, "run onStateMachine (state:%d)", state);
+        LOG_PRINT(LOG_INFO, "run onStateMachine (state:%d)", state);
         mLastState = state;
         const int next = runState(state, progress);
         if (next == service::StateEnd)
@@ -158,7 +169,7 @@ void VantrelManager::onStateMachine(int state, double progress)
         state = next;
         progress = 0.0;
     }
-    logPrint(LOG_INFO, tag, "exit onStateMachine (state:%d)", mLastState);
+    LOG_PRINT(LOG_INFO, "exit onStateMachine (state:%d)", mLastState);
 }
 
 void VantrelManager::onProgramEnd()
@@ -172,11 +183,10 @@ void VantrelManager::onProgramEnd()
     if (service.installPending()) {
         // Ended between the install and the start of the new program:
         // the new program folder is in place, so it is the one started.
-        if (service.restartOrvando())
-            writeErrorLog("D:1", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion());
+        writeOutcome(service.restartOrvando());
         return;
     }
-    logPrint(LOG_INFO, "VantrelManager::onProgramEnd", "the update did not finish: Orvando starts again");
+    LOG_PRINT(LOG_INFO, "the update did not finish: Orvando starts again");
     service.startInstalledOrvando();
 }
 

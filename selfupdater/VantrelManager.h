@@ -34,6 +34,8 @@ private:
     void writeErrorLog(const std::string& code, const std::string& detail);
     int runState(int state, double progress);
     void failureEnd(const char* screen);
+    // The record of an install's end: success, or the new program did not run.
+    void writeOutcome(bool restarted);
 
     Impl* mImpl;
     SceneController* mSceneController;

@@ -7,6 +7,7 @@
 #include "selfupdater/VantrelNames.h"
 #include "server/http/FileDownload.h"
 #include "server/selfupdate/LiveUpdateService.h"
+#include "server/selfupdate/VersionCheck.h"
 
 #include <QCoreApplication>
 
@@ -19,24 +20,22 @@ namespace vantrel::service {
 
 namespace {
 
-const std::string kTag = "vantrel::service::VantrelService::";
-
-std::string tag(const char* method)
-{
-    return kTag + method;
-}
-
 // A server that stops sending must not hold the update for ever.
 constexpr long kConnectTimeoutMs = 10000;
 constexpr long kStallSeconds = 30;
+// How long a new Orvando has to show that it runs; one that still runs
+// then counts as running even without its report.
+constexpr int kStartWindowMs = 120000;
+// How long a refused new Orvando has to end before it is killed.
+constexpr int kEndLimitMs = 15000;
 
 std::string installPathOf(const std::string& applicationDir)
 {
     std::string install;
     if (LiveUpdateService::installPathFromApplicationDir(applicationDir, install))
-        logPrint(LOG_INFO, tag("VantrelService").c_str(), "mInstallPath: %s", install.c_str());
+        LOG_PRINT(LOG_INFO, "mInstallPath: %s", install.c_str());
     else
-        logPrint(LOG_ERROR, tag("VantrelService").c_str(), "invalid application directory path: %s",
+        LOG_PRINT(LOG_ERROR, "invalid application directory path: %s",
                  applicationDir.c_str());
     return install;
 }
@@ -55,8 +54,7 @@ VantrelService& VantrelService::getInstance()
 }
 
 VantrelService::VantrelService(const std::string& applicationDir)
-    : mInstallPath((logPrint(LOG_INFO, tag("VantrelService").c_str(), "Constructor"),
-                    installPathOf(applicationFolder(applicationDir))))
+    : mInstallPath(installPathOf(applicationFolder(applicationDir)))
     , mScript(std::make_unique<VantrelScript>())
     , mStage(mInstallPath)
 {
@@ -65,7 +63,7 @@ VantrelService::VantrelService(const std::string& applicationDir)
 VantrelService::~VantrelService()
 {
     joinThreads();
-    logPrint(LOG_INFO, tag("~VantrelService").c_str(), "Destructor");
+    LOG_PRINT(LOG_INFO, "the service ends");
 }
 
 void VantrelService::report(int state, double progress)
@@ -77,51 +75,49 @@ void VantrelService::report(int state, double progress)
 void VantrelService::initialize()
 {
     const std::string path = getDownloadDirectory() + "/" + kPackageInfoFileName;
-    logPrint(LOG_INFO, tag("initialize").c_str(), "Load packageInfo.xml to mScript: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "Load packageInfo.xml to mScript: %s", path.c_str());
     if (getDownloadDirectory().empty() || !mScript->parseInfoXml(path))
-        logPrint(LOG_ERROR, tag("initialize").c_str(), "Unable to load script %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "Unable to load script %s", path.c_str());
 }
 
 bool VantrelService::findScriptPackageFromXml()
 {
-    const std::string t = tag("findScriptPackageFromXml");
     mScriptPackage = ScriptPackage();
     for (const ScriptPackage& p : mScript->packages()) {
         if (p.platform != kPlatformName)
             continue;
         mScriptPackage = p;
-        logPrint(LOG_INFO, t.c_str(), "found script package info");
-        logPrint(LOG_INFO, t.c_str(), "  name: %s", p.name.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  sha1: %s", p.sha1.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  host: %s", p.host.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  source: %s", p.source.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  platform: %s", p.platform.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  size: %d", p.size);
+        LOG_PRINT(LOG_INFO, "found script package info");
+        LOG_PRINT(LOG_INFO, "  name: %s", p.name.c_str());
+        LOG_PRINT(LOG_INFO, "  sha1: %s", p.sha1.c_str());
+        LOG_PRINT(LOG_INFO, "  host: %s", p.host.c_str());
+        LOG_PRINT(LOG_INFO, "  source: %s", p.source.c_str());
+        LOG_PRINT(LOG_INFO, "  platform: %s", p.platform.c_str());
+        LOG_PRINT(LOG_INFO, "  size: %d", p.size);
         return true;
     }
-    logPrint(LOG_ERROR, t.c_str(), "not found platform information from packageInfo.xml");
+    LOG_PRINT(LOG_ERROR, "not found platform information from packageInfo.xml");
     return false;
 }
 
 bool VantrelService::findScriptFileFromXml()
 {
-    const std::string t = tag("findScriptFileFromXml");
     mScriptFile = ScriptFile();
     for (const ScriptFile& f : mScript->files()) {
         if (f.platform != kPlatformName)
             continue;
         mScriptFile = f;
-        logPrint(LOG_INFO, t.c_str(), "found script file info");
-        logPrint(LOG_INFO, t.c_str(), "  name: %s", f.name.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  package: %s", f.package.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  linkTarget: %s", f.linkTarget.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  platform: %s", f.platform.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  exec: %s", f.exec.c_str());
-        logPrint(LOG_INFO, t.c_str(), "  permissions: %d", f.permissions);
-        logPrint(LOG_INFO, t.c_str(), "  isMainBinary: %d", f.isMainBinary ? 1 : 0);
+        LOG_PRINT(LOG_INFO, "found script file info");
+        LOG_PRINT(LOG_INFO, "  name: %s", f.name.c_str());
+        LOG_PRINT(LOG_INFO, "  package: %s", f.package.c_str());
+        LOG_PRINT(LOG_INFO, "  linkTarget: %s", f.linkTarget.c_str());
+        LOG_PRINT(LOG_INFO, "  platform: %s", f.platform.c_str());
+        LOG_PRINT(LOG_INFO, "  exec: %s", f.exec.c_str());
+        LOG_PRINT(LOG_INFO, "  permissions: %d", f.permissions);
+        LOG_PRINT(LOG_INFO, "  isMainBinary: %d", f.isMainBinary ? 1 : 0);
         return true;
     }
-    logPrint(LOG_ERROR, t.c_str(), "not found platform information from packageInfo.xml");
+    LOG_PRINT(LOG_ERROR, "not found platform information from packageInfo.xml");
     return false;
 }
 
@@ -176,6 +172,16 @@ void VantrelService::runInstallThread()
     mInstallThread = std::thread([this] { installBody(); });
 }
 
+void VantrelService::runRestartThread()
+{
+    if (mInstallThread.joinable())
+        mInstallThread.join();
+    mInstallThread = std::thread([this] {
+        mRestarted = restartOrvando();
+        report(StateFinish, 100.0);
+    });
+}
+
 double VantrelService::percentOf(int64_t total, int64_t now)
 {
     if (total <= 0 || now <= 0)
@@ -195,16 +201,15 @@ bool VantrelService::onProgress(int64_t total, int64_t now)
 
 void VantrelService::downloadBody()
 {
-    const std::string t = tag("runDownloadThread");
     mLastProgress = 0.0;
     const std::string url = getDownloadUrl();
     const std::string path = downloadFilePath();
     if (path.empty()) {
-        logPrint(LOG_ERROR, t.c_str(), "no usable file name in the source: %s", mScriptPackage.source.c_str());
+        LOG_PRINT(LOG_ERROR, "no usable file name in the source: %s", mScriptPackage.source.c_str());
         report(StateFailRetry, 0.0);
         return;
     }
-    logPrint(LOG_INFO, t.c_str(), "download: %s -> %s", url.c_str(), path.c_str());
+    LOG_PRINT(LOG_INFO, "download: %s -> %s", url.c_str(), path.c_str());
 
     http::Session session;
     session.setUrl(url);
@@ -217,16 +222,16 @@ void VantrelService::downloadBody()
     const http::FileResult result = http::getToFile(session, path, response, fileError);
     switch (result) {
     case http::FileResult::TransferFailed:
-        logPrint(LOG_ERROR, t.c_str(), "download network error: %s", response.errorMessage.c_str());
+        LOG_PRINT(LOG_ERROR, "download network error: %s", response.errorMessage.c_str());
         report(StateNoNetwork, mLastProgress);
         return;
     case http::FileResult::Refused:
-        logPrint(LOG_ERROR, t.c_str(), "download refused: status %ld", response.status);
+        LOG_PRINT(LOG_ERROR, "download refused: status %ld", response.status);
         // A missing package is "no update file"; any other answer a failed transfer.
         report(response.status == 404 ? StateNoUpdateFile : StateNoNetwork, mLastProgress);
         return;
     case http::FileResult::CannotWrite:
-        logPrint(LOG_ERROR, t.c_str(), "cannot write %s: %s", path.c_str(), fileError.c_str());
+        LOG_PRINT(LOG_ERROR, "cannot write %s: %s", path.c_str(), fileError.c_str());
         report(StateFailRetry, 0.0);
         return;
     case http::FileResult::Saved:
@@ -234,27 +239,26 @@ void VantrelService::downloadBody()
     }
     const vantrel::PackageVerdict verdict = vantrel::checkPackage(path, mScriptPackage.size, mScriptPackage.sha1);
     if (verdict != vantrel::PackageVerdict::Good) {
-        logPrint(LOG_ERROR, t.c_str(), "package refused: %s: %s", vantrel::packageVerdictText(verdict), path.c_str());
+        LOG_PRINT(LOG_ERROR, "package refused: %s: %s", vantrel::packageVerdictText(verdict), path.c_str());
         std::remove(path.c_str());
         report(StateFailRetry, 0.0);
         return;
     }
-    logPrint(LOG_INFO, t.c_str(), "download success: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "download success: %s", path.c_str());
     report(StateDownloaded, 100.0);
 }
 
 void VantrelService::installBody()
 {
-    const std::string t = tag("runInstallThread");
     const std::string path = downloadFilePath();
-    logPrint(LOG_INFO, t.c_str(), "downloadFilePath: %s", path.c_str());
-    logPrint(LOG_INFO, t.c_str(), "unzipDirPath: %s", mInstallPath.c_str());
-    logPrint(LOG_INFO, t.c_str(), "orvandoFilePath: %s",
+    LOG_PRINT(LOG_INFO, "downloadFilePath: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "unzipDirPath: %s", mInstallPath.c_str());
+    LOG_PRINT(LOG_INFO, "orvandoFilePath: %s",
              (mInstallPath + "/" + kProgramFolderName + "/" + mScriptFile.exec).c_str());
     bool missing = false;
     for (const std::string& p : {path, mInstallPath}) {
         if (p.empty() || !FileUtils::exists(p.c_str())) {
-            logPrint(LOG_ERROR, t.c_str(), "%s is not exist", p.c_str());
+            LOG_PRINT(LOG_ERROR, "%s is not exist", p.c_str());
             missing = true;
         }
     }
@@ -265,17 +269,17 @@ void VantrelService::installBody()
     std::string error;
     bool staged = false;
     if (!mScriptFile.package.empty()) {
-        logPrint(LOG_INFO, t.c_str(), "startUnZip: %s -> %s", path.c_str(), mStage.stagedFolder().c_str());
+        LOG_PRINT(LOG_INFO, "startUnZip: %s -> %s", path.c_str(), mStage.stagedFolder().c_str());
         staged = mStage.stageZip(path, mScriptFile.exec, mScriptFile.permissions, error);
         if (staged)
-            logPrint(LOG_INFO, t.c_str(), "startUnZip success: %s", path.c_str());
+            LOG_PRINT(LOG_INFO, "startUnZip success: %s", path.c_str());
         else
-            logPrint(LOG_ERROR, t.c_str(), "startUnZip fail: %s: %s", path.c_str(), error.c_str());
+            LOG_PRINT(LOG_ERROR, "startUnZip fail: %s: %s", path.c_str(), error.c_str());
     } else {
-        logPrint(LOG_INFO, t.c_str(), "copyFile: %s -> %s", path.c_str(), mScriptFile.exec.c_str());
+        LOG_PRINT(LOG_INFO, "copyFile: %s -> %s", path.c_str(), mScriptFile.exec.c_str());
         staged = mStage.stageFile(path, mScriptFile.exec, mScriptFile.permissions, error);
         if (!staged)
-            logPrint(LOG_ERROR, t.c_str(), "copyFile fail: %s", error.c_str());
+            LOG_PRINT(LOG_ERROR, "copyFile fail: %s", error.c_str());
     }
     if (!staged) {
         mStage.removeLeftovers();
@@ -283,63 +287,99 @@ void VantrelService::installBody()
         return;
     }
     if (!mScriptFile.linkTarget.empty())
-        logPrint(LOG_INFO, t.c_str(), "mScriptFile.linkTarget: %s", mScriptFile.linkTarget.c_str());
+        LOG_PRINT(LOG_INFO, "mScriptFile.linkTarget: %s", mScriptFile.linkTarget.c_str());
     if (!mStage.swapIn(error)) {
-        logPrint(LOG_ERROR, t.c_str(), "install fail: %s", error.c_str());
+        LOG_PRINT(LOG_ERROR, "install fail: %s", error.c_str());
         mStage.removeLeftovers();
         report(StateFailRetry, 0.0);
         return;
     }
-    logPrint(LOG_INFO, t.c_str(), "new program folder in place: %s", mStage.programFolder().c_str());
+    LOG_PRINT(LOG_INFO, "new program folder in place: %s", mStage.programFolder().c_str());
     report(StateInstalled, 100.0);
 }
 
 bool VantrelService::removeTempFiles()
 {
     const std::string folder = getDownloadDirectory();
-    logPrint(LOG_INFO, tag("removeDownloadFiles").c_str(), "remove_path %s", folder.c_str());
+    LOG_PRINT(LOG_INFO, "remove_path %s", folder.c_str());
     if (!folder.empty())
         FileUtils::removeDirectory(folder);
     return true;
 }
 
+std::string VantrelService::installedProgram() const
+{
+    return mInstallPath + "/" + kProgramFolderName + "/" + kMainProgramName;
+}
+
 bool VantrelService::startInstalledOrvando()
 {
-    const std::string t = tag("restartOrvando");
-    const std::string program = mInstallPath + "/" + kProgramFolderName + "/" + kMainProgramName;
-    logPrint(LOG_INFO, t.c_str(), "restart Orvando: %s", program.c_str());
+    const std::string program = installedProgram();
+    LOG_PRINT(LOG_INFO, "restart Orvando: %s", program.c_str());
     if (mBeforeStart)
         mBeforeStart();
     try {
         return ProcessUtils::startDetached(program, std::list<std::string>{kRestartArgument}) == 0;
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, t.c_str(), "restart Orvando fail: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "restart Orvando fail: %s", e.what());
         return false;
     }
 }
 
+std::string VantrelService::startNewOrvando(ProcessUtils::WatchedStart& start)
+{
+    const std::string program = installedProgram();
+    LOG_PRINT(LOG_INFO, "start the new Orvando and wait until it runs: %s", program.c_str());
+    if (mBeforeStart)
+        mBeforeStart();
+    start = ProcessUtils::startWatched(program, {kRestartArgument}, kStartWindowMs);
+    using Outcome = ProcessUtils::WatchedStart::Outcome;
+    switch (start.outcome) {
+    case Outcome::NotStarted:
+        return "the new Orvando cannot be started";
+    case Outcome::Ended:
+        return "the new Orvando ended before it ran (status " + std::to_string(start.exitStatus) + ")";
+    case Outcome::StillRunning:
+        LOG_PRINT(LOG_WARN, "the new Orvando runs but has not told its version");
+        return std::string();
+    case Outcome::Ready:
+        break;
+    }
+    int order = 1;
+    const std::string release = getReleaseVersion();
+    if (!selfupdate::compareVersions(start.report, release, &order) || order != 0)
+        return "the new Orvando is version " + start.report + ", not the release's " + release;
+    return std::string();
+}
+
 bool VantrelService::restartOrvando()
 {
-    const std::string t = tag("restartOrvando");
+    mFailure.clear();
     if (!mScriptFile.isMainBinary) {
-        logPrint(LOG_ERROR, t.c_str(), "not main binary");
+        LOG_PRINT(LOG_ERROR, "not main binary: the update ends without starting Orvando");
         mStage.commit();
         return true;
     }
-    if (startInstalledOrvando()) {
-        logPrint(LOG_INFO, t.c_str(), "remove backup: %s", mStage.workFolder().c_str());
+    ProcessUtils::WatchedStart start;
+    const std::string failure = startNewOrvando(start);
+    if (failure.empty()) {
+        ProcessUtils::letRun(start);
+        LOG_PRINT(LOG_INFO, "the new Orvando runs; the backup goes: %s", mStage.workFolder().c_str());
         mStage.commit();
         return true;
     }
-    // The new program does not start: the old folder goes back, and the old
-    // Orvando starts instead.
+    // The new program does not run as the release's: it ends, the old
+    // folder goes back, and the old Orvando starts instead.
+    LOG_PRINT(LOG_ERROR, "%s", failure.c_str());
+    mFailure = failure;
+    ProcessUtils::endWatched(start, kEndLimitMs);
     std::string error;
     if (mStage.restore(error)) {
-        logPrint(LOG_ERROR, t.c_str(), "the new Orvando did not start; the old program folder is back");
+        LOG_PRINT(LOG_ERROR, "the new Orvando did not run; the old program folder is back");
         mStage.removeLeftovers();
     } else {
         // The backup stays in the work folder; nothing is deleted.
-        logPrint(LOG_ERROR, t.c_str(), "restore fail: %s", error.c_str());
+        LOG_PRINT(LOG_ERROR, "restore fail: %s", error.c_str());
     }
     startInstalledOrvando();
     return false;

@@ -5,6 +5,7 @@
 // size and SHA-1 of the description), installs it on a second thread as a
 // staged, reversible exchange of the program folder, and starts Orvando
 // again. Every outcome goes to the listener as a VantrelState.
+#include "foundation/fileutils/ProcessUtils.h"
 #include "selfupdater/StagedInstall.h"
 #include "server/selfupdate/LiveUpdateScript.h"
 
@@ -71,6 +72,10 @@ public:
     // Start the download or the install on its own thread and return at once.
     void runDownloadThread();
     void runInstallThread();
+    // Runs restartOrvando on the install thread, then reports StateFinish;
+    // restarted() tells its outcome.
+    void runRestartThread();
+    bool restarted() const { return mRestarted; }
     // Waits for both threads (the end of the program, a retry).
     void joinThreads();
     // Stops a running download (the program ends).
@@ -81,10 +86,15 @@ public:
 
     // Removes the downloaded package and the description.
     bool removeTempFiles();
-    // Starts the new Orvando; once it runs, the backup goes. When it cannot
-    // be started, the old program folder is put back and the old Orvando
+    // Starts the new Orvando and waits until it shows that it runs: it
+    // reports, once its event loop runs, the release's version (or still
+    // runs at the end of the start-up window). Then the backup goes. When
+    // it cannot be started, ends at once or is another version, it is
+    // ended, the old program folder is put back and the old Orvando
     // started instead. True when the new one runs.
     bool restartOrvando();
+    // Why the last restartOrvando failed.
+    const std::string& failure() const { return mFailure; }
     // Starts the installed Orvando, whatever version it is (failure ends).
     bool startInstalledOrvando();
     // Whether an install has put a new program folder in place (not yet
@@ -100,6 +110,9 @@ public:
     std::string downloadFilePath() const;
 
 private:
+    std::string installedProgram() const;
+    // Starts the new Orvando; empty when it runs as the release, else why not.
+    std::string startNewOrvando(ProcessUtils::WatchedStart& start);
     void downloadBody();
     void installBody();
     void report(int state, double progress);
@@ -116,6 +129,8 @@ private:
     StagedInstall mStage;
     std::atomic<bool> mCancel{false};
     std::function<void()> mBeforeStart;
+    std::string mFailure;
+    std::atomic<bool> mRestarted{false};
     std::thread mDownloadThread;
     std::thread mInstallThread;
 };

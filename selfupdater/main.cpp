@@ -34,7 +34,7 @@ void readConfiguration()
         return;
     static ConfigScript config;
     if (!config.parseInfoXml(path.toStdString()))
-        logPrint(LOG_ERROR, "main", "[ConfigInfo] parseConfigInfoXml fail: %s", qUtf8Printable(path));
+        LOG_PRINT(LOG_ERROR, "[ConfigInfo] parseConfigInfoXml fail: %s", qUtf8Printable(path));
 }
 
 } // namespace
@@ -47,28 +47,28 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvando"));
     QGuiApplication application(argc, argv);
 
-    logPrint(LOG_INFO, "main", "arg count: %d", argc);
+    LOG_PRINT(LOG_INFO, "arg count: %d", argc);
     for (int i = 0; i < argc; ++i)
-        logPrint(LOG_INFO, "main", "argv[%d]: %s", i, argv[i]);
+        LOG_PRINT(LOG_INFO, "argv[%d]: %s", i, argv[i]);
     const vantrel::StartArguments arguments = vantrel::readStartArguments(std::vector<std::string>(argv, argv + argc));
     if (!arguments.accepted) {
-        logPrint(LOG_ERROR, "main", "not executed by Orvando");
+        LOG_PRINT(LOG_ERROR, "not executed by Orvando");
         return 0;
     }
 
     // Orvando quits after starting Vantrel; nothing is touched before it has.
     vantrel::OrvandoLock lock;
     if (!lock.acquire(kOrvandoEndLimitMs)) {
-        logPrint(LOG_ERROR, "main", "Orvando has not ended: no update");
+        LOG_PRINT(LOG_ERROR, "Orvando has not ended: no update");
         return 1;
     }
     readConfiguration();
 
     vantrel::AppEngine* engine = vantrel::AppEngine::getInstance();
     engine->initialize(&application);
-    logPrint(LOG_INFO, "main", "Vantrel main start");
-    logPrint(LOG_INFO, "main", "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
-    logPrint(LOG_INFO, "main", "working directory path: %s", FileUtils::currentDirectory().c_str());
+    LOG_PRINT(LOG_INFO, "Vantrel main start");
+    LOG_PRINT(LOG_INFO, "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
+    LOG_PRINT(LOG_INFO, "working directory path: %s", FileUtils::currentDirectory().c_str());
 
     vantrel::service::VantrelService::getInstance().setBeforeStart([&lock] { lock.release(); });
     vantrel::VantrelManager& manager = vantrel::VantrelManager::getInstance();
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
 
     vantrel::SceneController* scene = vantrel::SceneController::getInstance();
     if (arguments.tuning) {
-        logPrint(LOG_INFO, "main", "Vantrel UI/UX tuning start");
+        LOG_PRINT(LOG_INFO, "Vantrel UI/UX tuning start");
         scene->setTuningScene(0);
     } else {
         scene->setSceneQmlUrl(QStringLiteral("qrc:/qml/Proc_Downloading.qml"));
@@ -86,6 +86,6 @@ int main(int argc, char** argv)
     const int result = engine->exec();
     manager.onProgramEnd();
     lock.release();
-    logPrint(LOG_INFO, "main", "Vantrel main end");
+    LOG_PRINT(LOG_INFO, "Vantrel main end");
     return result;
 }

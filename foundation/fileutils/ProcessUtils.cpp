@@ -8,10 +8,48 @@
 #include <QUrl>
 
 #include <cctype>
-
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+const char* const kReadyVariable = "ORVANDO_READY_FD";
+const char* const kReadyWord = "ready ";
+// The report channel a watched program took from its environment.
+int gReadyFd = -1;
+
+// A descriptor that becomes readable when the process ends.
+int openProcessFd(pid_t pid)
+{
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// Whether `pid` has ended; reaps it then.
+bool reapIfEnded(pid_t pid, int& exitStatus)
+{
+    int status = 0;
+    pid_t rc;
+    do {
+        rc = ::waitpid(pid, &status, WNOHANG);
+    } while (rc < 0 && errno == EINTR);
+    if (rc != pid)
+        return false;
+    exitStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return true;
+}
 
 bool startsWithNoCase(const std::string& s, const char* prefix)
 {
@@ -63,7 +101,7 @@ bool ProcessUtils::openFolder(const std::string& folder)
 {
     // An absolute path cannot be read as an option of the opener.
     if (folder.empty() || folder.front() != '/' || !os::isDirectory(folder, true)) {
-        logPrint(LOG_INFO, "ProcessUtils::openFolder", "not a folder: %s", folder.c_str());
+        LOG_PRINT(LOG_INFO, "not a folder: %s", folder.c_str());
         return false;
     }
     os::SpawnOptions options;
@@ -71,10 +109,10 @@ bool ProcessUtils::openFolder(const std::string& folder)
     options.detached = true;
     pid_t pid = 0;
     if (os::spawnProcess("xdg-open", {"xdg-open", folder}, options, pid) != 0) {
-        logPrint(LOG_ERROR, "ProcessUtils::openFolder", "open folder failed");
+        LOG_PRINT(LOG_ERROR, "open folder failed");
         return false;
     }
-    logPrint(LOG_INFO, "ProcessUtils::openFolder", "open folder %s", folder.c_str());
+    LOG_PRINT(LOG_INFO, "open folder %s", folder.c_str());
     return true;
 }
 
@@ -104,7 +142,7 @@ int ProcessUtils::runWindows(const std::string& program, const std::list<std::st
     options.detached = detached;
     pid_t pid = 0;
     if (const int err = os::spawnProcess(path, argv, options, pid)) {
-        logPrint(LOG_ERROR, "ProcessUtils::runWindows", "Failed to start child process. %s, Last error: %s",
+        LOG_PRINT(LOG_ERROR, "Failed to start child process. %s, Last error: %s",
                  path.c_str(), os::errorWithText(err).c_str());
         return -8;
     }
@@ -114,15 +152,179 @@ int ProcessUtils::runWindows(const std::string& program, const std::list<std::st
     int status = 0;
     bool signalled = false;
     if (os::waitProcess(pid, status, signalled) != 0) {
-        logPrint(LOG_ERROR, "ProcessUtils::runWindows", "Failed to wait for process to finish");
+        LOG_PRINT(LOG_ERROR, "Failed to wait for process to finish");
         return -1;
     }
     if (signalled)
-        logPrint(LOG_ERROR, "ProcessUtils::runWindows", "%s ended by signal %d", path.c_str(), status - 128);
+        LOG_PRINT(LOG_ERROR, "%s ended by signal %d", path.c_str(), status - 128);
     return status;
 }
 
 int ProcessUtils::startDetached(const std::string& program, const std::list<std::string>& arguments)
 {
     return runWindows(program, arguments, true);
+}
+
+ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program,
+                                                      const std::list<std::string>& arguments, int windowMs)
+{
+    WatchedStart start;
+    const std::string path = FileUtils::normalizePath(program);
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        LOG_PRINT(LOG_ERROR, "cannot make the report channel for %s: %s", path.c_str(),
+                  os::errorWithText(errno).c_str());
+        return start;
+    }
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    os::SpawnOptions options;
+    options.ownSession = true;
+    options.keepFd = channel[1];
+    options.environment = {std::string(kReadyVariable) + "=" + std::to_string(channel[1])};
+    pid_t pid = 0;
+    const int err = os::spawnProcess(path, argv, options, pid);
+    ::close(channel[1]);
+    if (err != 0) {
+        ::close(channel[0]);
+        LOG_PRINT(LOG_ERROR, "cannot start %s: %s", path.c_str(), os::errorWithText(err).c_str());
+        return start;
+    }
+    start.pid = pid;
+    const int processFd = openProcessFd(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
+    std::string line;
+    bool channelOpen = true;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            start.outcome = WatchedStart::Outcome::StillRunning;
+            break;
+        }
+        pollfd fds[2] = {{channelOpen ? channel[0] : -1, POLLIN, 0}, {processFd, POLLIN, 0}};
+        const int n = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (n < 0 && errno != EINTR)
+            break;
+        if (channelOpen && (fds[0].revents & (POLLIN | POLLHUP))) {
+            char buffer[256];
+            const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+            if (got > 0 && line.size() < 4096) {
+                line.append(buffer, static_cast<size_t>(got));
+                const size_t end = line.find('\n');
+                if (end != std::string::npos) {
+                    line.resize(end);
+                    if (line.rfind(kReadyWord, 0) == 0) {
+                        start.outcome = WatchedStart::Outcome::Ready;
+                        start.report = line.substr(std::strlen(kReadyWord));
+                        break;
+                    }
+                    line.clear();
+                }
+            } else if (got == 0) {
+                channelOpen = false; // closed without a report: its end tells
+            }
+        }
+        // Without a process descriptor the end is looked for at every turn.
+        if ((processFd < 0 || (fds[1].revents & POLLIN)) && reapIfEnded(pid, start.exitStatus)) {
+            start.outcome = WatchedStart::Outcome::Ended;
+            start.pid = 0;
+            break;
+        }
+    }
+    ::close(channel[0]);
+    if (processFd >= 0)
+        ::close(processFd);
+    switch (start.outcome) {
+    case WatchedStart::Outcome::Ready:
+        LOG_PRINT(LOG_INFO, "%s reports that it runs: %s", path.c_str(), start.report.c_str());
+        break;
+    case WatchedStart::Outcome::StillRunning:
+        LOG_PRINT(LOG_INFO, "%s made no report but still runs after %d ms", path.c_str(), windowMs);
+        break;
+    case WatchedStart::Outcome::Ended:
+        LOG_PRINT(LOG_ERROR, "%s ended before it ran, status %d", path.c_str(), start.exitStatus);
+        break;
+    case WatchedStart::Outcome::NotStarted:
+        LOG_PRINT(LOG_ERROR, "%s: waiting for its start failed: %s", path.c_str(), os::errorWithText(errno).c_str());
+        break;
+    }
+    return start;
+}
+
+void ProcessUtils::letRun(const WatchedStart& start)
+{
+    if (start.pid <= 0)
+        return;
+    const pid_t pid = start.pid;
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+void ProcessUtils::endWatched(const WatchedStart& start, int limitMs)
+{
+    if (start.pid <= 0)
+        return;
+    // Our own child, not yet reaped: the id cannot belong to another process.
+    const pid_t pid = start.pid;
+    ::kill(pid, SIGTERM);
+    const int processFd = openProcessFd(pid);
+    if (processFd >= 0) {
+        pollfd fd{processFd, POLLIN, 0};
+        while (::poll(&fd, 1, limitMs) < 0 && errno == EINTR) {
+        }
+        ::close(processFd);
+    }
+    int status = 0;
+    if (!reapIfEnded(pid, status)) {
+        LOG_PRINT(LOG_WARN, "process %d did not end within %d ms: killed", static_cast<int>(pid), limitMs);
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
+void ProcessUtils::takeReadyChannel()
+{
+    const char* value = std::getenv(kReadyVariable);
+    if (value == nullptr)
+        return;
+    char* end = nullptr;
+    const long fd = std::strtol(value, &end, 10);
+    const bool number = end != value && *end == '\0' && fd > 2 && fd < 65536;
+    ::unsetenv(kReadyVariable);
+    struct stat st {};
+    // Only the pipe our starter made: never some other descriptor.
+    if (!number || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+        LOG_PRINT(LOG_WARN, "no report channel in %s", kReadyVariable);
+        return;
+    }
+    ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    gReadyFd = static_cast<int>(fd);
+}
+
+void ProcessUtils::reportReady(const std::string& text)
+{
+    if (gReadyFd < 0)
+        return;
+    const std::string line = kReadyWord + text + "\n";
+    // A starter that is gone must not end this program with SIGPIPE.
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = ::write(gReadyFd, line.data(), line.size());
+    const int writeError = errno;
+    if (written < 0 && writeError == EPIPE) {
+        const timespec none{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = writeError;
+    ::close(gReadyFd);
+    gReadyFd = -1;
+    if (written != static_cast<ssize_t>(line.size()))
+        LOG_PRINT(LOG_WARN, "the report to the starter fell short: %s", os::errorWithText(errno).c_str());
 }

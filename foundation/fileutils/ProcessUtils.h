@@ -29,6 +29,39 @@ public:
     static int runWindows(const std::string& program, const std::list<std::string>& arguments, bool detached);
     static int startDetached(const std::string& program, const std::list<std::string>& arguments);
 
+    // A start watched until the program shows that it runs.
+    struct WatchedStart {
+        enum class Outcome {
+            NotStarted,   // the program could not be started
+            Ready,        // it reported that it runs (reportReady)
+            StillRunning, // it made no report but still ran when the window closed
+            Ended,        // it ended before it showed that it runs
+        };
+        Outcome outcome = Outcome::NotStarted;
+        std::string report; // Ready: the text it reported
+        int exitStatus = 0; // Ended: the exit code, or 128 + the signal number
+        int pid = 0;        // Ready or StillRunning: the running program
+    };
+    // Starts `program` in a session of its own with a channel (a pipe,
+    // named by the environment variable ORVANDO_READY_FD) on which it can
+    // report that it runs. Returns once it has reported, has ended, or has
+    // run for `windowMs`. A program that runs is not reaped yet: the caller
+    // hands it to letRun or endWatched.
+    static WatchedStart startWatched(const std::string& program, const std::list<std::string>& arguments,
+                                     int windowMs);
+    // Leaves a watched program running; it is reaped in the background.
+    static void letRun(const WatchedStart& start);
+    // Ends a watched program (SIGTERM, then SIGKILL after `limitMs`) and
+    // waits for its end.
+    static void endWatched(const WatchedStart& start, int limitMs);
+
+    // In a program started by startWatched: takes the report channel from
+    // the environment (the variable goes; programs started later never see
+    // the channel). Call once, early; nothing when there is none.
+    static void takeReadyChannel();
+    // Reports "ready <text>" on the taken channel and closes it.
+    static void reportReady(const std::string& text);
+
     // The parts as one quoted line (for logs): a part with a blank is
     // enclosed in double quotes unless it already is; each is followed by a blank.
     static std::string buildCommandLine(const std::list<std::string>& parts);

@@ -107,8 +107,16 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
                                                            {"text", "package/../../escaped", "evil"}});
     const Package link = servePackage("link.zip", {{"text", "package/Orvando", "a program"},
                                                    {"link", "package/libqeb.so", "/etc/passwd"}});
-    // Unpacks and swaps in, but cannot be started: the swap is undone.
+    // Unpack and swap in, but do not run as the release: the swap is undone.
     const Package broken = servePackage("broken.zip", {{"text", "package/Orvando", "not a program\n"}});
+    const std::string scripts = testsupport::makeTempDir("programs");
+    testsupport::writeFile(scripts + "/fails", "#!/bin/sh\nexit 3\n");
+    testsupport::writeFile(scripts + "/crashes", "#!/bin/sh\nkill -SEGV $$\n");
+    const Package fails = servePackage("fails.zip", {{"file", "package/Orvando", scripts + "/fails"}});
+    const Package crashes = servePackage("crashes.zip", {{"file", "package/Orvando", scripts + "/crashes"}});
+    const Package noLibrary = servePackage("nolibrary.zip", {{"file", "package/Orvando", NEEDS_MISSING_LIBRARY_EXE}});
+    // Called the new release, but the old program inside.
+    const Package oldInside = servePackage("oldinside.zip", {{"file", "package/Orvando", ORVANDO_EXE}});
 
     const std::string origin = server().origin();
     struct Case {
@@ -128,6 +136,9 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     wrongSize.size += 1;
     const std::string time = "T:\\d\\d:\\d\\d:\\d\\d";
     const std::string quotedOrigin = QRegularExpression::escape(QString::fromStdString(origin)).toStdString();
+    // The install was undone: the record says the update failed.
+    const std::string notRun = "\\[E:2," + time + ",LOV:1\\.0\\.2025\\.0601,LNV:9\\.9\\.2099\\.1231,ED:INTERNAL,FP:"
+                               + quotedOrigin + "/pkg/vantrel/[a-z]+\\.zip\\]";
     const std::vector<Case> cases = {
         {"package not on the server", missing, nullptr, 11,
          "\\[E:2," + time + ",LOV:1\\.0\\.2025\\.0601,LNV:9\\.9\\.2099\\.1231,ED:404,FP:" + quotedOrigin
@@ -142,7 +153,11 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
         {"corrupt zip", corrupt, nullptr, 13, ""},
         {"escaping entry", escaping, nullptr, 13, ""},
         {"link entry", link, nullptr, 13, ""},
-        {"new program does not start", broken, nullptr, 10, ""},
+        {"new program does not start", broken, nullptr, 10, notRun},
+        {"new program exits with a failure", fails, nullptr, 10, notRun},
+        {"new program dies of a signal", crashes, nullptr, 10, notRun},
+        {"new program cannot load a library", noLibrary, nullptr, 10, notRun},
+        {"new release holds the old program", oldInside, nullptr, 10, notRun},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -164,3 +167,90 @@ TEST(BuildCommandLineTest, QuotesPartsWithBlanks)
 }
 
 } // namespace
+
+// A watched start ends as the program shows: a report on its channel, an
+// end before any report, or a run past the window without one.
+TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
+{
+    using Outcome = ProcessUtils::WatchedStart::Outcome;
+    struct Case {
+        const char* name;
+        std::string script; // empty: no such program
+        int windowMs;
+        Outcome outcome;
+        std::string report;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {"reports and runs on", "echo ready 9.9.1 >&$ORVANDO_READY_FD\nexec sleep 600\n", 600000, Outcome::Ready,
+         "9.9.1", 0},
+        {"reports in pieces", "printf 'rea' >&$ORVANDO_READY_FD; printf 'dy 1.2\\n' >&$ORVANDO_READY_FD\nexec sleep 600\n",
+         600000, Outcome::Ready, "1.2", 0},
+        {"exits with a failure", "exit 3\n", 600000, Outcome::Ended, "", 3},
+        {"exits at once with success", "exit 0\n", 600000, Outcome::Ended, "", 0},
+        {"dies of a signal", "kill -SEGV $$\n", 600000, Outcome::Ended, "", 128 + 11},
+        {"closes the channel, then ends", "exec 9>&-\neval \"exec $ORVANDO_READY_FD>&-\"\nexit 4\n", 600000,
+         Outcome::Ended, "", 4},
+        {"another line first, then dies", "echo hello >&$ORVANDO_READY_FD\nexit 5\n", 600000, Outcome::Ended, "", 5},
+        {"runs without a report", "exec sleep 600\n", 300, Outcome::StillRunning, "", 0},
+        {"cannot be started", "", 600000, Outcome::NotStarted, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string program = mBin + "/watched";
+        std::remove(program.c_str());
+        if (!c.script.empty()) {
+            writeFile(program, "#!/bin/sh\n" + c.script);
+            ::chmod(program.c_str(), 0755);
+        }
+        const ProcessUtils::WatchedStart start = ProcessUtils::startWatched(program, {"Vantrel"}, c.windowMs);
+        EXPECT_EQ(start.outcome, c.outcome);
+        EXPECT_EQ(start.report, c.report);
+        if (c.outcome == Outcome::Ended)
+            EXPECT_EQ(start.exitStatus, c.exitStatus);
+        const bool running = c.outcome == Outcome::Ready || c.outcome == Outcome::StillRunning;
+        EXPECT_EQ(start.pid > 0, running);
+        if (running) {
+            EXPECT_EQ(::kill(start.pid, 0), 0);
+            ProcessUtils::endWatched(start, 10000);
+            EXPECT_NE(::kill(start.pid, 0), 0) << "still runs";
+        }
+    }
+    EXPECT_EQ(getenv("ORVANDO_READY_FD"), nullptr);
+}
+
+// The started program's side: it takes the channel from its environment,
+// reports once, and the variable is gone for what it starts later.
+TEST_F(ProcessUtilsTest, TheStartedProgramReportsOnceAndHidesItsChannel)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    setenv("ORVANDO_READY_FD", std::to_string(channel[1]).c_str(), 1);
+    ProcessUtils::takeReadyChannel();
+    EXPECT_EQ(getenv("ORVANDO_READY_FD"), nullptr);
+    EXPECT_EQ(::fcntl(channel[1], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+    ProcessUtils::reportReady("1.0.2025.0601");
+    ProcessUtils::reportReady("again");
+    char buffer[64] = {};
+    EXPECT_EQ(::read(channel[0], buffer, sizeof buffer - 1), 20);
+    EXPECT_STREQ(buffer, "ready 1.0.2025.0601\n");
+    // The write end was closed by the report: the reader sees the end.
+    EXPECT_EQ(::read(channel[0], buffer, sizeof buffer), 0);
+    ::close(channel[0]);
+
+    // Anything but a pipe is never written to.
+    const std::string file = mDir + "/not-a-pipe";
+    writeFile(file, "");
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    setenv("ORVANDO_READY_FD", std::to_string(fd).c_str(), 1);
+    ProcessUtils::takeReadyChannel();
+    ProcessUtils::reportReady("1.0");
+    EXPECT_EQ(readFile(file), "");
+    ::close(fd);
+    for (const char* bad : {"", "x", "1", "-5", "99999999999"}) {
+        setenv("ORVANDO_READY_FD", bad, 1);
+        ProcessUtils::takeReadyChannel();
+        ProcessUtils::reportReady("1.0");
+        EXPECT_EQ(getenv("ORVANDO_READY_FD"), nullptr);
+    }
+}

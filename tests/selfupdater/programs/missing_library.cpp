@@ -1,0 +1,5 @@
+// A library that a test program needs and a package leaves out.
+int orvandoTestMissingLibrary()
+{
+    return 3;
+}
