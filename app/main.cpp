@@ -4,6 +4,7 @@
 #include "app/AppEngine.h"
 #include "app/AppVersion.h"
 #include "app/DerivedQtSingleApplication.h"
+#include "app/InstallRepair.h"
 #include "app/InstallerCleanup.h"
 #include "app/RunningProcesses.h"
 #include "app/SingleInstance.h"
@@ -74,6 +75,11 @@ int main(int argc, char** argv)
     const LaunchMode mode = launchModeFromArguments(std::vector<std::string>(argv, argv + argc));
 
     DerivedQtSingleApplication application(argc, argv);
+    // An update that a kill interrupted is finished or undone before the
+    // program starts; the installed program then starts in this one's place.
+    const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
+    if (repairInterruptedUpdate(QCoreApplication::applicationDirPath().toStdString()))
+        execInstalledProgram(programPath, argv);
     application.setWindowIcon(QIcon(QStringLiteral(":/Resource/image/QeB_icon.png")));
 
     AppEngine* engine = AppEngine::getInstance();

@@ -1,10 +1,12 @@
 #include "selfupdater/StagedInstall.h"
 
+#include "foundation/Log.h"
 #include "selfupdater/VantrelNames.h"
 #include "selfupdater/ZipExtractor.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,7 +18,20 @@ namespace fs = std::filesystem;
 
 namespace vantrel {
 
+const char* const StagedInstall::kMarkerName = ".orvando-new";
+
 namespace {
+
+// The journal's steps, in their order.
+const char* const kStepStaging = "staging";   // the staged folder is being built
+const char* const kStepStaged = "staged";     // it is complete and on the disk
+const char* const kStepAside = "aside";       // fallback: the old folder is moved aside
+const char* const kStepPlaced = "placed";     // fallback: the new folder is in place
+const char* const kStepSwitched = "switched"; // the new folder is in place, the old one the backup
+const char* const kStepConfirmed = "confirmed"; // the new program runs
+
+const char* const kJournalName = "journal";
+const char* const kAsideName = "aside";
 
 std::string errnoText(int error)
 {
@@ -36,18 +51,124 @@ bool copyTree(const fs::path& from, const fs::path& to, std::string& error)
     return true;
 }
 
-// Flushes the file system that holds `folder`, so the staged files are on
-// the disk before they become the installation.
-void syncFolder(const std::string& folder)
+// Flushes one file or folder. A file system that cannot flush a folder
+// (EINVAL) has nothing to flush there.
+int syncPath(const std::string& path, bool folder)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc == EINVAL || rc == EROFS ? 0 : rc;
+}
+
+// Flushes every file and folder below `folder` and the folder itself: what
+// the staging wrote is on the disk before it becomes the installation. Only
+// these files, not the whole file system.
+bool syncTree(const std::string& folder, std::string& error)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (!fs::is_regular_file(status) && !fs::is_directory(status))
+            continue;
+        if (const int rc = syncPath(it->path().string(), fs::is_directory(status))) {
+            error = "cannot write " + it->path().string() + " to the disk: " + errnoText(rc);
+            return false;
+        }
     }
+    if (ec) {
+        error = "cannot read " + folder + ": " + ec.message();
+        return false;
+    }
+    if (const int rc = syncPath(folder, true)) {
+        error = "cannot write " + folder + " to the disk: " + errnoText(rc);
+        return false;
+    }
+    return true;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isMarkedNew(const std::string& folder)
+{
+    struct stat st {};
+    return ::lstat((folder + "/" + StagedInstall::kMarkerName).c_str(), &st) == 0;
+}
+
+bool renamePath(const std::string& from, const std::string& to, std::string& error)
+{
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    error = "cannot move " + from + " to " + to + ": " + errnoText(errno);
+    return false;
+}
+
+// Removes a folder's entries, each folder's names read whole before any
+// goes: FUSE file systems (exFAT) lose their place in a folder whose
+// entries are removed while it is read.
+bool removeEntries(const std::string& path, std::error_code& ec)
+{
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
+    if (ec)
+        return false;
+    for (const fs::path& entry : entries) {
+        const fs::file_status status = fs::symlink_status(entry, ec);
+        if (ec)
+            return false;
+        if (fs::is_directory(status) && !removeEntries(entry.string(), ec))
+            return false;
+        if (!fs::remove(entry, ec) && ec)
+            return false;
+    }
+    return true;
+}
+
+bool removeTree(const std::string& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status))
+        return true;
+    if (fs::is_directory(status))
+        removeEntries(path, ec);
+    if (!ec)
+        fs::remove(path, ec);
+    if (ec)
+        LOG_PRINT(LOG_ERROR, "cannot remove %s: %s", path.c_str(), ec.message().c_str());
+    return !ec;
 }
 
 } // namespace
+
+void stopPoint(const char* step)
+{
+    static const char* const setting = std::getenv("ORVANDO_STOP_AT");
+    if (setting == nullptr)
+        return;
+    const std::string value(setting);
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos || value.compare(0, colon, step) != 0)
+        return;
+    LOG_PRINT(LOG_INFO, "stopped at the step %s", step);
+    flushLog();
+    const std::string marker = value.substr(colon + 1);
+    if (FILE* f = std::fopen(marker.c_str(), "w")) {
+        std::fputs(step, f);
+        std::fclose(f);
+    }
+    for (;;)
+        ::pause();
+}
 
 StagedInstall::StagedInstall(std::string installPath)
     : mInstall(std::move(installPath))
@@ -74,18 +195,149 @@ bool StagedInstall::isBareFileName(const std::string& name)
            && name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+bool StagedInstall::writeJournal(const char* step, std::string& error)
+{
+    const std::string path = mWork + "/" + kJournalName;
+    const std::string temporary = path + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot write the journal " + temporary + ": " + errnoText(errno);
+        return false;
+    }
+    const std::string line = std::string(step) + "\n";
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) {
+        error = "cannot write the journal " + temporary + ": " + errnoText(writeError);
+        return false;
+    }
+    if (!renamePath(temporary, path, error))
+        return false;
+    syncPath(mWork, true);
+    LOG_PRINT(LOG_INFO, "the install reached the step %s", step);
+    return true;
+}
+
+std::string StagedInstall::readJournal() const
+{
+    std::string step;
+    if (FILE* f = std::fopen((mWork + "/" + kJournalName).c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, f))
+            step = line;
+        std::fclose(f);
+    }
+    while (!step.empty() && (step.back() == '\n' || step.back() == '\r'))
+        step.pop_back();
+    return step;
+}
+
 void StagedInstall::removeLeftovers()
 {
-    std::error_code ec;
-    fs::remove_all(mWork, ec);
+    removeTree(mWork);
+    syncPath(fs::path(mWork).parent_path().string(), true);
+}
+
+bool StagedInstall::rollBack(std::string& error)
+{
+    const std::string live = programFolder();
+    // The old folder is the unmarked one of the work folder, wherever the
+    // switch (or an earlier rollback) left it.
+    std::string old;
+    for (const std::string& candidate : {mWork + "/" + kAsideName, stagedFolder()}) {
+        if (isFolder(candidate) && !isMarkedNew(candidate)) {
+            old = candidate;
+            break;
+        }
+    }
+    if (isFolder(live) && !isMarkedNew(live))
+        return true; // the old folder is in place
+    if (old.empty()) {
+        if (isFolder(live))
+            return true; // nothing was installed before: the new one stays the only program
+        error = "no program folder to put back in " + mWork;
+        return false;
+    }
+    mRepairMoved = true;
+    if (!isFolder(live))
+        return renamePath(old, live, error) && syncPath(mInstall, true) == 0;
+    if (::renameat2(AT_FDCWD, old.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0) {
+        syncPath(mInstall, true);
+        syncPath(mWork, true);
+        return true;
+    }
+    // Two renames: the new folder out, the old one in. Killed between
+    // them, the next repair finds no program folder and takes the old one.
+    const std::string discard = mWork + "/discard";
+    removeTree(discard);
+    if (!renamePath(live, discard, error))
+        return false;
+    syncPath(mInstall, true);
+    stopPoint("rollback-moved-out");
+    if (!renamePath(old, live, error))
+        return false;
+    syncPath(mInstall, true);
+    return true;
+}
+
+void StagedInstall::finish(const std::vector<std::string>& leftovers)
+{
+    // In this order, so that a kill at any point leaves the journal that
+    // lets the next start go on from there.
+    const std::string marker = programFolder() + "/" + kMarkerName;
+    if (::unlink(marker.c_str()) == 0)
+        syncPath(programFolder(), true);
+    stopPoint("marker-removed");
+    for (const std::string& path : leftovers) {
+        if (!path.empty())
+            removeTree(path);
+    }
+    stopPoint("leftovers-removed");
+    removeTree(stagedFolder());
+    removeTree(mWork + "/" + kAsideName);
+    stopPoint("backup-removed");
+    removeLeftovers();
+}
+
+StagedInstall::Repair StagedInstall::repair(const std::vector<std::string>& leftovers, std::string& report)
+{
+    mRepairMoved = false;
+    mSwapped = false;
+    if (!fs::exists(fs::symlink_status(mWork)))
+        return Repair::Nothing;
+    const std::string step = readJournal();
+    LOG_PRINT(LOG_INFO, "an install was interrupted at the step \"%s\": %s", step.c_str(), mWork.c_str());
+    stopPoint("repair-started");
+    if (step == kStepConfirmed) {
+        finish(leftovers);
+        report = "the new program had run: its install is finished";
+        return Repair::Finished;
+    }
+    std::string error;
+    if (!rollBack(error)) {
+        report = "the old program folder cannot be put back: " + error;
+        LOG_PRINT(LOG_ERROR, "%s", report.c_str());
+        return Repair::Failed;
+    }
+    stopPoint("rollback-done");
+    removeLeftovers();
+    report = mRepairMoved ? "the old program folder is back" : "the old program folder was in place";
+    LOG_PRINT(LOG_INFO, "%s; the work folder is gone", report.c_str());
+    return Repair::RolledBack;
 }
 
 bool StagedInstall::prepareStage(std::string& error)
 {
     mSwapped = false;
-    removeLeftovers();
+    // What an earlier run left is finished or undone first, never thrown away.
+    std::string report;
+    if (repair({}, report) == Repair::Failed) {
+        error = report;
+        return false;
+    }
     std::error_code ec;
-    if (fs::exists(mWork, ec)) {
+    if (fs::exists(fs::symlink_status(mWork, ec))) {
         error = "cannot remove the old work folder " + mWork;
         return false;
     }
@@ -94,18 +346,31 @@ bool StagedInstall::prepareStage(std::string& error)
         return false;
     }
     fs::permissions(mWork, fs::perms::owner_all, ec);
+    if (!writeJournal(kStepStaging, error))
+        return false;
     const fs::path live(programFolder());
-    if (fs::is_directory(fs::symlink_status(live, ec)))
-        return copyTree(live, stagedFolder(), error);
-    if (!fs::create_directory(stagedFolder(), ec)) {
+    if (fs::is_directory(fs::symlink_status(live, ec))) {
+        if (!copyTree(live, stagedFolder(), error))
+            return false;
+    } else if (!fs::create_directory(stagedFolder(), ec)) {
         error = "cannot create " + stagedFolder() + ": " + ec.message();
         return false;
     }
+    // Marked at once: a staged folder is never taken for the old one.
+    const std::string marker = stagedFolder() + "/" + kMarkerName;
+    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot mark " + stagedFolder() + ": " + errnoText(errno);
+        return false;
+    }
+    ::close(fd);
+    stopPoint("stage-copied");
     return true;
 }
 
 bool StagedInstall::finishStage(const std::string& exec, int permissions, std::string& error)
 {
+    stopPoint("stage-unpacked");
     const std::string path = stagedFolder() + "/" + exec;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -114,8 +379,11 @@ bool StagedInstall::finishStage(const std::string& exec, int permissions, std::s
     }
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    const mode_t mode = permissions > 0 ? static_cast<mode_t>(permissions & 07777) : 0755;
-    const bool moded = regular && ::fchmod(fd, mode | S_IRUSR) == 0;
+    // The description may not make the program setuid, setgid or writable
+    // by others, whatever it asks for.
+    const mode_t asked = permissions > 0 ? static_cast<mode_t>(permissions) : 0755;
+    const mode_t mode = (asked & 0777 & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR;
+    const bool moded = regular && ::fchmod(fd, mode) == 0;
     ::close(fd);
     if (!regular) {
         error = "the package's " + exec + " is not a program file";
@@ -125,8 +393,7 @@ bool StagedInstall::finishStage(const std::string& exec, int permissions, std::s
         error = "cannot set the mode of " + exec;
         return false;
     }
-    syncFolder(mWork);
-    return true;
+    return syncTree(stagedFolder(), error) && writeJournal(kStepStaged, error);
 }
 
 bool StagedInstall::stageZip(const std::string& zipPath, const std::string& exec, int permissions,
@@ -167,33 +434,46 @@ bool StagedInstall::exchange(std::string& error)
 {
     const std::string live = programFolder();
     const std::string staged = stagedFolder();
-    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0)
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0) {
+        syncPath(mInstall, true);
+        syncPath(mWork, true);
         return true;
+    }
     const int err = errno;
-    if (err == ENOENT && ::access(live.c_str(), F_OK) != 0) {
+    if (err == ENOENT && !isFolder(live)) {
         // No program folder installed yet: a plain rename puts it in place.
-        if (::rename(staged.c_str(), live.c_str()) == 0) {
-            error.clear();
-            return true;
-        }
+        if (!renamePath(staged, live, error))
+            return false;
+        syncPath(mInstall, true);
+        return true;
     }
     if (err != EINVAL && err != ENOSYS && err != ENOTSUP) {
         error = "cannot exchange " + staged + " and " + live + ": " + errnoText(err);
         return false;
     }
-    // The file system cannot exchange: three renames, each undone when the
-    // next fails.
-    const std::string aside = mWork + "/aside";
-    if (::rename(live.c_str(), aside.c_str()) != 0) {
-        error = "cannot move " + live + " aside: " + errnoText(errno);
+    // The file system cannot exchange: three renames, each journaled. A
+    // failed one is undone here; a kill is undone by the next repair.
+    const std::string aside = mWork + "/" + kAsideName;
+    if (!renamePath(live, aside, error))
         return false;
-    }
-    if (::rename(staged.c_str(), live.c_str()) != 0) {
-        error = "cannot move " + staged + " to " + live + ": " + errnoText(errno);
+    syncPath(mInstall, true);
+    syncPath(mWork, true);
+    std::string ignored;
+    writeJournal(kStepAside, ignored);
+    stopPoint("switch-moved-aside");
+    if (!renamePath(staged, live, error)) {
         ::rename(aside.c_str(), live.c_str());
         return false;
     }
-    ::rename(aside.c_str(), staged.c_str());
+    syncPath(mInstall, true);
+    writeJournal(kStepPlaced, ignored);
+    stopPoint("switch-moved-in");
+    if (!renamePath(aside, staged, error)) {
+        // The backup stays aside, where the repair looks for it too.
+        LOG_PRINT(LOG_WARN, "%s", error.c_str());
+        error.clear();
+    }
+    syncPath(mWork, true);
     return true;
 }
 
@@ -201,9 +481,19 @@ bool StagedInstall::swapIn(std::string& error)
 {
     if (mSwapped)
         return true;
+    stopPoint("switch-started");
     if (!exchange(error))
         return false;
     mSwapped = true;
+    stopPoint("switched");
+    if (!writeJournal(kStepSwitched, error)) {
+        // Without the journal the switch could not be undone after a kill.
+        std::string undo;
+        if (!restore(undo))
+            LOG_PRINT(LOG_ERROR, "%s", undo.c_str());
+        return false;
+    }
+    stopPoint("switch-journaled");
     return true;
 }
 
@@ -211,25 +501,20 @@ bool StagedInstall::restore(std::string& error)
 {
     if (!mSwapped)
         return true;
-    std::error_code ec;
-    if (!fs::exists(stagedFolder(), ec)) {
-        // Nothing was installed before: the new folder just goes.
-        fs::remove_all(programFolder(), ec);
-        mSwapped = ec ? true : false;
-        if (ec)
-            error = "cannot remove " + programFolder() + ": " + ec.message();
-        return !mSwapped;
-    }
-    if (!exchange(error))
+    if (!rollBack(error))
         return false;
     mSwapped = false;
     return true;
 }
 
-void StagedInstall::commit()
+void StagedInstall::commit(const std::vector<std::string>& leftovers)
 {
     mSwapped = false;
-    removeLeftovers();
+    std::string error;
+    if (!writeJournal(kStepConfirmed, error))
+        LOG_PRINT(LOG_ERROR, "%s", error.c_str());
+    stopPoint("confirmed");
+    finish(leftovers);
 }
 
 } // namespace vantrel

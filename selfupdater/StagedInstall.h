@@ -1,14 +1,25 @@
 #pragma once
-// The install of a new program folder, staged and reversible. The new
-// folder is built beside the installation (a work folder that is a sibling
-// of the install folder): a copy of the installed program folder with the
-// package unpacked over it. It then changes places with the installed
-// program folder in one atomic exchange, so the installation is at every
-// moment wholly the old or wholly the new one, also when the process is
-// killed. The old folder stays in the work folder as the backup until the
-// new program has started (commit); until then restore() puts it back.
+// The install of a new program folder, staged, journaled and reversible.
+// The new folder is built beside the installation, in a work folder that
+// is a sibling of the install folder: a copy of the installed program
+// folder with the package unpacked over it, marked as the new one by a
+// marker file inside it. It then changes places with the installed program
+// folder: in one atomic exchange where the file system has one (ext4,
+// btrfs, xfs, tmpfs), else (exFAT, FUSE and some network file systems) in
+// three renames. The old folder stays in the work folder as the backup
+// until the new program runs (commit); until then restore() puts it back.
 // Nothing installed is ever written to: files change by renames only.
+//
+// Every step is in the work folder's journal before the next one starts,
+// and repair() reads it with what the folders hold: whatever starts next
+// after a kill or a crash (Vantrel, or Orvando at its start) finishes an
+// install whose new program ran, and puts the old folder back otherwise.
+// So after a kill at any step the next start finds a program folder that
+// is wholly the old or wholly the new one; during the three renames of the
+// fallback there are moments with no program folder at all, which the
+// repair ends.
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -20,18 +31,36 @@ public:
     // parent of the install folder + "/." + its name + ".update".
     const std::string& workFolder() const { return mWork; }
     std::string programFolder() const;
-    // The staged program folder (before the swap), the backup (after it).
+    // The staged program folder (before the switch), the backup (after it).
     std::string stagedFolder() const;
+    // The file that marks a program folder as the new one until the commit.
+    static const char* const kMarkerName;
 
-    // Removes a work folder that an earlier, interrupted run left.
+    enum class Repair {
+        Nothing,    // no work folder: nothing was interrupted
+        RolledBack, // the old program folder is (back) in place
+        Finished,   // the new program had run: its install was finished
+        Failed,     // the repair could not end (`report` says why); the work folder stays
+    };
+    // Ends what an interrupted install left in the work folder. `leftovers`
+    // (the download folder) go too when the install had finished. Only one
+    // process may call it at a time (Vantrel's lock).
+    Repair repair(const std::vector<std::string>& leftovers, std::string& report);
+    // Whether the last repair moved program folders (the running program
+    // may then be another one than the installed).
+    bool repairMoved() const { return mRepairMoved; }
+
+    // Removes the work folder; only where it holds nothing installed yet
+    // (before swapIn, or after restore).
     void removeLeftovers();
 
     // Builds the staged folder from the installed one and the package: the
     // zip's entries below its "package" folder, or (copy) the single
     // downloaded file as `exec`. `exec` must be a bare file name; the
     // staged folder must then hold it as a regular file, which gets
-    // `permissions` (0: 0755). False, with `error`, when anything fails;
-    // the installation is untouched then.
+    // `permissions` (0: 0755) without the setuid, setgid and sticky bits
+    // and without write for others. False, with `error`, when anything
+    // fails; the installation is untouched then.
     bool stageZip(const std::string& zipPath, const std::string& exec, int permissions, std::string& error);
     bool stageFile(const std::string& file, const std::string& exec, int permissions, std::string& error);
 
@@ -40,8 +69,9 @@ public:
     // After swapIn: puts the old folder back.
     bool restore(std::string& error);
     bool swapped() const { return mSwapped; }
-    // After swapIn: removes the backup and the work folder.
-    void commit();
+    // After swapIn, once the new program runs: journals that, then removes
+    // the marker, `leftovers`, the backup and the work folder.
+    void commit(const std::vector<std::string>& leftovers = {});
 
     // Whether a name is usable as the program's file name: not empty, no
     // "/" or "\", not "." or "..".
@@ -51,10 +81,22 @@ private:
     bool prepareStage(std::string& error);
     bool finishStage(const std::string& exec, int permissions, std::string& error);
     bool exchange(std::string& error);
+    // Puts the unmarked (old) folder of the work folder in place, wherever
+    // an interrupted switch or rollback left it.
+    bool rollBack(std::string& error);
+    void finish(const std::vector<std::string>& leftovers);
+    bool writeJournal(const char* step, std::string& error);
+    std::string readJournal() const;
 
     std::string mInstall;
     std::string mWork;
     bool mSwapped = false;
+    bool mRepairMoved = false;
 };
+
+// A test hook: when the environment variable ORVANDO_STOP_AT is
+// "<step>:<file>", the process that reaches `step` writes the step's name
+// to <file> and stops there for ever, so a test can kill it at that step.
+void stopPoint(const char* step);
 
 } // namespace vantrel

@@ -282,7 +282,8 @@ void VantrelService::installBody()
             LOG_PRINT(LOG_ERROR, "copyFile fail: %s", error.c_str());
     }
     if (!staged) {
-        mStage.removeLeftovers();
+        std::string undone;
+        mStage.repair({}, undone);
         report(StateFailRetry, 0.0);
         return;
     }
@@ -290,12 +291,24 @@ void VantrelService::installBody()
         LOG_PRINT(LOG_INFO, "mScriptFile.linkTarget: %s", mScriptFile.linkTarget.c_str());
     if (!mStage.swapIn(error)) {
         LOG_PRINT(LOG_ERROR, "install fail: %s", error.c_str());
-        mStage.removeLeftovers();
+        // Undone from what the work folder holds, never thrown away blind.
+        std::string undone;
+        mStage.repair({}, undone);
         report(StateFailRetry, 0.0);
         return;
     }
     LOG_PRINT(LOG_INFO, "new program folder in place: %s", mStage.programFolder().c_str());
     report(StateInstalled, 100.0);
+}
+
+void VantrelService::repairInterruptedInstall()
+{
+    std::string report;
+    const StagedInstall::Repair result = mStage.repair({getDownloadDirectory()}, report);
+    if (result == StagedInstall::Repair::Failed)
+        LOG_PRINT(LOG_ERROR, "the interrupted install cannot be repaired: %s", report.c_str());
+    else if (result != StagedInstall::Repair::Nothing)
+        LOG_PRINT(LOG_INFO, "the interrupted install was repaired: %s", report.c_str());
 }
 
 bool VantrelService::removeTempFiles()
@@ -365,7 +378,7 @@ bool VantrelService::restartOrvando()
     if (failure.empty()) {
         ProcessUtils::letRun(start);
         LOG_PRINT(LOG_INFO, "the new Orvando runs; the backup goes: %s", mStage.workFolder().c_str());
-        mStage.commit();
+        mStage.commit({getDownloadDirectory()});
         return true;
     }
     // The new program does not run as the release's: it ends, the old

@@ -84,6 +84,8 @@ public:
     // single-instance lock there).
     void setBeforeStart(std::function<void()> hook) { mBeforeStart = std::move(hook); }
 
+    // Finishes or undoes an install that a kill left (before anything else).
+    void repairInterruptedInstall();
     // Removes the downloaded package and the description.
     bool removeTempFiles();
     // Starts the new Orvando and waits until it shows that it runs: it

@@ -10,6 +10,7 @@
 #include "selfupdater/OrvandoLock.h"
 #include "selfupdater/SceneController.h"
 #include "selfupdater/TerminationRequest.h"
+#include "selfupdater/VantrelLock.h"
 #include "selfupdater/VantrelManager.h"
 #include "selfupdater/VantrelNames.h"
 #include "selfupdater/VantrelService.h"
@@ -56,6 +57,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // One Vantrel runs: a second one (two Orvandos that both found the
+    // update) ends at once, touching nothing and recording nothing.
+    vantrel::VantrelLock vantrelLock;
+    if (!vantrelLock.tryAcquire()) {
+        LOG_PRINT(LOG_INFO, "another Vantrel runs the update: this one ends");
+        return 0;
+    }
+
     // Orvando quits after starting Vantrel; nothing is touched before it has.
     vantrel::OrvandoLock lock;
     if (!lock.acquire(kOrvandoEndLimitMs)) {
@@ -70,7 +79,9 @@ int main(int argc, char** argv)
     LOG_PRINT(LOG_INFO, "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
     LOG_PRINT(LOG_INFO, "working directory path: %s", FileUtils::currentDirectory().c_str());
 
-    vantrel::service::VantrelService::getInstance().setBeforeStart([&lock] { lock.release(); });
+    vantrel::service::VantrelService& service = vantrel::service::VantrelService::getInstance();
+    service.repairInterruptedInstall();
+    service.setBeforeStart([&lock] { lock.release(); });
     vantrel::VantrelManager& manager = vantrel::VantrelManager::getInstance();
     manager.setCurrentVersionOrvando(arguments.version);
     vantrel::quitOnTerminationRequest(&application);

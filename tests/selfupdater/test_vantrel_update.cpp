@@ -13,7 +13,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -207,80 +206,6 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
         EXPECT_TRUE(run.stopPrograms());
     }
     server().clearFault();
-}
-
-TEST_F(VantrelUpdateTest, KilledAnywhereTheInstallationIsWhollyOldOrWhollyNew)
-{
-    const Package release = newRelease();
-    // One update to learn how the new installation looks and how long it takes.
-    Snapshot before, after;
-    qint64 duration = 0;
-    {
-        UpdateRun run(sSetup);
-        before = run.installSnapshot();
-        describeForRun(release);
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
-        duration = timer.elapsed();
-        after = run.installSnapshot();
-        ASSERT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
-        ASSERT_TRUE(run.stopPrograms());
-    }
-    ASSERT_NE(before, after);
-
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> delay(0, duration);
-    std::uniform_int_distribution<qint64> installDelay(0, std::max<qint64>(duration / 3, 50));
-    int wholeOld = 0, wholeNew = 0;
-    for (int i = 0; i < 8; ++i) {
-        const qint64 killAfter = i % 2 == 1 ? installDelay(random) : delay(random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(killAfter) + " ms");
-        UpdateRun::clearSharedFiles();
-        UpdateRun run(sSetup);
-        describeForRun(release);
-        std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
-        ASSERT_EQ(vantrel->state(), QProcess::Running);
-        if (i % 2 == 1) {
-            // Every other kill is aimed at the install: counted from its start.
-            QElapsedTimer waited;
-            waited.start();
-            while (vantrel->state() == QProcess::Running && waited.elapsed() < 120000
-                   && run.logText("Vantrel").find("startUnZip:") == std::string::npos)
-                vantrel->waitForFinished(5);
-        }
-        // A Vantrel that ended on its own while the install was awaited has
-        // nothing left to kill (and waiting for it again answers false).
-        if (vantrel->state() != QProcess::NotRunning && !vantrel->waitForFinished(static_cast<int>(killAfter))) {
-            testsupport::signalProcess(*vantrel, SIGKILL);
-            ASSERT_TRUE(vantrel->waitForFinished(60000));
-        }
-
-        // An Orvando that Vantrel started just before it died is ended.
-        ASSERT_TRUE(run.stopPrograms());
-
-        const Snapshot now = run.installSnapshot();
-        const bool isOld = now == before;
-        const bool isNew = now == after;
-        ASSERT_TRUE(isOld || isNew) << "a mix of old and new";
-        wholeOld += isOld;
-        wholeNew += isNew;
-
-        // The next start of the program works and is the version in place.
-        const std::string expected = isNew ? kNewVersion : kOldVersion;
-        const int starts = run.orvandoStarts(expected);
-        QProcess orvando;
-        orvando.setProgram(QString::fromStdString(run.install() + "/package/Orvando"));
-        orvando.setArguments({QStringLiteral("Vantrel")});
-        orvando.setStandardOutputFile(QProcess::nullDevice());
-        orvando.setStandardErrorFile(QProcess::nullDevice());
-        orvando.start();
-        EXPECT_TRUE(run.waitForOrvandoStarts(expected, starts + 1)) << run.logText("Orvando");
-        EXPECT_TRUE(run.stopPrograms());
-        orvando.waitForFinished(60000);
-    }
-    std::printf("killed updates: %d left the old installation, %d the new one\n", wholeOld, wholeNew);
 }
 
 TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)

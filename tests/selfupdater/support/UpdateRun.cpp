@@ -21,13 +21,54 @@ namespace vantreltest {
 const char* const kOldVersion = "1.0.2025.0601";
 const char* const kNewVersion = "9.9.2099.1231";
 
-UpdateRun::UpdateRun(const updateserver::LocalServerSetup& setup)
-    : mParent(testsupport::makeTempDir("update"))
+namespace {
+
+std::string newFolderIn(const std::string& parentFolder)
+{
+    if (parentFolder.empty())
+        return testsupport::makeTempDir("update");
+    for (int i = 1;; ++i) {
+        const std::string folder = parentFolder + "/update-" + std::to_string(i);
+        std::error_code ec;
+        if (fs::create_directory(folder, ec))
+            return folder;
+    }
+}
+
+std::unique_ptr<QProcess> startProgram(const std::string& program, const std::vector<std::string>& args,
+                                       const UpdateRun::Environment& extra)
+{
+    auto process = std::make_unique<QProcess>();
+    QStringList list;
+    for (const std::string& a : args)
+        list << QString::fromStdString(a);
+    process->setProgram(QString::fromStdString(program));
+    // Its screens are drawn without a display or graphics hardware.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    for (const auto& [name, value] : extra)
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    process->setProcessEnvironment(environment);
+    process->setArguments(list);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    process->waitForStarted(30000);
+    return process;
+}
+
+} // namespace
+
+UpdateRun::UpdateRun(const updateserver::LocalServerSetup& setup, const std::string& parentFolder)
+    : mParent(newFolderIn(parentFolder))
     , mInstall(mParent + "/Orvando")
 {
     fs::create_directories(mInstall + "/package");
     fs::copy_file(ORVANDO_EXE, mInstall + "/package/Orvando");
     fs::copy_file(VANTREL_EXE, mInstall + "/package/Vantrel");
+    fs::copy_file(ORVANDO_START_SCRIPT, mInstall + "/orvando");
+    fs::permissions(mInstall + "/orvando", fs::perms(0755));
     // Uploads go nowhere (a closed port), so the error log stays readable.
     testsupport::writeFile(mInstall + "/configInfo.xml",
                            "<?xml version=\"1.0\"?>\n<ConfigInfo><Deployment>"
@@ -85,24 +126,14 @@ std::vector<std::string> UpdateRun::normalArgs() const
     return {"Orvando", kOldVersion, "0"};
 }
 
-std::unique_ptr<QProcess> UpdateRun::startVantrel(const std::vector<std::string>& args)
+std::unique_ptr<QProcess> UpdateRun::startVantrel(const std::vector<std::string>& args, const Environment& extra)
 {
-    auto process = std::make_unique<QProcess>();
-    QStringList list;
-    for (const std::string& a : args)
-        list << QString::fromStdString(a);
-    process->setProgram(QString::fromStdString(mInstall + "/package/Vantrel"));
-    // Its screens are drawn without a display or graphics hardware.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    process->setProcessEnvironment(environment);
-    process->setArguments(list);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->start();
-    process->waitForStarted(30000);
-    return process;
+    return startProgram(mInstall + "/package/Vantrel", args, extra);
+}
+
+std::unique_ptr<QProcess> UpdateRun::startOrvando(const std::vector<std::string>& args, const Environment& extra)
+{
+    return startProgram(mInstall + "/orvando", args, extra);
 }
 
 int UpdateRun::runVantrel(const std::vector<std::string>& args, int timeoutMs)

@@ -28,9 +28,10 @@ struct Description {
 
 class UpdateRun {
 public:
-    // A fresh installation below a new temporary folder, holding a copy of
-    // the current Orvando and Vantrel, its configuration trusting the test CA.
-    UpdateRun(const updateserver::LocalServerSetup& setup);
+    // A fresh installation below a new temporary folder (or a new folder
+    // in `parentFolder`, a drive's), holding a copy of the current Orvando,
+    // Vantrel and the start script, its configuration trusting the test CA.
+    explicit UpdateRun(const updateserver::LocalServerSetup& setup, const std::string& parentFolder = std::string());
     // Ends the installation's programs and removes its folder: the copies
     // are large and the tests make many.
     ~UpdateRun();
@@ -50,7 +51,11 @@ public:
 
     // Runs Vantrel to its end (-1 when it did not end in time).
     int runVantrel(const std::vector<std::string>& args, int timeoutMs = 240000);
-    std::unique_ptr<QProcess> startVantrel(const std::vector<std::string>& args);
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    std::unique_ptr<QProcess> startVantrel(const std::vector<std::string>& args, const Environment& extra = {});
+    // Starts the installation's Orvando as a user does: through its start
+    // script, offscreen.
+    std::unique_ptr<QProcess> startOrvando(const std::vector<std::string>& args, const Environment& extra = {});
     std::vector<std::string> normalArgs() const;
 
     // The lines of the program's hourly logs in this installation.

@@ -1,0 +1,42 @@
+#include "app/InstallRepair.h"
+
+#include "foundation/Log.h"
+#include "selfupdater/StagedInstall.h"
+#include "selfupdater/VantrelLock.h"
+#include "selfupdater/VantrelNames.h"
+#include "server/selfupdate/LiveUpdateService.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool repairInterruptedUpdate(const std::string& applicationDir)
+{
+    std::string install;
+    if (!LiveUpdateService::installPathFromApplicationDir(applicationDir, install))
+        return false;
+    vantrel::StagedInstall stage(install);
+    if (access(stage.workFolder().c_str(), F_OK) != 0)
+        return false;
+    // A running Vantrel is making the install: it is not ours to touch.
+    vantrel::VantrelLock lock;
+    if (!lock.tryAcquire()) {
+        LOG_PRINT(LOG_INFO, "Vantrel runs: its install is left to it");
+        return false;
+    }
+    std::string report;
+    const vantrel::StagedInstall::Repair result = stage.repair({vantrel::downloadFolder()}, report);
+    if (result == vantrel::StagedInstall::Repair::Failed)
+        LOG_PRINT(LOG_ERROR, "the interrupted update cannot be repaired: %s", report.c_str());
+    else if (result != vantrel::StagedInstall::Repair::Nothing)
+        LOG_PRINT(LOG_INFO, "the interrupted update was repaired: %s", report.c_str());
+    return stage.repairMoved();
+}
+
+void execInstalledProgram(const std::string& program, char** argv)
+{
+    LOG_PRINT(LOG_INFO, "the installed program starts in this one's place: %s", program.c_str());
+    flushLog();
+    ::execv(program.c_str(), argv);
+    LOG_PRINT(LOG_ERROR, "cannot start %s: %s", program.c_str(), std::strerror(errno));
+}

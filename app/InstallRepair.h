@@ -1,0 +1,16 @@
+#pragma once
+// At Orvando's start, before anything else: when no Vantrel runs, an update
+// that a kill or a crash interrupted is finished (its new program had run)
+// or undone (the old program folder goes back), from what the update's
+// work folder holds. Finished, it also takes what the install left (the
+// backup and the downloaded package).
+#include <string>
+
+// `applicationDir`: the running program's folder. True when the repair
+// moved program folders: the running program may then not be the one
+// installed, and main starts the installed one in its place.
+bool repairInterruptedUpdate(const std::string& applicationDir);
+
+// Replaces this process by `program` with the same arguments; returns only
+// when that fails.
+void execInstalledProgram(const std::string& program, char** argv);
