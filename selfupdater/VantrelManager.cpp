@@ -7,6 +7,7 @@
 #include "selfupdater/VantrelNames.h"
 #include "selfupdater/VantrelService.h"
 #include "server/errorlog/ErrorLogFile.h"
+#include "server/selfupdate/VersionCheck.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -95,6 +96,15 @@ int VantrelManager::runState(int state, double progress)
         mStarted = true;
         if (!service.findScriptPackageFromXml())
             return service::StateNoUpdateFile;
+        // Never an older release over a newer one, nor the same again.
+        if (!selfupdate::isNewerVersion(mCurrentVersionOrvando, service.getReleaseVersion())) {
+            LOG_PRINT(LOG_ERROR, "the release %s is not newer than the running Orvando %s: no update",
+                      service.getReleaseVersion().c_str(), mCurrentVersionOrvando.c_str());
+            writeErrorLog("E:2", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion() + ",ED:"
+                                     + errorDetailText(ErrorDetail::Internal) + ",FP:" + service.getDownloadUrl());
+            failureEnd("qrc:/qml/Noti_NoUpdateFile.qml");
+            return service::StateEnd;
+        }
         const std::string folder = service.getDownloadDirectory();
         if (!folder.empty() && !FileUtils::exists(folder.c_str()))
             FileUtils::mkpath(folder.c_str());

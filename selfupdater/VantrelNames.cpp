@@ -1,6 +1,7 @@
 #include "selfupdater/VantrelNames.h"
 
 #include "foundation/fileutils/FileUtils.h"
+#include "server/selfupdate/VersionCheck.h"
 
 namespace vantrel {
 
@@ -37,6 +38,12 @@ StartArguments readStartArguments(const std::vector<std::string>& argv)
     StartArguments result;
     if (argv.size() < 4 || argv[1] != kProductName)
         return result;
+    // The version is compared with the release's: it must be one.
+    int order = 0;
+    if (!selfupdate::compareVersions(argv[2], argv[2], &order)) {
+        result.badVersion = true;
+        return result;
+    }
     result.accepted = true;
     result.version = argv[2];
     result.tuning = argv[3] == "1";

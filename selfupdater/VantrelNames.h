@@ -32,10 +32,12 @@ struct StartArguments {
     bool accepted = false;  // started by Orvando
     std::string version;    // Orvando's version
     bool tuning = false;    // the screen tuning mode
+    bool badVersion = false; // refused: argv[2] is no dotted version
 };
 
-// argv[1] exactly the product name and at least three arguments; argv[3]
-// exactly "1" selects the tuning mode; further arguments are ignored.
+// argv[1] exactly the product name, argv[2] a dotted version (digits and
+// dots, as "1.0.2025.0601") and at least three arguments; argv[3] exactly
+// "1" selects the tuning mode; further arguments are ignored.
 StartArguments readStartArguments(const std::vector<std::string>& argv);
 
 } // namespace vantrel

@@ -53,7 +53,10 @@ int main(int argc, char** argv)
         LOG_PRINT(LOG_INFO, "argv[%d]: %s", i, argv[i]);
     const vantrel::StartArguments arguments = vantrel::readStartArguments(std::vector<std::string>(argv, argv + argc));
     if (!arguments.accepted) {
-        LOG_PRINT(LOG_ERROR, "not executed by Orvando");
+        if (arguments.badVersion)
+            LOG_PRINT(LOG_ERROR, "not executed by Orvando: the version argument is not a version");
+        else
+            LOG_PRINT(LOG_ERROR, "not executed by Orvando");
         return 0;
     }
 

@@ -28,7 +28,13 @@ TEST(StartArgumentsTest, OnlyOrvandosStartIsAccepted)
         {{"Vantrel", "Orvando", "1.0", "01"}, true, "1.0", false},
         {{"Vantrel", "Orvando", "1.0", "1 "}, true, "1.0", false},
         {{"Vantrel", "Orvando", "1.0", ""}, true, "1.0", false},
-        {{"Vantrel", "Orvando", "", "0"}, true, "", false},
+        {{"Vantrel", "Orvando", "", "0"}, false, "", false},
+        {{"Vantrel", "Orvando", "1.0;rm -rf", "0"}, false, "", false},
+        {{"Vantrel", "Orvando", " 1.0", "0"}, false, "", false},
+        {{"Vantrel", "Orvando", "1..0", "0"}, false, "", false},
+        {{"Vantrel", "Orvando", "v1.0", "0"}, false, "", false},
+        {{"Vantrel", "Orvando", "1.0\n", "0"}, false, "", false},
+        {{"Vantrel", "Orvando", "999.999.999.999", "1"}, true, "999.999.999.999", true},
         {{"Vantrel", "Orvando", "1.0", "1", "extra"}, true, "1.0", true},
     };
     for (const Case& c : cases) {

@@ -208,6 +208,31 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     server().clearFault();
 }
 
+// A release that is not newer than the running Orvando is never fetched:
+// neither the same version again nor an older one over a newer.
+TEST_F(VantrelUpdateTest, AReleaseThatIsNotNewerIsRefusedBeforeItsDownload)
+{
+    const Package release = newRelease();
+    for (const char* running : {kNewVersion, "9.9.2099.1232", "10.0", "10.0.0.0.1"}) {
+        SCOPED_TRACE(running);
+        UpdateRun::clearSharedFiles();
+        UpdateRun run(sSetup);
+        const Snapshot before = run.installSnapshot();
+        describeForRun(release);
+        ASSERT_EQ(run.runVantrel({"Orvando", running, "0"}), 0);
+        EXPECT_EQ(run.stateSequence(), std::vector<int>{2}) << run.logText("Vantrel");
+        EXPECT_NE(run.logText("Vantrel").find("the notice waits for the user: qrc:/qml/Noti_NoUpdateFile.qml"),
+                  std::string::npos);
+        EXPECT_TRUE(server().requestsTo(release.source).empty());
+        EXPECT_EQ(run.installSnapshot(), before);
+        EXPECT_FALSE(fs::exists(run.workFolder()));
+        EXPECT_NE(UpdateRun::errorLog().find(",ED:INTERNAL,"), std::string::npos) << UpdateRun::errorLog();
+        EXPECT_EQ(UpdateRun::errorLog().find("[VT-SUCCESS]"), std::string::npos);
+        EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1));
+        EXPECT_TRUE(run.stopPrograms());
+    }
+}
+
 TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
 {
     const Package release = newRelease();
@@ -268,7 +293,8 @@ TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
     describeForRun(release);
     const std::string settings = FileUtils::appDataPath() + "/qeb.ini";
     const std::vector<std::vector<std::string>> starts = {
-        {}, {"Orvando"}, {"Orvando", kOldVersion}, {"orvando", kOldVersion, "0"}, {"Orvando ", kOldVersion, "0"}};
+        {}, {"Orvando"}, {"Orvando", kOldVersion}, {"orvando", kOldVersion, "0"}, {"Orvando ", kOldVersion, "0"},
+        {"Orvando", "", "0"}, {"Orvando", "1.0.2025.0601; rm -rf ~", "0"}, {"Orvando", "garbage", "0"}};
     for (const auto& args : starts) {
         SCOPED_TRACE(::testing::PrintToString(args));
         UpdateRun run(sSetup);
