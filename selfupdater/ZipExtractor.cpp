@@ -21,15 +21,18 @@ std::string errnoText(int error)
 
 // Writes the open entry to `components` below the folder.
 bool writeEntry(ZipReader& zip, os::ConfinedDir& dir, const os::ConfinedDir::Components& components,
-                std::vector<char>& buffer, std::string& error)
+                bool executable, std::vector<char>& buffer, std::string& error)
 {
+    // An entry stored with an execute bit stays a program; no entry gets
+    // setuid, setgid or write for others.
+    const unsigned mode = executable ? 0755 : 0644;
     os::OutputFile out;
-    int rc = dir.createFile(components, out);
+    int rc = dir.createFile(components, out, mode);
     if (rc == ELOOP) {
         // A link of the staged copy stands where the new file goes: the
         // link goes, the file takes its place; nothing is written through it.
         dir.removeFile(components);
-        rc = dir.createFile(components, out);
+        rc = dir.createFile(components, out, mode);
     }
     if (rc != 0) {
         error = "cannot create file: " + errnoText(rc);
@@ -139,7 +142,7 @@ bool ZipExtractor::unzipBelow(const std::string& zipPath, const std::string& des
             break;
         }
         std::string writeError;
-        ok = writeEntry(zip, dir, components, buffer, writeError);
+        ok = writeEntry(zip, dir, components, info.executable, buffer, writeError);
         const int closed = zip.closeEntry();
         if (!ok) {
             error = info.name + ": " + writeError;

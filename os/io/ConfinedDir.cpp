@@ -122,8 +122,9 @@ int ConfinedDir::makeDirs(const Components& components)
     return error;
 }
 
-int ConfinedDir::createFile(const Components& components, OutputFile& out)
+int ConfinedDir::createFile(const Components& components, OutputFile& out, unsigned mode)
 {
+    const mode_t permissions = static_cast<mode_t>(mode) & 0777 & ~static_cast<mode_t>(S_IWOTH);
     out.close();
     if (components.empty() || !validComponent(components.back()))
         return EINVAL;
@@ -132,7 +133,7 @@ int ConfinedDir::createFile(const Components& components, OutputFile& out)
     if (parent < 0)
         return error;
     const int fd = ::openat(parent, components.back().c_str(),
-                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, permissions);
     if (fd < 0)
         return errno;
     // Only a regular file is written to (a FIFO or device planted in the
@@ -146,6 +147,13 @@ int ConfinedDir::createFile(const Components& components, OutputFile& out)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // A file that was there keeps its mode through the open, and the
+    // creation mode is cut by the umask: the mode is set as asked.
+    if (::fchmod(fd, permissions) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
     out.mFd = fd;
     return 0;
 }

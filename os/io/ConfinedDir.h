@@ -51,8 +51,9 @@ public:
     // component).
     int makeDirs(const Components& components);
     // Creates the parent folders and opens the last component for writing,
-    // truncating an existing regular file. 0 or errno.
-    int createFile(const Components& components, OutputFile& out);
+    // truncating an existing regular file, which gets `mode` (only the
+    // permission bits 0777, less write for others). 0 or errno.
+    int createFile(const Components& components, OutputFile& out, unsigned mode = 0644);
     // Removes the file named by `components`; 0 or errno (ENOENT when absent).
     int removeFile(const Components& components);
     // Renames the file named by `components` to `newName` in the same

@@ -263,6 +263,7 @@ int ZipReader::entryInfo(ZipEntryInfo& info)
     info.method = aes ? kMethodAes : static_cast<int>(st.comp_method);
     info.encrypted = st.encryption_method != ZIP_EM_NONE;
     info.symlink = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kTypeMask) == kTypeLink;
+    info.executable = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111) != 0;
     info.directory = !info.name.empty() && (info.name.back() == '/' || info.name.back() == '\\');
     return 0;
 }

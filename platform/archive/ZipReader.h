@@ -20,6 +20,7 @@ struct ZipEntryInfo {
     int method = 0;              // 0 stored, 8 deflate, 99 AES, ...
     bool encrypted = false;      // any kind of encryption (no password is known)
     bool symlink = false;        // a symbolic link entry
+    bool executable = false;     // made on a Unix host with an execute bit
     bool directory = false;      // the name ends with "/"
 };
 

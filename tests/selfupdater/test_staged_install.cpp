@@ -115,3 +115,57 @@ TEST(StagedInstallTest, RefusedPackagesLeaveTheInstallationAlone)
 }
 
 } // namespace
+
+namespace {
+
+fs::perms modeOf(const std::string& path)
+{
+    return fs::symlink_status(path).permissions() & fs::perms::mask;
+}
+
+// Entries keep their execute bits; nothing installed is setuid, setgid or
+// writable by others, whatever the package or the description asks for.
+TEST(StagedInstallTest, EntriesKeepTheirExecuteBitsButNeverSpecialBitsOrWriteForOthers)
+{
+    const std::string parent = testsupport::makeTempDir("modes");
+    const std::string install = makeInstall(parent);
+    const std::string zip = parent + "/modes.zip";
+    ASSERT_TRUE(vantreltest::makeZip(zip, {{"text", "package/Orvando", "new program"},
+                                           {"moded", "package/tool.sh", "0755 #!/bin/sh"},
+                                           {"moded", "package/private", "0700 x"},
+                                           {"moded", "package/readme.txt", "0644 text"},
+                                           {"moded", "package/setuid", "6777 evil"},
+                                           {"moded", "package/shared", "0666 anyone writes"}}));
+    struct Row {
+        const char* file;
+        fs::perms mode;
+    };
+    const Row rows[] = {
+        {"tool.sh", fs::perms(0755)},  {"private", fs::perms(0755)},  {"readme.txt", fs::perms(0644)},
+        {"setuid", fs::perms(0755)},   {"shared", fs::perms(0644)},
+    };
+    StagedInstall stage(install);
+    std::string error;
+    ASSERT_TRUE(stage.stageZip(zip, "Orvando", 0, error)) << error;
+    for (const Row& row : rows)
+        EXPECT_EQ(modeOf(stage.stagedFolder() + "/" + row.file), row.mode) << row.file;
+    stage.removeLeftovers();
+
+    // The description's permissions for the program itself.
+    struct Asked {
+        int permissions;
+        fs::perms mode;
+    };
+    const Asked asked[] = {
+        {0, fs::perms(0755)},     {0750, fs::perms(0750)}, {06777, fs::perms(0775)},
+        {04755, fs::perms(0755)}, {0777, fs::perms(0775)}, {01755, fs::perms(0755)},
+    };
+    for (const Asked& a : asked) {
+        StagedInstall next(install);
+        ASSERT_TRUE(next.stageZip(zip, "Orvando", a.permissions, error)) << error;
+        EXPECT_EQ(modeOf(next.stagedFolder() + "/Orvando"), a.mode) << std::oct << a.permissions;
+        next.removeLeftovers();
+    }
+}
+
+} // namespace

@@ -7,7 +7,7 @@
 namespace vantreltest {
 
 struct ZipItem {
-    std::string kind;  // "file", "text", "link" or "dir"
+    std::string kind;  // "file", "text", "moded" (value: octal mode, blank, bytes), "link" or "dir"
     std::string name;  // the entry name, as stored
     std::string value; // a path, the bytes, the link target
 };

@@ -2,8 +2,9 @@
 # Writes a zip archive for the self-updater tests, entries stored as given
 # (names are not cleaned, so escaping names can be made on purpose):
 #   make_zip.py OUT KIND NAME VALUE [KIND NAME VALUE ...]
-# KIND: file (VALUE a path to copy), text (VALUE the bytes), link (VALUE the
-# link target), dir (VALUE ignored).
+# KIND: file (VALUE a path to copy), text (VALUE the bytes), moded (VALUE
+# an octal mode, a blank, the bytes), link (VALUE the link target), dir
+# (VALUE ignored).
 import stat
 import sys
 import zipfile
@@ -21,6 +22,10 @@ with zipfile.ZipFile(out, "w", compression=zipfile.ZIP_STORED, allowZip64=True) 
         elif kind == "text":
             info.external_attr = (stat.S_IFREG | 0o644) << 16
             z.writestr(info, value.encode())
+        elif kind == "moded":
+            mode, _, data = value.partition(" ")
+            info.external_attr = (stat.S_IFREG | int(mode, 8)) << 16
+            z.writestr(info, data.encode())
         elif kind == "link":
             info.external_attr = (stat.S_IFLNK | 0o777) << 16
             z.writestr(info, value.encode())
