@@ -1,9 +1,9 @@
 #include "app/InstallRepair.h"
 
 #include "foundation/Log.h"
-#include "selfupdater/StagedInstall.h"
-#include "selfupdater/VantrelLock.h"
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/StagedInstall.h"
+#include "platform/selfupdate/VantrelLock.h"
+#include "platform/selfupdate/VantrelNames.h"
 #include "server/selfupdate/LiveUpdateService.h"
 
 #include <cerrno>

@@ -42,11 +42,18 @@ ProcessCensus takeProcessCensus(const std::vector<RunningProcess>& processes, co
 StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunning, LaunchMode mode,
                             const std::function<int()>& checkNewVersion)
 {
-    if (census.count >= 3 || census.forceQuit)
+    if (census.forceQuit)
+        return StartupAction::Quit;
+    // Started by Vantrel after an update: starts turned away while Vantrel
+    // held the instance (their duplicate-start windows) are no instance;
+    // only a program that holds it is.
+    if (mode == LaunchMode::Vantrel)
+        return otherInstanceRunning ? StartupAction::ShowDuplicate : StartupAction::RunMain;
+    if (census.count >= 3)
         return StartupAction::Quit;
     if (otherInstanceRunning || census.count >= 2)
         return StartupAction::ShowDuplicate;
-    if (mode == LaunchMode::Vantrel || !checkNewVersion)
+    if (!checkNewVersion)
         return StartupAction::RunMain;
     switch (checkNewVersion()) {
     case selfupdate::NEW_VERSION_UPDATE:

@@ -43,8 +43,9 @@ enum class StartupAction {
     RunMain,        // the normal start
 };
 
-// `checkNewVersion` is called only for a normal start that passed the
-// instance checks; it answers a selfupdate::NewVersionAction (Vantrel
+// A start by Vantrel counts only another instance that holds the lock,
+// never the processes' count. `checkNewVersion` is called only for a
+// normal start that passed the instance checks; it answers a selfupdate::NewVersionAction (Vantrel
 // started, no network, or start normally).
 StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunning, LaunchMode mode,
                             const std::function<int()>& checkNewVersion);

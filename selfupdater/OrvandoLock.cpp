@@ -3,7 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/fileutils/LockFiles.h"
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/VantrelNames.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -4,7 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "selfupdater/SceneController.h"
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/VantrelNames.h"
 #include "selfupdater/VantrelService.h"
 #include "server/errorlog/ErrorLogFile.h"
 #include "server/selfupdate/VersionCheck.h"

@@ -4,7 +4,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "selfupdater/PackageCheck.h"
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/VantrelNames.h"
 #include "server/http/FileDownload.h"
 #include "server/selfupdate/LiveUpdateService.h"
 #include "server/selfupdate/VersionCheck.h"

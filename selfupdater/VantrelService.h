@@ -6,7 +6,7 @@
 // staged, reversible exchange of the program folder, and starts Orvando
 // again. Every outcome goes to the listener as a VantrelState.
 #include "foundation/fileutils/ProcessUtils.h"
-#include "selfupdater/StagedInstall.h"
+#include "platform/selfupdate/StagedInstall.h"
 #include "server/selfupdate/LiveUpdateScript.h"
 
 #include <atomic>

@@ -10,9 +10,9 @@
 #include "selfupdater/OrvandoLock.h"
 #include "selfupdater/SceneController.h"
 #include "selfupdater/TerminationRequest.h"
-#include "selfupdater/VantrelLock.h"
+#include "platform/selfupdate/VantrelLock.h"
 #include "selfupdater/VantrelManager.h"
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/VantrelNames.h"
 #include "selfupdater/VantrelService.h"
 
 #include <QDir>

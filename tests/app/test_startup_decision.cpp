@@ -48,8 +48,16 @@ TEST(StartupDecision, Table)
          0, StartupAction::RunMain, true},
         {"after a self-update", {"Orvando", "Vantrel"}, processes({"Orvando"}), false, 1, StartupAction::RunMain,
          false},
-        {"after a self-update, two copies", {"Orvando", "Vantrel"}, processes({"Orvando", "Orvando"}), false, 0,
-         StartupAction::ShowDuplicate, false},
+        // Starts turned away during the update still show their window: the
+        // program Vantrel starts reaches its main window all the same.
+        {"after a self-update, a turned-away start", {"Orvando", "Vantrel"}, processes({"Orvando", "Orvando"}), false,
+         0, StartupAction::RunMain, false},
+        {"after a self-update, two turned-away starts", {"Orvando", "Vantrel"},
+         processes({"Orvando", "Orvando", "Orvando"}), false, 0, StartupAction::RunMain, false},
+        {"after a self-update, another holds the instance", {"Orvando", "Vantrel"}, processes({"Orvando", "Orvando"}),
+         true, 0, StartupAction::ShowDuplicate, false},
+        {"after a self-update, the uninstaller runs", {"Orvando", "Vantrel"},
+         processes({"Orvando", "Uninstall Orvando"}), false, 0, StartupAction::Quit, false},
         {"only the first argument counts", {"Orvando", "x", "Vantrel"}, processes({"Orvando"}), false, 1,
          StartupAction::QuitForUpdate, true},
         {"arguments compare exactly", {"Orvando", "vantrel"}, processes({"Orvando"}), false, -1,

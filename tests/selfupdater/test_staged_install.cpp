@@ -1,4 +1,4 @@
-#include "selfupdater/StagedInstall.h"
+#include "platform/selfupdate/StagedInstall.h"
 
 #include "tests/selfupdater/support/VantrelFixtures.h"
 #include "testsupport/TestFiles.h"

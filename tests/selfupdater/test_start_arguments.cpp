@@ -1,5 +1,5 @@
 #include "selfupdater/AppEngine.h"
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/VantrelNames.h"
 
 #include <gtest/gtest.h>
 

@@ -262,6 +262,53 @@ TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)
     EXPECT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
 }
 
+// Two Vantrels started together: one runs the update, the other ends at
+// once and records nothing. A start of Orvando turned away during the
+// update keeps its duplicate-start window, and the new Orvando that
+// Vantrel starts still reaches its main window.
+TEST_F(VantrelUpdateTest, OneVantrelRunsAndTheNewOrvandoReachesItsMainWindow)
+{
+    const Package release = newRelease();
+    UpdateRun run(sSetup);
+    describeForRun(release);
+    // Held as a running Orvando holds it until the turned-away start is up.
+    QLockFile orvandoLock(QString::fromStdString(FileUtils::tempPath()) + "Orvando.lock");
+    ASSERT_TRUE(orvandoLock.tryLock(0));
+    std::unique_ptr<QProcess> first = run.startVantrel(run.normalArgs());
+    std::unique_ptr<QProcess> second = run.startVantrel(run.normalArgs());
+    auto logHas = [&run](const char* program, const std::string& text) {
+        return run.logText(program).find(text) != std::string::npos;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    while (!logHas("Vantrel", "another Vantrel runs the update: this one ends") && timer.elapsed() < 120000)
+        QThread::msleep(20);
+    ASSERT_TRUE(logHas("Vantrel", "another Vantrel runs the update: this one ends")) << run.logText("Vantrel");
+    std::unique_ptr<QProcess> turnedAway = run.startOrvando({});
+    const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+    while (!logHas("Orvando", duplicate) && timer.elapsed() < 120000)
+        QThread::msleep(20);
+    ASSERT_TRUE(logHas("Orvando", duplicate)) << run.logText("Orvando");
+    orvandoLock.unlock();
+
+    ASSERT_TRUE(first->waitForFinished(240000));
+    ASSERT_TRUE(second->waitForFinished(240000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(run.stateSequence(), kSuccessSequence) << run.logText("Vantrel");
+    ASSERT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1)) << run.logText("Orvando");
+    const std::string mainWindow = "create Scene Main: qrc:/qml/QebHome.qml";
+    while (!logHas("Orvando", mainWindow) && timer.elapsed() < 240000)
+        QThread::msleep(20);
+    EXPECT_TRUE(logHas("Orvando", mainWindow)) << run.logText("Orvando");
+    // One record: the update's success.
+    const QStringList records = QString::fromStdString(UpdateRun::errorLog()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(records.size(), 1) << UpdateRun::errorLog();
+    EXPECT_TRUE(records.front().contains(QStringLiteral("[VT-SUCCESS]")));
+    EXPECT_EQ(server().requestsTo(release.source).size(), 1u);
+    EXPECT_TRUE(run.stopPrograms());
+}
+
 TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
 {
     const Package release = newRelease();

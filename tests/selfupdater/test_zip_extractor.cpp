@@ -1,4 +1,4 @@
-#include "selfupdater/ZipExtractor.h"
+#include "platform/selfupdate/ZipExtractor.h"
 
 #include "tests/selfupdater/support/VantrelFixtures.h"
 #include "testsupport/TestFiles.h"

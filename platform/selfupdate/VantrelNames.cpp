@@ -1,4 +1,4 @@
-#include "selfupdater/VantrelNames.h"
+#include "platform/selfupdate/VantrelNames.h"
 
 #include "foundation/fileutils/FileUtils.h"
 #include "server/selfupdate/VersionCheck.h"

@@ -1,4 +1,4 @@
-#include "selfupdater/VantrelLock.h"
+#include "platform/selfupdate/VantrelLock.h"
 
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"

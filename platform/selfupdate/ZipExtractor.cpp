@@ -1,4 +1,4 @@
-#include "selfupdater/ZipExtractor.h"
+#include "platform/selfupdate/ZipExtractor.h"
 
 #include "os/io/ConfinedDir.h"
 #include "platform/archive/EntryName.h"

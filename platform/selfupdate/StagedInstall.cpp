@@ -1,8 +1,8 @@
-#include "selfupdater/StagedInstall.h"
+#include "platform/selfupdate/StagedInstall.h"
 
 #include "foundation/Log.h"
-#include "selfupdater/VantrelNames.h"
-#include "selfupdater/ZipExtractor.h"
+#include "platform/selfupdate/VantrelNames.h"
+#include "platform/selfupdate/ZipExtractor.h"
 
 #include <cerrno>
 #include <cstdio>
