@@ -57,8 +57,14 @@ bool sha1OfFile(const std::string& path, std::string& digest)
     return true;
 }
 
-PackageVerdict checkPackage(const std::string& path, std::int64_t expectedSize, const std::string& expectedSha1)
+PackageVerdict checkPackage(const std::string& path, std::int64_t expectedSize, const std::string& givenSha1)
 {
+    // A description may carry the value on a line of its own: the blanks
+    // and line ends around it are no part of it.
+    const size_t first = givenSha1.find_first_not_of(" \t\r\n");
+    const std::string expectedSha1 =
+        first == std::string::npos ? std::string()
+                                   : givenSha1.substr(first, givenSha1.find_last_not_of(" \t\r\n") - first + 1);
     if (!isSha1Text(expectedSha1))
         return PackageVerdict::BadHash;
     struct stat st {};

@@ -22,7 +22,10 @@ namespace {
 
 // A server that stops sending must not hold the update for ever.
 constexpr long kConnectTimeoutMs = 10000;
+// Slower than kStallBytesPerSecond for kStallSeconds is a stall: a trickle
+// of a few bytes a second would hold the update for days.
 constexpr long kStallSeconds = 30;
+constexpr long kStallBytesPerSecond = 1024;
 // How long a new Orvando has to show that it runs; one that still runs
 // then counts as running even without its report.
 constexpr int kStartWindowMs = 120000;
@@ -191,6 +194,11 @@ double VantrelService::percentOf(int64_t total, int64_t now)
 
 bool VantrelService::onProgress(int64_t total, int64_t now)
 {
+    // Never more than the description says the package holds.
+    if (now > static_cast<int64_t>(mScriptPackage.size)) {
+        mOversize = true;
+        return false;
+    }
     const double percentage = percentOf(total, now);
     if (percentage - mLastProgress >= 1.0) {
         mLastProgress = percentage;
@@ -214,7 +222,8 @@ void VantrelService::downloadBody()
     http::Session session;
     session.setUrl(url);
     session.setConnectTimeoutMs(kConnectTimeoutMs);
-    session.setLowSpeedLimit(1, kStallSeconds);
+    session.setLowSpeedLimit(kStallBytesPerSecond, kStallSeconds);
+    mOversize = false;
     session.setProgressCallback(
         [this](int64_t total, int64_t now, int64_t, int64_t) { return onProgress(total, now); });
     http::Response response;
@@ -222,6 +231,12 @@ void VantrelService::downloadBody()
     const http::FileResult result = http::getToFile(session, path, response, fileError);
     switch (result) {
     case http::FileResult::TransferFailed:
+        if (mOversize) {
+            LOG_PRINT(LOG_ERROR, "the package is larger than its description (%d bytes): download stopped",
+                      mScriptPackage.size);
+            report(StateFailRetry, 0.0);
+            return;
+        }
         LOG_PRINT(LOG_ERROR, "download network error: %s", response.errorMessage.c_str());
         report(StateNoNetwork, mLastProgress);
         return;

@@ -130,6 +130,7 @@ private:
     ScriptFile mScriptFile;
     StagedInstall mStage;
     std::atomic<bool> mCancel{false};
+    bool mOversize = false; // the download passed the described size
     std::function<void()> mBeforeStart;
     std::string mFailure;
     std::atomic<bool> mRestarted{false};

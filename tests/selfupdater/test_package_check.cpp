@@ -42,6 +42,10 @@ TEST(PackageCheckTest, SizeAndHashMustBothMatch)
         {"short hash", path, 3, good.substr(1), PackageVerdict::BadHash},
         {"not hex", path, 3, "z9993e364706816aba3e25717850c26c9cd0d89d", PackageVerdict::BadHash},
         {"hash with blank", path, 3, " " + good.substr(1), PackageVerdict::BadHash},
+        {"hash on a line of its own", path, 3, "\r\n" + good + "\r\n", PackageVerdict::Good},
+        {"hash between blanks and tabs", path, 3, " \t" + good + "\n  ", PackageVerdict::Good},
+        {"blanks only", path, 3, " \r\n ", PackageVerdict::BadHash},
+        {"blank inside the hash", path, 3, good.substr(0, 20) + " " + good.substr(20), PackageVerdict::BadHash},
         {"missing file", dir + "/none.zip", 3, good, PackageVerdict::Unreadable},
         {"a folder", dir, 3, good, PackageVerdict::Unreadable},
     };

@@ -133,6 +133,9 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     noHash.sha1.clear();
     Package wrongSize = release;
     wrongSize.size += 1;
+    // The server sends more than the description says: the download stops there.
+    Package oversize = release;
+    oversize.size /= 2;
     const std::string time = "T:\\d\\d:\\d\\d:\\d\\d";
     const std::string quotedOrigin = QRegularExpression::escape(QString::fromStdString(origin)).toStdString();
     // The install was undone: the record says the update failed.
@@ -149,6 +152,10 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
         {"wrong hash", wrongHash, nullptr, 13, ""},
         {"no hash", noHash, nullptr, 13, ""},
         {"wrong size", wrongSize, nullptr, 13, ""},
+        {"more than described", oversize, nullptr, 13, ""},
+        // 62 bytes a second: a stall, never a download of days.
+        {"trickle", release, {{"path", "/pkg/vantrel/"}, {"slow", true}, {"holdMs", 0}, {"byteMs", 16}}, 12,
+         "\\[E:1," + time + ",PS:99,ED:1000\\]"},
         {"corrupt zip", corrupt, nullptr, 13, ""},
         {"escaping entry", escaping, nullptr, 13, ""},
         {"link entry", link, nullptr, 13, ""},
@@ -183,6 +190,8 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
                       std::string::npos)
                 << run.logText("Vantrel");
         }
+        if (c.package.size == oversize.size)
+            EXPECT_NE(run.logText("Vantrel").find("the package is larger than its description"), std::string::npos);
         if (c.lastState == 10) {
             // Installed and swapped in, then swapped back when it did not start.
             EXPECT_EQ(states, kSuccessSequence);
