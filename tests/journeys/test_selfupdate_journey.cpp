@@ -1,7 +1,8 @@
-// The program bringing itself up to date as its users meet it: the server
-// announces a newer release, Orvando hands over to Vantrel at its start,
-// Vantrel downloads and installs it and starts the new Orvando, which then
-// shows its brand selection.
+// The program bringing itself up to date as its users meet it, installed
+// as `cmake --install` lays it out: the server announces a newer release,
+// Orvando hands over to Vantrel at its start, Vantrel downloads and
+// installs it and starts the new Orvando, which then shows its brand
+// selection.
 #include "journeys/support/Journey.h"
 
 #include "testsupport/TestFiles.h"
@@ -12,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <filesystem>
+
 #include <regex>
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
@@ -20,6 +23,8 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 }
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const char* kNewVersion = "9.9.2099.1231";
 
@@ -38,6 +43,20 @@ TEST(SelfUpdateJourney, HandsOverToVantrelWhichInstallsAndStartsTheNewRelease)
     journey::Journey j("selfupdate");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    std::string prefix, error;
+    ASSERT_TRUE(j.installWithCmake(ORVANDO_BUILD_DIR, prefix, error)) << error;
+    // The installation a desktop starts: the command, the entry, the icon.
+    const std::string folder = prefix + "/lib/orvando";
+    EXPECT_EQ(fs::canonical(prefix + "/bin/orvando"), fs::canonical(folder + "/orvando"));
+    EXPECT_TRUE(fs::exists(folder + "/package/Vantrel"));
+    const std::string entry = testsupport::readFile(prefix + "/share/applications/orvando.desktop");
+    EXPECT_NE(entry.find("\nExec=" + prefix + "/lib/orvando/orvando\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=orvando\n"), std::string::npos) << entry;
+    // A PNG of 256 by 256 (its header: the signature, then IHDR's sizes).
+    const std::string icon = testsupport::readFile(prefix + "/share/icons/hicolor/256x256/apps/orvando.png");
+    ASSERT_GE(icon.size(), 24u);
+    EXPECT_EQ(icon.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(icon.substr(16, 8), std::string("\0\0\x01\0\0\0\x01\0", 8));
     ASSERT_TRUE(j.announceRelease(kNewVersion, ORVANDO_NEXT_EXE));
 
     // The program starts, finds the newer release and leaves at once,
@@ -50,7 +69,9 @@ TEST(SelfUpdateJourney, HandsOverToVantrelWhichInstallsAndStartsTheNewRelease)
     ASSERT_TRUE(j.waitForProbe(240000)) << j.logTail();
     ASSERT_TRUE(j.waitShown("idControl", 60000).found) << j.shownNames();
     j.shot("new-release-started");
-    EXPECT_EQ(sha1Of(ORVANDO_NEXT_EXE), sha1Of(j.installedProgram()));
+    EXPECT_EQ(sha1Of(ORVANDO_NEXT_EXE), sha1Of(folder + "/package/Orvando"));
+    // The update's work folder is gone, beside the install folder.
+    EXPECT_FALSE(fs::exists(prefix + "/lib/.orvando.update"));
     // It found nothing newer on its own start: it stays.
     EXPECT_TRUE(j.running());
     EXPECT_EQ(0, j.quit());

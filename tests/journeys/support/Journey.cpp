@@ -177,6 +177,29 @@ Journey::~Journey()
     fs::remove_all(mRoot + "/release", ec);
 }
 
+bool Journey::installWithCmake(const std::string& buildDir, std::string& prefix, std::string& error)
+{
+    prefix = mRoot + "/prefix";
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral("cmake"),
+                  {"--install", QString::fromStdString(buildDir), "--prefix", QString::fromStdString(prefix)});
+    if (!install.waitForFinished(300000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
+        error = "cmake --install failed: " + install.readAll().toStdString();
+        return false;
+    }
+    const std::string folder = prefix + "/lib/orvando";
+    std::error_code ec;
+    fs::remove_all(mRoot + "/install", ec);
+    fs::create_directory_symlink(folder, mRoot + "/install", ec);
+    if (ec) {
+        error = "cannot link the installation: " + ec.message();
+        return false;
+    }
+    testsupport::writeFile(folder + "/configInfo.xml", configFor(mServer->origin(), mCaFile));
+    return true;
+}
+
 bool Journey::announceRelease(const std::string& version, const std::string& programExe)
 {
     const std::string staged = mRoot + "/release";

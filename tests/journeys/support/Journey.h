@@ -49,6 +49,11 @@ public:
     const std::string& dataFolder() const { return mData; }
     const std::string& caFile() const { return mCaFile; }
 
+    // Replaces the installation by the one `cmake --install` of the build
+    // tree `buildDir` lays out below a prefix of its own (the prefix's
+    // folder is returned); the configuration is the journey's.
+    bool installWithCmake(const std::string& buildDir, std::string& prefix, std::string& error);
+
     // A newer release on the server, before start(): its description
     // names `version`, its package holds `programExe` as the new Orvando
     // beside the current Vantrel.
