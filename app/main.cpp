@@ -87,22 +87,22 @@ int main(int argc, char** argv)
     // Before any window, so before the first web view loads a page.
     trustDeploymentCaForWebPages();
 
-    logPrint(LOG_INFO, "main", "Orvando main start");
-    logPrint(LOG_INFO, "main", "application version: %s", kAppVersion);
-    logPrint(LOG_INFO, "main", "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
-    logPrint(LOG_INFO, "main", "working directory path: %s", FileUtils::currentDirectory().c_str());
-    logPrint(LOG_INFO, "main", "applicationName: %s", qUtf8Printable(QCoreApplication::applicationName()));
+    LOG_PRINT(LOG_INFO, "Orvando main start");
+    LOG_PRINT(LOG_INFO, "application version: %s", kAppVersion);
+    LOG_PRINT(LOG_INFO, "application directory path: %s", qUtf8Printable(QCoreApplication::applicationDirPath()));
+    LOG_PRINT(LOG_INFO, "working directory path: %s", FileUtils::currentDirectory().c_str());
+    LOG_PRINT(LOG_INFO, "applicationName: %s", qUtf8Printable(QCoreApplication::applicationName()));
 
     const std::string applicationName = QCoreApplication::applicationName().toStdString();
     const ProcessCensus census = takeProcessCensus(collectRunningProcesses(), applicationName, mode);
-    logPrint(LOG_INFO, "main", "execute process count: %d, force quit: %d", census.count, census.forceQuit ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "execute process count: %d, force quit: %d", census.count, census.forceQuit ? 1 : 0);
 
     SingleInstance instance(QString::fromStdString(FileUtils::tempPath()), QString::fromStdString(applicationName));
     const bool otherInstance = !instance.acquire();
     if (otherInstance)
         instance.sendMessage(QStringLiteral("start"));
     QObject::connect(&instance, &SingleInstance::messageReceived, [](const QString& message) {
-        logPrint(LOG_INFO, "main", "another start was turned away: %s", qUtf8Printable(message));
+        LOG_PRINT(LOG_INFO, "another start was turned away: %s", qUtf8Printable(message));
     });
 
     const StartupAction action = decideStartup(census, otherInstance, mode, [] {
@@ -110,12 +110,12 @@ int main(int argc, char** argv)
     });
     switch (action) {
     case StartupAction::Quit:
-        logPrint(LOG_INFO, "main", "Already Duplicated Popup execute!!");
+        LOG_PRINT(LOG_INFO, "Already Duplicated Popup execute!!");
         return 0;
     case StartupAction::ShowDuplicate:
         return runStandAlone(engine, kDuplicateWindow);
     case StartupAction::QuitForUpdate:
-        logPrint(LOG_INFO, "main", "Found New Version. Exit Orvando");
+        LOG_PRINT(LOG_INFO, "Found New Version. Exit Orvando");
         return 0;
     case StartupAction::ShowNoNetwork:
         return runStandAlone(engine, kNoNetworkWindow);
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     if (!platform->shutdown(kErrorLogLimit)) {
         // The error log's worker still runs: end without tearing down the
         // objects it uses. Its file keeps every record not yet taken.
-        logPrint(LOG_WARN, "main", "Orvando main end, error log upload unfinished");
+        LOG_PRINT(LOG_WARN, "Orvando main end, error log upload unfinished");
         std::quick_exit(0);
     }
     if (SceneController::getInstance()->restartRequested()) {
@@ -160,8 +160,8 @@ int main(int argc, char** argv)
         for (const QString& argument : arguments)
             args.push_back(argument.toStdString());
         const int started = ProcessUtils::startDetached(QCoreApplication::applicationFilePath().toStdString(), args);
-        logPrint(LOG_INFO, "main", "restart for the new region: %d", started);
+        LOG_PRINT(LOG_INFO, "restart for the new region: %d", started);
     }
-    logPrint(LOG_INFO, "main", "Orvando main end");
+    LOG_PRINT(LOG_INFO, "Orvando main end");
     return 0;
 }

@@ -67,7 +67,7 @@ QString AppEngine::fontFor(int brandType, const QString& language)
 
 void AppEngine::initialize(QGuiApplication* application)
 {
-    logPrint(LOG_INFO, "AppEngine::initialize", "QebUpdate AppEngine initialize");
+    LOG_PRINT(LOG_INFO, "QebUpdate AppEngine initialize");
     mApplication = application;
     initVantrelResources();
     mEngine = std::make_unique<QQmlEngine>();
@@ -78,17 +78,17 @@ void AppEngine::initialize(QGuiApplication* application)
 
     mSystemService = std::make_unique<SystemService>();
     m_Translator = std::make_unique<QTranslator>();
-    logPrint(LOG_INFO, "AppEngine::loadUserProfileInfo", "%s", "");
+    LOG_PRINT(LOG_INFO, "the user's profile is read from the settings");
     loadUserProfileConfig();
     initFont();
     if (mSceneController->currentLanguage() == "ar") {
-        logPrint(LOG_INFO, "AppEngine::initialize", "Right to Left");
+        LOG_PRINT(LOG_INFO, "Right to Left");
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     }
     changeLanguage(mSceneController->currentLanguage());
 
     if (!QFile::exists(QStringLiteral(":/qml/QmlLoader.qml"))) {
-        logPrint(LOG_INFO, "AppEngine::initialize", "no root document: the update runs without a window");
+        LOG_PRINT(LOG_INFO, "no root document: the update runs without a window");
         return;
     }
     mComponent->loadUrl(QUrl(QString::fromLatin1(kRootDocument), QUrl::TolerantMode));
@@ -107,16 +107,15 @@ int AppEngine::exec()
 
 void AppEngine::loadUserProfileConfig()
 {
-    const char* tag = "AppEngine::loadUserProfileConfig";
-    logPrint(LOG_INFO, tag, "%s", "");
+    LOG_PRINT(LOG_INFO, "region, brand and language come from the settings");
     std::string value;
     mSystemService->getQebINI(toInt(eKeyOfINI::Region), value, 0);
-    logPrint(LOG_INFO, tag, " Region [ %s ]", value.c_str());
+    LOG_PRINT(LOG_INFO, " Region [ %s ]", value.c_str());
     mSceneController->setRegionType(regionTypeOf(value));
     mSystemService->getQebINI(toInt(eKeyOfINI::Brand), value, 0);
     mSceneController->setBrandType(brandTypeOf(value));
     mSystemService->getQebINI(toInt(eKeyOfINI::CurrentLanguage), value, 0);
-    logPrint(LOG_INFO, tag, " CurrentLanguage [ %s ]", value.c_str());
+    LOG_PRINT(LOG_INFO, " CurrentLanguage [ %s ]", value.c_str());
     mSceneController->setCurrentLanguage(value.empty() ? QStringLiteral("ko_KR") : QString::fromStdString(value));
     mSceneController->setLayoutMirroringEnabled(value == "ar_ME");
 }
@@ -128,25 +127,24 @@ void AppEngine::initFont()
 
 void AppEngine::changeLanguage(QString langValue)
 {
-    logPrint(LOG_INFO, "AppEngine::changeLanguage", "AppEngine::changeLanguage() => %s ", qUtf8Printable(langValue));
+    LOG_PRINT(LOG_INFO, "AppEngine::changeLanguage() => %s ", qUtf8Printable(langValue));
     setLanguageMode(langValue);
 }
 
 bool AppEngine::setLanguageMode(const QString& lang)
 {
-    const char* tag = "AppEngine::setLanguageMode";
     const QString path = ":/translations/vantrel_" + lang + ".qm";
-    logPrint(LOG_INFO, tag, "Start resourcePath => %s ", qUtf8Printable(path));
+    LOG_PRINT(LOG_INFO, "Start resourcePath => %s ", qUtf8Printable(path));
     if (mApplication)
         QCoreApplication::removeTranslator(m_Translator.get());
-    logPrint(LOG_INFO, tag, "removeTranslator succeess => %s ", qUtf8Printable(path));
-    logPrint(LOG_INFO, tag, "%s", QFile::exists(path) ? "exists" : "Not exists");
+    LOG_PRINT(LOG_INFO, "removeTranslator succeess => %s ", qUtf8Printable(path));
+    LOG_PRINT(LOG_INFO, "%s", QFile::exists(path) ? "exists" : "Not exists");
     m_Translator->load(path);
     if (mApplication)
         QCoreApplication::installTranslator(m_Translator.get());
     mSceneController->setCurrentLanguage(lang);
     emit DefLanguages::getInstance()->languageChanged();
-    logPrint(LOG_INFO, tag, "m_Translator.load Succsee => [ %s ]", qUtf8Printable(lang));
+    LOG_PRINT(LOG_INFO, "m_Translator.load Succsee => [ %s ]", qUtf8Printable(lang));
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace vantrel {
 DefLanguages* DefLanguages::getInstance()
 {
     static DefLanguages* instance = [] {
-        logPrint(LOG_INFO, "DefLanguages::getInstance", "%s", "");
+        LOG_PRINT(LOG_INFO, "the text ids are made");
         return new DefLanguages;
     }();
     return instance;

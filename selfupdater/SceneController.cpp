@@ -21,7 +21,7 @@ const char* const kDownloadScreen = "qrc:/qml/Proc_Downloading.qml";
 SceneController* SceneController::getInstance()
 {
     static SceneController* instance = [] {
-        logPrint(LOG_INFO, "SceneController::getInstance", "New SceneController Start ...");
+        LOG_PRINT(LOG_INFO, "the scene controller is made");
         return new SceneController;
     }();
     return instance;
@@ -30,9 +30,9 @@ SceneController* SceneController::getInstance()
 SceneController::SceneController()
     : mQuit([] { QCoreApplication::quit(); })
 {
-    logPrint(LOG_INFO, "SceneController::SceneController", "...");
+    LOG_PRINT(LOG_INFO, "the scene controller starts");
     setFontInfo(QStringLiteral("qrc:/Resource/fonts/LustremSansTextGlobal-Regular.otf"));
-    logPrint(LOG_INFO, "SceneController::SceneController", "mVectorTuningSceneQmlUrl size:%d",
+    LOG_PRINT(LOG_INFO, "mVectorTuningSceneQmlUrl size:%d",
              static_cast<int>(tuningScenes().size()));
 }
 
@@ -77,7 +77,7 @@ const char* SceneController::languageNumberToCode(int language)
 
 void SceneController::initialize()
 {
-    logPrint(LOG_INFO, "SceneController::initialize", "SceneController::initialize => Start");
+    LOG_PRINT(LOG_INFO, "the scene controller is set up");
 }
 
 void SceneController::setSceneQmlUrl(const QString& url)
@@ -142,15 +142,14 @@ void SceneController::setTuningSceneIndex(int tuningSceneIndex)
 
 void SceneController::sendFinishComplete()
 {
-    logPrint(LOG_INFO, "SceneController::sendFinishComplete", "SceneController::sendFinishComplete");
+    LOG_PRINT(LOG_INFO, "the update screens end: the program quits");
     if (mQuit)
         mQuit();
 }
 
 QString SceneController::sendOpenUrlRequest(int urlType)
 {
-    const char* tag = "SceneController::sendOpenUrlRequest";
-    logPrint(LOG_INFO, tag, "Start => [ %d ]", urlType);
+    LOG_PRINT(LOG_INFO, "the user opens the link of type %d", urlType);
     // The brand's own update site; no page for a missing brand or another type.
     std::string link;
     const bool known = urlType == UrlUpdateGuide || urlType == UrlCustomerCenter;
@@ -159,14 +158,14 @@ QString SceneController::sendOpenUrlRequest(int urlType)
                                languageNumberToCode(mCurrentLanguageValue));
         link = urlType == UrlUpdateGuide ? links.updateGuideUrl() : links.csCenterUrl();
     }
-    logPrint(LOG_INFO, tag, "Start => [ %s ]", link.c_str());
+    LOG_PRINT(LOG_INFO, "the link opens: %s", link.c_str());
     ProcessUtils::openURL(link);
     return QString::fromStdString(link);
 }
 
 void SceneController::sendRetryUpdate()
 {
-    logPrint(LOG_INFO, "SceneController::sendRetryUpdate", "SceneController::sendRetryUpdate");
+    LOG_PRINT(LOG_INFO, "the user asks to try the update again");
     setSceneQmlUrl(QString::fromLatin1(kDownloadScreen));
     VantrelManager::getInstance().onStateMachine(service::StateFindPackage, 0.0);
 }

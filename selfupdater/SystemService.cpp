@@ -7,13 +7,13 @@ namespace vantrel {
 
 SystemService::SystemService()
 {
-    logPrint(LOG_INFO, "SystemService::SystemService", "...");
+    LOG_PRINT(LOG_INFO, "the settings access starts");
 }
 
 void SystemService::getQebINI(int key, std::string& value, int section)
 {
     value = mIni.get(key, section);
-    logPrint(LOG_INFO, "SystemService::getQebINI", "%s : [%s]", iniKeyName(key).c_str(), value.c_str());
+    LOG_PRINT(LOG_INFO, "%s : [%s]", iniKeyName(key).c_str(), value.c_str());
 }
 
 } // namespace vantrel
