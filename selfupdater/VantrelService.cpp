@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -218,6 +220,17 @@ void VantrelService::downloadBody()
         return;
     }
     LOG_PRINT(LOG_INFO, "download: %s -> %s", url.c_str(), path.c_str());
+    // A package that cannot fit is not fetched: a full disk is said as such.
+    struct statvfs space {};
+    if (::statvfs(getDownloadDirectory().c_str(), &space) == 0) {
+        const unsigned long long available = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
+        if (mScriptPackage.size > 0 && available < static_cast<unsigned long long>(mScriptPackage.size)) {
+            LOG_PRINT(LOG_ERROR, "no space for the package: %llu bytes free in %s, it needs %d", available,
+                      getDownloadDirectory().c_str(), mScriptPackage.size);
+            report(StateFailRetry, 0.0);
+            return;
+        }
+    }
 
     http::Session session;
     session.setUrl(url);
@@ -246,7 +259,11 @@ void VantrelService::downloadBody()
         report(response.status == 404 ? StateNoUpdateFile : StateNoNetwork, mLastProgress);
         return;
     case http::FileResult::CannotWrite:
-        LOG_PRINT(LOG_ERROR, "cannot write %s: %s", path.c_str(), fileError.c_str());
+        // The file's own text can be "Unknown error" when the disk filled.
+        LOG_PRINT(LOG_ERROR, "cannot write %s: %s (%s)", path.c_str(), fileError.c_str(),
+                  ::statvfs(getDownloadDirectory().c_str(), &space) == 0 && space.f_bavail == 0
+                      ? "the disk is full"
+                      : "the disk has space");
         report(StateFailRetry, 0.0);
         return;
     case http::FileResult::Saved:

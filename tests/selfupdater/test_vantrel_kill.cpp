@@ -51,11 +51,12 @@ protected:
     void describeRelease()
     {
         const std::string zip = sFiles + "/orvando-next.zip";
-        if (!fs::exists(zip))
+        if (!fs::exists(zip)) {
             ASSERT_TRUE(makeZip(zip, {{"dir", "package/", ""},
                                       {"file", "package/Orvando", ORVANDO_NEXT_EXE},
                                       {"file", "package/Vantrel", VANTREL_EXE},
                                       {"text", "package/doc/NEWS.txt", "what is new"}}));
+        }
         Description d;
         d.source = "/pkg/vantrel/orvando-next.zip";
         d.size = static_cast<long long>(fs::file_size(zip));
@@ -100,8 +101,9 @@ protected:
         EXPECT_TRUE(run.waitForOrvandoStarts(version, starts + 1)) << run.logText("Orvando");
         EXPECT_EQ(run.installSnapshot(), isNew ? after : before) << (isNew ? "not wholly new" : "not wholly old");
         EXPECT_FALSE(fs::exists(run.workFolder()));
-        if (isNew)
+        if (isNew) {
             EXPECT_FALSE(fs::exists(UpdateRun::downloadFolder())) << "the downloaded package is left";
+        }
         EXPECT_TRUE(run.stopPrograms());
         orvando->waitForFinished(60000);
     }

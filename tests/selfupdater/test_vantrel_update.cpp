@@ -1,5 +1,6 @@
 // The real Vantrel, run as its own process against the local update server,
 // updating a temporary installation of the real Orvando to a newer build.
+#include "os/drives/support/LoopDrive.h"
 #include "tests/selfupdater/support/VantrelServerTest.h"
 
 #include "foundation/fileutils/FileUtils.h"
@@ -240,6 +241,34 @@ TEST_F(VantrelUpdateTest, AReleaseThatIsNotNewerIsRefusedBeforeItsDownload)
         EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1));
         EXPECT_TRUE(run.stopPrograms());
     }
+}
+
+// The download folder on a drive too small for the package: the failure
+// says that the disk is full, and nothing is fetched or changed.
+TEST_F(VantrelUpdateTest, AFullDiskIsSaidAsSuchAndChangesNothing)
+{
+    auto drive = testsupport::LoopDrive::forTest(16, testsupport::DriveFormat::Ext4, "", testsupport::DriveMount::Required);
+    if (!drive)
+        return;
+    const Package release = newRelease();
+    UpdateRun run(sSetup);
+    const Snapshot before = run.installSnapshot();
+    describeForRun(release);
+    // The private temporary folder, where the download folder is, on the drive.
+    const std::string runtime = drive->mountPoint() + "/runtime";
+    fs::create_directories(runtime + "/QeB");
+    fs::permissions(runtime, fs::perms::owner_all);
+    fs::copy_file(UpdateRun::downloadFolder() + "/packageInfo.xml", runtime + "/QeB/packageInfo.xml");
+
+    ASSERT_EQ(run.runVantrel(run.normalArgs(), 240000, {{"XDG_RUNTIME_DIR", runtime}}), 0);
+    const std::string log = run.logText("Vantrel");
+    EXPECT_EQ(run.stateSequence(), (std::vector<int>{2, 13})) << log;
+    EXPECT_NE(log.find("no space for the package"), std::string::npos) << log;
+    EXPECT_NE(log.find("the notice waits for the user: qrc:/qml/Noti_UpdateFailRetry.qml"), std::string::npos);
+    EXPECT_TRUE(server().requestsTo(release.source).empty());
+    EXPECT_EQ(run.installSnapshot(), before);
+    EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1));
+    EXPECT_TRUE(run.stopPrograms());
 }
 
 TEST_F(VantrelUpdateTest, WaitsForOrvandoToEndBeforeTouchingAnything)

@@ -136,9 +136,9 @@ std::unique_ptr<QProcess> UpdateRun::startOrvando(const std::vector<std::string>
     return startProgram(mInstall + "/orvando", args, extra);
 }
 
-int UpdateRun::runVantrel(const std::vector<std::string>& args, int timeoutMs)
+int UpdateRun::runVantrel(const std::vector<std::string>& args, int timeoutMs, const Environment& extra)
 {
-    std::unique_ptr<QProcess> process = startVantrel(args);
+    std::unique_ptr<QProcess> process = startVantrel(args, extra);
     // A failure shows its notice and waits: the user closes it, which ends
     // the program as its OK button does.
     QElapsedTimer waited;

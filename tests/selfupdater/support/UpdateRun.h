@@ -49,9 +49,9 @@ public:
     static std::string errorLog();
     static void clearSharedFiles();
 
-    // Runs Vantrel to its end (-1 when it did not end in time).
-    int runVantrel(const std::vector<std::string>& args, int timeoutMs = 240000);
     using Environment = std::vector<std::pair<std::string, std::string>>;
+    // Runs Vantrel to its end (-1 when it did not end in time).
+    int runVantrel(const std::vector<std::string>& args, int timeoutMs = 240000, const Environment& extra = {});
     std::unique_ptr<QProcess> startVantrel(const std::vector<std::string>& args, const Environment& extra = {});
     // Starts the installation's Orvando as a user does: through its start
     // script, offscreen.
