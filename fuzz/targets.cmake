@@ -16,7 +16,7 @@ set(ORVANDO_FUZZ_TARGETS
   path_checks
 )
 # Sources of Vantrel that targets run, built into the fuzz programs directly
-# (Vantrel's library holds its screens).
+# (Vantrel's library holds its screens; its zip extractor is in
+# orvando_platform, under platform/selfupdate/).
 set(ORVANDO_FUZZ_VANTREL_SOURCES
-  ${PROJECT_SOURCE_DIR}/selfupdater/PackageCheck.cpp
-  ${PROJECT_SOURCE_DIR}/selfupdater/ZipExtractor.cpp)
+  ${PROJECT_SOURCE_DIR}/selfupdater/PackageCheck.cpp)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "selfupdater/ZipExtractor.h"
+#include "platform/selfupdate/ZipExtractor.h"
 
 namespace fs = std::filesystem;
 

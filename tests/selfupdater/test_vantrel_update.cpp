@@ -262,7 +262,8 @@ TEST_F(VantrelUpdateTest, AFullDiskIsSaidAsSuchAndChangesNothing)
 
     ASSERT_EQ(run.runVantrel(run.normalArgs(), 240000, {{"XDG_RUNTIME_DIR", runtime}}), 0);
     const std::string log = run.logText("Vantrel");
-    EXPECT_EQ(run.stateSequence(), (std::vector<int>{2, 13})) << log;
+    // The download thread refused at once: no progress came before the failure.
+    EXPECT_EQ(run.stateSequence(), (std::vector<int>{2, 3, 13})) << log;
     EXPECT_NE(log.find("no space for the package"), std::string::npos) << log;
     EXPECT_NE(log.find("the notice waits for the user: qrc:/qml/Noti_UpdateFailRetry.qml"), std::string::npos);
     EXPECT_TRUE(server().requestsTo(release.source).empty());
