@@ -196,8 +196,7 @@ bool Journey::installWithCmake(const std::string& buildDir, std::string& prefix,
         error = "cannot link the installation: " + ec.message();
         return false;
     }
-    testsupport::writeFile(folder + "/configInfo.xml", configFor(mServer->origin(), mCaFile));
-    return true;
+    return writeConfig(folder + "/configInfo.xml", mServer->origin(), mCaFile, error);
 }
 
 bool Journey::announceRelease(const std::string& version, const std::string& programExe)
