@@ -65,7 +65,6 @@ AppEngine::AppEngine()
 
 void AppEngine::readConfiguration()
 {
-    const char* tag = "AppEngine::initialize";
     const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../configInfo.xml");
     HPlatformInterface* platform = HPlatformInterface::getInstance();
     if (FileUtils::exists(path.toUtf8().constData())) {
@@ -74,26 +73,25 @@ void AppEngine::readConfiguration()
             setDebugLogEnable(config && config->getDebugLogEnable() == "true");
             ApplicationContext::getInstance().setUseProxy(config && config->getUseProxy());
         } else {
-            logPrint(LOG_ERROR, tag, "[ConfigInfo] parseConfigInfoXml fail: %s", qUtf8Printable(path));
+            LOG_PRINT(LOG_ERROR, "[ConfigInfo] parseConfigInfoXml fail: %s", qUtf8Printable(path));
         }
     } else {
-        logPrint(LOG_INFO, tag, "[ConfigInfo] %s not exist", qUtf8Printable(path));
+        LOG_PRINT(LOG_INFO, "[ConfigInfo] %s not exist", qUtf8Printable(path));
     }
 
     const ConfigScript* config = platform->getConfigScript();
-    logPrint(LOG_INFO, tag, "[ConfigInfo] LiveUpdatingUrl: \"%s\"",
+    LOG_PRINT(LOG_INFO, "[ConfigInfo] LiveUpdatingUrl: \"%s\"",
              config ? config->getLiveUpdatingUrl().c_str() : "");
-    logPrint(LOG_INFO, tag, "[ConfigInfo] SoftwareVersion: \"%s\"",
+    LOG_PRINT(LOG_INFO, "[ConfigInfo] SoftwareVersion: \"%s\"",
              config ? config->getSoftwareVersion().c_str() : "");
-    logPrint(LOG_INFO, tag, "[ConfigInfo] DebugLogEnable: \"%s\"",
+    LOG_PRINT(LOG_INFO, "[ConfigInfo] DebugLogEnable: \"%s\"",
              config ? config->getDebugLogEnable().c_str() : "");
 }
 
 void AppEngine::initialize(QGuiApplication* application)
 {
-    const char* tag = "AppEngine::initialize";
     if (mApplication) {
-        logPrint(LOG_WARN, tag, "already initialized");
+        LOG_PRINT(LOG_WARN, "already initialized");
         return;
     }
     initResources();
@@ -119,14 +117,14 @@ void AppEngine::initialize(QGuiApplication* application)
     installBridge(mEngine, bridge);
 
     const QString version = QCoreApplication::applicationVersion();
-    logPrint(LOG_INFO, tag, "Version => %s", qUtf8Printable(version));
+    LOG_PRINT(LOG_INFO, "Version => %s", qUtf8Printable(version));
     mSceneController->setAppVersion(version);
 
     mTranslator = new QTranslator(this);
-    logPrint(LOG_INFO, "AppEngine::loadUserProfileInfo", " ");
+    LOG_PRINT(LOG_INFO, " ");
     makeUserProfileConfig();
 
-    logPrint(LOG_INFO, "SceneController::setQeBGlobalOn", "Start");
+    LOG_PRINT(LOG_INFO, "Start");
     mSceneController->setQeBGlobalOn(true);
 
     loadUserProfileConfig();
@@ -135,7 +133,7 @@ void AppEngine::initialize(QGuiApplication* application)
     // Mirroring of the pages follows nLayoutMirroringEnabled; the
     // application direction turns only for the bare language "ar".
     if (mSceneController->getCurrentLanguage() == QLatin1String("ar")) {
-        logPrint(LOG_INFO, tag, "Right to Left");
+        LOG_PRINT(LOG_INFO, "Right to Left");
         QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     } else {
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
@@ -146,7 +144,7 @@ void AppEngine::initialize(QGuiApplication* application)
 
 QObject* AppEngine::createSceneMain(const QString& url)
 {
-    logPrint(LOG_INFO, "AppEngine::createSceneMain", "create Scene Main: %s", qUtf8Printable(url));
+    LOG_PRINT(LOG_INFO, "create Scene Main: %s", qUtf8Printable(url));
     if (!mComponent)
         return nullptr;
     mComponent->loadUrl(QUrl(url));
@@ -178,28 +176,27 @@ int AppEngine::exec()
 
 void AppEngine::changeLanguage(QString langValue)
 {
-    logPrint(LOG_INFO, "AppEngine::changeLanguage", "=> %s ", qUtf8Printable(langValue));
+    LOG_PRINT(LOG_INFO, "=> %s ", qUtf8Printable(langValue));
     if (setLanguageMode(langValue))
-        logPrint(LOG_INFO, "AppEngine::changeLanguage", "languageChanged Succsee");
+        LOG_PRINT(LOG_INFO, "languageChanged Succsee");
 }
 
 void AppEngine::setHideWindow()
 {
-    logPrint(LOG_INFO, "AppEngine::setHideWindow", " ");
+    LOG_PRINT(LOG_INFO, " ");
 }
 
 bool AppEngine::setLanguageMode(const QString& lang)
 {
-    const char* tag = "AppEngine::setLanguageMode";
     const QString path = QStringLiteral(":/translations/navi_") + lang + QStringLiteral(".qm");
-    logPrint(LOG_INFO, tag, "Start resourcePath => %s ", qUtf8Printable(path));
+    LOG_PRINT(LOG_INFO, "Start resourcePath => %s ", qUtf8Printable(path));
     if (!mTranslator)
         return true;
 
     QCoreApplication::removeTranslator(mTranslator);
-    logPrint(LOG_INFO, tag, "removeTranslator succeess => %s ", qUtf8Printable(path));
+    LOG_PRINT(LOG_INFO, "removeTranslator succeess => %s ", qUtf8Printable(path));
     const bool exists = QFile::exists(path);
-    logPrint(LOG_INFO, tag, "%s", exists ? "exists" : "Not exists");
+    LOG_PRINT(LOG_INFO, "%s", exists ? "exists" : "Not exists");
     // A missing file leaves the translator empty: the source texts show.
     if (!mTranslator->load(path))
         mTranslator->load(QString());
@@ -208,7 +205,7 @@ bool AppEngine::setLanguageMode(const QString& lang)
         mEngine->retranslate();
 
     mSceneController->setCurrentLanguage(lang);
-    logPrint(LOG_INFO, tag, "m_Translator.load Succsee => [ %s ]", qUtf8Printable(lang));
+    LOG_PRINT(LOG_INFO, "m_Translator.load Succsee => [ %s ]", qUtf8Printable(lang));
     initFont();
     emit mDefLanguages->languageChanged();
     return true;
@@ -223,18 +220,18 @@ void AppEngine::loadUserProfileConfig()
 {
     const char* tag = "AppEngine::loadUserProfileConfig";
     HPlatformInterface* platform = HPlatformInterface::getInstance();
-    logPrint(LOG_INFO, tag, " ");
+    LOG_PRINT(LOG_INFO, " ");
 
     std::string storage;
     platform->getQebINI(toInt(eKeyOfINI::StorageFolder), storage, IniSection::COMMON);
     if (!storage.empty())
         FileUtils::mkpath(storage.c_str());
-    logPrint(LOG_INFO, tag, " Storage [ %s ]", storage.c_str());
+    LOG_PRINT(LOG_INFO, " Storage [ %s ]", storage.c_str());
     mSceneController->setStorageFolder(QString::fromStdString(storage));
 
     std::string region;
     platform->getQebINI(toInt(eKeyOfINI::Region), region, IniSection::COMMON);
-    logPrint(LOG_INFO, tag, " Region [ %s ] ", region.c_str());
+    LOG_PRINT(LOG_INFO, " Region [ %s ] ", region.c_str());
     const int regionId = SettingManager::sendRegionToInt(region);
     mSceneController->setRegionType(regionId);
     mSceneController->setLocationName(regionId);
@@ -242,13 +239,13 @@ void AppEngine::loadUserProfileConfig()
     std::string brandText;
     platform->getQebINI(toInt(eKeyOfINI::Brand), brandText, IniSection::COMMON);
     const int brand = SettingManager::sendBrendToInt(brandText);
-    logPrint(LOG_INFO, tag, " Brand [ %d ]", brand);
+    LOG_PRINT(LOG_INFO, " Brand [ %d ]", brand);
     mSceneController->setSettingBrandType(brand);
     mSceneController->setBrandType(brand);
 
     std::string language;
     platform->getQebINI(toInt(eKeyOfINI::CurrentLanguage), language, IniSection::COMMON);
-    logPrint(LOG_INFO, tag, " CurrentLanguage [ %s ]", language.c_str());
+    LOG_PRINT(LOG_INFO, " CurrentLanguage [ %s ]", language.c_str());
     const QString current = language.empty() ? QStringLiteral("ko_KR") : QString::fromStdString(language);
     mSceneController->setCurrentLanguage(current);
     mSceneController->setLayoutMirroringEnabled(current == QLatin1String("ar_ME"));
@@ -259,7 +256,7 @@ void AppEngine::loadUserProfileConfig()
         std::string text;
         platform->getQebINIRegion(toInt(key), text, IniSection::COMMON);
         const int value = storedInt(text);
-        logPrint(LOG_INFO, tag, format, value);
+        LOG_PRINT(LOG_INFO, format, value);
         (scene->*setter)(value != 0);
     };
     regionSwitch(eKeyOfINI::AutoLogin, " AutoLogin [ %d ]", &SceneController::setAutoLogin);
@@ -274,17 +271,16 @@ void AppEngine::loadUserProfileConfig()
 
 void AppEngine::makeUserProfileConfig()
 {
-    const char* tag = "AppEngine::makeUserProfileConfig";
-    logPrint(LOG_INFO, tag, "Hardware information: ");
-    logPrint(LOG_INFO, tag, "buildCpuArchitecture: %s", qUtf8Printable(QSysInfo::buildCpuArchitecture()));
-    logPrint(LOG_INFO, tag, "currentCpuArchitecture: %s", qUtf8Printable(QSysInfo::currentCpuArchitecture()));
-    logPrint(LOG_INFO, tag, "buildAbi: %s", qUtf8Printable(QSysInfo::buildAbi()));
-    logPrint(LOG_INFO, tag, "kernelType: %s", qUtf8Printable(QSysInfo::kernelType()));
-    logPrint(LOG_INFO, tag, "kernelVersion: %s", qUtf8Printable(QSysInfo::kernelVersion()));
-    logPrint(LOG_INFO, tag, "productType: %s", qUtf8Printable(QSysInfo::productType()));
-    logPrint(LOG_INFO, tag, "productVersion: %s", qUtf8Printable(QSysInfo::productVersion()));
-    logPrint(LOG_INFO, tag, "prettyProductName: %s", qUtf8Printable(QSysInfo::prettyProductName()));
-    logPrint(LOG_INFO, tag, "machineHostName: %s", qUtf8Printable(QSysInfo::machineHostName()));
+    LOG_PRINT(LOG_INFO, "Hardware information: ");
+    LOG_PRINT(LOG_INFO, "buildCpuArchitecture: %s", qUtf8Printable(QSysInfo::buildCpuArchitecture()));
+    LOG_PRINT(LOG_INFO, "currentCpuArchitecture: %s", qUtf8Printable(QSysInfo::currentCpuArchitecture()));
+    LOG_PRINT(LOG_INFO, "buildAbi: %s", qUtf8Printable(QSysInfo::buildAbi()));
+    LOG_PRINT(LOG_INFO, "kernelType: %s", qUtf8Printable(QSysInfo::kernelType()));
+    LOG_PRINT(LOG_INFO, "kernelVersion: %s", qUtf8Printable(QSysInfo::kernelVersion()));
+    LOG_PRINT(LOG_INFO, "productType: %s", qUtf8Printable(QSysInfo::productType()));
+    LOG_PRINT(LOG_INFO, "productVersion: %s", qUtf8Printable(QSysInfo::productVersion()));
+    LOG_PRINT(LOG_INFO, "prettyProductName: %s", qUtf8Printable(QSysInfo::prettyProductName()));
+    LOG_PRINT(LOG_INFO, "machineHostName: %s", qUtf8Printable(QSysInfo::machineHostName()));
 
     for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
         const auto flags = interface.flags();
@@ -294,24 +290,24 @@ void AppEngine::makeUserProfileConfig()
             const QString ip = entry.ip().toString();
             if (!ip.contains('.'))
                 continue;
-            logPrint(LOG_INFO, tag, "Network Interface: %s", qUtf8Printable(interface.humanReadableName()));
-            logPrint(LOG_INFO, tag, "IP: %s", qUtf8Printable(ip));
-            logPrint(LOG_INFO, tag, "MAC: %s", qUtf8Printable(interface.hardwareAddress()));
+            LOG_PRINT(LOG_INFO, "Network Interface: %s", qUtf8Printable(interface.humanReadableName()));
+            LOG_PRINT(LOG_INFO, "IP: %s", qUtf8Printable(ip));
+            LOG_PRINT(LOG_INFO, "MAC: %s", qUtf8Printable(interface.hardwareAddress()));
         }
     }
 
     const auto orZero = [](const std::string& value) { return value.empty() ? "0" : value.c_str(); };
     const os::FirmwareInfo firmware = os::readFirmwareInfo();
-    logPrint(LOG_INFO, tag, "Base Manufacturer: %s", orZero(firmware.boardVendor));
-    logPrint(LOG_INFO, tag, "Base Product: %s", orZero(firmware.boardName));
-    logPrint(LOG_INFO, tag, "BIOS Vendor: %s", orZero(firmware.biosVendor));
-    logPrint(LOG_INFO, tag, "BIOS Release Date: %s", orZero(firmware.biosDate));
-    logPrint(LOG_INFO, tag, "System Manufacturer: %s", orZero(firmware.systemVendor));
-    logPrint(LOG_INFO, tag, "Product Name: %s", orZero(firmware.productName));
-    logPrint(LOG_INFO, tag, "System SKU: %s", orZero(firmware.productSku));
+    LOG_PRINT(LOG_INFO, "Base Manufacturer: %s", orZero(firmware.boardVendor));
+    LOG_PRINT(LOG_INFO, "Base Product: %s", orZero(firmware.boardName));
+    LOG_PRINT(LOG_INFO, "BIOS Vendor: %s", orZero(firmware.biosVendor));
+    LOG_PRINT(LOG_INFO, "BIOS Release Date: %s", orZero(firmware.biosDate));
+    LOG_PRINT(LOG_INFO, "System Manufacturer: %s", orZero(firmware.systemVendor));
+    LOG_PRINT(LOG_INFO, "Product Name: %s", orZero(firmware.productName));
+    LOG_PRINT(LOG_INFO, "System SKU: %s", orZero(firmware.productSku));
 
-    logPrint(LOG_INFO, tag, "Number of processors: %u\n", os::processorCount());
+    LOG_PRINT(LOG_INFO, "Number of processors: %u\n", os::processorCount());
     os::KernelInfo kernel;
     if (os::readKernelInfo(kernel) == 0)
-        logPrint(LOG_INFO, tag, "Processor type: %s", kernel.machine.c_str());
+        LOG_PRINT(LOG_INFO, "Processor type: %s", kernel.machine.c_str());
 }

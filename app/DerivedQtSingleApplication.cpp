@@ -19,7 +19,7 @@ bool DerivedQtSingleApplication::event(QEvent* event)
         using namespace sceneid;
         if (scene != scene_CLOSE_PROGRAM && scene != scene_SETTINGS_REGION_SERVICE_CHANGE_INFO
             && scene != scene_SETTINGS_REGION_SERVICE_DISABLE_INFO) {
-            logPrint(LOG_INFO, "DerivedQtSingleApplication::event", "close event");
+            LOG_PRINT(LOG_INFO, "close event");
             SceneController::getInstance()->sendCurrentViewMode(scene_CLOSE_PROGRAM);
             event->ignore();
             return true;

@@ -40,50 +40,49 @@ bool isInstallerTempFolder(const std::string& path, const std::string& tempFolde
 
 void removeInstallerTempFiles()
 {
-    const char* tag = "removeInstallerTempFiles";
     HPlatformInterface* platform = HPlatformInterface::getInstance();
 
     std::string firstRunning;
     platform->getQebINI(toInt(eKeyOfINI::FirstRunning), firstRunning, IniSection::COMMON);
-    logPrint(LOG_INFO, tag, "eKeyOfINI::FirstRunning [%s]", firstRunning.c_str());
+    LOG_PRINT(LOG_INFO, "eKeyOfINI::FirstRunning [%s]", firstRunning.c_str());
     if (!firstRunning.empty())
         return;
 
     std::string installerTempPath;
     platform->getQebINI(toInt(eKeyOfINI::InstallerTempPath), installerTempPath, IniSection::COMMON);
-    logPrint(LOG_INFO, tag, "installerTempPath [%s]", installerTempPath.c_str());
+    LOG_PRINT(LOG_INFO, "installerTempPath [%s]", installerTempPath.c_str());
     const std::string applicationName = QCoreApplication::applicationName().toStdString();
     if (!FileUtils::exists(installerTempPath.c_str())) {
-        logPrint(LOG_INFO, tag, "installerTempPath not exist [%s]", installerTempPath.c_str());
+        LOG_PRINT(LOG_INFO, "installerTempPath not exist [%s]", installerTempPath.c_str());
     } else if (!isInstallerTempFolder(installerTempPath, FileUtils::tempPath(), applicationName)) {
-        logPrint(LOG_WARN, tag, "installerTempPath kept: not the installer's folder in the temporary folder [%s]",
+        LOG_PRINT(LOG_WARN, "installerTempPath kept: not the installer's folder in the temporary folder [%s]",
                  installerTempPath.c_str());
     } else {
         FileUtils::removeDirectory(installerTempPath);
         if (FileUtils::exists(installerTempPath.c_str()))
-            logPrint(LOG_WARN, tag, "installerTempPath could not be removed [%s]", installerTempPath.c_str());
+            LOG_PRINT(LOG_WARN, "installerTempPath could not be removed [%s]", installerTempPath.c_str());
     }
 
     std::string installPath;
     platform->getQebINI(toInt(eKeyOfINI::InstallPath), installPath, IniSection::COMMON);
-    logPrint(LOG_INFO, tag, "installPath [%s]", installPath.c_str());
+    LOG_PRINT(LOG_INFO, "installPath [%s]", installPath.c_str());
     if (installPath.empty())
         return;
     const std::string logFile = installPath + "/InstallationLog.txt";
     if (!FileUtils::exists(logFile.c_str())) {
-        logPrint(LOG_INFO, tag, "installerLogFilePath not exist [%s]", logFile.c_str());
+        LOG_PRINT(LOG_INFO, "installerLogFilePath not exist [%s]", logFile.c_str());
         return;
     }
     const std::string target = installPath + "/log/InstallationLog.txt";
     FileUtils::moveFile(logFile.c_str(), target.c_str());
     if (FileUtils::exists(logFile.c_str()))
-        logPrint(LOG_WARN, tag, "installer log file not moved to [%s]", target.c_str());
+        LOG_PRINT(LOG_WARN, "installer log file not moved to [%s]", target.c_str());
 }
 
 void applyDeveloperSwitch()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const bool on = !documents.isEmpty() && QFileInfo(documents + "/develop").isFile();
-    logPrint(LOG_INFO, "main", "develop mode: %d", on ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "develop mode: %d", on ? 1 : 0);
     ApplicationContext::getInstance().setDevelopMode(on);
 }

@@ -33,9 +33,8 @@ void SingleInstance::release()
 
 bool SingleInstance::acquire()
 {
-    const char* tag = "SingleInstance::acquire";
     if (mFolder.isEmpty()) {
-        logPrint(LOG_ERROR, tag, "no private folder: the instance check is skipped");
+        LOG_PRINT(LOG_ERROR, "no private folder: the instance check is skipped");
         return true;
     }
     const QString path = mFolder + "/" + mName + ".lock";
@@ -44,17 +43,17 @@ bool SingleInstance::acquire()
     mLock->setStaleLockTime(0);
     if (!lockfiles::take(*mLock, path)) {
         if (mLock->error() == QLockFile::LockFailedError) {
-            logPrint(LOG_INFO, tag, "another instance is running");
+            LOG_PRINT(LOG_INFO, "another instance is running");
             return false;
         }
-        logPrint(LOG_ERROR, tag, "lock file error %d: the instance check is skipped", static_cast<int>(mLock->error()));
+        LOG_PRINT(LOG_ERROR, "lock file error %d: the instance check is skipped", static_cast<int>(mLock->error()));
         return true;
     }
     // A socket file left by a dead instance would block the listener.
     QLocalServer::removeServer(socketPath());
     mServer.setSocketOptions(QLocalServer::UserAccessOption);
     if (!mServer.listen(socketPath()))
-        logPrint(LOG_ERROR, tag, "cannot listen on %s: %s", qUtf8Printable(socketPath()),
+        LOG_PRINT(LOG_ERROR, "cannot listen on %s: %s", qUtf8Printable(socketPath()),
                  qUtf8Printable(mServer.errorString()));
     return true;
 }

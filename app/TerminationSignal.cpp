@@ -37,7 +37,7 @@ void quitOnTerminationSignal(QCoreApplication* application)
         if (gRequests == 0)
             return;
         timer->stop();
-        logPrint(LOG_INFO, "quitOnTerminationSignal", "termination requested, leaving the event loop");
+        LOG_PRINT(LOG_INFO, "termination requested, leaving the event loop");
         QCoreApplication::quit();
     });
     timer->start(kPollMs);

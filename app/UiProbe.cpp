@@ -19,7 +19,6 @@
 
 namespace {
 
-const char* kTag = "UiProbe";
 
 // Every shown item of every shown window, parents before children and
 // siblings in stacking order, so what is drawn on top comes later. An item
@@ -93,12 +92,12 @@ UiProbe* UiProbe::startFromEnvironment(QObject* parent)
     probe->mServer->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(path);
     if (!probe->mServer->listen(path)) {
-        logPrint(LOG_ERROR, kTag, "cannot listen on %s: %s", qUtf8Printable(path),
+        LOG_PRINT(LOG_ERROR, "cannot listen on %s: %s", qUtf8Printable(path),
                  qUtf8Printable(probe->mServer->errorString()));
         delete probe;
         return nullptr;
     }
-    logPrint(LOG_INFO, kTag, "listening on %s", qUtf8Printable(path));
+    LOG_PRINT(LOG_INFO, "listening on %s", qUtf8Printable(path));
     return probe;
 }
 
@@ -122,7 +121,7 @@ UiProbe::UiProbe(QObject* parent)
         // A long hold is logged as it ends: the log lines before it show
         // what held the loop.
         if (gap > 100)
-            logPrint(LOG_INFO, "UiProbe::watchdog", "the event loop was held %lld ms", static_cast<long long>(gap));
+            LOG_PRINT(LOG_INFO, "the event loop was held %lld ms", static_cast<long long>(gap));
     });
     tick->start();
 }
@@ -145,7 +144,7 @@ QByteArray UiProbe::answer(const QByteArray& request)
     const qint64 held = mSinceTick.elapsed();
     mLongestGapMs = std::max(mLongestGapMs, held);
     if (held > 100)
-        logPrint(LOG_INFO, "UiProbe::watchdog", "the event loop was held %lld ms (up to an ask)",
+        LOG_PRINT(LOG_INFO, "the event loop was held %lld ms (up to an ask)",
                  static_cast<long long>(held));
     const QByteArray reply = replyTo(request);
     mSinceTick.restart();

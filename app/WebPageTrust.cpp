@@ -118,12 +118,11 @@ WebPageTrustResult trustCaFileForWebPages(const std::string& caFile)
 
 void trustDeploymentCaForWebPages()
 {
-    const char* tag = "WebPageTrust::trustDeploymentCaForWebPages";
     const std::string caFile = deployment::value("CaFile");
     if (caFile.empty())
         return;
     const WebPageTrustResult result = trustCaFileForWebPages(caFile);
     if (!result.error.empty())
-        logPrint(LOG_ERROR, tag, "%s: %s", caFile.c_str(), result.error.c_str());
-    logPrint(LOG_INFO, tag, "%d certificate(s) of %s trusted for the web pages", result.added, caFile.c_str());
+        LOG_PRINT(LOG_ERROR, "%s: %s", caFile.c_str(), result.error.c_str());
+    LOG_PRINT(LOG_INFO, "%d certificate(s) of %s trusted for the web pages", result.added, caFile.c_str());
 }

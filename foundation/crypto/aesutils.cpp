@@ -96,7 +96,7 @@ EncryptedText PlainText::encrypt(int type) const
     case ENCRYPTION_SAVED:
         return EncryptedText(encryptAsCbc256(mText), type);
     default:
-        logPrint(LOG_ERROR, "aesutils::PlainText::encrypt", "unknown encryption type %d", type);
+        LOG_PRINT(LOG_ERROR, "unknown encryption type %d", type);
         return EncryptedText(std::string(), type);
     }
 }
@@ -107,7 +107,7 @@ std::string PlainText::encryptAsCbc256(std::string text)
         return std::string();
     const SavedKey key;
     if (!key.valid()) {
-        logPrint(LOG_ERROR, "aesutils::PlainText::encryptAsCbc256", "no key for the saved texts in the deployment");
+        LOG_PRINT(LOG_ERROR, "no key for the saved texts in the deployment");
         return std::string();
     }
     try {
@@ -121,13 +121,13 @@ std::string PlainText::encryptAsCbc256(std::string text)
         unsigned cipherSize = 0;
         if (!aes.SetKeyWithIv(key.key(), 32, key.iv(), 16) || !aes.Encrypt(buffer.data(), bufferSize, dataSize, cipherSize)) {
             OPENSSL_cleanse(buffer.data(), buffer.size());
-            logPrint(LOG_ERROR, "aesutils::PlainText::encryptAsCbc256", "Failed to encrypt plain text");
+            LOG_PRINT(LOG_ERROR, "Failed to encrypt plain text");
             return std::string();
         }
         buffer.resize(cipherSize);
         return "*" + base64Encode(buffer);
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, "aesutils::PlainText::encryptAsCbc256", "Failed to encrypt plain text: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "Failed to encrypt plain text: %s", e.what());
         return std::string();
     }
 }
@@ -152,12 +152,12 @@ std::string EncryptedText::decrypt() const
             return bytesText(mType == ENCRYPTION_AES128 ? decryptAes128Cbc(cipher, k.key, k.iv)
                                                         : decryptAes256Cbc(cipher, k.key, k.iv));
         } catch (const std::runtime_error& e) {
-            logPrint(LOG_ERROR, "aesutils::EncryptedText::decrypt", "%s", e.what());
+            LOG_PRINT(LOG_ERROR, "%s", e.what());
             return std::string();
         }
     }
     default:
-        logPrint(LOG_ERROR, "aesutils::EncryptedText::decrypt", "unknown encryption type %d", mType);
+        LOG_PRINT(LOG_ERROR, "unknown encryption type %d", mType);
         return std::string();
     }
 }
@@ -172,7 +172,7 @@ std::string EncryptedText::decryptAsCbc256(std::string text)
     Bytes buffer = base64Decode(text.substr(1));
     const SavedKey key;
     if (!key.valid()) {
-        logPrint(LOG_ERROR, "aesutils::EncryptedText::decryptAsCbc256", "no key for the saved texts in the deployment");
+        LOG_PRINT(LOG_ERROR, "no key for the saved texts in the deployment");
         return std::string();
     }
     try {
@@ -181,7 +181,7 @@ std::string EncryptedText::decryptAsCbc256(std::string text)
         unsigned plainSize = 0;
         if (!WinAES::DecryptedSize(cipherSize, plainSize) || !aes.SetKeyWithIv(key.key(), 32, key.iv(), 16)
             || !aes.Decrypt(buffer.data(), plainSize, cipherSize, plainSize)) {
-            logPrint(LOG_ERROR, "aesutils::EncryptedText::decryptAsCbc256", "Failed to decrypt cipher text");
+            LOG_PRINT(LOG_ERROR, "Failed to decrypt cipher text");
             return std::string();
         }
         const auto* begin = reinterpret_cast<const char*>(buffer.data());
@@ -189,7 +189,7 @@ std::string EncryptedText::decryptAsCbc256(std::string text)
         OPENSSL_cleanse(buffer.data(), buffer.size());
         return plain;
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, "aesutils::EncryptedText::decryptAsCbc256", "Failed to decrypt cipher text: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "Failed to decrypt cipher text: %s", e.what());
         return std::string();
     }
 }

@@ -41,8 +41,9 @@ void freshUserFolders()
 // The settings page's region applied: its notice, then the region's terms.
 void changeRegion(journey::Journey& j, const QString& region)
 {
-    if (!j.now("country_combo").found)
+    if (!j.now("country_combo").found) {
         ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
+    }
     ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
     ASSERT_TRUE(j.clickText(region)) << j.shownNames();
     ASSERT_TRUE(j.click("button_yes"));
@@ -55,8 +56,9 @@ void changeRegion(journey::Journey& j, const QString& region)
         clock.start();
         while (!j.now("idControl").found && !j.now("naviSystemSWLicenseRadioUse").found && clock.elapsed() < 30000)
             QThread::msleep(100);
-        if (j.now("naviSystemSWLicenseRadioUse").found)
+        if (j.now("naviSystemSWLicenseRadioUse").found) {
             ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
+        }
     } else {
         ASSERT_TRUE(j.click("naviSystemSWLicenseRadioUse")) << j.shownNames();
         ASSERT_TRUE(j.click("button_yes"));

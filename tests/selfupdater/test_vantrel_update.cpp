@@ -191,8 +191,9 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
                       std::string::npos)
                 << run.logText("Vantrel");
         }
-        if (c.package.size == oversize.size)
+        if (c.package.size == oversize.size) {
             EXPECT_NE(run.logText("Vantrel").find("the package is larger than its description"), std::string::npos);
+        }
         if (c.lastState == 10) {
             // Installed and swapped in, then swapped back when it did not start.
             EXPECT_EQ(states, kSuccessSequence);

@@ -277,7 +277,7 @@ TEST_F(AesUtilsTest, MalformedSavedCipherGivesEmptyTextAndLogs)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         all += QString::fromUtf8(file.readAll());
     }
-    EXPECT_GE(all.count("aesutils::EncryptedText::decryptAsCbc256 Failed to decrypt cipher text"), 3) << all.toStdString();
+    EXPECT_GE(all.count("EncryptedText::decryptAsCbc256 Failed to decrypt cipher text"), 3) << all.toStdString();
 }
 
 TEST_F(AesUtilsTest, MalformedCipherOfOtherTypesGivesEmptyText)

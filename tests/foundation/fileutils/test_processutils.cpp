@@ -206,8 +206,9 @@ TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
         const ProcessUtils::WatchedStart start = ProcessUtils::startWatched(program, {"Vantrel"}, c.windowMs);
         EXPECT_EQ(start.outcome, c.outcome);
         EXPECT_EQ(start.report, c.report);
-        if (c.outcome == Outcome::Ended)
+        if (c.outcome == Outcome::Ended) {
             EXPECT_EQ(start.exitStatus, c.exitStatus);
+        }
         const bool running = c.outcome == Outcome::Ready || c.outcome == Outcome::StillRunning;
         EXPECT_EQ(start.pid > 0, running);
         if (running) {
