@@ -1,9 +1,19 @@
 #pragma once
 // Where the update server's API lives. The two origins are the deployment's
 // ("ServerOrigin", "ServerOriginEU"); the paths are the API's own.
+#include <cstdint>
 #include <string>
 
 namespace api {
+
+// The most an answer of the API may bring. The largest is a vehicle list,
+// about 250 bytes a vehicle (a dealer's three vehicles make 800 bytes, a
+// list of 1,000 vehicles 250 KiB); 8 MiB holds more than 30,000.
+constexpr std::int64_t kMaxAnswerBytes = 8 * 1024 * 1024;
+// The most an INF description fetched into the INF download folder may
+// hold: about 250 bytes a package file, so 16 MiB describe more than
+// 60,000 files.
+constexpr std::int64_t kMaxInfBytes = 16 * 1024 * 1024;
 
 std::string defaultHost();   // deployment "ServerOrigin"
 std::string europeanHost();  // deployment "ServerOriginEU"

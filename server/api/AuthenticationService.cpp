@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/TextConv.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "server/api/ApiConstants.h"
 #include "server/api/InfoResponse.h"
 #include "server/api/ServerRequests.h"
 #include "server/api/ServerResponses.h"
@@ -269,9 +270,12 @@ void AuthenticationService::onFinish(const std::shared_ptr<RawResponse>& raw)
         target->onFinish(response);
 }
 
-std::shared_ptr<ImageDownloader> AuthenticationService::newDownloader(const std::string& folder, bool overwrite)
+std::shared_ptr<ImageDownloader> AuthenticationService::newDownloader(const std::string& folder, bool overwrite,
+                                                                     std::int64_t maxFileBytes)
 {
-    auto downloader = std::make_shared<ImageDownloader>(folder, overwrite, mLimits.transfer);
+    ImageDownloadLimits limits = mLimits.transfer;
+    limits.maxFileBytes = maxFileBytes;
+    auto downloader = std::make_shared<ImageDownloader>(folder, overwrite, limits);
     std::lock_guard<std::mutex> lock(mDownloaderMutex);
     mImageDownloader = downloader;
     if (!listener())
@@ -289,7 +293,7 @@ void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<Veh
             downloader->add({url, name, std::string()});
     };
     if (requestId == mDealerLoginId) {
-        downloader = newDownloader(FileUtils::infsPath(), true);
+        downloader = newDownloader(FileUtils::infsPath(), true, api::kMaxInfBytes);
         for (const auto& v : vehicles) {
             if (!v.commonInfoName.empty()) {
                 addIfNamed(v.infUrl, v.commonInfoName);
@@ -302,7 +306,7 @@ void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<Veh
             logPrint(LOG_ERROR, "AuthenticationService::fetchLoginFiles", "INF files not fetched in time: %s",
                      downloader->failedUrls().c_str());
     }
-    downloader = newDownloader(FileUtils::vehicleImagesPath(), false);
+    downloader = newDownloader(FileUtils::vehicleImagesPath(), false, kMaxImageBytes);
     const bool korea = ApplicationContext::getInstance().isKoreaRegion();
     for (const auto& v : vehicles) {
         addIfNamed(v.platformImageUrl, v.platformImageName);

@@ -23,7 +23,9 @@ struct RawResponse;
 // Limits of the files fetched after a login answer; the defaults are those
 // of the product, tests shorten them.
 struct LoginFileLimits {
-    ImageDownloadLimits transfer;  // each file's transfer
+    // Each file's transfer; the size cap is the batch's own (that of an
+    // image, or of an INF description).
+    ImageDownloadLimits transfer;
     // The whole of one login's fetch (a dealer's INF files, then the
     // images): the answer waits no longer. Files not fetched by then are
     // reported as failed images and fetched again at the next login.
@@ -71,7 +73,10 @@ private:
     void onFinish(const std::shared_ptr<RawResponse>& raw);
     std::shared_ptr<IResponse> parseResponse(const RawResponse& raw);
     void fetchLoginFiles(int requestId, const std::vector<VehicleInfo>& vehicles);
-    std::shared_ptr<ImageDownloader> newDownloader(const std::string& folder, bool overwrite);
+    // The batch's transfers have the service's limits, their files the cap
+    // of what they hold (images, INF descriptions).
+    std::shared_ptr<ImageDownloader> newDownloader(const std::string& folder, bool overwrite,
+                                                   std::int64_t maxFileBytes);
     IHPlatformListener* listener() const { return mListener.load(); }
 
     std::atomic<IHPlatformListener*> mListener;

@@ -38,6 +38,7 @@ std::shared_ptr<RawResponse> IHttpRequest::doGetRequest()
     session.setUrl(url);
     session.setHeaders(mHeaders);
     session.setTimeoutMs(kTransferTimeoutMs);
+    session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.get();
     logPrint(LOG_DEBUG, "IHttpRequest::doGetRequest", "url: %s", url.c_str());
     logPrint(LOG_INFO, "IHttpRequest::doGetRequest", "path: %s status: %ld", path.c_str(), response.status);
@@ -58,6 +59,7 @@ std::shared_ptr<RawResponse> IHttpRequest::doPostRequest()
     session.setUrl(url);
     session.setBody(serializedBody());
     session.setTimeoutMs(kTransferTimeoutMs);
+    session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.post();
     logPrint(LOG_INFO, "IHttpRequest::doPostRequest", "path: %s status: %ld", path.c_str(), response.status);
     return toRawResponse("IHttpRequest::doPostRequest", id, type, response);

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/crypto/aesutils.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "server/api/ApiConstants.h"
 #include "server/http/HttpClient.h"
 
 namespace {
@@ -53,6 +54,7 @@ void VCRM::doRequest()
         session.setUrl(url);
         session.setHeaders(mHeaders);
         session.setMultipart({{"key", "file", ""}, {"name", mData, uploadFileName(mPath)}});
+        session.setMaxBodyBytes(api::kMaxAnswerBytes);
         response = session.post();
         if (response.error != http::ErrorCode::CONNECTION_FAILURE)
             break;

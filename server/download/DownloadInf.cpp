@@ -8,6 +8,7 @@
 #include "foundation/CodeTables.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
+#include "server/api/ApiConstants.h"
 #include "server/api/InternetService.h"
 #include "server/api/ServerFileName.h"
 #include "server/api/VehicleInfo.h"
@@ -69,6 +70,8 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     // server cannot hold the caller.
     session.setTimeoutMs(mTimings.infTimeoutMs);
     session.setConnectTimeoutMs(mTimings.infConnectTimeoutMs);
+    // A larger answer is no description: refused before it fills the memory.
+    session.setMaxBodyBytes(api::kMaxInfBytes);
     http::Response answer;
     constexpr int kRepeats = 3;
     for (int retry = 0;; ++retry) {
@@ -97,9 +100,11 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     file.close();
     LOG_PRINT(LOG_INFO, "download success: %s", path.c_str());
     const std::string text = FileUtils::readFile(INFFileData::utf8ToAnsi(path).c_str());
+    // What is no description is not kept as one.
     if (!into) {
         if (!requestINFFileParser(text, vehicle)) {
             LOG_PRINT(LOG_ERROR, "INF file cannot be parsed: %s", path.c_str());
+            FileUtils::removeFile(path.c_str());
             return false;
         }
         return true;
@@ -108,6 +113,7 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     into->clearINFData();
     if (text.empty() || !into->parseINFText(text, vehicle)) {
         LOG_PRINT(LOG_ERROR, "INF file cannot be parsed: %s", path.c_str());
+        FileUtils::removeFile(path.c_str());
         return false;
     }
     into->setDownloadSavePath(getDownloadSavePath());

@@ -78,6 +78,7 @@ bool ErrorLogDownloadRequest::post(const std::string& errorLog)
     session.addHeader("Content-Type", "application/json");
     session.setBody(serializedBody());
     session.setTimeoutMs(kUploadTimeoutMs);
+    session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.post();
     if (response.error != http::ErrorCode::OK) {
         logPrint(LOG_ERROR, "ErrorLogDownloadRequest::post", "ErrorLogDownloadRequest: %s",

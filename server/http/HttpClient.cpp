@@ -26,12 +26,19 @@ struct TransferState {
     Response* response = nullptr;
     const WriteCallback* write = nullptr;
     const ProgressCallback* progress = nullptr;
+    std::int64_t maxBodyBytes = 0;  // 0: no cap
+    bool tooLarge = false;
 };
 
 size_t onWrite(char* data, size_t size, size_t count, void* user)
 {
     auto* state = static_cast<TransferState*>(user);
     const size_t bytes = size * count;
+    if (state->maxBodyBytes > 0
+        && state->response->downloadedBytes + static_cast<int64_t>(bytes) > state->maxBodyBytes) {
+        state->tooLarge = true;
+        return 0;  // ends the transfer with CURLE_WRITE_ERROR
+    }
     state->response->downloadedBytes += static_cast<int64_t>(bytes);
     if (*state->write) {
         if (!(*state->write)(data, bytes))
@@ -148,6 +155,7 @@ ErrorCode toErrorCode(int code)
     case CURLE_SSL_ENGINE_INITFAILED:
     case CURLE_SSL_SHUTDOWN_FAILED: return ErrorCode::GENERIC_SSL_ERROR;
     case CURLE_TOO_MANY_REDIRECTS: return ErrorCode::TOO_MANY_REDIRECTS;
+    case CURLE_FILESIZE_EXCEEDED: return ErrorCode::ANSWER_TOO_LARGE;
     default: return ErrorCode::INTERNAL_ERROR;
     }
 }
@@ -226,6 +234,11 @@ Response Session::perform(Method method)
     state.response = &response;
     state.write = &mWrite;
     state.progress = &mProgress;
+    if (method != Method::Head) {
+        state.maxBodyBytes = mMaxBodyBytes;
+        if (!mWrite && (state.maxBodyBytes <= 0 || state.maxBodyBytes > kMaxBodyInMemory))
+            state.maxBodyBytes = kMaxBodyInMemory;
+    }
     const TrustSetting trust{defaultSystemCertificates(), deployment::value("CaFile")};
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
@@ -264,6 +277,9 @@ Response Session::perform(Method method)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    // An announced length past the cap is refused before the body.
+    if (state.maxBodyBytes > 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state.maxBodyBytes));
     if (mReceiveBufferBytes > 0)
         curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, mReceiveBufferBytes);
 
@@ -302,8 +318,10 @@ Response Session::perform(Method method)
 
     const CURLcode code = curl_easy_perform(curl);
     response.curlCode = code;
-    response.error = toErrorCode(code);
-    if (code != CURLE_OK)
+    response.error = state.tooLarge ? ErrorCode::ANSWER_TOO_LARGE : toErrorCode(code);
+    if (response.error == ErrorCode::ANSWER_TOO_LARGE)
+        response.errorMessage = "answer larger than " + std::to_string(state.maxBodyBytes) + " bytes";
+    else if (code != CURLE_OK)
         response.errorMessage = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &response.redirectCount);

@@ -37,6 +37,7 @@ enum class ErrorCode {
     UNSUPPORTED_PROTOCOL = 15,
     REQUEST_CANCELLED = 16,
     TOO_MANY_REDIRECTS = 17,
+    ANSWER_TOO_LARGE = 18,  // the body passed the transfer's size cap
     UNKNOWN_ERROR = 1000,
 };
 
@@ -96,6 +97,14 @@ public:
     // Abort when slower than `bytesPerSecond` for `seconds` (time-out).
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
     void setMaxRedirects(long count) { mMaxRedirects = count; }
+    // The most bytes the body of the answer may hold; 0 for no cap. An
+    // answer whose Content-Length passes it is refused before its body, one
+    // that brings more than it is cut off as soon as it does; either ends
+    // with ANSWER_TOO_LARGE. A body kept in memory (no write callback) is
+    // never let past kMaxBodyInMemory, cap or not; a body handed to a write
+    // callback (a package file) has only the cap set here.
+    void setMaxBodyBytes(std::int64_t bytes) { mMaxBodyBytes = bytes; }
+    static constexpr std::int64_t kMaxBodyInMemory = 64 * 1024 * 1024;
     // The most the write callback gets at once (libcurl's receive buffer);
     // 0 means libcurl's default. A large transfer takes fewer, larger reads.
     void setReceiveBufferBytes(long bytes) { mReceiveBufferBytes = bytes; }
@@ -126,6 +135,7 @@ private:
     long mLowSpeedBytes = 0;
     long mLowSpeedSeconds = 0;
     long mMaxRedirects = 50;
+    std::int64_t mMaxBodyBytes = 0;
     long mReceiveBufferBytes = 0;
     std::string mBody;
     std::vector<FormPart> mParts;

@@ -183,6 +183,7 @@ bool ImageDownloader::fetch(http::Session& session, const ImageDownloadTask& tas
     session.setUrl(task.url);
     session.setConnectTimeoutMs(mLimits.connectTimeoutMs);
     session.setTimeoutMs(mLimits.totalTimeoutMs);
+    session.setMaxBodyBytes(mLimits.maxFileBytes);
     session.setProgressCallback([this](int64_t, int64_t, int64_t, int64_t) { return !mStopped; });
     // Put in place over the final name only for a whole 2xx answer, once the
     // batch is over; a name of its own for each task, as two may fetch the

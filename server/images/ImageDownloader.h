@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <map>
@@ -35,11 +36,19 @@ struct ImageDownloadTask {
     int retryCount = 0;
 };
 
-// Time limits and retries of one transfer.
+// The most a vehicle image may hold. The pictures a vehicle card shows are
+// a few KiB to a few hundred KiB; 8 MiB is more than any of them needs, and
+// a host that sends more is not sending a picture.
+constexpr std::int64_t kMaxImageBytes = 8 * 1024 * 1024;
+
+// Time limits, retries and size cap of one transfer.
 struct ImageDownloadLimits {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 60000;
     int maxRetries = 5;  // further attempts after a time-out or a name look-up failure
+    // An answer larger than this is refused as soon as it says so or
+    // brings more, and nothing of it is kept.
+    std::int64_t maxFileBytes = kMaxImageBytes;
 };
 
 class ImageDownloader {

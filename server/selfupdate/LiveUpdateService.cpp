@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <list>
 
@@ -24,6 +25,10 @@ constexpr long kStallSeconds = 30;
 // A server that sends a little now and then is no stall, yet must not hold
 // the start longer than this in all.
 constexpr long kTotalTimeoutMs = 60000;
+// The description names a release and the few packages and files that
+// install it: half a KiB for one package, a few KiB for a release of many
+// files. A larger answer is no description.
+constexpr std::int64_t kMaxDescriptionBytes = 1024 * 1024;
 
 // True when the answer came over https (the client verifies every TLS peer).
 bool cameOverHttps(const http::Response& response)
@@ -118,12 +123,12 @@ std::string LiveUpdateService::packageInfoUrl() const
 
 int LiveUpdateService::download(const std::string& url, const std::string& path)
 {
-    const char* tag = "LiveUpdateService::requestNewQeBAppVersionInfo";
     http::Session session;
     session.setUrl(url);
     session.setConnectTimeoutMs(kConnectTimeoutMs);
     session.setLowSpeedLimit(1, kStallSeconds);
     session.setTimeoutMs(mTotalTimeoutMs);
+    session.setMaxBodyBytes(kMaxDescriptionBytes);
     // Renamed over the final name only when complete.
     http::Response response;
     std::string fileError;
@@ -135,19 +140,28 @@ int LiveUpdateService::download(const std::string& url, const std::string& path)
         // description that can start the self-updater must come from a
         // verified peer: this one is no description, and the self-updater
         // must not find it either.
-        logPrint(LOG_ERROR, tag, "Error: description not fetched over https: %s", response.effectiveUrl.c_str());
+        LOG_PRINT(LOG_ERROR, "Error: description not fetched over https: %s", response.effectiveUrl.c_str());
         FileUtils::removeFile(path.c_str());
         return 2;
     case http::FileResult::CannotWrite:
-        logPrint(LOG_ERROR, tag, "Error: cannot write %s: %s", path.c_str(), fileError.c_str());
+        LOG_PRINT(LOG_ERROR, "Error: cannot write %s: %s", path.c_str(), fileError.c_str());
         return 3;
     case http::FileResult::TransferFailed:
-        logPrint(LOG_ERROR, tag, "Error: %s", response.errorMessage.c_str());
+        // A server that sent a status line was reached, however badly it
+        // went on (redirects without end, a header or a body past all
+        // measure, a connection cut or stalled mid-answer): the network is
+        // there and the program starts. Only no answer at all is no network.
+        if (response.status != 0) {
+            LOG_PRINT(LOG_ERROR, "Error: the server answered %ld, then the transfer failed: %s", response.status,
+                      response.errorMessage.c_str());
+            return 2;
+        }
+        LOG_PRINT(LOG_ERROR, "Error: %s", response.errorMessage.c_str());
         return 3;
     case http::FileResult::Refused:
         // The server was reached but answered with something other than
         // the description (an error page): not a network failure.
-        logPrint(LOG_ERROR, tag, "Error: status %ld", response.status);
+        LOG_PRINT(LOG_ERROR, "Error: status %ld", response.status);
         return 2;
     }
     return 3;

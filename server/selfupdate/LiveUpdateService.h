@@ -24,9 +24,11 @@ public:
     // Synchronous. state: 0 the description was fetched over https and read
     // (version = its release version, possibly empty); 2 the server
     // answered, but not with a readable description (an error status, not
-    // XML, or an answer over plain http, which is never trusted to start a
-    // self-update and not kept); 3 the transfer failed. `version` is left
-    // alone unless the state is 0.
+    // XML, an answer that went wrong after its status line, one past the
+    // description's size cap, or an answer over plain http, which is never
+    // trusted to start a self-update and not kept); 3 no answer came (or
+    // the file could not be written). `version` is left alone unless the
+    // state is 0.
     void requestNewQeBAppVersionInfo(int& state, std::string& version);
 
     // Starts Vantrel with "Orvando", `version` and the flag in decimal, as an
@@ -62,8 +64,8 @@ private:
     std::string packageInfoUrl() const;
     // Fetches `url` into `path` through a temporary file: 0 on a 2xx
     // answer over https; 2 when the server answered otherwise or over plain
-    // http (nothing is kept); 3 when the transfer failed or the file could
-    // not be written.
+    // http (nothing is kept); 3 when no answer came or the file could not
+    // be written.
     int download(const std::string& url, const std::string& path);
 
     IHPlatformListener* mOwner;

@@ -25,6 +25,10 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.rateBytes = doc.value("rateBytes", 0);
     fault.page = doc.value("page", false);
     fault.location = doc.value("location", std::string());
+    fault.hugeBytes = doc.value("hugeBytes", 0LL);
+    fault.hugeChunked = doc.value("hugeChunked", false);
+    fault.redirectLoop = doc.value("redirectLoop", false);
+    fault.longHeaderBytes = doc.value("longHeaderBytes", 0);
     fault.count = doc.value("count", -1);
     return fault;
 }

@@ -7,16 +7,20 @@
 // with "resultText" after the code: "#!#402|text", sent with status 200),
 // a slow host that holds its headers back and then sends the real body a
 // byte at a time ("slow"), or a narrow line that sends the real body, Range
-// kept, at "rateKiBs" KiB (or "rateBytes" bytes) a second ("rate"), or an HTML page with status 200
-// in place of the answer ("page", as a portal or proxy sends one), or a
-// redirect to "location" (status 302, or "status" when set). A fault
-// is set on the command line or in the
+// kept, at "rateKiBs" KiB (or "rateBytes" bytes) a second ("rate"), an HTML page with status 200
+// in place of the answer ("page", as a portal or proxy sends one), a
+// redirect to "location" (status 302, or "status" when set), an answer of
+// "hugeBytes" bytes, announced by its Content-Length or, with "hugeChunked",
+// sent in chunks without one ("huge"), an answer that redirects to itself
+// ("redirectLoop"), or one with a header line of "longHeaderBytes" bytes. A
+// fault is set on the command line or in the
 // file "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
-//    "location": "", "count": -1}
+//    "location": "", "hugeBytes": 0, "hugeChunked": false, "redirectLoop": false,
+//    "longHeaderBytes": 0, "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all). A slow answer waits "holdMs" before its headers and
 // "byteMs" before each byte of its body; it is always the whole body.
@@ -47,12 +51,17 @@ struct Fault {
     int bytesPerSecond() const { return rateKiBs > 0 ? rateKiBs * 1024 : rateBytes; }
     bool page = false;
     std::string location;
+    long long hugeBytes = 0;
+    bool hugeChunked = false;
+    bool redirectLoop = false;
+    int longHeaderBytes = 0;
     int count = -1;
 
     bool any() const
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
-            || result != 0 || slow || bytesPerSecond() > 0 || page || !location.empty();
+            || result != 0 || slow || bytesPerSecond() > 0 || page || !location.empty() || hugeBytes > 0
+            || redirectLoop || longHeaderBytes > 0;
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

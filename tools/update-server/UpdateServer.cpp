@@ -235,6 +235,43 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         res.set_content("", kText);
         return true;
     }
+    if (fault.redirectLoop) {
+        // Back to the same address, for ever.
+        res.status = 302;
+        res.set_header("Location", origin(req) + req.target);
+        return true;
+    }
+    if (fault.longHeaderBytes > 0) {
+        res.status = 200;
+        res.set_header("X-Fault-Long", std::string(static_cast<size_t>(fault.longHeaderBytes), 'h'));
+        res.set_content("long header", kText);
+        return true;
+    }
+    if (fault.hugeBytes > 0) {
+        // Made as it goes: the server holds one piece, however large the answer.
+        res.status = 200;
+        const auto total = static_cast<size_t>(fault.hugeBytes);
+        auto piece = std::make_shared<std::string>(64 * 1024, 'x');
+        if (fault.hugeChunked) {
+            auto sent = std::make_shared<size_t>(0);
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [piece, sent, total](size_t, httplib::DataSink& sink) {
+                                                 const size_t n = std::min(piece->size(), total - *sent);
+                                                 if (n == 0) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 *sent += n;
+                                                 return sink.write(piece->data(), n);
+                                             });
+        } else {
+            res.set_content_provider(total, "application/octet-stream",
+                                     [piece](size_t, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(piece->data(), std::min(piece->size(), length));
+                                     });
+        }
+        return true;
+    }
     if (fault.trickleMs > 0) {
         // A server that keeps the transfer alive without ever finishing it
         // in reasonable time: one byte of 4 KiB at a time.

@@ -294,6 +294,36 @@ TEST_F(AuthServiceTest, NonOkAnswerGoesToOnErrorOnly)
     EXPECT_TRUE(errors[0].body.empty());
 }
 
+TEST_F(AuthServiceTest, AnAnswerPastItsCapIsAFailedTransfer)
+{
+    // A GUID or a notice list of 2 GiB, announced or only sent.
+    struct Case {
+        const char* name;
+        const char* path;
+        bool chunked;
+    };
+    const Case cases[] = {
+        {"GUID, announced", "/api/GetGUIDV2", false},
+        {"GUID, sent", "/api/GetGUIDV2", true},
+        {"notices, announced", "/api/KR/LM/ko_KR/GetNotice", false},
+        {"notices, sent", "/api/KR/LM/ko_KR/GetNotice", true},
+    };
+    size_t events = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setFault({{"path", c.path}, {"hugeBytes", 2LL << 30}, {"hugeChunked", c.chunked}});
+        const int id = std::string(c.path) == "/api/GetGUIDV2" ? mService->requestGuid()
+                                                                : mService->requestNotice(2, "ko_KR");
+        ASSERT_TRUE(mListener.waitFor(++events, 60000));
+        EXPECT_TRUE(mListener.finished().empty());
+        const auto errors = mListener.errors();
+        ASSERT_EQ(errors.size(), events);
+        EXPECT_EQ(errors.back().requestId, id);
+        EXPECT_EQ(errors.back().status, 905);
+        EXPECT_TRUE(errors.back().body.empty());
+    }
+}
+
 TEST_F(AuthServiceTest, NoContentAnswerIsAnErrorToo)
 {
     server().setFault({{"status", 204}, {"path", "/api/GetLanguageV2"}});

@@ -120,6 +120,8 @@ TEST_F(InfDownloadTest, ErrorAnswersAndUnsafeNamesAreFailuresWithoutParse)
         {"404", {{"path", "/inf/"}, {"status", 404}}, "LM_ASTER_NAV.inf"},
         {"500", {{"path", "/inf/"}, {"status", 500}}, "LM_ASTER_NAV.inf"},
         {"not an INF", {{"path", "/inf/"}, {"empty", true}}, "LM_ASTER_NAV.inf"},
+        {"2 GiB announced", {{"path", "/inf/"}, {"hugeBytes", 2LL << 30}}, "LM_ASTER_NAV.inf"},
+        {"256 MiB sent", {{"path", "/inf/"}, {"hugeBytes", 256LL << 20}, {"hugeChunked", true}}, "LM_ASTER_NAV.inf"},
         {"name leaving the folder", nullptr, "../LM_ASTER_NAV.inf"},
     };
     for (const Case& c : cases) {
@@ -132,7 +134,7 @@ TEST_F(InfDownloadTest, ErrorAnswersAndUnsafeNamesAreFailuresWithoutParse)
         v.commonInfoName = c.commonInfoName;
         EXPECT_FALSE(service->requestINFFileDownload(v));
         EXPECT_TRUE(service->getINFFileDataList().empty());
-        EXPECT_FALSE(testsupport::fileExists(FileUtils::tempPath() + "LM_ASTER_NAV.inf"));
+        EXPECT_FALSE(testsupport::fileExists(DownloadService::infDownloadFolder() + "LM_ASTER_NAV.inf"));
     }
 }
 

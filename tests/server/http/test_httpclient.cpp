@@ -180,6 +180,58 @@ TEST_F(HttpClientTest, SlowAnswerTimesOut)
     server().waitForRequests("/api/GetGUIDV2", 1, 3000);
 }
 
+TEST_F(HttpClientTest, AnAnswerPastItsCapIsRefusedOnceItSaysOrBringsMore)
+{
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    constexpr std::int64_t kCap = kMiB;
+    struct Case {
+        const char* name;
+        std::int64_t cap;  // 0: none set
+        long long served;
+        bool chunked;          // no Content-Length: only the bytes tell
+        bool toCallback;       // a write callback takes the body
+        bool refused;
+        std::int64_t mostReceived;  // bytes that may reach the body
+    };
+    const Case cases[] = {
+        {"announced past the cap", kCap, 2LL << 30, false, false, true, 0},
+        {"announced past the cap, to a callback", kCap, 2LL << 30, false, true, true, 0},
+        {"brings more than the cap", kCap, 256 * kMiB, true, false, true, kCap},
+        {"brings more than the cap, to a callback", kCap, 256 * kMiB, true, true, true, kCap},
+        {"announces exactly the cap", kCap, kCap, false, false, false, kCap},
+        {"brings exactly the cap", kCap, kCap, true, false, false, kCap},
+        {"no cap, kept in memory", 0, 256 * kMiB, true, false, true, http::Session::kMaxBodyInMemory},
+        {"no cap, a package file to a callback", 0, 80 * kMiB, true, true, false, 80 * kMiB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setFault({{"path", "/pkg/"}, {"hugeBytes", c.served}, {"hugeChunked", c.chunked}});
+        http::Session session;
+        session.setUrl(url("/pkg/huge.bin"));
+        if (c.cap > 0)
+            session.setMaxBodyBytes(c.cap);
+        std::int64_t received = 0;
+        if (c.toCallback)
+            session.setWriteCallback([&received](const char*, size_t size) {
+                received += static_cast<std::int64_t>(size);
+                return true;
+            });
+        const http::Response r = session.get();
+        if (!c.toCallback)
+            received = static_cast<std::int64_t>(r.body.size());
+        EXPECT_EQ(r.status, 200);
+        EXPECT_LE(received, c.mostReceived);
+        EXPECT_EQ(r.downloadedBytes, received);
+        if (c.refused) {
+            EXPECT_EQ(r.error, http::ErrorCode::ANSWER_TOO_LARGE) << r.errorMessage;
+            EXPECT_FALSE(r.isSuccess());
+        } else {
+            EXPECT_EQ(r.error, http::ErrorCode::OK) << r.errorMessage;
+            EXPECT_EQ(received, c.served);
+        }
+    }
+}
+
 TEST_F(HttpClientTest, DroppedConnectionIsAReceiveError)
 {
     server().setFault({{"drop", true}, {"path", "/pkg/"}});

@@ -90,6 +90,35 @@ TEST_F(ImageDownloaderTest, ServerErrorIsNotSavedOverTheImage)
     EXPECT_FALSE(downloader.hasFailedUrls());
 }
 
+TEST_F(ImageDownloaderTest, AnImagePastItsCapLeavesNothingBehind)
+{
+    struct Case {
+        const char* name;
+        long long bytes;
+        bool chunked;
+    };
+    const Case cases[] = {
+        {"2 GiB announced", 2LL << 30, false},
+        {"64 MiB sent without a length", 64LL << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sServer->setFault({{"path", "/img/device/"}, {"hugeBytes", c.bytes}, {"hugeChunked", c.chunked}});
+        QDir().mkpath(QString::fromStdString(mFolder));
+        testsupport::writeFile(mFolder + kNames[0], "old");
+        {
+            ImageDownloader downloader(mFolder, true);
+            downloader.add({url(kNames[0]), kNames[0], ""});
+            downloader.add({url(kNames[1]), kNames[1], ""});
+            downloader.wait();
+        }
+        // The image before stays; neither the answer nor a part of it is kept.
+        EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), "old");
+        EXPECT_EQ(QDir(QString::fromStdString(mFolder)).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString(kNames[0])});
+    }
+}
+
 TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
 {
     // Long enough for a TLS handshake and a small image on a loaded machine

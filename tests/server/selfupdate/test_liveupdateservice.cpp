@@ -130,42 +130,62 @@ TEST_F(NewVersionCheckTest, StatesAndDecisions)
     struct Case {
         const char* name;
         std::string body;       // empty: nothing served (404)
-        int status;             // a fault status, 0 for none
+        nlohmann::json fault;   // on the description's path; null for none
         bool unreachable;
         int state;
         const char* version;
         NewVersionAction action;
     };
+    const auto fault = [](nlohmann::json f) {
+        f["path"] = "/UPDATE_PROGRAM_DOWNLOAD";
+        return f;
+    };
     const Case cases[] = {
-        {"newer", description("1.0.10.0"), 0, false, VERSION_INFO_OK, "1.0.10.0", NEW_VERSION_UPDATE},
-        {"same", description("1.0.9.0"), 0, false, VERSION_INFO_OK, "1.0.9.0", NEW_VERSION_RUN},
-        {"older", description("1.0.8.12"), 0, false, VERSION_INFO_OK, "1.0.8.12", NEW_VERSION_RUN},
-        {"no release", "<script/>", 0, false, VERSION_INFO_OK, "", NEW_VERSION_RUN},
-        {"html page", "<html><body>Service Unavailable<br></body>", 0, false, VERSION_INFO_FILE_ERROR, "-",
+        {"newer", description("1.0.10.0"), nullptr, false, VERSION_INFO_OK, "1.0.10.0", NEW_VERSION_UPDATE},
+        {"same", description("1.0.9.0"), nullptr, false, VERSION_INFO_OK, "1.0.9.0", NEW_VERSION_RUN},
+        {"older", description("1.0.8.12"), nullptr, false, VERSION_INFO_OK, "1.0.8.12", NEW_VERSION_RUN},
+        {"no release", "<script/>", nullptr, false, VERSION_INFO_OK, "", NEW_VERSION_RUN},
+        {"html page", "<html><body>Service Unavailable<br></body>", nullptr, false, VERSION_INFO_FILE_ERROR, "-",
          NEW_VERSION_RUN},
-        {"empty body", " ", 0, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"empty body", " ", nullptr, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
         // The server answered: an error page is no description, but the
         // network is there, so the program starts.
-        {"not found", "", 0, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
-        {"server error", description("9.0"), 503, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
-        {"unreachable", description("9.0"), 0, true, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
+        {"not found", "", nullptr, false, VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"server error", description("9.0"), fault({{"status", 503}}), false, VERSION_INFO_FILE_ERROR, "-",
+         NEW_VERSION_RUN},
+        // However badly it answers, a server that answered is no missing
+        // network, and nothing of its answer is kept.
+        {"redirects without end", description("9.0"), fault({{"redirectLoop", true}}), false,
+         VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"a header line of 1 MiB", description("9.0"), fault({{"longHeaderBytes", 1 << 20}}), false,
+         VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"2 GiB announced", description("9.0"), fault({{"hugeBytes", 2LL << 30}}), false, VERSION_INFO_FILE_ERROR,
+         "-", NEW_VERSION_RUN},
+        {"256 MiB sent", description("9.0"), fault({{"hugeBytes", 256LL << 20}, {"hugeChunked", true}}), false,
+         VERSION_INFO_FILE_ERROR, "-", NEW_VERSION_RUN},
+        {"unreachable", description("9.0"), nullptr, true, VERSION_INFO_NETWORK_ERROR, "-", NEW_VERSION_NO_NETWORK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(QString::fromStdString(servedPath()));
         if (!c.body.empty())
             serve(c.body);
-        if (c.status)
-            sServer->setFault({{"path", "/UPDATE_PROGRAM_DOWNLOAD"}, {"status", c.status}});
+        if (!c.fault.is_null())
+            sServer->setFault(c.fault);
         else
             sServer->clearFault();
         deployment::setValue("LiveUpdateOrigin", c.unreachable ? "https://127.0.0.1:1" : sServer->origin());
 
         expectCheck(c.state, c.version, c.action);
-        if (c.state == VERSION_INFO_NETWORK_ERROR || c.body.empty() || c.status != 0)
+        if (c.state == VERSION_INFO_NETWORK_ERROR || c.body.empty() || !c.fault.is_null())
             EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier, partial or error-page description left
         else
             EXPECT_EQ(testsupport::readFile(localPath()), c.body);
+        // Nothing under another name either.
+        EXPECT_LE(QDir(QString::fromStdString(LiveUpdateService::getTempDirPath()))
+                      .entryList(QDir::Files | QDir::Hidden)
+                      .size(),
+                  1);
     }
 }
 
@@ -255,7 +275,8 @@ TEST_F(NewVersionCheckTest, AServerThatTricklesIsCutOffByTheTotalLimit)
     service.requestNewQeBAppVersionInfo(state, version);
     const auto took = std::chrono::steady_clock::now() - started;
     sServer->clearFault();
-    EXPECT_EQ(state, VERSION_INFO_NETWORK_ERROR);
+    // It answered: the program starts, without the trickle's bytes.
+    EXPECT_EQ(state, VERSION_INFO_FILE_ERROR);
     EXPECT_EQ(version, "-");
     EXPECT_FALSE(testsupport::fileExists(localPath()));
     // Far below the half hour the trickle would take, however loaded the machine.
