@@ -26,7 +26,7 @@ AuthenticationService::AuthenticationService(IHPlatformListener* listener, Login
 
 AuthenticationService::~AuthenticationService()
 {
-    logPrint(LOG_INFO, "AuthenticationService::~AuthenticationService", "%s", "");
+    LOG_PRINT(LOG_INFO, "stopping: queued requests dropped, running fetches cancelled");
     mHandler->removeAll();
     mListener = nullptr;
     {
@@ -145,25 +145,25 @@ int AuthenticationService::queueGet(const std::shared_ptr<IHttpRequest>& request
 
 int AuthenticationService::requestGuid()
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestGuid", "%s", "");
+    LOG_PRINT(LOG_INFO, "queueing the GUID request");
     return queuePost(createRequest(requesttype::kGuid, 0));
 }
 
 int AuthenticationService::requestLogin(const LoginContext& context)
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestLogin", "%s", "");
+    LOG_PRINT(LOG_INFO, "queueing the login of user type %d, brand %d", context.userType, context.brandIndex);
     mLoginContext = context;
     auto request = createRequest(requesttype::kLogin, 0);
     if (context.userType == 2)
         mDealerLoginId = request->requestId();
     const int id = queuePost(request);
-    logPrint(LOG_INFO, "AuthenticationService::requestLogin", "LoginRequest Done");
+    LOG_PRINT(LOG_INFO, "LoginRequest Done");
     return id;
 }
 
 int AuthenticationService::requestVehicleList(int brandIndex)
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestVehicleList", "%s", "");
+    LOG_PRINT(LOG_INFO, "queueing the vehicle list of brand %d", brandIndex);
     return queuePost(createRequest(requesttype::kVehicleList, brandIndex));
 }
 
@@ -175,25 +175,25 @@ int AuthenticationService::requestDownloadCheck(const DownloadCheckInfo& info)
 
 int AuthenticationService::requestLanguageList()
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestLanguageList", "%s", "");
+    LOG_PRINT(LOG_INFO, "queueing the language list request");
     return queuePost(createRequest(requesttype::kLanguage, 0));
 }
 
 int AuthenticationService::requestNotice(int brandIndex, const std::string& language)
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestNotice", "%s", "");
+    LOG_PRINT(LOG_INFO, "queueing the notice list of brand %d in %s", brandIndex, language.c_str());
     mNoticeLanguage = language;
     return queueGet(createRequest(requesttype::kNotice, brandIndex));
 }
 
 int AuthenticationService::requestToSendConsentOfUser()
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestToSendConsentOfUser", "%s", "");
+    LOG_PRINT(LOG_INFO, "queueing the user's consent");
     const ApplicationContext& context = ApplicationContext::getInstance();
     mLoginContext.termsAgreed = context.getTermsAgreeCheck();
     mLoginContext.consignmentAgreed = context.getConsignmentAgreeCheck();
     const int id = queuePost(createRequest(requesttype::kConsent, 0));
-    logPrint(LOG_INFO, "AuthenticationService::requestToSendConsentOfUser", "requestToSendConsentOfUser Done");
+    LOG_PRINT(LOG_INFO, "requestToSendConsentOfUser Done");
     return id;
 }
 
@@ -205,13 +205,13 @@ void AuthenticationService::requestToSendVCRM(const std::string& path, const std
 
 void AuthenticationService::requestPostMethod(const std::shared_ptr<IHttpRequest>& request)
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestPostMethod", "%s", "");
+    LOG_PRINT(LOG_INFO, "posting request %d of type %d", request->requestId(), request->requestType());
     std::shared_ptr<RawResponse> raw;
     try {
         raw = request->doPostRequest();
     } catch (const std::exception& e) {
         // A request that cannot be built (its encryption failed) is a failed transfer.
-        logPrint(LOG_ERROR, "AuthenticationService::requestPostMethod", "request not sent: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "request not sent: %s", e.what());
         raw = std::make_shared<ErrorResponse>(request->requestId(), request->requestType(), apicodes::kTransferFailed);
     }
     dispatch(raw, request);
@@ -219,7 +219,7 @@ void AuthenticationService::requestPostMethod(const std::shared_ptr<IHttpRequest
 
 void AuthenticationService::requestGetMethod(const std::shared_ptr<IHttpRequest>& request)
 {
-    logPrint(LOG_INFO, "AuthenticationService::requestGetMethod", "%s", "");
+    LOG_PRINT(LOG_INFO, "getting request %d of type %d", request->requestId(), request->requestType());
     dispatch(request->doGetRequest(), request);
 }
 
@@ -238,7 +238,7 @@ void AuthenticationService::dispatch(const std::shared_ptr<RawResponse>& raw,
 
 std::shared_ptr<IResponse> AuthenticationService::parseResponse(const RawResponse& raw)
 {
-    logPrint(LOG_INFO, "AuthenticationService::parseResponse", "%s", "");
+    LOG_PRINT(LOG_INFO, "parsing the answer to request %d of type %d", raw.requestId, raw.requestType);
     switch (raw.requestType) {
     case requesttype::kGuid: return std::make_shared<GuidResponse>(raw.body);
     case requesttype::kLogin:
@@ -254,7 +254,7 @@ std::shared_ptr<IResponse> AuthenticationService::parseResponse(const RawRespons
 
 void AuthenticationService::onFinish(const std::shared_ptr<RawResponse>& raw)
 {
-    logPrint(LOG_INFO, "AuthenticationService::onFinish", "id: %d", raw->requestId);
+    LOG_PRINT(LOG_INFO, "answer to request %d arrived", raw->requestId);
     std::shared_ptr<IResponse> response = parseResponse(*raw);
     if (!response)
         return;
@@ -303,7 +303,7 @@ void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<Veh
             }
         }
         if (!downloader->waitUntil(deadline))
-            logPrint(LOG_ERROR, "AuthenticationService::fetchLoginFiles", "INF files not fetched in time: %s",
+            LOG_PRINT(LOG_ERROR, "INF files not fetched in time: %s",
                      downloader->failedUrls().c_str());
     }
     downloader = newDownloader(FileUtils::vehicleImagesPath(), false, kMaxImageBytes);
@@ -331,20 +331,20 @@ std::string AuthenticationService::getCurrentRegionSync()
     try {
         raw = request.doPostRequest();
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, "AuthenticationService::getCurrentRegionSync", "request not sent: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "request not sent: %s", e.what());
         return std::string();
     }
     if (raw->status != 200) {
-        logPrint(LOG_INFO, "AuthenticationService::getCurrentRegionSync", "getCurrentRegionSync Error: %d", raw->status);
+        LOG_PRINT(LOG_INFO, "getCurrentRegionSync Error: %d", raw->status);
         return std::string();
     }
     RegionCheckResponse response(raw->body);
     if (response.returnCode != 200) {
-        logPrint(LOG_INFO, "AuthenticationService::getCurrentRegionSync", "getCurrentRegionSync Error: %d",
+        LOG_PRINT(LOG_INFO, "getCurrentRegionSync Error: %d",
                  response.returnCode);
         return std::string();
     }
-    logPrint(LOG_INFO, "AuthenticationService::getCurrentRegionSync", "requested region: %s", response.region.c_str());
+    LOG_PRINT(LOG_INFO, "requested region: %s", response.region.c_str());
     return response.region.empty() ? std::string("blank") : response.region;
 }
 
@@ -359,7 +359,7 @@ void AuthenticationService::getLoginVehicleInfoList(std::vector<VehicleInfo>& li
 
 void AuthenticationService::onError(ErrorResponse& error)
 {
-    logPrint(LOG_INFO, "AuthenticationService::onError", "%s", "");
+    LOG_PRINT(LOG_INFO, "request %d of type %d failed with %d", error.requestId, error.requestType, error.status);
     if (IHPlatformListener* target = listener())
         target->onError(error);
 }

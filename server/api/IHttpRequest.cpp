@@ -10,11 +10,10 @@ namespace {
 constexpr long kTransferTimeoutMs = 10000;
 
 // Only the 200 answer is a result; everything else is the error path.
-std::shared_ptr<RawResponse> toRawResponse(const char* tag, int id, int type, const http::Response& response)
+std::shared_ptr<RawResponse> toRawResponse(int id, int type, const http::Response& response)
 {
     if (response.error == http::ErrorCode::OK && response.status == 200)
         return std::make_shared<ServerResponse>(id, type, response.body);
-    logPrint(LOG_ERROR, tag, "network error: %s status_code: %ld", response.errorMessage.c_str(), response.status);
     return std::make_shared<ErrorResponse>(id, type, apicodes::kTransferFailed);
 }
 
@@ -27,9 +26,9 @@ std::string IHttpRequest::getHost()
 
 std::shared_ptr<RawResponse> IHttpRequest::doGetRequest()
 {
-    logPrint(LOG_INFO, "IHttpRequest::doGetRequest", "%s", "");
     const int id = mRequestId;
     const int type = mRequestType;
+    LOG_PRINT(LOG_INFO, "sending request %d of type %d", id, type);
     const std::string path = getPath();
     const std::string url = getHost() + path;
     makeGetParams();
@@ -40,20 +39,23 @@ std::shared_ptr<RawResponse> IHttpRequest::doGetRequest()
     session.setTimeoutMs(kTransferTimeoutMs);
     session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.get();
-    logPrint(LOG_DEBUG, "IHttpRequest::doGetRequest", "url: %s", url.c_str());
-    logPrint(LOG_INFO, "IHttpRequest::doGetRequest", "path: %s status: %ld", path.c_str(), response.status);
-    return toRawResponse("IHttpRequest::doGetRequest", id, type, response);
+    LOG_PRINT(LOG_DEBUG, "url: %s", url.c_str());
+    LOG_PRINT(LOG_INFO, "path: %s status: %ld", path.c_str(), response.status);
+    std::shared_ptr<RawResponse> raw = toRawResponse(id, type, response);
+    if (raw->status != 200)
+        LOG_PRINT(LOG_ERROR, "network error: %s status_code: %ld", response.errorMessage.c_str(), response.status);
+    return raw;
 }
 
 std::shared_ptr<RawResponse> IHttpRequest::doPostRequest()
 {
-    logPrint(LOG_INFO, "IHttpRequest::doPostRequest", "%s", "");
     const int id = mRequestId;
     const int type = mRequestType;
+    LOG_PRINT(LOG_INFO, "sending request %d of type %d", id, type);
     const std::string path = getPath();
     const std::string url = getHost() + path;
     makePostParams();
-    logPrint(LOG_DEBUG, "IHttpRequest::doPostRequest", "url: %s", url.c_str());
+    LOG_PRINT(LOG_DEBUG, "url: %s", url.c_str());
 
     http::Session session;
     session.setUrl(url);
@@ -61,6 +63,9 @@ std::shared_ptr<RawResponse> IHttpRequest::doPostRequest()
     session.setTimeoutMs(kTransferTimeoutMs);
     session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.post();
-    logPrint(LOG_INFO, "IHttpRequest::doPostRequest", "path: %s status: %ld", path.c_str(), response.status);
-    return toRawResponse("IHttpRequest::doPostRequest", id, type, response);
+    LOG_PRINT(LOG_INFO, "path: %s status: %ld", path.c_str(), response.status);
+    std::shared_ptr<RawResponse> raw = toRawResponse(id, type, response);
+    if (raw->status != 200)
+        LOG_PRINT(LOG_ERROR, "network error: %s status_code: %ld", response.errorMessage.c_str(), response.status);
+    return raw;
 }

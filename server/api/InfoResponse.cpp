@@ -12,8 +12,6 @@ using namespace responsetext;
 
 namespace {
 
-const char* const kTag = "InfoResponse::parse";
-
 // Sections 1 to 21 of the envelope.
 constexpr size_t kSectionCount = 21;
 
@@ -47,7 +45,7 @@ void keepSafeName(std::string& name, std::string& url, const char* what)
 
 InfoResponse::InfoResponse(const std::string& body) : IResponse(requesttype::kVehicleList)
 {
-    logPrint(LOG_INFO, "InfoResponse::InfoResponse", "...");
+    LOG_PRINT(LOG_INFO, "parsing a vehicle list answer of %zu bytes", body.size());
     parse(body);
 }
 
@@ -58,7 +56,7 @@ void InfoResponse::parse(const std::string& body)
     const size_t start = text.find("#!#");
     if (start == std::string::npos) {
         returnCode = apicodes::kMalformedAnswer;
-        logPrint(LOG_ERROR, kTag, "no sections in the answer (%zu bytes)", body.size());
+        LOG_PRINT(LOG_ERROR, "no sections in the answer (%zu bytes)", body.size());
         return;
     }
     // sections[k] is section k; sections[0] is the empty text before the marker.
@@ -67,21 +65,21 @@ void InfoResponse::parse(const std::string& body)
     int code = 0;
     if (!readInt(fields[0], code)) {
         returnCode = apicodes::kMalformedAnswer;
-        logPrint(LOG_ERROR, kTag, "result code is not a number");
+        LOG_PRINT(LOG_ERROR, "result code is not a number");
         return;
     }
     returnCode = code;
     if (code == 903 || code == 904 || code == 403) {
         additional = at(fields, 1);
-        logPrint(LOG_INFO, kTag, "additional: %s", additional.c_str());
+        LOG_PRINT(LOG_INFO, "additional: %s", additional.c_str());
     }
     if (code != 200) {
-        logPrint(LOG_INFO, kTag, "returnCode: %s", fields[0].c_str());
+        LOG_PRINT(LOG_INFO, "returnCode: %s", fields[0].c_str());
         return;
     }
 
     const size_t infoCount = fields.size() > 3 ? fields.size() - 3 : 0;
-    logPrint(LOG_INFO, kTag, "infos size: %zu", infoCount);
+    LOG_PRINT(LOG_INFO, "infos size: %zu", infoCount);
     const std::vector<std::string> list5 = at(sections, 5).empty() ? std::vector<std::string>() : listOf(sections[5]);
     const size_t count = list5.size();
     std::map<int, std::vector<std::string>> lists;
@@ -92,7 +90,7 @@ void InfoResponse::parse(const std::string& body)
     }
     if (!complete) {
         returnCode = apicodes::kMalformedAnswer;
-        logPrint(LOG_ERROR, kTag, "vehicle list is incomplete (%zu sections, %zu vehicles, %zu infos)",
+        LOG_PRINT(LOG_ERROR, "vehicle list is incomplete (%zu sections, %zu vehicles, %zu infos)",
                  sections.size() - 1, count, infoCount);
         return;
     }
@@ -172,9 +170,9 @@ void InfoResponse::parse(const std::string& body)
         v.section17Text = sections[17];
 
         if (v.serviceFlag.find('1') == std::string::npos)
-            logPrint(LOG_INFO, kTag, "service unavailable vehicleName: %s, inEnglish: %s", v.vehicleName.c_str(),
+            LOG_PRINT(LOG_INFO, "service unavailable vehicleName: %s, inEnglish: %s", v.vehicleName.c_str(),
                      v.vehicleNameEn.c_str());
         vehicles.push_back(v);
     }
-    logPrint(LOG_INFO, kTag, "returnCode: %s", fields[0].c_str());
+    LOG_PRINT(LOG_INFO, "returnCode: %s", fields[0].c_str());
 }

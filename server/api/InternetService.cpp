@@ -67,8 +67,7 @@ bool InternetService::requestInternetConnectedStateCheck()
     const bool connected = probe ? probe() : osnet::hasNetworkConnection();
     if (connected)
         return true;
-    logPrint(LOG_DEBUG, "InternetService::requestInternetConnectedStateCheck",
-             "[ERR_NETWORK_HTTP][InternetGetConnectedState][agent_name:%s][flag:%d]", mAgentName.c_str(), 0);
+    LOG_PRINT(LOG_DEBUG, "[ERR_NETWORK_HTTP][InternetGetConnectedState][agent_name:%s][flag:%d]", mAgentName.c_str(), 0);
     mLastError = 1000;
     return false;
 }

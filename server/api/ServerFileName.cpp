@@ -27,7 +27,7 @@ bool acceptServerFileName(const std::string& name, const char* what)
         hex += digits[c >> 4];
         hex += digits[c & 15];
     }
-    logPrint(LOG_ERROR, "acceptServerFileName", "refused %s from the server (%zu bytes: %s)", what, name.size(),
+    LOG_PRINT(LOG_ERROR, "refused %s from the server (%zu bytes: %s)", what, name.size(),
              hex.c_str());
     return false;
 }

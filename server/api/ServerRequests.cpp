@@ -26,7 +26,7 @@ void GuidRequest::makePostParams()
 
 std::string GuidRequest::getPath()
 {
-    logPrint(LOG_INFO, "GuidRequest::getPath", "...");
+    LOG_PRINT(LOG_INFO, "path %s", api::kGuidPath);
     return api::kGuidPath;
 }
 
@@ -42,8 +42,7 @@ std::string RegionCheckRequest::getPath()
 
 void InfoRequest::makePostParams()
 {
-    logPrint(LOG_INFO, "InfoRequest::makePostParams", "%s", "");
-    logPrint(LOG_INFO, "InfoRequest::makePostParams", "encryptLoginInfo");
+    LOG_PRINT(LOG_INFO, "filling the body, the login id and password encrypted");
     mBody["D1"] = mLoginId.empty() ? std::string() : enc2(mLoginId);
     mBody["D2"] = mBrandCode;
     mBody["D3"] = mPassword.empty() ? std::string() : enc2(mPassword);
@@ -54,13 +53,13 @@ void InfoRequest::makePostParams()
 
 std::string InfoRequest::getPath()
 {
-    logPrint(LOG_INFO, "InfoRequest::getPath", "...");
+    LOG_PRINT(LOG_INFO, "path %s", api::kRegistPath);
     return api::kRegistPath;
 }
 
 void DownloadCheckRequest::makePostParams()
 {
-    logPrint(LOG_INFO, "DownloadCheckRequest::makePostParams", "%s", "");
+    LOG_PRINT(LOG_INFO, "filling the request body");
     mBody["D1"] = enc2(mLoginId);
     mBody["D2"] = mBrand;
     mBody["D3"] = mDeviceName;
@@ -77,19 +76,19 @@ void DownloadCheckRequest::makePostParams()
 
 std::string DownloadCheckRequest::getPath()
 {
-    logPrint(LOG_INFO, "DownloadCheckRequest::getPath", "...");
+    LOG_PRINT(LOG_INFO, "path %s", api::kDownloadCheckPath);
     return api::kDownloadCheckPath;
 }
 
 void LanguageRequest::makePostParams()
 {
-    logPrint(LOG_INFO, "LanguageRequest::makePostParams", "%s", "");
+    LOG_PRINT(LOG_INFO, "filling the request body");
     mBody["D1"] = mGuid;
 }
 
 std::string LanguageRequest::getPath()
 {
-    logPrint(LOG_INFO, "LanguageRequest::getPath", "...");
+    LOG_PRINT(LOG_INFO, "path %s", api::kLanguagePath);
     return api::kLanguagePath;
 }
 
@@ -100,7 +99,7 @@ std::string NoticeRequest::getPath()
 
 void UserDataConsentRequest::makePostParams()
 {
-    logPrint(LOG_INFO, "UserDataConsentRequest::makePostParams", "%s", "");
+    LOG_PRINT(LOG_INFO, "filling the request body");
     mBody["D1"] = enc2(mLoginId);
     mBody["D2"] = mBrandCode;
     mBody["D3"] = mRegionCode;

@@ -42,33 +42,33 @@ std::string childText(const tinyxml2::XMLElement* parent, const char* name)
 
 GuidResponse::GuidResponse(const std::string& body) : IResponse(requesttype::kGuid)
 {
-    const char* tag = "GuidResponse::GuidResponse";
-    logPrint(LOG_INFO, tag, "...");
+    const std::string tag = logTagOf(__PRETTY_FUNCTION__);
+    LOG_PRINT(LOG_INFO, "parsing an answer of %zu bytes", body.size());
     const std::string text = removeNewlines(body);
     const size_t start = text.find("#!#");
     std::vector<std::string> fields;
     int code = 0;
     if (start == std::string::npos || !readSectionCode(text.substr(start), "|", code, &fields) || fields.size() < 2
         || fields[1].empty()) {
-        markMalformed(*this, tag, body);
+        markMalformed(*this, tag.c_str(), body);
         return;
     }
     // A GUID is printable text: a control byte (a NUL above all, which cuts
     // it short wherever it is passed on as C text) makes the answer unreadable.
     for (const char c : fields[1]) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            markMalformed(*this, tag, body);
+            markMalformed(*this, tag.c_str(), body);
             return;
         }
     }
-    logPrint(LOG_INFO, tag, "returnCode: %s", fields[0].c_str());
+    LOG_PRINT(LOG_INFO, "returnCode: %s", fields[0].c_str());
     returnCode = code;
     // An error code comes with no data.
     if (code != 200) {
-        logPrint(LOG_ERROR, tag, "GUID refused by the server: %d", code);
+        LOG_PRINT(LOG_ERROR, "GUID refused by the server: %d", code);
         return;
     }
-    logPrint(LOG_INFO, tag, "GUID: %s", fields[1].c_str());
+    LOG_PRINT(LOG_INFO, "GUID: %s", fields[1].c_str());
     guid = fields[1];
     // The region is the first run of capital letters of the GUID.
     const size_t first = guid.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -77,42 +77,40 @@ GuidResponse::GuidResponse(const std::string& body) : IResponse(requesttype::kGu
         while (end < guid.size() && guid[end] >= 'A' && guid[end] <= 'Z')
             ++end;
         region = guid.substr(first, end - first);
-        logPrint(LOG_INFO, tag, "region: %s", region.c_str());
+        LOG_PRINT(LOG_INFO, "region: %s", region.c_str());
     }
 }
 
 DownloadCheckResponse::DownloadCheckResponse(const std::string& body) : IResponse(requesttype::kDownloadCheck)
 {
-    const char* tag = "DownloadCheckResponse::DownloadCheckResponse";
-    logPrint(LOG_INFO, tag, "...");
-    logPrint(LOG_INFO, tag, "parseDownloadCheckResponse");
+    const std::string tag = logTagOf(__PRETTY_FUNCTION__);
+    LOG_PRINT(LOG_INFO, "parsing an answer of %zu bytes", body.size());
     int code = 0;
     if (!readSectionCode(body, "|", code))
-        markMalformed(*this, tag, body);
+        markMalformed(*this, tag.c_str(), body);
     else
         returnCode = code;
 }
 
 UserDataConsentResponse::UserDataConsentResponse(const std::string& body) : IResponse(requesttype::kConsent)
 {
-    const char* tag = "UserDataConsentResponse::UserDataConsentResponse";
-    logPrint(LOG_INFO, tag, "...");
-    logPrint(LOG_INFO, tag, "parseUserDataConsentResponse");
+    const std::string tag = logTagOf(__PRETTY_FUNCTION__);
+    LOG_PRINT(LOG_INFO, "parsing an answer of %zu bytes", body.size());
     int code = 0;
     if (!readSectionCode(body, "|", code))
-        markMalformed(*this, tag, body);
+        markMalformed(*this, tag.c_str(), body);
     else
         returnCode = code;
 }
 
 RegionCheckResponse::RegionCheckResponse(const std::string& body) : IResponse(requesttype::kRegionCheck)
 {
-    const char* tag = "RegionCheckResponse::RegionCheckResponse";
-    logPrint(LOG_INFO, tag, "...");
+    const std::string tag = logTagOf(__PRETTY_FUNCTION__);
+    LOG_PRINT(LOG_INFO, "parsing an answer of %zu bytes", body.size());
     std::vector<std::string> items;
     int code = 0;
     if (!readSectionCode(removeNewlines(body), "|*|", code, &items) || items.size() < 2) {
-        markMalformed(*this, tag, body);
+        markMalformed(*this, tag.c_str(), body);
         return;
     }
     returnCode = code;
@@ -123,8 +121,8 @@ RegionCheckResponse::RegionCheckResponse(const std::string& body) : IResponse(re
 
 LanguageResponse::LanguageResponse(const std::string& body) : IResponse(requesttype::kLanguage)
 {
-    const char* tag = "LanguageResponse::LanguageResponse";
-    logPrint(LOG_INFO, tag, "...");
+    const std::string tag = logTagOf(__PRETTY_FUNCTION__);
+    LOG_PRINT(LOG_INFO, "parsing an answer of %zu bytes", body.size());
     const char* failure = nullptr;
     const std::vector<std::string> sections = split(body, "#!#");
     std::vector<std::string> items;
@@ -152,21 +150,20 @@ LanguageResponse::LanguageResponse(const std::string& body) : IResponse(requestt
     if (failure) {
         // An answer is whole or none of it is handed over.
         languages.clear();
-        logPrint(LOG_ERROR, tag, "LanguageResponse Error: %s", failure);
-        logPrint(LOG_ERROR, tag, "LanguageResponse: %s", body.c_str());
+        LOG_PRINT(LOG_ERROR, "LanguageResponse Error: %s", failure);
+        LOG_PRINT(LOG_ERROR, "LanguageResponse: %s", body.c_str());
     }
 }
 
 NoticeResponse::NoticeResponse(const std::string& body) : IResponse(requesttype::kNotice)
 {
-    const char* tag = "NoticeResponse::NoticeResponse";
-    logPrint(LOG_INFO, tag, "...");
-    logPrint(LOG_INFO, tag, "parseNoticeResponse");
+    const std::string tag = logTagOf(__PRETTY_FUNCTION__);
+    LOG_PRINT(LOG_INFO, "parsing an answer of %zu bytes", body.size());
     tinyxml2::XMLDocument doc;
     const tinyxml2::XMLElement* root = nullptr;
     if (body.empty() || doc.Parse(body.data(), body.size()) != tinyxml2::XML_SUCCESS
         || !(root = doc.FirstChildElement("root"))) {
-        markMalformed(*this, tag, body);
+        markMalformed(*this, tag.c_str(), body);
         return;
     }
     const std::string ltUrl = childText(root, "ltUrl");
@@ -178,11 +175,11 @@ NoticeResponse::NoticeResponse(const std::string& body) : IResponse(requesttype:
             notices.push_back({childText(item, "title"), childText(item, "pubDate"), childText(item, "dtlUrl"), ltUrl});
     }
     if (notices.empty()) {
-        logPrint(LOG_INFO, tag, "notice: %s", "empty");
+        LOG_PRINT(LOG_INFO, "notice: %s", "empty");
     } else {
         const NoticeItem& n = notices.front();
         const std::string text = "title: " + n.title + "\n" + "pubDate: " + n.pubDate + "\n" + "dtlUrl: " + n.dtlUrl
                                  + "\n" + "ltUrl: " + n.ltUrl + "\n";
-        logPrint(LOG_INFO, tag, "notice: %s", text.c_str());
+        LOG_PRINT(LOG_INFO, "notice: %s", text.c_str());
     }
 }

@@ -30,21 +30,20 @@ std::string VCRM::uploadFileName(const std::string& path)
 
 void VCRM::doRequest()
 {
-    const char* tag = "VCRM::doRequest";
-    logPrint(LOG_INFO, tag, "vcrm path: %s size: %d", mPath.c_str(), static_cast<int>(mData.size()));
+    LOG_PRINT(LOG_INFO, "vcrm path: %s size: %d", mPath.c_str(), static_cast<int>(mData.size()));
     if (mData.empty()) {
-        logPrint(LOG_ERROR, tag, "no valid VCRM data");
+        LOG_PRINT(LOG_ERROR, "no valid VCRM data");
         return;
     }
     const ApplicationContext& context = ApplicationContext::getInstance();
     if (!(context.isKoreaRegion() && context.getTermsAgreeCheck() && context.getConsignmentAgreeCheck())) {
-        logPrint(LOG_INFO, tag, "no condition to send VCRM");
+        LOG_PRINT(LOG_INFO, "no condition to send VCRM");
         return;
     }
     try {
         mHeaders = {{"msgCode", enc4("01")}, {"apiVersion", enc4("1.0.0")}, {"termCode", enc4(mName)}};
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, tag, "cannot encrypt the upload headers: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "cannot encrypt the upload headers: %s", e.what());
         return;
     }
     const std::string url = deployment::value("VcrmOrigin") + "/offlinevcrm/data.do";
@@ -61,6 +60,6 @@ void VCRM::doRequest()
     }
     const std::string result =
         response.header("content-type").find("application") != std::string::npos ? response.body : "not valid";
-    logPrint(LOG_INFO, tag, "uploaded size: %ld", static_cast<long>(response.uploadedBytes));
-    logPrint(LOG_INFO, tag, "vcrm upload status_code: %ld, result: %s", response.status, result.c_str());
+    LOG_PRINT(LOG_INFO, "uploaded size: %ld", static_cast<long>(response.uploadedBytes));
+    LOG_PRINT(LOG_INFO, "vcrm upload status_code: %ld, result: %s", response.status, result.c_str());
 }

@@ -81,15 +81,15 @@ bool ErrorLogDownloadRequest::post(const std::string& errorLog)
     session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.post();
     if (response.error != http::ErrorCode::OK) {
-        logPrint(LOG_ERROR, "ErrorLogDownloadRequest::post", "ErrorLogDownloadRequest: %s",
+        LOG_PRINT(LOG_ERROR, "ErrorLogDownloadRequest: %s",
                  response.errorMessage.c_str());
         return false;
     }
     if (!response.isSuccess()) {
-        logPrint(LOG_ERROR, "ErrorLogDownloadRequest::post", "ErrorLogDownloadRequest: status %ld", response.status);
+        LOG_PRINT(LOG_ERROR, "ErrorLogDownloadRequest: status %ld", response.status);
         return false;
     }
-    logPrint(LOG_INFO, "ErrorLogDownloadRequest::post", "r: %s", response.body.c_str());
+    LOG_PRINT(LOG_INFO, "error log sent, the server answered: %s", response.body.c_str());
     return true;
 }
 

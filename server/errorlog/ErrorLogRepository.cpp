@@ -22,7 +22,7 @@ std::string protectUserId(const std::string& userId)
     try {
         return aesutils::PlainText(userId).encrypt(aesutils::ENCRYPTION_AES256).text();
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, "ErrorLogRepository::protectUserId", "cannot encrypt the user id: %s", e.what());
+        LOG_PRINT(LOG_ERROR, "cannot encrypt the user id: %s", e.what());
         return std::string();
     }
 }
@@ -92,7 +92,7 @@ void ErrorLogRepository::add(const ErrorLogRecord& record)
     keepLastValues(record);
     const std::string type = record.typeText();
     const std::string params = fileParamsText(record);
-    logPrint(LOG_INFO, "ErrorLogRepository::add", "type: %s, params: %s", type.c_str(), params.c_str());
+    LOG_PRINT(LOG_INFO, "type: %s, params: %s", type.c_str(), params.c_str());
     mWorker->post([this, type, params] { addInternal(type, params); });
 }
 
@@ -101,12 +101,12 @@ void ErrorLogRepository::addInternal(const std::string& type, const std::string&
     std::lock_guard<std::mutex> lock(mMutex);
     std::string error;
     if (!errorlog::appendLine(mFilePath, errorlog::formatLine(type, errorlog::currentTimeText(), params), error))
-        logPrint(LOG_ERROR, "ErrorLogRepository::addInternal", "writeFile open Exception: %s", error.c_str());
+        LOG_PRINT(LOG_ERROR, "writeFile open Exception: %s", error.c_str());
 }
 
 void ErrorLogRepository::send()
 {
-    logPrint(LOG_INFO, "ErrorLogRepository::send", "send");
+    LOG_PRINT(LOG_INFO, "sending the error log");
     mWorker->post([this] { sendInternal(); });
 }
 
@@ -116,7 +116,7 @@ void ErrorLogRepository::sendInternal()
     errorlog::UploadSlice slice;
     std::string error;
     if (!errorlog::readUploadSlice(mFilePath, kUploadLimit, slice, error)) {
-        logPrint(LOG_ERROR, "ErrorLogRepository::sendInternal", "readFile open Exception: %s", error.c_str());
+        LOG_PRINT(LOG_ERROR, "readFile open Exception: %s", error.c_str());
         return;
     }
     std::string text = slice.text;
@@ -125,9 +125,9 @@ void ErrorLogRepository::sendInternal()
         text = "[D:0,T:" + errorlog::currentTimeText() + "]\n";
     }
     if (!mRequest.post(text)) {
-        logPrint(LOG_INFO, "ErrorLogRepository::sendInternal", "upload failed, %s kept", mFilePath.c_str());
+        LOG_PRINT(LOG_INFO, "upload failed, %s kept", mFilePath.c_str());
         return;
     }
     if (!errorlog::dropUploaded(mFilePath, slice.consumed, error))
-        logPrint(LOG_ERROR, "ErrorLogRepository::sendInternal", "cannot remove the sent records: %s", error.c_str());
+        LOG_PRINT(LOG_ERROR, "cannot remove the sent records: %s", error.c_str());
 }

@@ -74,11 +74,11 @@ void ImageDownloader::commitFetched()
         folders.insert(FileUtils::getDirPath(f.second.c_str()));
     for (const auto& folder : folders)
         if (const int err = os::syncFileSystem(folder))
-            logPrint(LOG_ERROR, "ImageDownloader::wait", "cannot flush %s: %s", folder.c_str(),
+            LOG_PRINT(LOG_ERROR, "cannot flush %s: %s", folder.c_str(),
                      os::errorText(err).c_str());
     for (const auto& f : fetched) {
         if (std::rename(f.first.c_str(), f.second.c_str()) != 0) {
-            logPrint(LOG_ERROR, "ImageDownloader::wait", "cannot write %s: %s", f.second.c_str(),
+            LOG_PRINT(LOG_ERROR, "cannot write %s: %s", f.second.c_str(),
                      os::errorText(errno).c_str());
             std::remove(f.first.c_str());
         }
@@ -95,7 +95,7 @@ bool ImageDownloader::waitUntil(std::chrono::steady_clock::time_point deadline)
     bool inTime = true;
     for (auto& worker : mWorkers) {
         if (inTime && worker.wait_until(deadline) == std::future_status::timeout) {
-            logPrint(LOG_ERROR, "ImageDownloader::waitUntil", "batch out of time, cancelling its transfers");
+            LOG_PRINT(LOG_ERROR, "batch out of time, cancelling its transfers");
             stop();
             inTime = false;
         }
@@ -198,7 +198,7 @@ bool ImageDownloader::fetch(http::Session& session, const ImageDownloadTask& tas
         return true;
     }
     case http::FileResult::CannotWrite:
-        logPrint(LOG_ERROR, "ImageDownloader::fetch", "cannot write %s: %s", path.c_str(), fileError.c_str());
+        LOG_PRINT(LOG_ERROR, "cannot write %s: %s", path.c_str(), fileError.c_str());
         settle(task.id);
         return false;
     case http::FileResult::TransferFailed:
@@ -212,7 +212,7 @@ bool ImageDownloader::fetch(http::Session& session, const ImageDownloadTask& tas
 void ImageDownloader::handleFailure(ImageDownloadTask task, int error, long status)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    logPrint(LOG_ERROR, "ImageDownloader::run", "image download error: %d, statucCode: %ld, retryCount: %d, url: %s",
+    LOG_PRINT(LOG_ERROR, "image download error: %d, statucCode: %ld, retryCount: %d, url: %s",
              error, status, task.retryCount, task.url.c_str());
     const bool retryable = error == static_cast<int>(http::ErrorCode::OPERATION_TIMEDOUT)
                            || error == static_cast<int>(http::ErrorCode::HOST_RESOLUTION_FAILURE);

@@ -28,7 +28,7 @@ int parsePermissions(const std::string& text)
 {
     const size_t start = text.find_first_not_of(" \t\n\v\f\r");
     if (start == std::string::npos) {
-        logPrint(LOG_INFO, "LiveUpdateScript::parseFile", "read fail : %s", text.c_str());
+        LOG_PRINT(LOG_INFO, "read fail : %s", text.c_str());
         return 0;
     }
     const char* begin = text.c_str() + start;
@@ -66,18 +66,18 @@ bool parseMainBinary(const std::string& text)
 
 LiveUpdateScript::LiveUpdateScript()
 {
-    logPrint(LOG_INFO, "LiveUpdateScript::LiveUpdateScript", "Constructor");
+    LOG_PRINT(LOG_INFO, "Constructor");
 }
 
 LiveUpdateScript::~LiveUpdateScript()
 {
-    logPrint(LOG_INFO, "LiveUpdateScript::~LiveUpdateScript", "Destructor");
+    LOG_PRINT(LOG_INFO, "Destructor");
 }
 
 bool LiveUpdateScript::parseInfoXml(const std::string& path)
 {
     if (QFileInfo(QString::fromStdString(path)).isSymLink()) {
-        logPrint(LOG_ERROR, "LiveUpdateScript::parseInfoXml", "refused symbolic link: %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "refused symbolic link: %s", path.c_str());
         return false;
     }
     FILE* file = xmlFileOpen(path.c_str(), "rb");
@@ -89,7 +89,7 @@ bool LiveUpdateScript::parseInfoXml(const std::string& path)
     if (result != tinyxml2::XML_SUCCESS)
         return false;
 
-    logPrint(LOG_INFO, "LiveUpdateScript::parseInfoXml", "Loaded script from: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "Loaded script from: %s", path.c_str());
     if (const tinyxml2::XMLElement* root = doc.FirstChildElement())
         parseRoot(root);
     return true;

@@ -45,13 +45,13 @@ bool cameOverHttps(const http::Response& response)
 LiveUpdateService::LiveUpdateService(IHPlatformListener* owner, const ConfigScript* config, std::string applicationDir)
     : mOwner(owner), mConfig(config), mTotalTimeoutMs(kTotalTimeoutMs)
 {
-    logPrint(LOG_INFO, "LiveUpdateService::LiveUpdateService", "Constructor");
+    LOG_PRINT(LOG_INFO, "Constructor");
     if (applicationDir.empty())
         applicationDir = QCoreApplication::applicationDirPath().toStdString();
     if (installPathFromApplicationDir(applicationDir, mInstallPath))
-        logPrint(LOG_INFO, "LiveUpdateService::LiveUpdateService", "mInstallPath: %s", mInstallPath.c_str());
+        LOG_PRINT(LOG_INFO, "mInstallPath: %s", mInstallPath.c_str());
     else
-        logPrint(LOG_ERROR, "LiveUpdateService::LiveUpdateService", "invalid application directory path: %s",
+        LOG_PRINT(LOG_ERROR, "invalid application directory path: %s",
                  applicationDir.c_str());
 }
 
@@ -114,7 +114,7 @@ std::string LiveUpdateService::packageInfoUrl() const
 {
     const std::string configured = mConfig ? mConfig->getLiveUpdatingUrl() : std::string();
     if (!configured.empty()) {
-        logPrint(LOG_INFO, "LiveUpdateService::requestNewQeBAppVersionInfo", "liveUpdatingUrl: %s",
+        LOG_PRINT(LOG_INFO, "liveUpdatingUrl: %s",
                  configured.c_str());
         return configured;
     }
@@ -169,51 +169,49 @@ int LiveUpdateService::download(const std::string& url, const std::string& path)
 
 void LiveUpdateService::requestNewQeBAppVersionInfo(int& state, std::string& version)
 {
-    const char* tag = "LiveUpdateService::requestNewQeBAppVersionInfo";
     const std::string url = packageInfoUrl();
-    logPrint(LOG_INFO, tag, "Request url: %s", url.c_str());
+    LOG_PRINT(LOG_INFO, "Request url: %s", url.c_str());
 
     const std::string folder = getTempDirPath();
     if (folder.empty()) {
-        logPrint(LOG_ERROR, tag, "Error: no private temporary folder");
+        LOG_PRINT(LOG_ERROR, "Error: no private temporary folder");
         state = 3;
         return;
     }
     FileUtils::mkpath(folder.c_str());
     const std::string path = folder + "/" + getPackageInfoFileName();
-    logPrint(LOG_INFO, tag, "infoXmlFilePath: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "infoXmlFilePath: %s", path.c_str());
     if (FileUtils::exists(path.c_str()))
         FileUtils::removeFile(path.c_str());
 
     const int fetched = download(url, path);
     if (fetched != 0) {
         if (fetched == 2)
-            logPrint(LOG_ERROR, tag, "Unable to load script %s", path.c_str());
+            LOG_PRINT(LOG_ERROR, "Unable to load script %s", path.c_str());
         state = fetched;
         return;
     }
     state = 0;
-    logPrint(LOG_INFO, tag, "Load packageInfo.xml to mScript: %s", path.c_str());
+    LOG_PRINT(LOG_INFO, "Load packageInfo.xml to mScript: %s", path.c_str());
     if (!mScript.parseInfoXml(path)) {
-        logPrint(LOG_ERROR, tag, "Unable to load script %s", path.c_str());
+        LOG_PRINT(LOG_ERROR, "Unable to load script %s", path.c_str());
         state = 2;
         return;
     }
     const ScriptRelease release = mScript.getRelease();
-    logPrint(LOG_INFO, tag, "Release Information: %s, %s", release.version.c_str(), release.date.c_str());
+    LOG_PRINT(LOG_INFO, "Release Information: %s, %s", release.version.c_str(), release.date.c_str());
     version = release.version;
 }
 
 void LiveUpdateService::executeVantrelApp(const std::string& version, int flag)
 {
-    const char* tag = "LiveUpdateService::executeVantrelApp";
     try {
         const std::string program = vantrelPath();
-        logPrint(LOG_INFO, tag, "execute Vantrel application: %s", program.c_str());
+        LOG_PRINT(LOG_INFO, "execute Vantrel application: %s", program.c_str());
         const std::list<std::string> arguments = {kProductName, version, std::to_string(flag)};
         if (ProcessUtils::startDetached(program, arguments) != 0)
-            logPrint(LOG_ERROR, tag, "Unable to start %s", program.c_str());
+            LOG_PRINT(LOG_ERROR, "Unable to start %s", program.c_str());
     } catch (const std::exception& e) {
-        logPrint(LOG_ERROR, tag, "Unable to restart main app  %s", e.what());
+        LOG_PRINT(LOG_ERROR, "Unable to restart main app  %s", e.what());
     }
 }
