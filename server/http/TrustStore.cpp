@@ -8,34 +8,54 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
-#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
+#include <utility>
 
 namespace http {
 
 namespace {
 
-// What the extra CA file is now: its path, time of change and size, so a
-// file written again is read again.
-std::string versionOf(const std::string& path)
+// The extra CA file as it is now: its path and every byte of it, so that
+// any change of what it says (a CA withdrawn, whatever the file's size and
+// times) is seen at the next connection. Empty bytes when it cannot be
+// read.
+struct ExtraCa {
+    std::string path;
+    std::string bytes;
+    bool readable = false;
+
+    bool operator!=(const ExtraCa& other) const
+    {
+        return path != other.path || readable != other.readable || bytes != other.bytes;
+    }
+};
+
+ExtraCa readExtraCa(const std::string& path)
 {
+    ExtraCa ca;
+    ca.path = path;
     if (path.empty())
-        return std::string();
-    std::error_code error;
-    const auto changed = std::filesystem::last_write_time(path, error);
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return path + "|missing";
-    return path + "|" + std::to_string(changed.time_since_epoch().count()) + "|" + std::to_string(size);
+        return ca;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in && (bytes << in.rdbuf()) && !in.bad()) {
+        ca.bytes = bytes.str();
+        ca.readable = true;
+    }
+    return ca;
 }
 
-void addExtraCa(X509_STORE* store, const std::string& caFile)
+void addExtraCa(X509_STORE* store, const ExtraCa& ca)
 {
-    BIO* bio = BIO_new_file(caFile.c_str(), "r");
-    if (!bio) {
-        logPrint(LOG_WARN, "http::addExtraCa", "extra CA file cannot be read: %s", caFile.c_str());
+    if (!ca.readable) {
+        LOG_PRINT(LOG_WARN, "extra CA file cannot be read: %s", ca.path.c_str());
         return;
     }
+    BIO* bio = BIO_new_mem_buf(ca.bytes.data(), static_cast<int>(ca.bytes.size()));
+    if (!bio)
+        return;
     int added = 0;
     while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
         if (X509_STORE_add_cert(store, cert) == 1)
@@ -45,30 +65,29 @@ void addExtraCa(X509_STORE* store, const std::string& caFile)
     ERR_clear_error();
     BIO_free(bio);
     if (added == 0)
-        logPrint(LOG_WARN, "http::addExtraCa", "no certificate in extra CA file: %s", caFile.c_str());
+        LOG_PRINT(LOG_WARN, "no certificate in extra CA file: %s", ca.path.c_str());
 }
 
-X509_STORE* makeStore(const SystemCertificates& system, const std::string& extraCaFile)
+X509_STORE* makeStore(const SystemCertificates& system, const ExtraCa& extraCa)
 {
     X509_STORE* store = X509_STORE_new();
     if (!store)
         return nullptr;
-    const char* tag = "http::sharedTrustStore";
     bool loaded = false;
     if (!system.bundle.empty()) {
         if (X509_STORE_load_file(store, system.bundle.c_str()) == 1)
             loaded = true;
         else
-            logPrint(LOG_WARN, tag, "system CA bundle cannot be read: %s", system.bundle.c_str());
+            LOG_PRINT(LOG_WARN, "system CA bundle cannot be read: %s", system.bundle.c_str());
     }
     // The folder is looked into by name when a chain needs a certificate.
     if (!system.folder.empty() && X509_STORE_load_path(store, system.folder.c_str()) == 1)
         loaded = true;
     ERR_clear_error();
     if (!loaded)
-        logPrint(LOG_WARN, tag, "no system CA certificates: only the extra CA file is trusted");
-    if (!extraCaFile.empty())
-        addExtraCa(store, extraCaFile);
+        LOG_PRINT(LOG_WARN, "no system CA certificates: only the extra CA file is trusted");
+    if (!extraCa.path.empty())
+        addExtraCa(store, extraCa);
     // As the network library sets its own store: a trusted intermediate
     // certificate ends a chain.
     X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
@@ -99,19 +118,22 @@ SystemCertificates defaultSystemCertificates()
 X509_STORE* sharedTrustStore(const SystemCertificates& system, const std::string& extraCaFile)
 {
     static std::mutex mutex;
-    static std::string version;
+    static SystemCertificates madeFor;
+    static ExtraCa madeWith;
     static X509_STORE* store = nullptr;
-    const std::string wanted = system.bundle + "|" + system.folder + "|" + versionOf(extraCaFile);
+    // Read for every connection: a few KiB, against a handshake's cost.
+    ExtraCa extraCa = readExtraCa(extraCaFile);
     std::lock_guard<std::mutex> lock(mutex);
-    if (!store || version != wanted) {
-        X509_STORE* made = makeStore(system, extraCaFile);
+    if (!store || madeFor.bundle != system.bundle || madeFor.folder != system.folder || madeWith != extraCa) {
+        X509_STORE* made = makeStore(system, extraCa);
         if (!made)
             return nullptr;
         // Connections still holding the old store keep it until they end.
         if (store)
             X509_STORE_free(store);
         store = made;
-        version = wanted;
+        madeFor = system;
+        madeWith = std::move(extraCa);
     }
     X509_STORE_up_ref(store);
     return store;

@@ -21,9 +21,10 @@ struct SystemCertificates {
 SystemCertificates defaultSystemCertificates();
 
 // The shared store with the system's certificates and those of
-// `extraCaFile` ("" for none), read again when that file changes. The
-// caller owns one reference (X509_STORE_free); null when no store could be
-// made.
+// `extraCaFile` ("" for none), made again whenever what that file holds
+// changes: it is read at every call, so a file rewritten with the same
+// size and times is never missed. The caller owns one reference
+// (X509_STORE_free); null when no store could be made.
 X509_STORE* sharedTrustStore(const SystemCertificates& system, const std::string& extraCaFile);
 
 } // namespace http

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -102,6 +104,56 @@ TEST(TrustStoreTest, AnExtraCaFileWrittenAgainIsReadAgain)
     EXPECT_TRUE(trusts(before, first));
     X509_STORE_free(after);
     X509_STORE_free(before);
+}
+
+TEST(TrustStoreTest, AReplacedCaFileOfTheSameSizeAndTimesIsReadAgain)
+{
+    std::string error;
+    updateserver::TestCertificates first, second;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("first"), first, error)) << error;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("second"), second, error)) << error;
+    // Both files padded to one length (text outside a certificate is not read).
+    std::string a = testsupport::readFile(first.caFile);
+    std::string b = testsupport::readFile(second.caFile);
+    const size_t length = std::max(a.size(), b.size()) + 1;
+    a += std::string(length - a.size(), '\n');
+    b += std::string(length - b.size(), '\n');
+    ASSERT_EQ(a.size(), b.size());
+
+    struct Case {
+        const char* name;
+        bool inPlace;  // the same file written over, or another renamed over it
+    };
+    for (const Case& c : {Case{"written over", true}, Case{"renamed over", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = testsupport::makeTempDir("extra");
+        const std::string path = folder + "/ca.pem";
+        testsupport::writeFile(path, a);
+        const auto written = std::filesystem::last_write_time(path);
+        X509_STORE* before = http::sharedTrustStore({}, path);
+        ASSERT_NE(before, nullptr);
+        EXPECT_TRUE(trusts(before, first));
+
+        // The first CA is withdrawn: the other one in its place, with the
+        // size and modification time the file had.
+        if (c.inPlace) {
+            std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+            out.write(b.data(), static_cast<std::streamsize>(b.size()));
+        } else {
+            testsupport::writeFile(folder + "/ca.new", b);
+            std::filesystem::rename(folder + "/ca.new", path);
+        }
+        std::filesystem::last_write_time(path, written);
+        ASSERT_EQ(std::filesystem::file_size(path), a.size());
+        ASSERT_EQ(std::filesystem::last_write_time(path), written);
+
+        X509_STORE* after = http::sharedTrustStore({}, path);
+        ASSERT_NE(after, nullptr);
+        EXPECT_TRUE(trusts(after, second));
+        EXPECT_FALSE(trusts(after, first));
+        X509_STORE_free(after);
+        X509_STORE_free(before);
+    }
 }
 
 } // namespace
