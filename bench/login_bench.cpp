@@ -3,6 +3,11 @@
 // timed from the request to the answer, which arrives only once its images
 // are on disk. The images folder is emptied before each round.
 //
+// Then the sample's dealer login (three vehicles: their INF files and six
+// images), side by side with a vehicle list that fetches no file, in
+// alternating rounds: what the dealer waits for after the server's answer
+// is the difference (target: under 0.5 s).
+//
 //   bench_login [vehicles, default 1000] [rounds, default 5]
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -101,7 +107,25 @@ std::string makeData(const std::string& folder, int count)
     }
     doc["accounts"].push_back(account);
     std::ofstream(data + "/server.json") << doc.dump();
+    // The sample's INF files and images, for its dealer's login.
+    for (const char* folder : {"inf", "img"})
+        std::filesystem::copy(updateserver::sampleDataDir() + "/files/" + folder, data + "/files/" + folder,
+                              std::filesystem::copy_options::recursive
+                                  | std::filesystem::copy_options::overwrite_existing);
     return data;
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string machineLoad()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 } // namespace
@@ -172,5 +196,49 @@ int main(int argc, char** argv)
                 count, 2 * count, bench::cores(), rounds);
     std::printf("   request to answer: min %.3f  median %.3f  max %.3f s (target: under 3 s)\n", f.min, f.median,
                 f.max);
+    std::printf("   machine load: %s\n", machineLoad().c_str());
+    std::fflush(stdout);
+
+    // The dealer: the answer with its INF files and images on disk, against
+    // an answer alone.
+    bench::SideBySide dealer;
+    dealer.ours = "dealer login to vehicle list";
+    dealer.theirs = "vehicle list answer alone";
+    std::vector<double> after;
+    for (int round = 0; round < rounds; ++round) {
+        FileUtils::removeDirRecursive(QString::fromStdString(FileUtils::vehicleImagesPath()));
+        FileUtils::removeDirRecursive(QString::fromStdString(FileUtils::infsPath()));
+        bench::dropPageCache();
+        LoginContext login;
+        login.id = "lm.dealer";
+        login.password = "sample-pass-dealer";
+        login.brandIndex = 2; // LM
+        login.userType = 2;
+        auto start = Clock::now();
+        service.requestLogin(login);
+        const long vehicles = listener.wait();
+        const double withFiles = secondsSince(start);
+        const auto infs = QDir(QString::fromStdString(FileUtils::infsPath())).entryList(QDir::Files).size();
+        if (vehicles != 3 || infs < 3) {
+            std::fprintf(stderr, "the dealer login did not deliver its vehicles and INF files\n");
+            return 1;
+        }
+        bench::dropPageCache();
+        start = Clock::now();
+        service.requestVehicleList(2);
+        if (listener.wait() < 1) {
+            std::fprintf(stderr, "the vehicle list did not arrive\n");
+            return 1;
+        }
+        const double alone = secondsSince(start);
+        dealer.add(withFiles, alone);
+        after.push_back(withFiles - alone);
+        std::printf("   round %d: dealer %.3f s, answer alone %.3f s\n", round + 1, withFiles, alone);
+    }
+    dealer.print("dealer login of the sample (3 vehicles: their INF files and 6 images)");
+    const bench::Figures a = bench::figuresOf(after);
+    std::printf("   vehicle list after the answer: min %.3f  median %.3f  max %.3f s (target: under 0.5 s)\n", a.min,
+                a.median, a.max);
+    std::printf("   machine load: %s\n", machineLoad().c_str());
     return 0;
 }

@@ -127,6 +127,34 @@ int syncFileSystem(const std::string& path)
     return ::syncfs(fd.get()) == 0 ? 0 : errno;
 }
 
+int syncFile(const std::string& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return errno;
+    return flushData(fd.get());
+}
+
+int startWriteback(const std::string& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return errno;
+    if (::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE) == 0 || errno == ESPIPE || errno == EINVAL)
+        return 0;
+    return errno;
+}
+
+int syncFolder(const std::string& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return errno;
+    if (::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS)
+        return 0;
+    return errno;
+}
+
 int dropCachedPages(const std::string& path)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));

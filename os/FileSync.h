@@ -11,6 +11,19 @@ namespace os {
 // it) to its device.
 int syncFileSystem(const std::string& path);
 
+// Flushes one file's data, and what reading it back needs (its size), to
+// the device; nothing else of its file system waits.
+int syncFile(const std::string& path);
+
+// Starts writing the file's data to the device and returns at once, so a
+// syncFile after it mostly waits for nothing more than its file system's
+// journal.
+int startWriteback(const std::string& path);
+
+// Flushes a folder's entries (the names made, renamed or removed in it)
+// to the device.
+int syncFolder(const std::string& path);
+
 // Flushes the file's data to the device and drops its pages from the page
 // cache, so that the next read of it comes from the device.
 int dropCachedPages(const std::string& path);

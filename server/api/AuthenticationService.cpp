@@ -268,6 +268,17 @@ void AuthenticationService::onFinish(const std::shared_ptr<RawResponse>& raw)
     }
     if (IHPlatformListener* target = listener())
         target->onFinish(response);
+    if (raw->requestType == requesttype::kLogin) {
+        // The answer is out: only now the names of the images it fetched
+        // are made durable.
+        std::shared_ptr<ImageDownloader> downloader;
+        {
+            std::lock_guard<std::mutex> lock(mDownloaderMutex);
+            downloader = mImageDownloader;
+        }
+        if (downloader)
+            downloader->syncFolders();
+    }
 }
 
 std::shared_ptr<ImageDownloader> AuthenticationService::newDownloader(const std::string& folder, bool overwrite,

@@ -1,5 +1,6 @@
 #include "server/images/ImageDownloader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <set>
@@ -21,6 +22,7 @@ ImageDownloader::ImageDownloader(std::string folder, bool overwrite, ImageDownlo
 ImageDownloader::~ImageDownloader()
 {
     wait();
+    syncFolders();
 }
 
 void ImageDownloader::add(const ImageDownloadItem& item)
@@ -66,23 +68,47 @@ void ImageDownloader::commitFetched()
         std::lock_guard<std::mutex> lock(mMutex);
         fetched.swap(mFetched);
     }
-    if (fetched.empty())
-        return;
-    // One flush for the batch; a name only ever stands for a whole file.
-    std::set<std::string> folders;
-    for (const auto& f : fetched)
-        folders.insert(FileUtils::getDirPath(f.second.c_str()));
-    for (const auto& folder : folders)
-        if (const int err = os::syncFileSystem(folder))
-            LOG_PRINT(LOG_ERROR, "cannot flush %s: %s", folder.c_str(),
-                     os::errorText(err).c_str());
-    for (const auto& f : fetched) {
-        if (std::rename(f.first.c_str(), f.second.c_str()) != 0) {
-            LOG_PRINT(LOG_ERROR, "cannot write %s: %s", f.second.c_str(),
-                     os::errorText(errno).c_str());
+    // A kept file is never fetched again: its bytes are on the disk before
+    // its name can stand for them. The flushes run side by side, so that
+    // their file system's journal takes many at once.
+    std::vector<int> flushErrors(fetched.size(), 0);
+    if (!mOverwrite && !fetched.empty()) {
+        std::atomic<size_t> next{0};
+        const size_t flushers = std::min<size_t>(fetched.size(), kMaxFlushers);
+        std::vector<std::future<void>> running;
+        for (size_t i = 0; i < flushers; ++i)
+            running.push_back(std::async(std::launch::async, [&] {
+                for (size_t k = next++; k < fetched.size(); k = next++)
+                    flushErrors[k] = os::syncFile(fetched[k].first);
+            }));
+        for (auto& flusher : running)
+            flusher.wait();
+    }
+    for (size_t k = 0; k < fetched.size(); ++k) {
+        const auto& f = fetched[k];
+        if (flushErrors[k] != 0) {
+            LOG_PRINT(LOG_ERROR, "cannot flush %s: %s", f.first.c_str(), os::errorText(flushErrors[k]).c_str());
             std::remove(f.first.c_str());
+        } else if (std::rename(f.first.c_str(), f.second.c_str()) != 0) {
+            LOG_PRINT(LOG_ERROR, "cannot write %s: %s", f.second.c_str(), os::errorText(errno).c_str());
+            std::remove(f.first.c_str());
+        } else if (!mOverwrite) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mUnsyncedFolders.insert(FileUtils::getDirPath(f.second.c_str()));
         }
     }
+}
+
+void ImageDownloader::syncFolders()
+{
+    std::set<std::string> folders;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        folders.swap(mUnsyncedFolders);
+    }
+    for (const auto& folder : folders)
+        if (const int err = os::syncFolder(folder))
+            LOG_PRINT(LOG_ERROR, "cannot flush the names in %s: %s", folder.c_str(), os::errorText(err).c_str());
 }
 
 bool ImageDownloader::waitUntil(std::chrono::steady_clock::time_point deadline)
@@ -193,6 +219,10 @@ bool ImageDownloader::fetch(http::Session& session, const ImageDownloadTask& tas
     std::string fileError;
     switch (http::getToPartFile(session, part, response, fileError)) {
     case http::FileResult::Saved: {
+        // A kept file's bytes start for the disk now, while the batch goes
+        // on; the batch's end waits for them (commitFetched).
+        if (!mOverwrite)
+            os::startWriteback(part);
         std::lock_guard<std::mutex> lock(mMutex);
         mFetched.emplace_back(part, path);
         return true;

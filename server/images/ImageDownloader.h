@@ -1,9 +1,14 @@
 #pragma once
 // Fetches a batch of files named by URL (vehicle images, INF files) into one
 // folder with at most five workers, each keeping its connection for all the
-// files it fetches. Files arrive under temporary names; once the workers
-// have ended they are made durable together and put in place. Time-outs and unresolvable hosts are
-// retried a limited number of times; answers other than 2xx are never saved;
+// files it fetches. Files arrive under temporary names and are put in place
+// once the workers have ended. Kept files (no overwrite: vehicle images,
+// never fetched again) are made durable: each file's bytes before its name
+// (their writing starts as each arrives, the batch's end waits for all of
+// them at once), and the names of the folder once the owner asks
+// (syncFolders), after it has handed on what it waited for; files fetched
+// anew by every batch need neither. Time-outs and
+// unresolvable hosts are retried a limited number of times; answers other than 2xx are never saved;
 // URLs the server refused (403, 404) and names that are not a single safe
 // path component are listed as failed, and so are the files a batch that
 // ran out of time did not fetch.
@@ -54,6 +59,8 @@ struct ImageDownloadLimits {
 class ImageDownloader {
 public:
     static constexpr size_t kMaxWorkers = 5;
+    // Threads that flush a batch's kept files at its end.
+    static constexpr size_t kMaxFlushers = 32;
 
     // `folder` ends with "/"; it is created when missing. With `overwrite`
     // false a file that already exists is neither fetched nor touched.
@@ -78,6 +85,11 @@ public:
     // fetched. Returns at once.
     void stop();
 
+    // Flushes the names the last wait() put in place in the folders of
+    // kept files; a name lost to a crash costs only a fetch at the next
+    // batch. Done by the destructor when not asked for before.
+    void syncFolders();
+
     // To be read after wait().
     bool hasFailedUrls() const;
     // Every failed URL followed by ";".
@@ -90,7 +102,7 @@ private:
     bool fetch(http::Session& session, const ImageDownloadTask& task, const std::string& path);
     // After a failed attempt: queue it again or give it up.
     void handleFailure(ImageDownloadTask task, int error, long status);
-    // Flushes the fetched files to the disk and renames each over its name.
+    // Renames each fetched file over its name.
     void commitFetched();
     // The task needs no more attempts (fetched, kept, or given up).
     void settle(int id);
@@ -103,6 +115,7 @@ private:
     // Fetched files waiting to be put in place: temporary and final path.
     std::vector<std::pair<std::string, std::string>> mFetched;
     std::set<std::string> mClaimed; // paths a task of this batch has taken
+    std::set<std::string> mUnsyncedFolders; // of kept files put in place
 
     struct Unsettled {
         std::string url;
