@@ -29,6 +29,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.hugeChunked = doc.value("hugeChunked", false);
     fault.redirectLoop = doc.value("redirectLoop", false);
     fault.longHeaderBytes = doc.value("longHeaderBytes", 0);
+    fault.hang = doc.value("hang", false);
     fault.count = doc.value("count", -1);
     return fault;
 }

@@ -247,6 +247,16 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
         res.set_content("long header", kText);
         return true;
     }
+    if (fault.hang) {
+        // The headers announce a body that never comes: the client decides
+        // when to give up, and the connection's thread is free once it did.
+        res.status = 200;
+        res.set_content_provider(4096, "application/octet-stream", [](size_t, size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return sink.is_writable();
+        });
+        return true;
+    }
     if (fault.hugeBytes > 0) {
         // Made as it goes: the server holds one piece, however large the answer.
         res.status = 200;

@@ -170,9 +170,9 @@ TEST_F(AuthServiceTest, DealerLoginFetchesTheInfFiles)
 
 TEST_F(AuthServiceTest, SlowImageHostHoldsTheLoginAnswerOnlyForItsBudget)
 {
-    // Every image trickles in a byte a second, longer than a transfer may
-    // take: without a budget the answer waits for minutes of retries.
-    server().setFault({{"path", "/img/"}, {"slow", true}, {"holdMs", 1000}, {"byteMs", 1000}});
+    // No image ever comes: without a budget the answer waits for minutes
+    // of time-outs and retries.
+    server().setFault({{"path", "/img/"}, {"hang", true}});
     LoginFileLimits limits;
     limits.budgetMs = 2000;
     mService = std::make_unique<AuthenticationService>(&mListener, limits);

@@ -121,11 +121,12 @@ TEST_F(ImageDownloaderTest, AnImagePastItsCapLeavesNothingBehind)
 
 TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
 {
-    // Long enough for a TLS handshake and a small image on a loaded machine
-    // (an ASan build on oversubscribed cores); a late answer can never meet
-    // it, as the server holds it longer than the whole limit.
+    // An attempt times out because its answer never comes (the server
+    // holds the body until the client gives up), whatever the machine's
+    // speed; the limit only has to let a small image through on a loaded
+    // machine (an ASan build on oversubscribed cores).
     ImageDownloadLimits limits;
-    limits.totalTimeoutMs = 1500;
+    limits.totalTimeoutMs = 3000;
     limits.maxRetries = 2;
     // An image no other test here fetches: the answers another test's
     // stopped transfers still get from the server are not counted here.
@@ -135,15 +136,15 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
     const std::string image = testsupport::readFile(updateserver::sampleDataDir() + "/files" + path);
     {
         // The program's first TLS connection also loads the TLS library and
-        // the CA file: paid here, not by the late attempt, which must reach
-        // the server within its limit.
+        // the CA file: paid here, not by the attempt after the time-out,
+        // which must reach the server within its limit.
         ImageDownloader warmUp(testsupport::makeTempDir("warm") + "/", true, limits);
         warmUp.add({url(kNames[1]), kNames[1], ""});
         warmUp.wait();
     }
 
-    // The first answer is late: the second attempt gets the image.
-    sServer->setFault({{"path", path}, {"delayMs", 2000}, {"count", 1}});
+    // The first answer never comes: the second attempt gets the image.
+    sServer->setFault({{"path", path}, {"hang", true}, {"count", 1}});
     {
         ImageDownloader downloader(mFolder, true, limits);
         downloader.add({address, name, ""});
@@ -153,9 +154,9 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
     EXPECT_EQ(testsupport::readFile(mFolder + name), image);
     EXPECT_EQ(sServer->waitForRequests(path, 2, 10000).size(), 2u);
 
-    // Always late: one attempt and two retries, then it is given up.
+    // It never comes: one attempt and two retries, then it is given up.
     sServer->clearRequests();
-    sServer->setFault({{"path", path}, {"delayMs", 1700}});
+    sServer->setFault({{"path", path}, {"hang", true}});
     const std::string other = testsupport::makeTempDir("late") + "/";
     {
         ImageDownloader downloader(other, true, limits);
@@ -168,28 +169,37 @@ TEST_F(ImageDownloaderTest, TimeOutIsRetriedWithinItsLimit)
 
 TEST_F(ImageDownloaderTest, StopCancelsRunningTransfers)
 {
-    sServer->setFault({{"path", "/img/"}, {"delayMs", 5000}});
-    QElapsedTimer timer;
-    timer.start();
+    // Every answer's body is held back until its client goes away, and the
+    // transfers have no time limit: only the stop can end them.
+    sServer->setFault({{"path", "/img/"}, {"hang", true}});
+    ImageDownloadLimits limits;
+    limits.totalTimeoutMs = 0;
     {
-        ImageDownloader downloader(mFolder);
+        ImageDownloader downloader(mFolder, true, limits);
         for (int round = 0; round < 3; ++round)
             for (const char* name : kNames)
                 downloader.add({url(name), name, ""});
-        QThread::msleep(300); // the first five transfers are waiting for their answers
+        // The server has the first five requests: their transfers run.
+        QElapsedTimer timer;
+        timer.start();
+        size_t arrived = 0;
+        while ((arrived = sServer->requests().size()) < ImageDownloader::kMaxWorkers && timer.elapsed() < 60000)
+            QThread::msleep(10);
         downloader.stop();
-        downloader.wait();
+        downloader.wait();  // returns only once the held transfers were cancelled
+        EXPECT_EQ(arrived, ImageDownloader::kMaxWorkers);
         EXPECT_FALSE(downloader.hasFailedUrls());
     }
-    EXPECT_LT(timer.elapsed(), 4000); // cancelled, not waited out
+    // Nothing more was asked for, and nothing of the held answers is kept.
+    EXPECT_EQ(sServer->requests().size(), ImageDownloader::kMaxWorkers);
     EXPECT_TRUE(QDir(QString::fromStdString(mFolder)).entryList(QDir::Files | QDir::Hidden).isEmpty());
     sServer->clearFault();
 }
 
 TEST_F(ImageDownloaderTest, BatchOutOfTimeListsWhatItDidNotFetch)
 {
-    // The platform images trickle in a byte a second; the device images come at once.
-    sServer->setFault({{"path", "/img/platform/"}, {"slow", true}, {"holdMs", 1000}, {"byteMs", 1000}});
+    // The platform images never come; the device images come at once.
+    sServer->setFault({{"path", "/img/platform/"}, {"hang", true}});
     const std::string slowUrl = sServer->origin() + "/img/platform/ccnc.png";
     QDir().mkpath(QString::fromStdString(mFolder));
     testsupport::writeFile(mFolder + "gen5w.png", "kept");  // no transfer needed

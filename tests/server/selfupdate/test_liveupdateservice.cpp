@@ -3,6 +3,7 @@
 
 #include "foundation/ConfigScript.h"
 #include "foundation/Deployment.h"
+#include "foundation/Log.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/LocalServer.h"
 
@@ -85,8 +86,17 @@ TEST(LiveUpdateServiceTest, VantrelStartsDetachedWithItsThreeArguments)
 
 TEST(LiveUpdateServiceTest, MissingVantrelIsOnlyLogged)
 {
+    const std::string logDir = testsupport::makeTempDir("log");
+    setLogDirPath(QString::fromStdString(logDir));
     LiveUpdateService service(nullptr, nullptr, testsupport::makeTempDir("empty") + "/package");
-    service.executeVantrelApp("1.0", 0); // nothing to start; must not throw or crash
+    EXPECT_NO_THROW(service.executeVantrelApp("1.0", 0));
+    flushLog();
+    const std::string log = testsupport::logText(logDir);
+    EXPECT_NE(log.find("[LOG_ERROR]LiveUpdateService::executeVantrelApp Unable to start " + service.vantrelPath()),
+              std::string::npos)
+        << log;
+    // Nothing was made in the empty installation to stand for it.
+    EXPECT_FALSE(testsupport::fileExists(service.vantrelPath()));
 }
 
 // --- the check against the local update server -------------------------------
