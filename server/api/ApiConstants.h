@@ -10,10 +10,6 @@ namespace api {
 // about 250 bytes a vehicle (a dealer's three vehicles make 800 bytes, a
 // list of 1,000 vehicles 250 KiB); 8 MiB holds more than 30,000.
 constexpr std::int64_t kMaxAnswerBytes = 8 * 1024 * 1024;
-// The most an INF description fetched into the INF download folder may
-// hold: about 250 bytes a package file, so 16 MiB describe more than
-// 60,000 files.
-constexpr std::int64_t kMaxInfBytes = 16 * 1024 * 1024;
 
 std::string defaultHost();   // deployment "ServerOrigin"
 std::string europeanHost();  // deployment "ServerOriginEU"

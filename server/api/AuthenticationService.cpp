@@ -5,13 +5,13 @@
 #include "foundation/Log.h"
 #include "foundation/TextConv.h"
 #include "foundation/fileutils/FileUtils.h"
-#include "server/api/ApiConstants.h"
 #include "server/api/InfoResponse.h"
 #include "server/api/ServerRequests.h"
 #include "server/api/ServerResponses.h"
 #include "server/api/TimeStrings.h"
 #include "server/api/VCRM.h"
 #include "server/images/ImageDownloader.h"
+#include "server/inf/INFLimits.h"
 
 namespace {
 
@@ -304,7 +304,7 @@ void AuthenticationService::fetchLoginFiles(int requestId, const std::vector<Veh
             downloader->add({url, name, std::string()});
     };
     if (requestId == mDealerLoginId) {
-        downloader = newDownloader(FileUtils::infsPath(), true, api::kMaxInfBytes);
+        downloader = newDownloader(FileUtils::infsPath(), true, inflimits::kMaxDescriptionBytes);
         for (const auto& v : vehicles) {
             if (!v.commonInfoName.empty()) {
                 addIfNamed(v.infUrl, v.commonInfoName);

@@ -8,12 +8,12 @@
 #include "foundation/CodeTables.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
-#include "server/api/ApiConstants.h"
 #include "server/api/InternetService.h"
 #include "server/api/ServerFileName.h"
 #include "server/api/VehicleInfo.h"
 #include "server/http/HttpClient.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/INFLimits.h"
 
 std::string DownloadService::infDownloadFolder()
 {
@@ -71,7 +71,7 @@ bool DownloadService::fetchINFFile(const VehicleInfo& vehicle, INFFileData* into
     session.setTimeoutMs(mTimings.infTimeoutMs);
     session.setConnectTimeoutMs(mTimings.infConnectTimeoutMs);
     // A larger answer is no description: refused before it fills the memory.
-    session.setMaxBodyBytes(api::kMaxInfBytes);
+    session.setMaxBodyBytes(inflimits::kMaxDescriptionBytes);
     http::Response answer;
     constexpr int kRepeats = 3;
     for (int retry = 0;; ++retry) {
