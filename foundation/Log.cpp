@@ -459,6 +459,13 @@ std::string logTagOf(const char* prettyFunction)
     return parts[parts.size() - 2] + "::" + parts.back();
 }
 
+const char* logTagHere(const char* prettyFunction)
+{
+    // Deliberately never freed: a static string would die before the
+    // singletons made earlier, whose destructors still log.
+    return (new std::string(logTagOf(prettyFunction)))->c_str();
+}
+
 void logPrint(int level, const char* tag, const char* format, ...)
 {
     char buffer[kMessageSize];

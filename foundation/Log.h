@@ -28,18 +28,21 @@ void logWrite(int level, const char* tag, const char* message);
 // [with T = int]" gives "Copy::run"); a free function gives its namespace,
 // if any, and its name.
 std::string logTagOf(const char* prettyFunction);
+// The same tag in storage that is never freed, so that a line logged by a
+// destructor at exit (a singleton outliving other statics) still has it.
+const char* logTagHere(const char* prettyFunction);
 
 // Logs under the tag of the enclosing function, derived once per call site,
 // so that a renamed or moved function never logs under another's name.
 #define LOG_PRINT(level, ...)                                                  \
     do {                                                                       \
-        static const std::string logTagHere_ = logTagOf(__PRETTY_FUNCTION__); \
-        logPrint((level), logTagHere_.c_str(), __VA_ARGS__);                  \
+        static const char* const logTagHere_ = logTagHere(__PRETTY_FUNCTION__); \
+        logPrint((level), logTagHere_, __VA_ARGS__);                           \
     } while (false)
 #define LOG_WRITE(level, message)                                              \
     do {                                                                       \
-        static const std::string logTagHere_ = logTagOf(__PRETTY_FUNCTION__); \
-        logWrite((level), logTagHere_.c_str(), (message));                    \
+        static const char* const logTagHere_ = logTagHere(__PRETTY_FUNCTION__); \
+        logWrite((level), logTagHere_, (message));                             \
     } while (false)
 
 // The same without thread id and tag (QML lines).
