@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <curl/curl.h>
+
 #include "TestFiles.h"
 
 // A test that needs a GUI application defines its own, stronger version.
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
 
+    // The HTTP library's global set-up (and the TLS library's under it) is
+    // done here, before any test's worker can do it first while the
+    // process is already ending and the TLS library is being taken down.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication* app = orvandoCreateApplication(argc, argv);
     const int rc = RUN_ALL_TESTS();
