@@ -35,8 +35,8 @@
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
 #include "server/api/InternetService.h"
-#include "tests/server/download/support/NginxServer.h"
-#include "tests/server/download/support/PackageMaker.h"
+#include "testsupport/NginxServer.h"
+#include "testsupport/PackageMaker.h"
 #include "tools/update-server/harness/LocalUpdateServer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and the keyboard: the dealer's login from the vehicle selection, several
 // models ticked on the dealer's page, downloaded one after the other, and
 // the completion notice whose OK ends the program.
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // stopping the update with its confirmation (the download page showing the
 // device's system guide meanwhile). A package of some MiB comes
 // over a narrow line, so that the download lasts while each happens.
-#include "journeys/support/Journey.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/Journey.h"
+#include "testsupport/LoopDrive.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // download with each file copied onto the card as it is ready and checked
 // there, the idle warning and the completion. The files on the card are
 // then read back from the device itself and must equal the package's.
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 #include "os/FileSync.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>

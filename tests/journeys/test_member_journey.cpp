@@ -4,7 +4,7 @@
 // selected vehicle, the save path and the download to its completion, with
 // the window responsive throughout; then the next start, which logs the
 // member in by itself and brings the same vehicle back.
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 
 #include <gtest/gtest.h>
 

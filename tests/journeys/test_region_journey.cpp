@@ -3,7 +3,7 @@
 // and the keyboard through both regions: a member in Korea, a guest in
 // Europe, and back; the service page's key sequence on the brand page of
 // each region.
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 
 #include "testsupport/TestFiles.h"
 

@@ -3,7 +3,7 @@
 // Orvando hands over to Vantrel at its start, Vantrel downloads and
 // installs it and starts the new Orvando, which then shows its brand
 // selection.
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 
 #include "testsupport/TestFiles.h"
 

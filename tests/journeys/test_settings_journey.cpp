@@ -3,7 +3,7 @@
 // answered again, region, brand and language changed and applied with
 // their notices; and a start in Arabic, whose window is mirrored until a
 // served region and its language are chosen.
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 
 #include "testsupport/TestFiles.h"
 

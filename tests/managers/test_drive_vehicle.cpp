@@ -9,7 +9,7 @@
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniKey.h"
 #include "events/SceneIds.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/GuiEventDoor.h"
 #include "events/PlatformFilter.h"
 #include "platform/storage/StorageService.h"

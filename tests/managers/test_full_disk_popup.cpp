@@ -12,7 +12,7 @@
 #include "foundation/settings/IniKey.h"
 #include "events/PlatformFilter.h"
 #include "events/SceneIds.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
 #include "scene/QmlSceneController.h"

@@ -6,7 +6,7 @@
 #include "support/PipelineRig.h"
 
 #include "foundation/fileutils/FileUtils.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 
 #include <QImage>
 

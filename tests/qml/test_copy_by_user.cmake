@@ -1,5 +1,5 @@
 target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)
-target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/os/drives/support/LoopDrive.cpp
-                                      ${PROJECT_SOURCE_DIR}/tests/managers/support/ManagerRig.cpp)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_drives)
+target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/managers/support/ManagerRig.cpp)
 target_include_directories(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/managers)
 list(APPEND test_properties RESOURCE_LOCK drives)

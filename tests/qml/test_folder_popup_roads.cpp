@@ -8,7 +8,7 @@
 // shortfall; the folder-opening popups open the nearest folder that exists.
 #include "qml/support/QmlHarness.h"
 
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "testsupport/PopupHost.h"
 #include "testsupport/Storage.h"
 #include "scene/Bridge.h"

@@ -6,7 +6,7 @@
 #include "qml/support/QmlHarness.h"
 
 #include "managers/support/ManagerRig.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "scene/Bridge.h"
 #include "scene/DefLanguages.h"
 #include "scene/SceneController.h"

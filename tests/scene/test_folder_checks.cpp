@@ -5,7 +5,7 @@
 #include "scene/FolderRules.h"
 #include "scene/SceneController.h"
 
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "testsupport/Storage.h"
 #include "testsupport/TestFiles.h"
 

@@ -1,5 +1,5 @@
 target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)
-target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/os/drives/support/LoopDrive.cpp)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_drives)
 target_include_directories(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_dependencies(${test_target} Vantrel Orvando orvando_next_version)
 list(APPEND test_properties TIMEOUT 1500 RESOURCE_LOCK drives)

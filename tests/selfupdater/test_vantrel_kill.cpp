@@ -3,7 +3,7 @@
 // real exFAT drive (three renames): after each kill the next start of the
 // program, through its start script, leaves an installation that is wholly
 // the old or wholly the new one, byte for byte, and that program runs.
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "tests/selfupdater/support/VantrelServerTest.h"
 
 #include "testsupport/ProcessSignal.h"

@@ -1,6 +1,6 @@
 // The real Vantrel, run as its own process against the local update server,
 // updating a temporary installation of the real Orvando to a newer build.
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "tests/selfupdater/support/VantrelServerTest.h"
 
 #include "foundation/fileutils/FileUtils.h"

@@ -7,7 +7,7 @@
 #include "ManagerRig.h"
 
 #include "foundation/StorageDeviceInfo.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 
 #include <gtest/gtest.h>
 

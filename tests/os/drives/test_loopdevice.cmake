@@ -1,3 +1,2 @@
-target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/LoopDrive.cpp)
-target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_drives)
 list(APPEND test_properties RESOURCE_LOCK drives)

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "os/drives/DriveAccess.h"
 #include "os/drives/MountWatcher.h"
 #include "os/drives/VolumeProbe.h"

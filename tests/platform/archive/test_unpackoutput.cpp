@@ -11,7 +11,7 @@
 
 #include "events/HDownloadState.h"
 #include "foundation/Log.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/archive/Zminizip.h"
 #include "support/ArchiveFixtures.h"
 #include "support/InfFixture.h"

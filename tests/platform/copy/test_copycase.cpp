@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "events/HDownloadState.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/copy/CopyService.h"
 #include "platform/copy/FoldedNames.h"
 #include "support/CopyRecorder.h"

@@ -17,7 +17,7 @@
 #include "events/HDownloadState.h"
 #include "foundation/Log.h"
 #include "os/FileSync.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/copy/CopyFileOps.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"

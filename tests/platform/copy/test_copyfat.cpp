@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "foundation/Log.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"

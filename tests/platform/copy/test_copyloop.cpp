@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "os/drives/ProgramRun.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"

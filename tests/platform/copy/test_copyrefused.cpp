@@ -11,7 +11,7 @@
 
 #include "events/HDownloadState.h"
 #include "os/drives/ProgramRun.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"
 #include "support/DrivePackage.h"

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "events/HDownloadState.h"
 #include "platform/copy/CopyService.h"
 #include "support/CopyRecorder.h"

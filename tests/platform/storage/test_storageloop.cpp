@@ -14,7 +14,7 @@
 
 
 #include "os/drives/ProgramRun.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/storage/StorageService.h"
 #include "support/RecordingListener.h"
 #include "testsupport/Storage.h"

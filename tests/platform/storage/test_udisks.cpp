@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "os/drives/BlockDevice.h"
-#include "os/drives/support/LoopDrive.h"
+#include "testsupport/LoopDrive.h"
 #include "platform/storage/StorageService.h"
 #include "platform/storage/UDisksClient.h"
 #include "support/RecordingListener.h"

@@ -1,8 +1,8 @@
 // The download service against a production HTTP server: nginx's HEAD,
 // Range and 206 answers, the smallest share of the buffer budget, a stop half
 // way and the resume, and the low-speed abort under limit_rate.
-#include "server/download/support/NginxServer.h"
-#include "server/download/support/PackageMaker.h"
+#include "testsupport/NginxServer.h"
+#include "testsupport/PackageMaker.h"
 #include "server/download/support/RecordingListener.h"
 
 #include "foundation/Deployment.h"

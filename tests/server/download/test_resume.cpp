@@ -1,7 +1,7 @@
 // The resume step on its own: totals and needed space from the journal,
 // whether a journal still matches its INF, and the removal of a download
 // that belongs to another version.
-#include "server/download/support/PackageMaker.h"
+#include "testsupport/PackageMaker.h"
 #include "server/download/support/RecordingListener.h"
 
 #include "server/api/VehicleInfo.h"

@@ -1,4 +1,4 @@
-#include "journeys/support/Journey.h"
+#include "testsupport/Journey.h"
 
 #include "app/AppVersion.h"
 #include "os/Process.h"
