@@ -1,36 +1,21 @@
 #include "platform/archive/ZipDirectory.h"
 
 #include "foundation/TextConv.h"
+#include "foundation/zip/ZipRecords.h"
 
 namespace {
 
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::size_t kCentralSize = 46;
-constexpr std::uint16_t kZip64ExtraId = 0x0001;
+using ziprecords::get16;
+using ziprecords::get32;
+using ziprecords::kCentralSignature;
+using ziprecords::kCentralSize;
 constexpr std::uint16_t kAesExtraId = 0x9901;
-constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagUtf8 = 0x0800;
 constexpr std::uint16_t kMethodAes = 99;
 constexpr unsigned kHostUnix = 3;
 constexpr std::uint32_t kTypeMask = 0170000;
 constexpr std::uint32_t kTypeLink = 0120000;
-
-std::uint16_t get16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t get32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint64_t get64(const unsigned char* p)
-{
-    return static_cast<std::uint64_t>(get32(p)) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
-}
 
 } // namespace
 
@@ -80,10 +65,10 @@ bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
         const std::uint16_t flags = get16(h + 8);
         e.method = get16(h + 10);
         e.crc = get32(h + 16);
-        e.compressedSize = get32(h + 20);
-        e.uncompressedSize = get32(h + 24);
-        e.headerOffset = get32(h + 42);
-        // The 64-bit values are those whose 32-bit field is full, in this order.
+        const ziprecords::EntryValues values = ziprecords::entryValues(h, h + kCentralSize + nameLen, extraLen);
+        e.compressedSize = values.compressed;
+        e.uncompressedSize = values.uncompressed;
+        e.headerOffset = values.offset;
         const unsigned char* x = h + kCentralSize + nameLen;
         bool aesBlock = false;
         for (std::size_t xpos = 0; xpos + 4 <= extraLen;) {
@@ -91,18 +76,6 @@ bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
             if (xpos + 4 + size > extraLen)
                 break;
             aesBlock = aesBlock || get16(x + xpos) == kAesExtraId;
-            if (get16(x + xpos) == kZip64ExtraId) {
-                std::size_t vpos = xpos + 4;
-                const auto take = [&](std::uint64_t& value) {
-                    if (value == kMax32 && vpos + 8 <= xpos + 4 + size) {
-                        value = get64(x + vpos);
-                        vpos += 8;
-                    }
-                };
-                take(e.uncompressedSize);
-                take(e.compressedSize);
-                take(e.headerOffset);
-            }
             xpos += 4 + size;
         }
         // An AES entry names its real method in a block of its own.

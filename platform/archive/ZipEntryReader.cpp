@@ -3,24 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/zip/ZipRecords.h"
+
 namespace {
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kLocalSize = 30;
+using ziprecords::get16;
+using ziprecords::get32;
+using ziprecords::kLocalSignature;
+using ziprecords::kLocalSize;
 constexpr std::size_t kInputSize = 1u << 20;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
-
-std::uint16_t get16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t get32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 } // namespace
 

@@ -4,40 +4,26 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/zip/ZipRecords.h"
 #include "os/Files.h"
 
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kLocator64Signature = 0x07064b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kLocator64Size = 20;
-constexpr std::size_t kEnd64Size = 56;
-constexpr std::size_t kCentralSize = 46;
-constexpr std::size_t kMaxComment = 0xFFFF;
-constexpr std::uint16_t kZip64ExtraId = 0x0001;
-constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
-constexpr std::uint16_t kMax16 = 0xFFFFu;
+using ziprecords::EndRead;
+using ziprecords::EndRecord;
+using ziprecords::get16;
+using ziprecords::get32;
+using ziprecords::kCentralSignature;
+using ziprecords::kCentralSize;
+using ziprecords::kEnd64Signature;
+using ziprecords::kEnd64Size;
+using ziprecords::kEndSignature;
+using ziprecords::kLocator64Signature;
+using ziprecords::kMax16;
+using ziprecords::kMax32;
+using ziprecords::kZip64ExtraId;
 // More volumes than this is not a package.
 constexpr int kMaxVolumes = 100000;
-
-std::uint16_t get16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t get32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint64_t get64(const unsigned char* p)
-{
-    return static_cast<std::uint64_t>(get32(p)) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
-}
 
 void put16(unsigned char* p, std::uint16_t v)
 {
@@ -78,15 +64,6 @@ void append64(std::vector<unsigned char>& out, std::uint64_t v)
     out.insert(out.end(), b, b + 8);
 }
 
-// Where the end record says the central directory is.
-struct EndRecord {
-    std::uint64_t thisDisk = 0;
-    std::uint64_t centralDisk = 0;
-    std::uint64_t entries = 0;
-    std::uint64_t centralSize = 0;
-    std::uint64_t centralOffset = 0;
-};
-
 // The span of one entry in the archive: from its local header to the end
 // of its data, at the least (the local extra field and a data descriptor
 // may lengthen it).
@@ -109,33 +86,9 @@ bool entrySpans(const std::vector<unsigned char>& central, std::vector<EntrySpan
         const std::size_t total = kCentralSize + nameLen + extraLen + get16(h + 32);
         if (pos + total > central.size())
             return false;
-        std::uint64_t compressed = get32(h + 20);
-        std::uint64_t offset = get32(h + 42);
-        const unsigned char* x = h + kCentralSize + nameLen;
-        for (std::size_t xpos = 0; xpos + 4 <= extraLen;) {
-            const std::size_t size = get16(x + xpos + 2);
-            if (xpos + 4 + size > extraLen)
-                break;
-            if (get16(x + xpos) == kZip64ExtraId) {
-                // The values present are those whose 32-bit field is full,
-                // in this order.
-                std::size_t vpos = xpos + 4;
-                const auto take = [&](std::uint64_t& value) {
-                    if (vpos + 8 <= xpos + 4 + size) {
-                        value = get64(x + vpos);
-                        vpos += 8;
-                    }
-                };
-                std::uint64_t uncompressed = get32(h + 24);
-                if (uncompressed == kMax32)
-                    take(uncompressed);
-                if (compressed == kMax32)
-                    take(compressed);
-                if (offset == kMax32)
-                    take(offset);
-            }
-            xpos += 4 + size;
-        }
+        const ziprecords::EntryValues values = ziprecords::entryValues(h, h + kCentralSize + nameLen, extraLen);
+        const std::uint64_t compressed = values.compressed;
+        const std::uint64_t offset = values.offset;
         EntrySpan span;
         span.start = offset;
         span.end = offset + 30 + nameLen + compressed;
@@ -200,56 +153,30 @@ bool ZipVolumeSet::open(const std::string& path, std::string& error, int volumeC
     // The end record lies at the end of the last volume, before a comment of
     // at most 64 KiB.
     const Volume& last = mVolumes.back();
-    const std::int64_t lastSize = last.file.size();
-    const std::size_t window =
-        static_cast<std::size_t>(std::min<std::int64_t>(lastSize, kEndSize + kMaxComment));
-    std::vector<unsigned char> tail;
-    if (window < kEndSize || !readRange(last.start + lastSize - static_cast<std::int64_t>(window), window, tail)) {
-        error = "not a zip archive (too short): " + path;
-        close();
-        return false;
-    }
-    std::size_t endPos = std::string::npos;
-    for (std::size_t i = window - kEndSize + 1; i-- > 0;) {
-        if (get32(&tail[i]) == kEndSignature && i + kEndSize + get16(&tail[i + 20]) <= window) {
-            endPos = i;
-            break;
-        }
-    }
-    if (endPos == std::string::npos) {
-        error = "not a zip archive (no end record): " + path;
-        close();
-        return false;
-    }
-    const unsigned char* e = &tail[endPos];
     EndRecord end;
-    end.thisDisk = get16(e + 4);
-    end.centralDisk = get16(e + 6);
-    end.entries = get16(e + 10);
-    end.centralSize = get32(e + 12);
-    end.centralOffset = get32(e + 16);
+    const EndRead read = ziprecords::readEndRecord(last.file, ziprecords::Comment::WithinTheVolume, end);
+    if (read != EndRead::Found) {
+        error = read == EndRead::TooShort ? "not a zip archive (too short): " + path
+                                          : "not a zip archive (no end record): " + path;
+        close();
+        return false;
+    }
 
     // The central directory ends where the (zip64) end record starts; in
     // the last volume's own terms that is here.
-    std::int64_t recordInLast = lastSize - static_cast<std::int64_t>(window) + static_cast<std::int64_t>(endPos);
+    std::int64_t recordInLast = end.at;
     // A zip64 end record, found through its locator right before the end record.
-    if (endPos >= kLocator64Size && get32(&tail[endPos - kLocator64Size]) == kLocator64Signature) {
-        const unsigned char* l = &tail[endPos - kLocator64Size];
-        const std::uint64_t disk = get32(l + 4);
-        const std::uint64_t offset = get64(l + 8);
+    if (end.zip64) {
+        const std::uint64_t disk = end.zip64Disk;
+        const std::uint64_t offset = end.zip64Offset;
         std::vector<unsigned char> rec;
         if (disk >= mVolumes.size() || offset > static_cast<std::uint64_t>(mVolumes[disk].file.size()) ||
             !readRange(mVolumes[disk].start + static_cast<std::int64_t>(offset), kEnd64Size, rec) ||
-            get32(rec.data()) != kEnd64Signature) {
+            !ziprecords::readEnd64(rec.data(), end)) {
             error = "damaged zip64 end record: " + path;
             close();
             return false;
         }
-        end.thisDisk = get32(&rec[16]);
-        end.centralDisk = get32(&rec[20]);
-        end.entries = get64(&rec[32]);
-        end.centralSize = get64(&rec[40]);
-        end.centralOffset = get64(&rec[48]);
         recordInLast = disk + 1 == mVolumes.size() ? static_cast<std::int64_t>(offset) : -1;
     }
 
@@ -369,14 +296,11 @@ bool ZipVolumeSet::buildSpannedTail(std::string& error)
             error = "truncated central directory";
             return false;
         }
-        const std::uint32_t compressed32 = get32(h + 20);
-        const std::uint32_t uncompressed32 = get32(h + 24);
-        const std::uint16_t disk16 = get16(h + 34);
-        const std::uint32_t offset32 = get32(h + 42);
-        std::uint64_t uncompressed = uncompressed32;
-        std::uint64_t compressed = compressed32;
-        std::uint64_t offset = offset32;
-        std::uint64_t disk = disk16;
+        const ziprecords::EntryValues values = ziprecords::entryValues(h, h + kCentralSize + nameLen, extraLen);
+        const std::uint64_t uncompressed = values.uncompressed;
+        const std::uint64_t compressed = values.compressed;
+        const std::uint64_t offset = values.offset;
+        const std::uint64_t disk = values.disk;
 
         // Other extra blocks are kept as they are; the zip64 block is rebuilt.
         std::vector<unsigned char> extra;
@@ -387,26 +311,8 @@ bool ZipVolumeSet::buildSpannedTail(std::string& error)
             const std::size_t size = get16(x + xpos + 2);
             if (xpos + 4 + size > extraLen)
                 break;
-            if (id == kZip64ExtraId) {
-                const unsigned char* v = x + xpos + 4;
-                std::size_t vpos = 0;
-                auto take64 = [&](std::uint64_t& value) {
-                    if (vpos + 8 <= size) {
-                        value = get64(v + vpos);
-                        vpos += 8;
-                    }
-                };
-                if (uncompressed32 == kMax32)
-                    take64(uncompressed);
-                if (compressed32 == kMax32)
-                    take64(compressed);
-                if (offset32 == kMax32)
-                    take64(offset);
-                if (disk16 == kMax16 && vpos + 4 <= size)
-                    disk = get32(v + vpos);
-            } else {
+            if (id != kZip64ExtraId)
                 extra.insert(extra.end(), x + xpos, x + xpos + 4 + size);
-            }
             xpos += 4 + size;
         }
         if (disk >= mVolumes.size()) {
@@ -420,9 +326,9 @@ bool ZipVolumeSet::buildSpannedTail(std::string& error)
         }
 
         std::vector<unsigned char> zip64;
-        if (uncompressed32 == kMax32)
+        if (get32(h + 24) == kMax32)
             append64(zip64, uncompressed);
-        if (compressed32 == kMax32)
+        if (get32(h + 20) == kMax32)
             append64(zip64, compressed);
         const bool bigOffset = absolute >= kMax32;
         if (bigOffset)

@@ -4,41 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/zip/ZipRecords.h"
 #include "os/io/ReadOnlyFile.h"
 
 namespace volumeset {
 
 namespace {
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kLocator64Signature = 0x07064b50;
+using namespace ziprecords;
+
 constexpr std::uint32_t kSpanSignature = 0x08074b50;     // a spanned set's first four bytes
 constexpr std::uint32_t kSpanOneSignature = 0x30304b50;  // the same for a set that ended up in one volume
-constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kLocator64Size = 20;
-constexpr std::size_t kEnd64Size = 56;
-constexpr std::size_t kCentralSize = 46;
-constexpr std::size_t kLocalSize = 30;
-constexpr std::size_t kMaxComment = 0xFFFF;
-constexpr std::uint16_t kZip64ExtraId = 0x0001;
-constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
-constexpr std::uint16_t kMax16 = 0xFFFFu;
-
-std::uint16_t get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint32_t get32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint64_t get64(const unsigned char* p)
-{
-    return static_cast<std::uint64_t>(get32(p)) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
-}
 
 bool beginsAsZip(const os::ReadOnlyFile& file)
 {
@@ -105,66 +81,11 @@ private:
     std::int64_t mTotal = 0;
 };
 
-// The end record at the very end of a volume, and where its zip64 record
-// is when it has one.
-struct EndRecord {
-    std::uint64_t thisDisk = 0;
-    std::uint64_t centralDisk = 0;
-    std::uint64_t entries = 0;
-    std::uint64_t centralSize = 0;
-    std::uint64_t centralOffset = 0;
-    std::int64_t at = 0; // in its volume
-    bool zip64 = false;
-    std::uint64_t zip64Disk = 0;
-    std::uint64_t zip64Offset = 0;
-};
-
+// The end record at the very end of a volume: the comment, if any, runs to
+// its last byte.
 bool readEndRecord(const os::ReadOnlyFile& file, EndRecord& end)
 {
-    const std::int64_t size = file.size();
-    const std::size_t window = static_cast<std::size_t>(std::min<std::int64_t>(size, kEndSize + kMaxComment));
-    if (window < kEndSize)
-        return false;
-    std::vector<unsigned char> tail(window);
-    if (!file.readFully(size - static_cast<std::int64_t>(window), tail.data(), window))
-        return false;
-    // The comment, if any, runs to the last byte.
-    std::size_t found = window;
-    for (std::size_t i = window - kEndSize + 1; i-- > 0;) {
-        if (get32(&tail[i]) == kEndSignature && i + kEndSize + get16(&tail[i + 20]) == window) {
-            found = i;
-            break;
-        }
-    }
-    if (found == window)
-        return false;
-    const unsigned char* e = &tail[found];
-    end.thisDisk = get16(e + 4);
-    end.centralDisk = get16(e + 6);
-    end.entries = get16(e + 10);
-    end.centralSize = get32(e + 12);
-    end.centralOffset = get32(e + 16);
-    end.at = size - static_cast<std::int64_t>(window) + static_cast<std::int64_t>(found);
-    if (found >= kLocator64Size && get32(&tail[found - kLocator64Size]) == kLocator64Signature) {
-        const unsigned char* l = &tail[found - kLocator64Size];
-        end.zip64 = true;
-        end.zip64Disk = get32(l + 4);
-        end.zip64Offset = get64(l + 8);
-    }
-    return true;
-}
-
-// Takes the values of a zip64 end record over those of the end record.
-bool readEnd64(const unsigned char* record, EndRecord& end)
-{
-    if (get32(record) != kEnd64Signature)
-        return false;
-    end.thisDisk = get32(record + 16);
-    end.centralDisk = get32(record + 20);
-    end.entries = get64(record + 32);
-    end.centralSize = get64(record + 40);
-    end.centralOffset = get64(record + 48);
-    return true;
+    return ziprecords::readEndRecord(file, Comment::EndsTheVolume, end) == EndRead::Found;
 }
 
 class SetCheck {
@@ -271,45 +192,12 @@ private:
                 misfit(mSet.volumeAt(at), "a central directory record cannot be read");
                 return;
             }
-            std::uint64_t compressed = get32(h + 20);
-            std::uint64_t offset = get32(h + 42);
-            std::uint64_t disk = get16(h + 34);
-            zip64Values(h, variable.data() + nameLength, extraLength, compressed, offset, disk);
-            checkLocalHeader(disk, offset, compressed, centralAt);
+            const EntryValues values = entryValues(h, variable.data() + nameLength, extraLength);
+            checkLocalHeader(values.disk, values.offset, values.compressed, centralAt);
             at += recordLength;
         }
         if (at != centralEnd)
             misfit(last, "the central directory holds more than its entries");
-    }
-
-    // The values of the zip64 extra block, present for each 32-bit (or
-    // 16-bit) field that is full, in this order.
-    static void zip64Values(const unsigned char* h, const unsigned char* extra, std::size_t length,
-                            std::uint64_t& compressed, std::uint64_t& offset, std::uint64_t& disk)
-    {
-        for (std::size_t pos = 0; pos + 4 <= length;) {
-            const std::size_t size = get16(extra + pos + 2);
-            if (pos + 4 + size > length)
-                return;
-            if (get16(extra + pos) == kZip64ExtraId) {
-                std::size_t v = pos + 4;
-                const std::size_t end = pos + 4 + size;
-                if (get32(h + 24) == kMax32 && v + 8 <= end)
-                    v += 8; // the uncompressed size
-                if (get32(h + 20) == kMax32 && v + 8 <= end) {
-                    compressed = get64(extra + v);
-                    v += 8;
-                }
-                if (get32(h + 42) == kMax32 && v + 8 <= end) {
-                    offset = get64(extra + v);
-                    v += 8;
-                }
-                if (get16(h + 34) == kMax16 && v + 4 <= end)
-                    disk = get32(extra + v);
-                return;
-            }
-            pos += 4 + size;
-        }
     }
 
     void checkLocalHeader(std::uint64_t disk, std::uint64_t offset, std::uint64_t compressed, std::int64_t centralAt)
