@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 #include "platform/selfupdate/StagedInstall.h"
-#include "platform/selfupdate/VantrelLock.h"
+#include "platform/selfupdate/ProgramLock.h"
 #include "platform/selfupdate/VantrelNames.h"
 #include "server/selfupdate/LiveUpdateService.h"
 
@@ -19,8 +19,8 @@ bool repairInterruptedUpdate(const std::string& applicationDir)
     if (access(stage.workFolder().c_str(), F_OK) != 0)
         return false;
     // A running Vantrel is making the install: it is not ours to touch.
-    vantrel::VantrelLock lock;
-    if (!lock.tryAcquire()) {
+    vantrel::ProgramLock lock(QStringLiteral("Vantrel"));
+    if (!lock.acquire()) {
         LOG_PRINT(LOG_INFO, "Vantrel runs: its install is left to it");
         return false;
     }

@@ -7,10 +7,9 @@
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
 #include "selfupdater/AppEngine.h"
-#include "selfupdater/OrvandoLock.h"
 #include "selfupdater/SceneController.h"
 #include "selfupdater/TerminationRequest.h"
-#include "platform/selfupdate/VantrelLock.h"
+#include "platform/selfupdate/ProgramLock.h"
 #include "selfupdater/VantrelManager.h"
 #include "platform/selfupdate/VantrelNames.h"
 #include "selfupdater/VantrelService.h"
@@ -62,14 +61,14 @@ int main(int argc, char** argv)
 
     // One Vantrel runs: a second one (two Orvandos that both found the
     // update) ends at once, touching nothing and recording nothing.
-    vantrel::VantrelLock vantrelLock;
-    if (!vantrelLock.tryAcquire()) {
+    vantrel::ProgramLock vantrelLock(QStringLiteral("Vantrel"));
+    if (!vantrelLock.acquire()) {
         LOG_PRINT(LOG_INFO, "another Vantrel runs the update: this one ends");
         return 0;
     }
 
     // Orvando quits after starting Vantrel; nothing is touched before it has.
-    vantrel::OrvandoLock lock;
+    vantrel::ProgramLock lock(QString::fromLatin1(vantrel::kMainProgramName));
     if (!lock.acquire(kOrvandoEndLimitMs)) {
         LOG_PRINT(LOG_ERROR, "Orvando has not ended: no update");
         return 1;
