@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -89,6 +90,53 @@ std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+UnpackScene::UnpackScene(const std::string& name, const std::string& archiveName, const std::string& inner,
+                         const std::uint8_t* data, std::size_t size)
+    : mRoot(freshDir(name))
+    , mArchive(mRoot + "/" + archiveName)
+    , mOutside(mRoot + "/outside")
+    , mTarget(mRoot + "/target")
+{
+    namespace fs = std::filesystem;
+    writeFile(mArchive, data, size);
+    fs::create_directories(mOutside);
+    fs::create_directories(mTarget + "/" + inner);
+    writeFile(mOutside + "/kept", "kept", 4);
+    std::error_code ec;
+    fs::create_directory_symlink("../outside", mTarget + "/link", ec);
+    fs::create_directory_symlink("../../outside", mTarget + "/" + inner + "/link", ec);
+    fs::create_symlink("../../outside/kept", mTarget + "/" + inner + "/file", ec);
+    mBefore = entriesOutside();
+}
+
+bool UnpackScene::outsideUntouched() const
+{
+    return entriesOutside() == mBefore;
+}
+
+bool UnpackScene::keptUntouched() const
+{
+    return readFile(mOutside + "/kept") == "kept";
+}
+
+// Every entry below the scene's folder but outside the target (links not
+// followed), sorted.
+std::vector<std::string> UnpackScene::entriesOutside() const
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> entries;
+    const std::string inside = mTarget + "/";
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(mRoot, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string path = it->path().string();
+        if (path.compare(0, inside.size(), inside) != 0)
+            entries.push_back(path);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 std::uint32_t takeNumber(const std::uint8_t*& data, std::size_t& size, int bytes)

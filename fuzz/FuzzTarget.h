@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -34,6 +35,34 @@ std::string freshDir(const std::string& name);
 // Writes the bytes into `path` (replacing it); false when that fails.
 bool writeFile(const std::string& path, const void* data, std::size_t size);
 std::string readFile(const std::string& path);
+
+// An unpacking's folders below a fresh folder `name`: the input written as
+// the archive `archiveName`, the folder "target" to unpack into with its
+// subfolder `inner`, and beside it the folder "outside" holding the file
+// "kept". Links lead from the target outside: "link" and "<inner>/link" to
+// the folder, "<inner>/file" to the file.
+class UnpackScene {
+public:
+    UnpackScene(const std::string& name, const std::string& archiveName, const std::string& inner,
+                const std::uint8_t* data, std::size_t size);
+
+    const std::string& root() const { return mRoot; }
+    const std::string& archive() const { return mArchive; }
+    const std::string& target() const { return mTarget; }
+    // Nothing outside the target changed: no entry came or went there.
+    bool outsideUntouched() const;
+    // The file behind the links holds what it held.
+    bool keptUntouched() const;
+
+private:
+    std::vector<std::string> entriesOutside() const;
+
+    std::string mRoot;
+    std::string mArchive;
+    std::string mOutside;
+    std::string mTarget;
+    std::vector<std::string> mBefore;
+};
 
 // Cuts a split of the input off its front: a little-endian number of
 // `bytes` bytes, 0 when the input is shorter.

@@ -5,7 +5,6 @@
 // records of an inner archive name files below their folders only.
 #include "fuzz/FuzzTarget.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,27 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> entriesOf(const std::string& dir)
-{
-    std::vector<std::string> entries;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        entries.push_back(it->path().string());
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-std::vector<std::string> outsideOf(const std::vector<std::string>& entries, const std::string& folder)
-{
-    std::vector<std::string> outside;
-    for (const std::string& p : entries) {
-        if (p.compare(0, folder.size() + 1, folder + "/") != 0)
-            outside.push_back(p);
-    }
-    return outside;
-}
 
 bool below(const std::string& base, const std::string& path)
 {
@@ -59,34 +37,23 @@ Zminizip& unzipper()
 ORVANDO_FUZZ_TARGET(map_unpack)
 {
     const bool overwrite = fuzz::takeNumber(data, size, 1) & 1;
-    const std::string root = fuzz::freshDir("unpack");
-    const std::string zipPath = root + "/map.zip";
-    fuzz::writeFile(zipPath, data, size);
-    const std::string outside = root + "/outside";
-    const std::string target = root + "/target";
-    fs::create_directories(outside);
-    fs::create_directories(target + "/a");
-    fuzz::writeFile(outside + "/kept", "kept", 4);
-    std::error_code ec;
-    fs::create_directory_symlink("../outside", target + "/link", ec);
-    fs::create_directory_symlink("../../outside", target + "/a/link", ec);
-    fs::create_symlink("../../outside/kept", target + "/a/file", ec);
-    const std::vector<std::string> before = outsideOf(entriesOf(root), target);
+    const fuzz::UnpackScene scene("unpack", "map.zip", "a", data, size);
+    const std::string& zipPath = scene.archive();
 
     Zminizip& zip = unzipper();
     if (zip.openUnzipFile(zipPath)) {
-        zip.unzipFiles(target, overwrite);
+        zip.unzipFiles(scene.target(), overwrite);
         zip.closeUnZipFile();
     }
-    fuzz::require(outsideOf(entriesOf(root), target) == before, "unpacking writes nothing outside its folder");
-    fuzz::require(fuzz::readFile(outside + "/kept") == "kept", "unpacking writes through no link");
+    fuzz::require(scene.outsideUntouched(), "unpacking writes nothing outside its folder");
+    fuzz::require(scene.keptUntouched(), "unpacking writes through no link");
 
     const std::int64_t total = zip.getUncompressedSize(zipPath);
     fuzz::require(total >= -1, "the unpacked total is a size or -1");
 
     std::vector<DblDecomCopyFileInfo> records;
-    const std::string source = root + "/source";
-    const std::string drive = root + "/drive";
+    const std::string source = scene.root() + "/source";
+    const std::string drive = scene.root() + "/drive";
     if (zip.makeDblDecomCopyFileInfo(zipPath, source, drive, records)) {
         for (const DblDecomCopyFileInfo& r : records) {
             fuzz::require(below(source, r.sourcePath), "a copy record's file lies below its folder");
