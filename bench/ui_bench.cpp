@@ -233,6 +233,26 @@ bool startupRuns(int runs, bool returningUser, std::vector<double>& seconds, std
     return true;
 }
 
+// The program's window as it starts: the home page in `engine`, with the
+// bridge to the controllers. No window when the page does not load (the
+// reason printed).
+struct HomePage {
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+};
+
+HomePage showHome(QQmlEngine& engine)
+{
+    installBridge(&engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/QebHome.qml")));
+    HomePage home;
+    home.root.reset(component.create());
+    home.window = qobject_cast<QQuickWindow*>(home.root.get());
+    if (!home.window)
+        std::fprintf(stderr, "bench_ui: %s\n", qPrintable(component.errorString()));
+    return home;
+}
+
 // Every scene with a document, shown in this process: sendCurrentViewMode
 // to the next frame.
 std::vector<double> sceneSwitches(int& scenes)
@@ -240,14 +260,10 @@ std::vector<double> sceneSwitches(int& scenes)
     std::vector<double> millis;
     initProgramResources();
     QQmlEngine engine;
-    installBridge(&engine);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/QebHome.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "bench_ui: %s\n", qPrintable(component.errorString()));
+    const HomePage home = showHome(engine);
+    QQuickWindow* window = home.window;
+    if (!window)
         return millis;
-    }
     QSignalSpy frames(window, &QQuickWindow::frameSwapped);
     frames.wait(2000);
     SceneController* scene = SceneController::getInstance();
@@ -298,14 +314,9 @@ std::vector<PageLoad> progressPageLoad(int rounds, double seconds)
         {"complete", sceneid::scene_UPDATE_DOWNLOAD_COMPLETE, 11, {}},
     };
     QQmlEngine engine;
-    installBridge(&engine);
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/QebHome.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "bench_ui: %s\n", qPrintable(component.errorString()));
+    const HomePage home = showHome(engine);
+    if (!home.window)
         return {};
-    }
     SceneController* scene = SceneController::getInstance();
     UpdateSceneController* update = UpdateSceneController::getInstance();
     update->setTotalSize(4096);
