@@ -255,6 +255,10 @@ public:
     bool getRemovableStorageNavigationVersionInfo(IVersionFileReader& info, const StorageDeviceList& drives);
 
     // --- download journal ----------------------------------------------------------
+    // The journal of the update being worked on: that of the first
+    // description of the download's package, else of its last parse. With
+    // neither there is no journal: -1 and '\0' are the answers, and nothing
+    // is written.
     void addVerFileDblDecomVector(const std::string& dir,
                                   const std::vector<INFFileData::DblDecomJournalFile>& files);
     int checkVerFileVectorFlagStatus(const std::string& path);

@@ -7,15 +7,19 @@
 
 namespace {
 
-// The journal is that of the update being worked on: the first description
-// of the current package, else the one parsed last.
-template <class Fn>
-auto withJournal(HPlatformInterface& facade, Fn&& fn)
+// The description whose journal the forwarders work on: the first one of
+// the package the download works on, else the first one of the last parse
+// (both the download service's); null without either.
+PackageSnapshot::Description journalDescription(HPlatformInterface& facade)
 {
     const PackageSnapshotPtr package = facade.getCurrentPackage();
     if (package && !package->empty())
-        return fn(*package->description(0));
-    return fn(static_cast<const INFFileData&>(INFFileData::getInstance()));
+        return package->description(0);
+    auto parsed = std::make_shared<INFFileData>();
+    if (facade.getINFFileDataList(0, *parsed))
+        return parsed;
+    LOG_PRINT(LOG_ERROR, "no description of an update: no journal");
+    return nullptr;
 }
 
 } // namespace
@@ -26,30 +30,35 @@ void HPlatformInterface::addVerFileDblDecomVector(
     const std::string& dir, const std::vector<INFFileData::DblDecomJournalFile>& files)
 {
     LOG_PRINT(LOG_INFO, "the inner files of an archive are added to the journal");
-    withJournal(*this, [&](const INFFileData& inf) { inf.addVerFileDblDecomVector(dir, files); });
+    if (const PackageSnapshot::Description inf = journalDescription(*this))
+        inf->addVerFileDblDecomVector(dir, files);
 }
 
 int HPlatformInterface::checkVerFileVectorFlagStatus(const std::string& path)
 {
     LOG_PRINT(LOG_INFO, "the journal entries are checked for their flags");
-    return withJournal(*this, [&](const INFFileData& inf) { return inf.checkVerFileVectorFlagStatus(path); });
+    const PackageSnapshot::Description inf = journalDescription(*this);
+    return inf ? inf->checkVerFileVectorFlagStatus(path) : -1;
 }
 
 char HPlatformInterface::getVerFileHeaderFlag(const std::string& dir)
 {
     LOG_PRINT(LOG_INFO, "the header flag of the journal is read");
-    return withJournal(*this, [&](const INFFileData& inf) { return inf.getVerFileHeaderFlag(dir); });
+    const PackageSnapshot::Description inf = journalDescription(*this);
+    return inf ? inf->getVerFileHeaderFlag(dir) : '\0';
 }
 
 void HPlatformInterface::setVerFileHeaderFlag(const std::string& dir, char flag)
 {
     LOG_PRINT(LOG_INFO, "the header flag of the journal is written");
-    withJournal(*this, [&](const INFFileData& inf) { inf.setVerFileHeaderFlag(dir, flag); });
+    if (const PackageSnapshot::Description inf = journalDescription(*this))
+        inf->setVerFileHeaderFlag(dir, flag);
 }
 
 void HPlatformInterface::setVerFileVectorFlag(
     const std::string& dir, const std::string& destination, const std::string& file, char flag)
 {
     LOG_PRINT(LOG_INFO, "the flag of a journal entry is written");
-    withJournal(*this, [&](const INFFileData& inf) { inf.setVerFileVectorFlag(dir, destination, file, flag); });
+    if (const PackageSnapshot::Description inf = journalDescription(*this))
+        inf->setVerFileVectorFlag(dir, destination, file, flag);
 }

@@ -6,12 +6,14 @@
 #include "events/HDownloadState.h"
 #include "server/api/VehicleInfo.h"
 #include "server/download/DownloadService.h"
+#include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -45,6 +47,19 @@ HPlatformInterface::Services downloadOnly()
         return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
     };
     return services;
+}
+
+// A description of one entry, for the vehicle "CAR".
+const char* const kCarInf = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
+                            "[FILE1]\r\nAG_VER=1\r\n"
+                            "AG_FILENAME=a.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=0\r\nAG_ZIPNAME=a.zip\r\n"
+                            "AG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
+
+VehicleInfo carVehicle()
+{
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "CAR.inf";
+    return vehicle;
 }
 
 void expectFallbacks(HPlatformInterface& facade)
@@ -113,13 +128,8 @@ TEST(DownloadForwarders, TheDescriptionListIsTheCallersOwnCopy)
     };
     HPlatformInterface facade(std::move(services));
     ASSERT_NE(service, nullptr);
-    VehicleInfo vehicle;
-    vehicle.commonInfoName = "CAR.inf";
-    const std::string text = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
-                             "[FILE1]\r\nAG_VER=1\r\n"
-                             "AG_FILENAME=a.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=0\r\nAG_ZIPNAME=a.zip\r\n"
-                             "AG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
-    ASSERT_TRUE(service->requestINFFileParser(text, vehicle));
+    const VehicleInfo vehicle = carVehicle();
+    ASSERT_TRUE(service->requestINFFileParser(kCarInf, vehicle));
 
     const auto& list = facade.getINFFileDataList();
     ASSERT_EQ(list.size(), 1u);
@@ -131,4 +141,29 @@ TEST(DownloadForwarders, TheDescriptionListIsTheCallersOwnCopy)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].getEntryCount(), entries);
     EXPECT_TRUE(facade.getINFFileDataList().empty());
+}
+
+TEST(DownloadForwarders, TheJournalIsThatOfTheDownloadServicesDescriptionNeverTheProcessWideOne)
+{
+    // A description parsed where the download service never saw it, with its
+    // journal on disk: the facade's journal calls neither read nor write it.
+    const std::string dir = testsupport::makeTempDir("journal-forwarders");
+    const VehicleInfo vehicle = carVehicle();
+    INFFileData& processWide = INFFileData::getInstance();
+    ASSERT_TRUE(processWide.parseINFText(kCarInf, vehicle));
+    std::filesystem::create_directories(dir + "/CAR");
+    processWide.createVerFile(dir);
+    const std::string journal = processWide.getVerFilePath(dir);
+    const std::string before = testsupport::readFile(journal);
+    ASSERT_FALSE(before.empty());
+    ASSERT_NE(processWide.getVerFileHeaderFlag(dir), '\0');
+
+    HPlatformInterface facade(downloadOnly());
+    EXPECT_EQ(facade.getVerFileHeaderFlag(dir), '\0');
+    EXPECT_EQ(facade.checkVerFileVectorFlagStatus(journal), -1);
+    facade.setVerFileHeaderFlag(dir, '1');
+    facade.setVerFileVectorFlag(dir, processWide.getVerFileDestination(0), "a.bin", '1');
+    facade.addVerFileDblDecomVector(dir, {{dir + "/CAR/inner.bin", 3}});
+    EXPECT_EQ(testsupport::readFile(journal), before);
+    processWide.clearINFData();
 }
