@@ -1,12 +1,5 @@
 import QtQuick 2.9
-import QtQuick.Window 2.0
-import QtQuick.Layouts 1.3
 import QtQuick.Controls 2.2
-import QtQuick.Controls.Material 2.1
-import QtQuick.Controls.Universal 2.1
-import QtQuick.Dialogs 1.1
-import TopIconStateModel 1.0
-import QmlSceneController 1.0
 import "../system"
 import "../common"
 
@@ -15,27 +8,19 @@ import "../common"
 // OK goes on to the download complete page; back returns to where the
 // target was confirmed (the format confirmation for a removable drive, the
 // save path page for the hard disk).
-Page {
+StepNoticeFrame {
     id: formatInfoView
-
-    signal start()
-    signal backClicked()
+    stepSource: imageInfo.imgUpdateComplateStep
+    bodyHeight: 0
+    buttonsAtBodyBottom: true
+    buttonsLeftPadding: (sizeInfo.w_ORVANDO_WIDTH - 10) / 2 - sizeInfo.w_BUTTON_WIDTH / 2
 
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
-    FontLoader {
-        id: qebFont
-        source: SceneController.nFontInfo
-    }
 
-    onStart: {
-        TopIconStateModel.homeEnabled = true
-        TopIconStateModel.backEnabled = true
-        TopIconStateModel.settingsEnabled = true
-        TopIconStateModel.bottomsEnabled = false
-    }
+    onStart: setTopBar(true)
     onBackClicked: {
         if (SceneController.getSelectedDiskIndex() !== 0)
             SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO)
@@ -43,87 +28,37 @@ Page {
             SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_SAVE_PATH)
     }
 
-    Pane {
-        id: pane
-        topPadding: 0
-        leftPadding: 0
-        rightPadding: 0
-        bottomPadding: 0
-        width: parent ? parent.width : 0
+    PopupText {
+        objectName: "titleText"
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        leftPadding: 25
+        topPadding: 88
+        wrapMode: Label.WrapAtWordBoundaryOrAnywhere
+        lineHeight: 1.4
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular30
+        text: idString.LID_PC_40105_01
+    }
+    PopupText {
+        objectName: "bodyText"
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        leftPadding: 25
+        topPadding: 83
+        wrapMode: Label.WrapAtWordBoundaryOrAnywhere
+        lineHeight: 1.4
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular18
+        text: idString.LID_PC_40105_02
+    }
 
-        Item {
-            width: sizeInfo.w_ORVANDO_WIDTH
-            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
-
-            Image {
-                id: backgroundImage
-                objectName: "backgroundImage"
-                source: imageInfo.imgAlert
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-            }
-            Column {
-                id: body_column
-                width: parent.width
-                anchors.horizontalCenter: parent.horizontalCenter
-                Image {
-                    id: update_step
-                    width: parent.width
-                    height: 56
-                    source: imageInfo.imgUpdateComplateStep
-                    horizontalAlignment: Image.AlignHCenter
-                    verticalAlignment: Image.AlignVCenter
-                }
-                Column {
-                    width: sizeInfo.w_ORVANDO_POPUP_TYPE1_WIDTH
-                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                    Text {
-                        objectName: "titleText"
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        leftPadding: 25
-                        topPadding: 88
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Label.WrapAtWordBoundaryOrAnywhere
-                        lineHeight: 1.4
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular30
-                        text: idString.LID_PC_40105_01
-                    }
-                    Text {
-                        objectName: "bodyText"
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        leftPadding: 25
-                        topPadding: 83
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Label.WrapAtWordBoundaryOrAnywhere
-                        lineHeight: 1.4
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular18
-                        text: idString.LID_PC_40105_02
-                    }
-                }
-            }
-            Row {
-                id: bottom_row
-                width: formatInfoView.width
-                spacing: 10
-                leftPadding: (sizeInfo.w_ORVANDO_WIDTH - bottom_row.spacing) / 2 - sizeInfo.w_BUTTON_WIDTH / 2
-                anchors.bottom: body_column.bottom
-                CommonButtonType1 {
-                    id: button_yes
-                    objectName: "button_yes"
-                    btn_width: sizeInfo.w_BUTTON_WIDTH
-                    btn_height: sizeInfo.h_BUTTON_HEIGHT
-                    text: idString.LID_PC_70100_04
-                    onClicked: SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD_COMPLETE)
-                }
-            }
+    buttons: [
+        CommonButtonType1 {
+            id: button_yes
+            objectName: "button_yes"
+            btn_width: sizeInfo.w_BUTTON_WIDTH
+            btn_height: sizeInfo.h_BUTTON_HEIGHT
+            text: idString.LID_PC_70100_04
+            onClicked: SceneController.sendCurrentViewMode(systemInfo.scene_UPDATE_DOWNLOAD_COMPLETE)
         }
-    }
-    Component.onCompleted: {
-    }
+    ]
 }

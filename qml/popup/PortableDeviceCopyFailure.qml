@@ -1,11 +1,5 @@
 import QtQuick 2.9
-import QtQuick.Window 2.0
-import QtQuick.Layouts 1.3
 import QtQuick.Controls 2.2
-import QtQuick.Controls.Material 2.1
-import QtQuick.Controls.Universal 2.1
-import QtQuick.Dialogs 1.1
-import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "../system"
 import "../common"
@@ -14,8 +8,12 @@ import "../common"
 // line, and two answers. Cancel (and back) aborts the copy and returns to
 // the selected vehicle; Try Again goes on with the same drive when it is
 // there, gives up when another drive is there, and waits when none is.
-Page {
+StepNoticeFrame {
     id: copyFailure
+    backgroundSource: imageInfo.imgInfo
+    bodyHeight: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
+    textsLeftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
+    buttonsUnderBody: true
 
     // The scene this popup is shown as.
     property int sceneId: 0
@@ -31,17 +29,10 @@ Page {
     // The error-log entry written on start: "copy", "remove" or none.
     property string errorLogKind: ""
 
-    signal start()
-    signal backClicked()
-
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
-    FontLoader {
-        id: qebFont
-        source: SceneController.nFontInfo
-    }
 
     function codeLine(fileName) {
         return idString.LID_PC_30301_08 + codeLiteral + (namesFile ? fileName + " )" : "")
@@ -84,10 +75,7 @@ Page {
     }
 
     onStart: {
-        TopIconStateModel.homeEnabled = true
-        TopIconStateModel.backEnabled = true
-        TopIconStateModel.settingsEnabled = true
-        TopIconStateModel.bottomsEnabled = false
+        setTopBar(true)
         errorCode.text = codeLine(UpdateSceneController.nCopyErrorFileName)
         if (errorLogKind === "copy")
             SceneController.sendErrorLogE11Copy(driveText())
@@ -100,124 +88,68 @@ Page {
             errorCode.text = codeLine(UpdateSceneController.nCopyErrorFileName)
     }
 
-    Pane {
-        id: pane
-        topPadding: 0
-        leftPadding: 0
-        rightPadding: 0
-        bottomPadding: 0
-        width: parent ? parent.width : 0
-
-        Item {
-            width: sizeInfo.w_ORVANDO_WIDTH
-            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
-
-            Image {
-                id: backgroundImage
-                objectName: "backgroundImage"
-                source: imageInfo.imgInfo
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-            }
-            Column {
-                id: body_column
-                width: parent.width
-                height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                anchors.horizontalCenter: parent.horizontalCenter
-                Image {
-                    id: update_step
-                    width: parent.width
-                    height: 56
-                    source: imageInfo.imgUpdateStep
-                    horizontalAlignment: Image.AlignHCenter
-                    verticalAlignment: Image.AlignVCenter
-                }
-                Column {
-                    leftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
-                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                    Text {
-                        objectName: "titleText"
-                        topPadding: 92
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular30
-                        text: idString.LID_PC_30200_01
-                    }
-                    Text {
-                        topPadding: 73
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular20
-                        text: idString.LID_PC_30200_02
-                    }
-                    Text {
-                        objectName: "adviceText"
-                        topPadding: 40
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular16
-                        text: copyFailure.adviceText
-                    }
-                    Text {
-                        topPadding: 5
-                        lineHeight: 1.4
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular16
-                        text: idString.LID_PC_30200_06
-                    }
-                    Text {
-                        id: errorCode
-                        objectName: "errorCode"
-                        topPadding: 5
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular16
-                        text: copyFailure.codeLine(copyFailure.initialFileName)
-                    }
-                }
-            }
-            Row {
-                id: bottom_row
-                objectName: "bottom_row"
-                topPadding: body_column.height
-                spacing: 10
-                anchors.horizontalCenter: parent.horizontalCenter
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                CommonButtonType2 {
-                    id: button_cancel
-                    objectName: "button_cancel"
-                    btn_width: sizeInfo.w_BUTTON_WIDTH
-                    btn_height: sizeInfo.h_BUTTON_HEIGHT
-                    text: idString.LID_PC_30200_05
-                    onClicked: {
-                        UpdateSceneController.onUpdatePageSceneState(copyFailure.sceneId,
-                                                                     QmlSceneController.UMA_PortableFileCopyAbort)
-                        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
-                    }
-                }
-                CommonButtonType1 {
-                    id: button_retry
-                    objectName: "button_retry"
-                    text: idString.LID_PC_30200_04
-                    onClicked: copyFailure.copyRetry()
-                }
-            }
-        }
+    PopupText {
+        objectName: "titleText"
+        topPadding: 92
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular30
+        text: idString.LID_PC_30200_01
     }
+    PopupText {
+        topPadding: 73
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular20
+        text: idString.LID_PC_30200_02
+    }
+    PopupText {
+        objectName: "adviceText"
+        topPadding: 40
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        verticalAlignment: Text.AlignVCenter
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular16
+        text: copyFailure.adviceText
+    }
+    PopupText {
+        topPadding: 5
+        lineHeight: 1.4
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        verticalAlignment: Text.AlignVCenter
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular16
+        text: idString.LID_PC_30200_06
+    }
+    PopupText {
+        id: errorCode
+        objectName: "errorCode"
+        topPadding: 5
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        verticalAlignment: Text.AlignVCenter
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular16
+        text: copyFailure.codeLine(copyFailure.initialFileName)
+    }
+
+    buttons: [
+        CommonButtonType2 {
+            id: button_cancel
+            objectName: "button_cancel"
+            btn_width: sizeInfo.w_BUTTON_WIDTH
+            btn_height: sizeInfo.h_BUTTON_HEIGHT
+            text: idString.LID_PC_30200_05
+            onClicked: {
+                UpdateSceneController.onUpdatePageSceneState(copyFailure.sceneId,
+                                                             QmlSceneController.UMA_PortableFileCopyAbort)
+                SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
+            }
+        },
+        CommonButtonType1 {
+            id: button_retry
+            objectName: "button_retry"
+            text: idString.LID_PC_30200_04
+            onClicked: copyFailure.copyRetry()
+        }
+    ]
 }
