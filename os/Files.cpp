@@ -280,6 +280,25 @@ int writeAll(int fd, const void* data, std::size_t size)
     return 0;
 }
 
+int writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset)
+{
+    const auto* in = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, in, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        in += n;
+        offset += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 std::string errorWithText(int error)
 {
     return std::to_string(error) + " (" + errorText(error) + ")";

@@ -98,6 +98,8 @@ private:
 // Writes every byte to the descriptor, again after an interruption: 0 or the
 // errno (ENOSPC when the file system takes nothing).
 int writeAll(int fd, const void* data, std::size_t size);
+// The same at `offset` of the file, the descriptor's own position left as it is.
+int writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset);
 
 // Text of an errno value.
 std::string errorText(int error);

@@ -211,10 +211,15 @@ struct Attempt {
 bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
 {
     job.unanswered = false;
+    if (job.ranged)
+        return requestRange(job);
     http::Session session;
     std::int64_t expected = 0;
-    if (!probeJob(job, session, expected))
+    bool rangesRefused = false;
+    if (!probeJob(job, session, expected, rangesRefused))
         return false;
+    if (splitJob(job, expected, rangesRefused))
+        return true;
     QFile file;
     std::int64_t have = 0;
     if (!openPartial(job, session, file, expected, have))
@@ -247,7 +252,8 @@ bool DownloadService::failedForGood(const DownloadFile& job, const http::Respons
     return true;
 }
 
-bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected)
+bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected,
+                               bool& rangesRefused)
 {
     if (const std::optional<ErrorDetail> fault = addressFault(job.strRemoteUrl)) {
         LOG_PRINT(LOG_ERROR, "no valid address for %s: \"%s\"", job.fileName.c_str(), job.strRemoteUrl.c_str());
@@ -282,6 +288,7 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
     }
     if (!lengthOk)
         expected = 0;
+    rangesRefused = head.header("accept-ranges") == "none";
     // A length no volume of this set can have: the server answers with
     // something else (an error page, say), which is never written.
     if (!volumeLengthFits(job, expected)) {
@@ -537,11 +544,16 @@ bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64
     }
     // A file resumed from bytes of an earlier run is read whole for its check.
     const bool crcOk = streamedCrc ? *streamedCrc == crc32OfInfValue(job.entry.agFileCrc) : job.checkCRC();
+    return acceptPlainFile(job, crcOk, real);
+}
+
+bool DownloadService::acceptPlainFile(const DownloadFile& job, bool crcOk, std::int64_t size)
+{
     if (!crcOk) {
         LOG_PRINT(LOG_ERROR, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
                   job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);
-        mRun.receivedBytes -= real;
+        mRun.receivedBytes -= size;
         failOnce(
             DownloadErrorInfo(UpdateStateDownloadFileSizeError).setFileName(job.fileName).setDetail(ErrorDetail::FileSize));
         return false;

@@ -1,6 +1,10 @@
 #pragma once
-// One download job: a plain file or one volume of a split package, copied
-// by value into every task that runs or requeues it.
+class RangedFile;
+
+// One download job: a plain file, one volume of a split package, or one
+// range of a large plain file fetched in ranges, copied by value into every
+// task that runs or requeues it.
+#include <memory>
 #include <string>
 
 #include "events/ErrorDetail.h"
@@ -16,6 +20,12 @@ struct DownloadFile {
     // What went wrong with an answer of the last attempt, reported when the
     // attempts run out.
     ErrorDetail failure = ErrorDetail::Retry;
+    // The file fetched in ranges and the range this job fetches (null, -1
+    // for a job of a whole file).
+    std::shared_ptr<RangedFile> ranged;
+    int range = -1;
+    // The server ignored a Range: the file is fetched in one transfer.
+    bool wholeOnly = false;
 
     // True when the CRC-32 of the file equals the low 32 bits of agFileCrc.
     bool checkCRC() const;

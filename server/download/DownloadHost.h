@@ -55,6 +55,12 @@ struct DownloadTimings {
     long lowSpeedSeconds = 5;        // ... for this long
     std::size_t writeBufferBytes = 4u << 20; // the two pieces of one transfer at most: one arrives while the other is written
     std::size_t writeBudgetBytes = 16u << 20; // the pieces and receive buffers of all transfers at once together
+    // A plain file of at least rangeSplitBytes is fetched in ranges at once
+    // when there are more workers than files, none of them smaller than
+    // rangeMinBytes, at most rangeMaxCount of them.
+    std::int64_t rangeSplitBytes = 64ll << 20;
+    std::int64_t rangeMinBytes = 32ll << 20;
+    int rangeMaxCount = 8;
     unsigned retryBaseMs = 500;      // first back-off of a requeued job, doubled per failure
     unsigned retryMaxMs = 30000;
     int maxFailedAttempts = 8;       // attempts in a row without progress before giving up

@@ -246,9 +246,13 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     if (selectedDiskType != 0)
         threads = std::max(mThreadCount, static_cast<int>(std::thread::hardware_concurrency()));
     LOG_PRINT(LOG_INFO, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
-    // No more transfers run at once than there are workers or files.
-    const int transfers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads),
-                                                                 std::max<std::size_t>(mDownloadFileList.size(), 1)));
+    // No more transfers run at once than there are workers or files and
+    // the ranges of the large ones.
+    mRangesPerFile = std::max(1, threads / static_cast<int>(std::max<std::size_t>(mDownloadFileList.size(), 1)));
+    std::int64_t parts = 0;
+    for (const DownloadFile& job : mDownloadFileList)
+        parts += job.partNumber == 0 && job.entry.agNumSpan == 0 ? rangesFor(job.entry.agFileSize) : 1;
+    const int transfers = static_cast<int>(std::clamp<std::int64_t>(parts, 1, threads));
     mTransferBuffers = TransferBuffers::share(mTimings.writeBudgetBytes, mTimings.writeBufferBytes / 2, transfers);
     LOG_PRINT(LOG_INFO, "transfers at once: %d, pieces of %zu bytes, reads of %zu bytes", transfers,
               mTransferBuffers.pieceBytes, mTransferBuffers.receiveBytes);

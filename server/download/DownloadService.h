@@ -36,6 +36,7 @@
 class Handler;
 class IHPlatformListener;
 class QFile;
+class RangedFile;
 namespace http {
 class Session;
 struct Response;
@@ -185,8 +186,9 @@ private:
     // transfer is one no retry can mend (a refused certificate, protocol or
     // address); false when it is not.
     bool failedForGood(const DownloadFile& job, const http::Response& answer);
-    // The length the server announces for the job's file.
-    bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected);
+    // The length the server announces for the job's file; `rangesRefused`
+    // when it says it answers no Range.
+    bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected, bool& rangesRefused);
     // Opens the file where an earlier attempt left it and asks for the rest;
     // `have` is what it keeps.
     bool openPartial(const DownloadFile& job, http::Session& session, QFile& file, std::int64_t expected,
@@ -200,6 +202,26 @@ private:
     // the journal and the copy.
     bool acceptJob(const DownloadFile& job, QFile& file, std::int64_t expected, std::int64_t have,
                    const std::optional<std::uint32_t>& streamedCrc);
+    // A plain file accepted by its length: its CRC decides whether it goes
+    // to the journal and the copy, or is deleted and ends the run.
+    bool acceptPlainFile(const DownloadFile& job, bool crcOk, std::int64_t size);
+
+    // ranges (a large plain file fetched by several transfers at once)
+    // How many ranges a file of `size` bytes is fetched in (1: whole).
+    int rangesFor(std::int64_t size) const;
+    // Hands a plain job of `expected` bytes on to the jobs of its ranges:
+    // those an earlier attempt left, or new ones when the file is worth
+    // splitting and none of it is on disk yet. False when the job goes on
+    // as one transfer.
+    bool splitJob(const DownloadFile& job, std::int64_t expected, bool rangesRefused);
+    void enqueueRanges(const DownloadFile& job, const std::shared_ptr<RangedFile>& ranged);
+    // One attempt of one range: the rest of it, written at its offsets.
+    bool requestRange(const DownloadFile& job);
+    // The server answered a range with the whole file: the file is fetched
+    // in one transfer instead.
+    void fetchWholeInstead(const DownloadFile& job);
+    // The last range arrived: the file's length and CRC, then the journal.
+    bool acceptRanged(const DownloadFile& job);
     void requestDownloadUnzipCheck(std::string fileName, bool retry);
     // Deletes the volumes (1-based numbers of `volumes`) that do not fit
     // their set and queues their jobs again; true when the last one is
@@ -254,6 +276,8 @@ private:
     // The buffers of each transfer of the run, set at its start before the
     // workers begin.
     TransferBuffers mTransferBuffers;
+    // Ranges a large file may be split in: the workers each file of the run has.
+    std::atomic<int> mRangesPerFile{1};
 
     // --- the run: its phase, counters and clock -----------------------------------
     std::mutex mServiceMutex; // start, stop and destruction

@@ -197,6 +197,15 @@ long Session::answerStatus() const
     return status;
 }
 
+std::string Session::answerHeader(const std::string& name) const
+{
+    struct curl_header* header = nullptr;
+    if (!mCurl || curl_easy_header(static_cast<CURL*>(mCurl), name.c_str(), 0, CURLH_HEADER, -1, &header) != CURLHE_OK
+        || !header || !header->value)
+        return std::string();
+    return header->value;
+}
+
 std::int64_t Session::answerLength() const
 {
     curl_off_t length = -1;

@@ -118,6 +118,9 @@ public:
     long answerStatus() const;
     // The body length the answer now arriving announces, -1 while unknown.
     std::int64_t answerLength() const;
+    // A header of the answer now arriving (any case of its name), "" while
+    // it has none.
+    std::string answerHeader(const std::string& name) const;
 
     Response get();
     Response head();

@@ -14,14 +14,15 @@
 // sent in chunks without one ("huge"), an answer that redirects to itself
 // ("redirectLoop"), one with a header line of "longHeaderBytes" bytes, or
 // an answer whose headers go out and whose body never comes, held until
-// the client goes away ("hang"). A fault is set on the command line or in the
+// the client goes away ("hang"), or the real answer, Range kept, whose
+// connection is closed after "cutBytes" bytes of its body ("cutBytes"). A fault is set on the command line or in the
 // file "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
 //    "location": "", "hugeBytes": 0, "hugeChunked": false, "redirectLoop": false,
-//    "longHeaderBytes": 0, "hang": false, "count": -1}
+//    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all). A slow answer waits "holdMs" before its headers and
 // "byteMs" before each byte of its body; it is always the whole body.
@@ -57,13 +58,14 @@ struct Fault {
     bool redirectLoop = false;
     int longHeaderBytes = 0;
     bool hang = false;
+    long long cutBytes = 0;
     int count = -1;
 
     bool any() const
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
             || result != 0 || slow || bytesPerSecond() > 0 || page || !location.empty() || hugeBytes > 0
-            || redirectLoop || longHeaderBytes > 0 || hang;
+            || redirectLoop || longHeaderBytes > 0 || hang || cutBytes > 0;
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

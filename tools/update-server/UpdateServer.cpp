@@ -308,7 +308,7 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
                                  });
         return true;
     }
-    if (fault.slow || fault.bytesPerSecond() > 0)
+    if (fault.slow || fault.bytesPerSecond() > 0 || fault.cutBytes > 0)
         tSlowAnswer = fault;
     return false;  // only slowed down or Range dropped: serve normally
 }
@@ -317,6 +317,10 @@ void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response
 {
     const Fault fault = tSlowAnswer;
     tSlowAnswer = Fault();
+    if (fault.cutBytes > 0 && !fault.slow) {
+        playCutAnswer(req, res, fault.cutBytes);
+        return;
+    }
     if (fault.bytesPerSecond() > 0 && !fault.slow) {
         playNarrowLine(req, res, fault.bytesPerSecond());
         return;
@@ -355,6 +359,23 @@ void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response
     res.set_content_provider(body->size(), type, [body, piece](size_t offset, size_t length, httplib::DataSink& sink) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return sink.write(body->data() + offset, std::min(piece, length));
+    });
+}
+
+void UpdateServer::playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes)
+{
+    if (res.body.empty())
+        return;
+    // As the narrow line's: the body is the answer's bytes already.
+    const_cast<httplib::Request&>(req).ranges.clear();
+    const std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");
+    auto body = std::make_shared<std::string>(std::move(res.body));
+    res.body.clear();
+    const size_t keep = std::min(body->size(), static_cast<size_t>(cutBytes));
+    res.set_content_provider(body->size(), type, [body, keep](size_t offset, size_t length, httplib::DataSink& sink) {
+        // Past the cut the provider fails, and the server closes the connection.
+        return offset < keep && sink.write(body->data() + offset, std::min(length, keep - offset));
     });
 }
 

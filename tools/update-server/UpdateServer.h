@@ -54,6 +54,8 @@ private:
     // when the request drew a slow fault.
     void playSlowAnswer(const httplib::Request& req, httplib::Response& res);
     void playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond);
+    // The real answer (a Range kept), its connection closed after `cutBytes` bytes of its body.
+    static void playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes);
     void record(const httplib::Request& req, const httplib::Response& res);
     nlohmann::json readableBody(const httplib::Request& req) const;
     std::string origin(const httplib::Request& req) const;

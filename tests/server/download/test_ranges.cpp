@@ -1,0 +1,296 @@
+// A large plain file fetched in several ranges at once: from nginx whole
+// with its CRC, and after a stop half way every range goes on where it
+// ended; from the local update server, a range cut off midway is fetched
+// again alone from where it ended, and a server that ignores the Range gets
+// the file fetched in one transfer without a byte of its answers written
+// at a range's offset.
+#include "server/download/support/NginxServer.h"
+#include "server/download/support/PackageMaker.h"
+#include "server/download/support/RecordingListener.h"
+
+#include "foundation/Deployment.h"
+#include "events/HDownloadState.h"
+#include "server/api/InternetService.h"
+#include "server/api/VehicleInfo.h"
+#include "server/download/DownloadService.h"
+#include "server/download/RangedFile.h"
+#include "testsupport/LocalServer.h"
+#include "testsupport/TestFiles.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+constexpr std::int64_t kSize = 8 << 20;
+constexpr int kMostRanges = 4;
+
+// Files of a megabyte and more in ranges of at least one, at most four.
+DownloadTimings rangeTimings()
+{
+    DownloadTimings t;
+    t.tickMs = 100;
+    t.unzipCheckMs = 20;
+    t.retryBaseMs = 20;
+    t.estimateFirstMs = 300;
+    t.rangeSplitBytes = 1 << 20;
+    t.rangeMinBytes = 1 << 20;
+    t.rangeMaxCount = kMostRanges;
+    return t;
+}
+
+// The ranges a file of kSize bytes is split in with one worker per core.
+int rangeCount() { return std::min(kMostRanges, std::max(3, static_cast<int>(std::thread::hardware_concurrency()))); }
+
+std::string rangeHeader(int index, int count)
+{
+    const std::int64_t first = kSize / count * index;
+    const std::int64_t end = index + 1 == count ? kSize : kSize / count * (index + 1);
+    return "bytes=" + std::to_string(first) + "-" + std::to_string(end - 1);
+}
+
+std::unique_ptr<DownloadService> makeService(IHPlatformListener& listener, const std::string& rootUrl,
+                                             const packagemaker::PlainFile& file, const std::string& savePath)
+{
+    DownloadHost host;
+    host.freeSpace = [](const std::string&, double& total, double& free) { total = free = 1000.0; };
+    auto service = std::make_unique<DownloadService>(&listener, host, rangeTimings());
+    VehicleInfo vehicle;
+    vehicle.commonInfoName = "CAR.inf";
+    vehicle.m_code = "C1";
+    vehicle.swVersion = "C1.V1";
+    EXPECT_TRUE(service->requestINFFileParser(packagemaker::infText(rootUrl, {file}), vehicle));
+    service->setDownloadSavePath(savePath);
+    return service;
+}
+
+bool waitFor(const std::function<bool()>& fact, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!fact()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void start(DownloadService& service)
+{
+    int type = 1; // one worker per core
+    service.startDownloadThreadFunction(type);
+}
+
+} // namespace
+
+class NginxRangeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!NginxServer::available())
+            return;
+        const std::string dir = testsupport::makeTempDir("nginx-ranges");
+        sRoot = dir + "/www";
+        sFile = packagemaker::writeRandomFile(sRoot, "large.bin", kSize, 7);
+        sServer = std::make_unique<NginxServer>();
+        std::string error;
+        if (!sServer->start(dir, sRoot, "512k", error)) {
+            sServer.reset();
+            sError = error;
+        }
+    }
+    static void TearDownTestSuite() { sServer.reset(); }
+
+    void SetUp() override
+    {
+        if (!NginxServer::available())
+            GTEST_SKIP() << "nginx is not installed (" << NginxServer::program() << ")";
+        ASSERT_TRUE(sServer) << sError;
+        deployment::setValue("AllowPlainHttp", "true");
+        InternetService::getInstance().setProbe([] { return true; });
+        sServer->clearRequests();
+        mSavePath = testsupport::makeTempDir("save");
+    }
+    void TearDown() override
+    {
+        deployment::setValue("AllowPlainHttp", "");
+        InternetService::getInstance().setProbe({});
+    }
+
+    std::string localPath() const { return mSavePath + "/CAR/DATA/large.bin"; }
+    static std::vector<NginxServer::Request> getsIn(const std::vector<NginxServer::Request>& all,
+                                                     const std::string& path)
+    {
+        std::vector<NginxServer::Request> list;
+        for (const auto& r : all)
+            if (r.method == "GET" && r.path == path)
+                list.push_back(r);
+        return list;
+    }
+    static std::vector<NginxServer::Request> gets(const std::string& path, size_t count)
+    {
+        return getsIn(sServer->waitForRequests([&](const std::vector<NginxServer::Request>& all) {
+            return getsIn(all, path).size() >= count;
+        }), path);
+    }
+
+    RecordingListener mListener;
+    std::string mSavePath;
+    static inline std::unique_ptr<NginxServer> sServer;
+    static inline std::string sRoot;
+    static inline std::string sError;
+    static inline packagemaker::PlainFile sFile;
+};
+
+TEST_F(NginxRangeTest, ALargeFileArrivesWholeFromSeveralRangesAtOnce)
+{
+    auto service = makeService(mListener, sServer->origin(), sFile, mSavePath);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 30000));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_TRUE(testsupport::readFile(localPath()) == testsupport::readFile(sRoot + "/DATA/large.bin"));
+    EXPECT_EQ(service->getReceivedBytes(), kSize);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+    const int count = rangeCount();
+    auto list = gets("/DATA/large.bin", static_cast<size_t>(count));
+    ASSERT_EQ(list.size(), static_cast<size_t>(count));
+    std::vector<std::string> ranges;
+    for (const auto& r : list) {
+        EXPECT_EQ(r.status, 206) << r.range;
+        ranges.push_back(r.range);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::string> wanted;
+    for (int i = 0; i < count; ++i)
+        wanted.push_back(rangeHeader(i, count));
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(ranges, wanted);
+}
+
+TEST_F(NginxRangeTest, AStopHalfWayResumesEveryRangeWhereItEnded)
+{
+    const std::string slowUrl = sServer->origin() + "/slow";
+    {
+        auto service = makeService(mListener, slowUrl, sFile, mSavePath);
+        start(*service);
+        // Past nginx's first burst (half a megabyte a range), then half a
+        // megabyte a second a range: stopped with a part of the file on disk.
+        ASSERT_TRUE(waitFor([&] { return service->getReceivedBytes() >= (3 << 20); }, 60000));
+        service->stopDownloadThreadFunction();
+        service.reset(); // joins every thread
+    }
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+    // Under its own name a file of full length would pass for a whole one.
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(localPath())));
+    const auto first = gets("/slow/DATA/large.bin", static_cast<size_t>(rangeCount()));
+    long long sentBefore = 0;
+    for (const auto& r : first)
+        sentBefore += r.bytesSent;
+    ASSERT_LT(sentBefore, kSize);
+    sServer->clearRequests();
+    mListener.clear();
+
+    auto service = makeService(mListener, slowUrl, sFile, mSavePath);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_TRUE(testsupport::readFile(localPath()) == testsupport::readFile(sRoot + "/DATA/large.bin"));
+    EXPECT_EQ(service->getReceivedBytes(), kSize);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+    // Only the rest of each range is asked for again: what the stop kept
+    // (at most the pieces in memory less than was sent) is not sent twice.
+    const auto second = gets("/slow/DATA/large.bin", 1);
+    long long sentAfter = 0;
+    for (const auto& r : second) {
+        EXPECT_EQ(r.status, 206) << r.range;
+        sentAfter += r.bytesSent;
+    }
+    EXPECT_LT(sentAfter, kSize);
+    EXPECT_GE(sentBefore + sentAfter, kSize);
+}
+
+// --- against the local update server and its faults ---------------------------
+
+class RangeFaultTest : public testsupport::LocalServerTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        sDataDir = startSuiteServerOnOwnData("pkg");
+        sFile = packagemaker::writeRandomFile(sDataDir + "/files/pkg", "large.bin", kSize, 9);
+    }
+    void SetUp() override
+    {
+        LocalServerTest::SetUp();
+        InternetService::getInstance().setProbe([] { return true; });
+        mSavePath = testsupport::makeTempDir("save");
+    }
+    void TearDown() override
+    {
+        InternetService::getInstance().setProbe({});
+        LocalServerTest::TearDown();
+    }
+
+    std::string localPath() const { return mSavePath + "/CAR/DATA/large.bin"; }
+    std::string served() const { return testsupport::readFile(sDataDir + "/files/pkg/DATA/large.bin"); }
+    std::vector<std::string> ranges() const
+    {
+        std::vector<std::string> list;
+        for (const auto& request : sServer->requestsTo(kPath))
+            if (request.value("method", "") == "GET")
+                list.push_back(request.value("range", ""));
+        return list;
+    }
+    void download()
+    {
+        auto service = makeService(mListener, url("/pkg"), sFile, mSavePath);
+        start(*service);
+        ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
+        ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+        EXPECT_EQ(service->getReceivedBytes(), kSize);
+        EXPECT_TRUE(testsupport::readFile(localPath()) == served());
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+    }
+
+    static constexpr const char* kPath = "/pkg/DATA/large.bin";
+    RecordingListener mListener;
+    std::string mSavePath;
+    static inline std::string sDataDir;
+    static inline packagemaker::PlainFile sFile;
+};
+
+TEST_F(RangeFaultTest, ARangeCutMidwayIsFetchedAgainAloneFromWhereItEnded)
+{
+    // The HEAD, then the first range asked for: cut after 300000 bytes.
+    server().setFault({{"path", kPath}, {"cutBytes", 300000}, {"count", 2}});
+    download();
+    const int count = rangeCount();
+    const std::vector<std::string> list = ranges();
+    ASSERT_EQ(list.size(), static_cast<size_t>(count + 1));
+    // Every range once, and the one cut once more from where it ended.
+    int resumed = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string whole = rangeHeader(i, count);
+        const std::int64_t first = kSize / count * i;
+        const std::string rest = "bytes=" + std::to_string(first + 300000) + whole.substr(whole.find('-'));
+        EXPECT_EQ(std::count(list.begin(), list.end(), whole), 1) << whole;
+        resumed += static_cast<int>(std::count(list.begin(), list.end(), rest));
+    }
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(RangeFaultTest, AServerThatIgnoresTheRangeHasTheFileFetchedInOneTransfer)
+{
+    // Every answer is the whole file with status 200.
+    server().setFault({{"path", kPath}, {"ignoreRange", true}});
+    download();
+    // The ranges asked for first; the last GET is the whole file.
+    const std::vector<std::string> list = ranges();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list.back(), "bytes=0-");
+}
