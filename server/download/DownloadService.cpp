@@ -248,7 +248,8 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     LOG_PRINT(LOG_INFO, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
     // No more transfers run at once than there are workers or files and
     // the ranges of the large ones.
-    mRangesPerFile = std::max(1, threads / static_cast<int>(std::max<std::size_t>(mDownloadFileList.size(), 1)));
+    const int files = static_cast<int>(std::max<std::size_t>(mDownloadFileList.size(), 1));
+    mRangesPerFile = files < threads ? (threads + files - 1) / files : 1;
     std::int64_t parts = 0;
     for (const DownloadFile& job : mDownloadFileList)
         parts += job.partNumber == 0 && job.entry.agNumSpan == 0 ? rangesFor(job.entry.agFileSize) : 1;
