@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -342,40 +344,48 @@ void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response
     });
 }
 
-void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond)
+namespace {
+
+// Sends the body of an answer made already through the provider `play`
+// makes of it. The body is the answer's bytes (a Range cut out, its headers
+// set): the server must not cut it again. The request belongs to the
+// connection loop, where it is not const.
+void replayBody(const httplib::Request& req, httplib::Response& res,
+                const std::function<httplib::ContentProvider(std::shared_ptr<std::string>)>& play)
 {
     if (res.body.empty())
         return;
-    // The body is the answer's bytes already (a Range cut out, its headers
-    // set): the server must not cut it again. The request belongs to the
-    // connection loop, where it is not const.
     const_cast<httplib::Request&>(req).ranges.clear();
     const std::string type = res.get_header_value("Content-Type");
     res.headers.erase("Content-Type");
     auto body = std::make_shared<std::string>(std::move(res.body));
     res.body.clear();
+    const size_t size = body->size();
+    res.set_content_provider(size, type, play(std::move(body)));
+}
+
+} // namespace
+
+void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond)
+{
     // A tenth of the rate every 100 ms.
     const size_t piece = std::max<size_t>(1, static_cast<size_t>(bytesPerSecond) / 10);
-    res.set_content_provider(body->size(), type, [body, piece](size_t offset, size_t length, httplib::DataSink& sink) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return sink.write(body->data() + offset, std::min(piece, length));
+    replayBody(req, res, [piece](std::shared_ptr<std::string> body) -> httplib::ContentProvider {
+        return [body, piece](size_t offset, size_t length, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write(body->data() + offset, std::min(piece, length));
+        };
     });
 }
 
 void UpdateServer::playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes)
 {
-    if (res.body.empty())
-        return;
-    // As the narrow line's: the body is the answer's bytes already.
-    const_cast<httplib::Request&>(req).ranges.clear();
-    const std::string type = res.get_header_value("Content-Type");
-    res.headers.erase("Content-Type");
-    auto body = std::make_shared<std::string>(std::move(res.body));
-    res.body.clear();
-    const size_t keep = std::min(body->size(), static_cast<size_t>(cutBytes));
-    res.set_content_provider(body->size(), type, [body, keep](size_t offset, size_t length, httplib::DataSink& sink) {
+    replayBody(req, res, [cutBytes](std::shared_ptr<std::string> body) -> httplib::ContentProvider {
+        const size_t keep = std::min(body->size(), static_cast<size_t>(cutBytes));
         // Past the cut the provider fails, and the server closes the connection.
-        return offset < keep && sink.write(body->data() + offset, std::min(length, keep - offset));
+        return [body, keep](size_t offset, size_t length, httplib::DataSink& sink) {
+            return offset < keep && sink.write(body->data() + offset, std::min(length, keep - offset));
+        };
     });
 }
 

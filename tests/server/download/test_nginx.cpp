@@ -1,7 +1,7 @@
 // The download service against a production HTTP server: nginx's HEAD,
 // Range and 206 answers, the smallest share of the buffer budget, a stop half
 // way and the resume, and the low-speed abort under limit_rate.
-#include "testsupport/NginxServer.h"
+#include "server/download/support/NginxSuite.h"
 #include "testsupport/PackageMaker.h"
 #include "server/download/support/RecordingListener.h"
 
@@ -21,40 +21,15 @@
 
 namespace {
 
-class NginxDownloadTest : public ::testing::Test {
+class NginxDownloadTest : public NginxSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!NginxServer::available())
-            return;
-        const std::string dir = testsupport::makeTempDir("nginx");
-        sRoot = dir + "/www";
-        sFiles.push_back(packagemaker::writeRandomFile(sRoot, "small.bin", 300000, 1));
-        sFiles.push_back(packagemaker::writeRandomFile(sRoot, "large.bin", 16 << 20, 2));
-        sFiles.push_back(packagemaker::writeRandomFile(sRoot, "crawl.bin", 60000, 3));
-        sServer = std::make_unique<NginxServer>();
-        std::string error;
-        if (!sServer->start(dir, sRoot, "4m", error)) {
-            sServer.reset();
-            sError = error;
-        }
-    }
-    static void TearDownTestSuite() { sServer.reset(); }
-
-    void SetUp() override
-    {
-        if (!NginxServer::available())
-            GTEST_SKIP() << "nginx is not installed (" << NginxServer::program() << ")";
-        ASSERT_TRUE(sServer) << sError;
-        deployment::setValue("AllowPlainHttp", "true");
-        InternetService::getInstance().setProbe([] { return true; });
-        sServer->clearRequests();
-        mSavePath = testsupport::makeTempDir("save");
-    }
-    void TearDown() override
-    {
-        deployment::setValue("AllowPlainHttp", "");
-        InternetService::getInstance().setProbe({});
+        startNginx("nginx", [](const std::string& root) {
+            sFiles.push_back(packagemaker::writeRandomFile(root, "small.bin", 300000, 1));
+            sFiles.push_back(packagemaker::writeRandomFile(root, "large.bin", 16 << 20, 2));
+            sFiles.push_back(packagemaker::writeRandomFile(root, "crawl.bin", 60000, 3));
+        }, "4m");
     }
 
     static DownloadTimings timings()
@@ -95,29 +70,6 @@ protected:
     std::string localPath(const std::string& name) const { return mSavePath + "/CAR/DATA/" + name; }
     static std::string served(const std::string& name) { return testsupport::readFile(sRoot + "/DATA/" + name); }
 
-    static std::vector<NginxServer::Request> getsIn(const std::vector<NginxServer::Request>& all,
-                                                     const std::string& path)
-    {
-        std::vector<NginxServer::Request> list;
-        for (const auto& r : all)
-            if (r.method == "GET" && r.path == path)
-                list.push_back(r);
-        return list;
-    }
-    // The GETs to `path` once at least `count` of them are in nginx's log,
-    // which it writes after the answer has left.
-    static std::vector<NginxServer::Request> gets(const std::string& path, size_t count = 1)
-    {
-        return getsIn(sServer->waitForRequests([&](const std::vector<NginxServer::Request>& all) {
-            return getsIn(all, path).size() >= count;
-        }), path);
-    }
-
-    RecordingListener mListener;
-    std::string mSavePath;
-    static inline std::unique_ptr<NginxServer> sServer;
-    static inline std::string sRoot;
-    static inline std::string sError;
     static inline std::vector<packagemaker::PlainFile> sFiles;
 };
 

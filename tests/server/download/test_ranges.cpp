@@ -4,8 +4,8 @@
 // again alone from where it ended, and a server that ignores the Range gets
 // the file fetched in one transfer without a byte of its answers written
 // at a range's offset.
-#include "server/download/support/NginxServer.h"
-#include "server/download/support/PackageMaker.h"
+#include "server/download/support/NginxSuite.h"
+#include "testsupport/PackageMaker.h"
 #include "server/download/support/RecordingListener.h"
 
 #include "foundation/Deployment.h"
@@ -70,15 +70,12 @@ std::unique_ptr<DownloadService> makeService(IHPlatformListener& listener, const
     return service;
 }
 
-bool waitFor(const std::function<bool()>& fact, int timeoutMs)
+// The file arrived whole, every byte counted once, its ranges' journal gone.
+void expectWholeFile(const DownloadService& service, const std::string& path, const std::string& served)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!fact()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    EXPECT_TRUE(testsupport::readFile(path) == served);
+    EXPECT_EQ(service.getReceivedBytes(), kSize);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(path))));
 }
 
 void start(DownloadService& service)
@@ -89,62 +86,21 @@ void start(DownloadService& service)
 
 } // namespace
 
-class NginxRangeTest : public ::testing::Test {
+class NginxRangeTest : public NginxSuite {
 protected:
     static void SetUpTestSuite()
     {
-        if (!NginxServer::available())
-            return;
-        const std::string dir = testsupport::makeTempDir("nginx-ranges");
-        sRoot = dir + "/www";
-        sFile = packagemaker::writeRandomFile(sRoot, "large.bin", kSize, 7);
-        sServer = std::make_unique<NginxServer>();
-        std::string error;
-        if (!sServer->start(dir, sRoot, "512k", error)) {
-            sServer.reset();
-            sError = error;
-        }
-    }
-    static void TearDownTestSuite() { sServer.reset(); }
-
-    void SetUp() override
-    {
-        if (!NginxServer::available())
-            GTEST_SKIP() << "nginx is not installed (" << NginxServer::program() << ")";
-        ASSERT_TRUE(sServer) << sError;
-        deployment::setValue("AllowPlainHttp", "true");
-        InternetService::getInstance().setProbe([] { return true; });
-        sServer->clearRequests();
-        mSavePath = testsupport::makeTempDir("save");
-    }
-    void TearDown() override
-    {
-        deployment::setValue("AllowPlainHttp", "");
-        InternetService::getInstance().setProbe({});
+        startNginx("nginx-ranges", [](const std::string& root) {
+            sFile = packagemaker::writeRandomFile(root, "large.bin", kSize, 7);
+        }, "512k");
     }
 
     std::string localPath() const { return mSavePath + "/CAR/DATA/large.bin"; }
-    static std::vector<NginxServer::Request> getsIn(const std::vector<NginxServer::Request>& all,
-                                                     const std::string& path)
+    void expectWhole(const DownloadService& service) const
     {
-        std::vector<NginxServer::Request> list;
-        for (const auto& r : all)
-            if (r.method == "GET" && r.path == path)
-                list.push_back(r);
-        return list;
-    }
-    static std::vector<NginxServer::Request> gets(const std::string& path, size_t count)
-    {
-        return getsIn(sServer->waitForRequests([&](const std::vector<NginxServer::Request>& all) {
-            return getsIn(all, path).size() >= count;
-        }), path);
+        expectWholeFile(service, localPath(), testsupport::readFile(sRoot + "/DATA/large.bin"));
     }
 
-    RecordingListener mListener;
-    std::string mSavePath;
-    static inline std::unique_ptr<NginxServer> sServer;
-    static inline std::string sRoot;
-    static inline std::string sError;
     static inline packagemaker::PlainFile sFile;
 };
 
@@ -154,9 +110,7 @@ TEST_F(NginxRangeTest, ALargeFileArrivesWholeFromSeveralRangesAtOnce)
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 30000));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
-    EXPECT_TRUE(testsupport::readFile(localPath()) == testsupport::readFile(sRoot + "/DATA/large.bin"));
-    EXPECT_EQ(service->getReceivedBytes(), kSize);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+    expectWhole(*service);
     const int count = rangeCount();
     auto list = gets("/DATA/large.bin", static_cast<size_t>(count));
     ASSERT_EQ(list.size(), static_cast<size_t>(count));
@@ -181,7 +135,7 @@ TEST_F(NginxRangeTest, AStopHalfWayResumesEveryRangeWhereItEnded)
         start(*service);
         // Past nginx's first burst (half a megabyte a range), then half a
         // megabyte a second a range: stopped with a part of the file on disk.
-        ASSERT_TRUE(waitFor([&] { return service->getReceivedBytes() >= (3 << 20); }, 60000));
+        ASSERT_TRUE(waitForFact([&] { return service->getReceivedBytes() >= (3 << 20); }, 60000));
         service->stopDownloadThreadFunction();
         service.reset(); // joins every thread
     }
@@ -200,9 +154,7 @@ TEST_F(NginxRangeTest, AStopHalfWayResumesEveryRangeWhereItEnded)
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
-    EXPECT_TRUE(testsupport::readFile(localPath()) == testsupport::readFile(sRoot + "/DATA/large.bin"));
-    EXPECT_EQ(service->getReceivedBytes(), kSize);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+    expectWhole(*service);
     // Only the rest of each range is asked for again: what the stop kept
     // (at most the pieces in memory less than was sent) is not sent twice.
     const auto second = gets("/slow/DATA/large.bin", 1);
@@ -252,9 +204,7 @@ protected:
         start(*service);
         ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
         ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
-        EXPECT_EQ(service->getReceivedBytes(), kSize);
-        EXPECT_TRUE(testsupport::readFile(localPath()) == served());
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(RangedFile::journalPath(localPath()))));
+        expectWholeFile(*service, localPath(), served());
     }
 
     static constexpr const char* kPath = "/pkg/DATA/large.bin";

@@ -120,11 +120,5 @@ size_t DownloadServerTest::countOf(const std::string& method, const std::string&
 
 bool DownloadServerTest::waitFor(const std::function<bool()>& fact, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!fact()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return waitForFact(fact, timeoutMs);
 }

@@ -1,6 +1,7 @@
 #include "server/download/support/RecordingListener.h"
 
 #include <algorithm>
+#include <thread>
 
 void RecordingListener::onDownloadState(int& state, std::uint64_t received, std::uint64_t total, float speed,
                                         int progress, int remain)
@@ -81,4 +82,15 @@ void RecordingListener::clear()
     mStates.clear();
     mErrors.clear();
     mCopyStates.clear();
+}
+
+bool waitForFact(const std::function<bool()>& fact, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!fact()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }

@@ -7,9 +7,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// Waits until `fact` holds, looking again every few milliseconds, for up
+// to `timeoutMs`; false when it never did.
+bool waitForFact(const std::function<bool()>& fact, int timeoutMs);
 
 struct StateEvent {
     int state = 0;
