@@ -289,6 +289,9 @@ void DownloadService::downloadWorkThread()
         if (!mbStopped.load() && !jobsPendingLocked() && !anyWorkerBusyLocked())
             postInner([this] { noticeDownloadEnd(); });
     }
+    // The workers leave one after the other, each through the pool lock:
+    // none holds it while it logs.
+    lock.unlock();
     LOG_PRINT(LOG_INFO, "download thread break");
 }
 

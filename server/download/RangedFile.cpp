@@ -66,8 +66,10 @@ std::string RangedFile::journalText(std::int64_t size, const std::vector<Range>&
 RangedFile::RangedFile(std::string file, std::int64_t size, std::vector<Range> ranges, int fileFd, int journalFd)
     : mPath(std::move(file)), mSize(size), mFd(fileFd), mJournalFd(journalFd), mRanges(std::move(ranges))
 {
-    for (const Range& r : mRanges)
+    for (const Range& r : mRanges) {
         mCrcs.push_back(r.done == 0 ? std::optional<std::uint32_t>(0) : std::nullopt);
+        mSettled.push_back(r.done);
+    }
 }
 
 RangedFile::~RangedFile()
@@ -192,8 +194,9 @@ bool RangedFile::settle(int index, std::uint32_t crc, std::int64_t bytes)
     std::optional<std::uint32_t>& sum = mCrcs.at(static_cast<std::size_t>(index));
     if (sum && bytes > 0)
         sum = static_cast<std::uint32_t>(crc32_combine64(*sum, crc, bytes));
-    for (const Range& r : mRanges)
-        if (!r.complete())
+    mSettled[static_cast<std::size_t>(index)] += bytes;
+    for (std::size_t i = 0; i < mRanges.size(); ++i)
+        if (mSettled[i] != mRanges[i].length())
             return false;
     if (mCompleted || mAbandoned)
         return false;
@@ -206,7 +209,7 @@ std::optional<std::uint32_t> RangedFile::wholeCrc() const
     std::lock_guard<std::mutex> lock(mMutex);
     std::uint32_t whole = 0;
     for (std::size_t i = 0; i < mRanges.size(); ++i) {
-        if (!mCrcs[i] || !mRanges[i].complete())
+        if (!mCrcs[i] || mSettled[i] != mRanges[i].length())
             return std::nullopt;
         whole = static_cast<std::uint32_t>(crc32_combine64(whole, *mCrcs[i], mRanges[i].length()));
     }

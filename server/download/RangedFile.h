@@ -82,8 +82,12 @@ private:
     int mJournalFd = -1;
     mutable std::mutex mMutex;
     std::vector<Range> mRanges;
-    // Per range: its CRC-32 over `done`, unless bytes of an earlier process are among them.
+    // Per range: its CRC-32 over `done`, unless bytes of an earlier process
+    // are among them, and the bytes whose attempts have ended: a range
+    // counts as complete for the file only once the attempt that wrote its
+    // last byte has added its CRC.
     std::vector<std::optional<std::uint32_t>> mCrcs;
+    std::vector<std::int64_t> mSettled;
     std::int64_t mCounted = 0;
     bool mAbandoned = false;
     bool mCompleted = false;
