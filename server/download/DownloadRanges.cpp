@@ -91,6 +91,8 @@ bool DownloadService::requestRange(const DownloadFile& job)
     const RangedFile::Range range = ranged.range(job.range);
     const std::int64_t from = range.first + range.done;
     const std::int64_t rest = range.end - from;
+    if (rest <= 0)
+        return ranged.settle(job.range, 0, 0) ? acceptRanged(job) : true;
     http::Session session;
     session.setUrl(job.strRemoteUrl);
     session.setMaxRedirects(10);
