@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +29,22 @@ int DownloadService::rangesFor(std::int64_t size) const
     const std::int64_t count = std::min<std::int64_t>(
         {size / mTimings.rangeMinBytes, mTimings.rangeMaxCount, static_cast<std::int64_t>(mRangesPerFile.load())});
     return static_cast<int>(std::max<std::int64_t>(count, 1));
+}
+
+void DownloadService::keepWholeWhereNamesMeet(std::vector<DownloadFile>& jobs)
+{
+    const auto folded = [](const std::string& name) { return QString::fromStdString(name).toCaseFolded(); };
+    QSet<QString> names;
+    for (const DownloadFile& job : jobs)
+        names.insert(folded(job.fileName));
+    for (DownloadFile& job : jobs) {
+        if (names.contains(folded(RangedFile::partPath(job.fileName)))
+            || names.contains(folded(RangedFile::journalPath(job.fileName)))) {
+            LOG_PRINT(LOG_INFO, "%s is fetched whole: another file bears the name of its ranges' files",
+                      job.fileName.c_str());
+            job.wholeOnly = true;
+        }
+    }
 }
 
 bool DownloadService::splitJob(const DownloadFile& job, std::int64_t expected, bool rangesRefused)

@@ -250,9 +250,11 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     // the ranges of the large ones.
     const int files = static_cast<int>(std::max<std::size_t>(mDownloadFileList.size(), 1));
     mRangesPerFile = files < threads ? (threads + files - 1) / files : 1;
+    keepWholeWhereNamesMeet(mDownloadFileList);
     std::int64_t parts = 0;
     for (const DownloadFile& job : mDownloadFileList)
-        parts += job.partNumber == 0 && job.entry.agNumSpan == 0 ? rangesFor(job.entry.agFileSize) : 1;
+        parts += job.partNumber == 0 && job.entry.agNumSpan == 0 && !job.wholeOnly ? rangesFor(job.entry.agFileSize)
+                                                                                   : 1;
     const int transfers = static_cast<int>(std::clamp<std::int64_t>(parts, 1, threads));
     mTransferBuffers = TransferBuffers::share(mTimings.writeBudgetBytes, mTimings.writeBufferBytes / 2, transfers);
     LOG_PRINT(LOG_INFO, "transfers at once: %d, pieces of %zu bytes, reads of %zu bytes", transfers,

@@ -214,6 +214,10 @@ private:
     // splitting and none of it is on disk yet. False when the job goes on
     // as one transfer.
     bool splitJob(const DownloadFile& job, std::int64_t expected, bool rangesRefused);
+    // Marks whole-only every job whose part or range journal would bear the
+    // name of another file of the run (names compared case-folded, as a
+    // FAT or exFAT folder compares them).
+    static void keepWholeWhereNamesMeet(std::vector<DownloadFile>& jobs);
     void enqueueRanges(const DownloadFile& job, const std::shared_ptr<RangedFile>& ranged);
     // One attempt of one range: the rest of it, written at its offsets.
     bool requestRange(const DownloadFile& job);

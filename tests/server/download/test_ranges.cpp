@@ -56,7 +56,8 @@ std::string rangeHeader(int index, int count)
 }
 
 std::unique_ptr<DownloadService> makeService(IHPlatformListener& listener, const std::string& rootUrl,
-                                             const packagemaker::PlainFile& file, const std::string& savePath)
+                                             const std::vector<packagemaker::PlainFile>& files,
+                                             const std::string& savePath)
 {
     DownloadHost host;
     host.freeSpace = [](const std::string&, double& total, double& free) { total = free = 1000.0; };
@@ -65,7 +66,7 @@ std::unique_ptr<DownloadService> makeService(IHPlatformListener& listener, const
     vehicle.commonInfoName = "CAR.inf";
     vehicle.m_code = "C1";
     vehicle.swVersion = "C1.V1";
-    EXPECT_TRUE(service->requestINFFileParser(packagemaker::infText(rootUrl, {file}), vehicle));
+    EXPECT_TRUE(service->requestINFFileParser(packagemaker::infText(rootUrl, files), vehicle));
     service->setDownloadSavePath(savePath);
     return service;
 }
@@ -92,6 +93,7 @@ protected:
     {
         startNginx("nginx-ranges", [](const std::string& root) {
             sFile = packagemaker::writeRandomFile(root, "large.bin", kSize, 7);
+            sPartNamed = packagemaker::writeRandomFile(root, "large.bin.part", 64 << 10, 8);
         }, "512k");
     }
 
@@ -102,11 +104,12 @@ protected:
     }
 
     static inline packagemaker::PlainFile sFile;
+    static inline packagemaker::PlainFile sPartNamed;
 };
 
 TEST_F(NginxRangeTest, ALargeFileArrivesWholeFromSeveralRangesAtOnce)
 {
-    auto service = makeService(mListener, sServer->origin(), sFile, mSavePath);
+    auto service = makeService(mListener, sServer->origin(), {sFile}, mSavePath);
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 30000));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
@@ -127,11 +130,29 @@ TEST_F(NginxRangeTest, ALargeFileArrivesWholeFromSeveralRangesAtOnce)
     EXPECT_EQ(ranges, wanted);
 }
 
+// Ranges are written into "<file>.part": a file of the package with that
+// name would be written over by them, so the large one
+// is fetched whole and both arrive intact.
+TEST_F(NginxRangeTest, AFileNamedLikeAnothersRangesKeepsThatOneWhole)
+{
+    auto service = makeService(mListener, sServer->origin(), {sFile, sPartNamed}, mSavePath);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 30000));
+    ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+    EXPECT_TRUE(testsupport::readFile(localPath()) == testsupport::readFile(sRoot + "/DATA/large.bin"));
+    EXPECT_TRUE(testsupport::readFile(mSavePath + "/CAR/DATA/large.bin.part")
+                == testsupport::readFile(sRoot + "/DATA/large.bin.part"));
+    // One transfer carried the whole file.
+    const auto list = gets("/DATA/large.bin", 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_GE(list.front().bytesSent, kSize) << list.front().range;
+}
+
 TEST_F(NginxRangeTest, AStopHalfWayResumesEveryRangeWhereItEnded)
 {
     const std::string slowUrl = sServer->origin() + "/slow";
     {
-        auto service = makeService(mListener, slowUrl, sFile, mSavePath);
+        auto service = makeService(mListener, slowUrl, {sFile}, mSavePath);
         start(*service);
         // Past nginx's first burst (half a megabyte a range), then half a
         // megabyte a second a range: stopped with a part of the file on disk.
@@ -150,7 +171,7 @@ TEST_F(NginxRangeTest, AStopHalfWayResumesEveryRangeWhereItEnded)
     sServer->clearRequests();
     mListener.clear();
 
-    auto service = makeService(mListener, slowUrl, sFile, mSavePath);
+    auto service = makeService(mListener, slowUrl, {sFile}, mSavePath);
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
@@ -200,7 +221,7 @@ protected:
     }
     void download()
     {
-        auto service = makeService(mListener, url("/pkg"), sFile, mSavePath);
+        auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
         start(*service);
         ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete, 60000));
         ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
