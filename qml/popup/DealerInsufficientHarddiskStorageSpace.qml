@@ -26,7 +26,7 @@ NoticeFrame {
     readonly property string shortfallTemplate: idString.LID_PC_84000_01
     onShortfallTemplateChanged: fillShortfall()
     function fillShortfall() {
-        shortfallText.text = PopupTexts.fillFirst(shortfallTemplate, "%d", UpdateSceneController.strDealerFreeSize)
+        shortfallText.text = PopupTexts.fillAll(shortfallTemplate, "%d", [UpdateSceneController.strDealerFreeSize])
     }
     Component.onCompleted: fillShortfall()
 

@@ -35,9 +35,12 @@ NoticeFrame {
         var brand = SceneController.nMatchedBrand
         var model = SceneController.nMatchedModel
         // The quoted model name starts the second line.
-        text_02.text = PopupTexts.fillFirst(PopupTexts.fill(templates[0], "%s", [brand, model]), "'", "\n'")
-        text_05.text = PopupTexts.fillFirst(templates[1], "%s", brand)
-        text_06.text = PopupTexts.fillFirst(templates[2], "%s", brand)
+        // Without a model the sentence names the brand alone.
+        text_02.text = PopupTexts.present(model)
+                ? PopupTexts.fillFirst(PopupTexts.fillAll(templates[0], "%s", [brand, model]), "'", "\n'")
+                : PopupTexts.fillAll(templates[0].replace(/\s*'%s'/, ""), "%s", [brand])
+        text_05.text = PopupTexts.fillAll(templates[1], "%s", [brand])
+        text_06.text = PopupTexts.fillAll(templates[2], "%s", [brand])
     }
 
     onStart: {

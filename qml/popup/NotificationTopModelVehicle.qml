@@ -26,9 +26,8 @@ NoticeFrame {
     function sentence(names, breakSecond) {
         var lead = breakSecond ? "\n" : ""
         if (names.length >= 3)
-            return PopupTexts.fill(idString.LID_PC_20308_03, "%s", [names[2], lead + names[1], names[0]])
-        return PopupTexts.fill(idString.LID_PC_20308_02, "%s", [names.length > 1 ? names[1] : "",
-                                                               lead + (names.length > 0 ? names[0] : "")])
+            return PopupTexts.fillAll(idString.LID_PC_20308_03, "%s", [names[2], lead + names[1], names[0]])
+        return PopupTexts.fillAll(idString.LID_PC_20308_02, "%s", [names[1], lead + names[0]])
     }
 
     // Fills both texts once, while the first is hidden: a first line too
@@ -43,7 +42,7 @@ NoticeFrame {
         topModelText.text = cut < 0 ? whole : whole.slice(0, cut)
         var tooWide = topModelText.contentWidth > sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
         topModelText.text = sentence(names, tooWide)
-        topModelVehicleText.text = PopupTexts.fillFirst(idString.LID_PC_20308_05, "%s", names.length > 0 ? names[0] : "")
+        topModelVehicleText.text = PopupTexts.fillAll(idString.LID_PC_20308_05, "%s", [names[0]])
         topModelText.visible = true
         dltLog.hlog(systemInfo.iLOG_INFO, "NotificationTopModelVehicle.qml initalize => topModelText.text.length ["
                     + topModelText.text.length + "]\n" + topModelText.text)

@@ -18,3 +18,30 @@ function fill(text, marker, values) {
 function fillFirst(text, marker, value) {
     return fill(text, marker, [value])
 }
+
+// Whether `value` is something to show: not undefined or null, not a
+// blank text, not a number that is none.
+function present(value) {
+    if (value === undefined || value === null)
+        return false
+    if (typeof value === "number")
+        return isFinite(value)
+    return String(value).trim().length > 0
+}
+
+// fill(), but the whole sentence or nothing: empty as soon as one of the
+// values is missing, so a page without its data never shows "undefined",
+// a gap or a figure without its number.
+function fillAll(text, marker, values) {
+    for (var i = 0; i < values.length; ++i) {
+        if (!present(values[i]))
+            return ""
+    }
+    return fill(text, marker, values)
+}
+
+// "label: value" (`separator` in place of ": " when given), or nothing
+// without a value.
+function labelled(label, value, separator) {
+    return present(value) ? label + (separator === undefined ? ": " : separator) + value : ""
+}

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.2
 import QmlSceneController 1.0
 import "../system"
 import "../common"
+import "PopupTexts.js" as PopupTexts
 
 // The copy onto the removable drive failed: what went wrong, an error code
 // line, and two answers. Cancel (and back) aborts the copy and returns to
@@ -35,7 +36,12 @@ StepNoticeFrame {
     SystemInfo { id: systemInfo }
 
     function codeLine(fileName) {
-        return idString.LID_PC_30301_08 + codeLiteral + (namesFile ? fileName + " )" : "")
+        if (!namesFile)
+            return idString.LID_PC_30301_08 + codeLiteral
+        // Without the file's name the code stands alone, without its brackets.
+        if (!PopupTexts.present(fileName))
+            return idString.LID_PC_30301_08 + codeLiteral.replace(/\s*\(\s*$/, "")
+        return idString.LID_PC_30301_08 + codeLiteral + fileName + " )"
     }
 
     // The selected drive as the error log names it: the last component of

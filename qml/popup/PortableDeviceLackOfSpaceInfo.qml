@@ -2,6 +2,7 @@ import QtQuick 2.9
 import QtQuick.Controls 2.2
 import "../system"
 import "../common"
+import "PopupTexts.js" as PopupTexts
 
 // The removable drive chosen for the update is too small: its capacity and
 // the space the update needs, as the update manager measured them, and OK
@@ -17,12 +18,10 @@ StepNoticeFrame {
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
 
-    // Fills the two "%s" of the size lines, capacity first.
+    // Fills the two "%s" of the size lines, capacity first; without both
+    // sizes the lines stay empty.
     function onDiskLackOfSpaceChanged(remainingSpace, requiredSpace) {
-        var text = idString.LID_PC_20704_02
-        text = text.replace("%s", function() { return String(remainingSpace) })
-        text = text.replace("%s", function() { return String(requiredSpace) })
-        spaceText.text = text
+        spaceText.text = PopupTexts.fillAll(idString.LID_PC_20704_02, "%s", [remainingSpace, requiredSpace])
     }
 
     function backToVehicle() {
@@ -56,7 +55,7 @@ StepNoticeFrame {
         lineHeight: 1.5
         font.family: fontName
         font.pixelSize: fontInfo.fontsizeRegular20
-        text: idString.LID_PC_20704_02
+        text: ""
     }
     PopupText {
         width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH

@@ -8,6 +8,7 @@ import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "../system" as MSystem
 import "../common"
+import "../popup/PopupTexts.js" as PopupTexts
 
 // The copy of the update package onto the SD card or USB stick: the
 // vehicle's system-guide page (or, when it cannot be reached, the vehicle's
@@ -321,7 +322,7 @@ Page {
                     color: "#B4B9BE"
                     horizontalAlignment: Text.AlignLeft
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                    text: idString.LID_PC_20200_02 + ": " + SceneController.getStorageType()
+                    text: PopupTexts.labelled(idString.LID_PC_20200_02, SceneController.getStorageType())
                 }
             }
 

@@ -5,6 +5,7 @@ import LoginConstants 1.0
 import TopIconStateModel 1.0
 import "../system"
 import "../common"
+import "../popup/PopupTexts.js" as PopupTexts
 
 // The selected vehicle: the device with its pictures, storage type and
 // format, and the choice of where the update files go (the hard disk or a
@@ -35,7 +36,7 @@ Page {
 
     function initalize() {
         pc20000_A.text = SceneController.getSelectedDeviceName()
-        pc20000_C.text = idString.LID_PC_20200_02 + ": " + SceneController.getStorageType()
+        pc20000_C.text = PopupTexts.labelled(idString.LID_PC_20200_02, SceneController.getStorageType())
         platformFormat.text = idString.LID_PC_20000_05 + " " + SceneController.getPlatformFormat()
         pc20000_3.source = getImageName()
         pc20000_4.source = autoImage(SceneController.getDeviceImageName())
@@ -363,7 +364,7 @@ Page {
                 Text {
                     id: pc20000_C
                     objectName: "pc20000_C"
-                    text: idString.LID_PC_20200_02 + ": " + SceneController.getStorageType()
+                    text: PopupTexts.labelled(idString.LID_PC_20200_02, SceneController.getStorageType())
                     color: "#555555"
                     textFormat: Text.PlainText
                     height: 16

@@ -7,6 +7,7 @@ import QmlSceneController 1.0
 import "../system"
 import "../common"
 import "UpdateProgressText.js" as ProgressText
+import "../popup/PopupTexts.js" as PopupTexts
 
 // The page that follows one vehicle's package through download, unpacking
 // and the copy to a removable drive (the download scene and its pause).
@@ -248,7 +249,7 @@ Page {
                     width: 410
                     topPadding: 3
                     leftPadding: 15
-                    text: idString.LID_PC_20200_02 + qsTr(": ") + SceneController.getStorageType()
+                    text: PopupTexts.labelled(idString.LID_PC_20200_02, SceneController.getStorageType(), qsTr(": "))
                     color: "#B4B9BE"
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular16

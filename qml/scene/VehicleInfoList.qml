@@ -6,6 +6,7 @@ import TopIconStateModel 1.0
 import "../system"
 import "../common"
 import "VehicleSearch.js" as VehicleSearch
+import "../popup/PopupTexts.js" as PopupTexts
 
 // The vehicle list: the user picks a vehicle and then its navigation device
 // (or finds it by model name or software version); the panel shows the
@@ -148,7 +149,7 @@ Page {
         SceneController.setSelectedDeviceName(name)
         pc20300_H.text = name
         pc20300_I1.text = SceneController.getPlatformName()
-        pc20300_I2.text = idString.LID_PC_20200_02 + ": " + SceneController.getStorageType()
+        pc20300_I2.text = PopupTexts.labelled(idString.LID_PC_20200_02, SceneController.getStorageType())
         platformFormat.text = idString.LID_PC_20303_15 + " " + SceneController.getPlatformFormat()
         vehicle_image.source = getImageName()
     }

@@ -5,6 +5,7 @@ import TopIconStateModel 1.0
 import "../system"
 import "../common"
 import "DealerSelection.js" as DealerSelection
+import "../popup/PopupTexts.js" as PopupTexts
 
 // The dealer's page: the platforms of the dealer's vehicles and, per
 // platform, their models, each with a tick; the totals of the ticked
@@ -80,7 +81,7 @@ Page {
 
     function imageChange(mapImageName, platform, vehicleName, storageType) {
         deviceText.text = vehicleName
-        storageTypeText.text = idString.LID_PC_20200_02 + ": " + storageType
+        storageTypeText.text = PopupTexts.labelled(idString.LID_PC_20200_02, storageType)
         platformText.text = getPlatformName(platform) || ""
         selectedVehicleImage.source = mapImageName === "" ? ""
                                                           : "image://auto/" + SceneController.strVehicleImagesPath + mapImageName

@@ -65,6 +65,16 @@ void SceneEventRecorder::setCopyErrorFileName(const QString& name)
     UpdateSceneController::getInstance()->setCopyErrorFileName(name);
 }
 
+void SceneEventRecorder::setMatchedVehicle(const QString& brandCode, const QString& model)
+{
+    SceneController::getInstance()->setMatchedVehicle(brandCode, model);
+}
+
+void SceneEventRecorder::setDealerFreeSize(const QString& shortfall)
+{
+    UpdateSceneController::getInstance()->setDealerFreeSize(shortfall);
+}
+
 void SceneEventRecorder::onSceneState(int nState, int nType)
 {
     const SceneController* scene = SceneController::getInstance();

@@ -51,6 +51,11 @@ public:
     // copy error popup.
     Q_INVOKABLE void setRemovableSpace(double driveTotalBytes, double requiredBytes);
     Q_INVOKABLE void setCopyErrorFileName(const QString& name);
+    // The other brand's vehicle found on the inserted drive, as the vehicle
+    // manager writes it.
+    Q_INVOKABLE void setMatchedVehicle(const QString& brandCode, const QString& model);
+    // The space a dealer's download still lacks, as the update manager writes it.
+    Q_INVOKABLE void setDealerFreeSize(const QString& shortfall);
     // A folder of that name in the sandbox's home, made when missing.
     Q_INVOKABLE QString sandboxFolder(const QString& name) const;
     // What the update manager publishes, by name: "status", "progress",

@@ -74,11 +74,11 @@ TestCase {
         compare(typeof popup.returnKeyPressed, "undefined", "Return and Enter do nothing")
     }
 
-    // Without a file name the brackets stay, with the blanks between them.
+    // Without a file name the code stands alone, without empty brackets.
     function test_noFileName_data() { return members().slice(0, 3) }
     function test_noFileName(data) {
         var popup = open(data)
-        compare(findChild(popup, "errorCode").text, idString.LID_PC_30301_08 + data.code + " )")
+        compare(findChild(popup, "errorCode").text, idString.LID_PC_30301_08 + data.code.replace(/\s*\(\s*$/, ""))
     }
 
     function test_copyErrorShowsAPlaceholderBeforeStart() {

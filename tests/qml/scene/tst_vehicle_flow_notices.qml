@@ -236,15 +236,25 @@ TestCase {
     // The other brand's name and model fill the sentences; the quoted
     // model starts a new line; signs in names are shown as they are.
     function test_otherBrandTexts() {
+        sceneEvents.setMatchedVehicle("PV", "Tarn 7")
         open(46, 3)
         var brand = SceneController.nMatchedBrand
         var model = SceneController.nMatchedModel
+        compare(model, "Tarn 7")
         var first = findChild(popup, "text_02").text
         compare(first.indexOf("%s"), -1)
         verify(first.indexOf("\n'") > 0, first)
         verify(first.indexOf(brand) >= 0)
         verify(first.indexOf(model) >= 0)
         compare(findChild(popup, "text_05").text.indexOf("%s"), -1)
+    }
+
+    // Without a model the sentence names the brand alone, with no empty quotes.
+    function test_otherBrandWithoutModel() {
+        sceneEvents.setMatchedVehicle("PV", "")
+        open(46, 3)
+        var first = findChild(popup, "text_02").text
+        compare(first, idString.LID_PC_20003_02.replace(/\s*'%s'/, "").replace("%s", SceneController.nMatchedBrand))
     }
 
     // Two names: the first of the group takes the last place of the sentence
@@ -272,10 +282,16 @@ TestCase {
         compare(findChild(popup, "topModelVehicleText").text, page[0] + data.names[0] + page[1])
     }
 
-    function test_dealerShortfall() {
+    // The shortfall fills the sentence; without one the sentence stays
+    // empty rather than naming " GB" without its figure.
+    function test_dealerShortfall_data() {
+        return [ { tag: "shortfall", shortfall: "12", shown: true }, { tag: "none", shortfall: "", shown: false } ]
+    }
+    function test_dealerShortfall(data) {
+        sceneEvents.setDealerFreeSize(data.shortfall)
         open(87, 64)
         var text = findChild(popup, "shortfallText").text
-        compare(text, idString.LID_PC_84000_01.replace("%d", UpdateSceneController.strDealerFreeSize))
+        compare(text, data.shown ? idString.LID_PC_84000_01.replace("%d", data.shortfall) : "")
     }
 
     // The top bar: (home, back, settings) each popup sets; the footer is
