@@ -391,20 +391,22 @@ ApplicationWindow {
         }
     }
 
-    // Started with --screen-tour: every scene in turn from the first, a
+    // Started with --screen-tour: every scene in turn with sample data, a
     // picture of each (a development aid, like the tuning mode).
     Timer {
         id: screenTourStart
         interval: 1000
-        onTriggered: {
-            SceneController.sendCurrentViewMode(systemInfo.scene_LOGIN)
-            screenTourFirst.start()
-        }
+        onTriggered: Screenshot.start()
     }
-    Timer {
-        id: screenTourFirst
-        interval: 1000
-        onTriggered: Screenshot.takeScreens()
+    // The tour opens the hidden menu with its key sequence.
+    Connections {
+        target: Qt.application.arguments.indexOf("--screen-tour") >= 0 ? Screenshot : null
+        function onHiddenMenuKeysWanted() {
+            __hiddenMenuKey("Ctrl+Shift+Alt+F2", 4, 4)
+            __hiddenMenuKey("Ctrl+Shift+Alt+F4", 16, 20)
+            __hiddenMenuKey("Ctrl+Shift+Alt+F8", 256, 276)
+            __hiddenMenuKey("Ctrl+Shift+Alt+F6", 64, 0)
+        }
     }
     Component.onCompleted: {
         if (Qt.application.arguments.indexOf("--screen-tour") >= 0) {

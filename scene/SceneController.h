@@ -304,6 +304,9 @@ public:
     void setRegionType(int regionId);
     // nLocation := the display name of the region stored in the settings.
     void setLocationName(int regionId);
+    // nLocation := the display name of `regionId`, stored or not (the
+    // screen tour shows a region without saving it).
+    void showLocationOf(int regionId);
 
     // ---- error-log records ---------------------------------------------------------------
     Q_INVOKABLE void settingErrorLogE1();

@@ -106,6 +106,11 @@ void SceneController::setLocationName(int regionId)
     store(nLocation, name, &SceneController::locationChanged);
 }
 
+void SceneController::showLocationOf(int regionId)
+{
+    store(nLocation, regionDisplayName(regionCodeOf(regionId)), &SceneController::locationChanged);
+}
+
 void SceneController::setCurrentLanguage(const QString& language)
 {
     store(nCurrentLanguage, language, &SceneController::currentLanguageChanged);

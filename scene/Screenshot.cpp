@@ -5,7 +5,11 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
+#include "scene/SceneTable.h"
+#include "scene/ScreenTourData.h"
 #include "scene/UpdateSceneController.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +23,29 @@
 
 namespace {
 
-constexpr int kLastScene = sceneid::scene_SETTINGS_REGION_TERMS_CHANGE_INFO;
+// The rounds and the prefix of their pictures' names.
+constexpr int kKorea = 0;
+constexpr int kEurope = 1;
+constexpr int kMirrored = 2;
+const char* const kPrefixes[] = {"", "eu_", "rtl_"};
+
+// Scenes a page only shows over another one (the format notice, the second
+// login error, the license, the copy page and its pause): their pictures
+// come from the page tests (scripts/screens).
+bool shownAlone(int sceneId)
+{
+    using namespace sceneid;
+    switch (sceneId) {
+    case scene_UPDATE_SD_CARD_FORMAT_INFO:
+    case scene_LOGIN_INPUT_INFORMATION_ERROR:
+    case scene_LICENSE:
+    case scene_PORTABLE_DEVICE_COPY:
+    case scene_PORTABLE_DEVICE_PAUSE:
+        return false;
+    default:
+        return true;
+    }
+}
 
 } // namespace
 
@@ -40,27 +66,69 @@ void Screenshot::registerOnQML()
 
 int Screenshot::nextScene(int sceneId)
 {
-    using namespace sceneid;
-    // The tour steps over the scene after each of the first five, and from
-    // the end of each block of ids to the start of the next.
-    switch (sceneId) {
-    case scene_UPDATE_SD_CARD_INFO:
-    case scene_LOGIN_PASSWORD_ERROR:
-    case scene_STORAGE_PATH:
-    case scene_VEHICLE_LIST_MULTI_SELECTION:
-    case 78: // the id between the lack-of-space info and the copy pause, with no document
-        return sceneId + 2;
-    case scene_CLOSE_PROGRAM:
-        return scene_HARDDISK_FOLDER_SAVE_PATH_ERROR;
-    case scene_HARDDISK_FOLDER_PATH_LENGTH_ERROR:
-        return scene_SETTING_FOLDER_SAVE_PATH_ERROR;
-    case scene_SETTING_FOLDER_PATH_LENGTH_ERROR:
-        return scene_UPDATE_COMPLETE_SAVE_PATH_ERROR;
-    case scene_UPDATE_COMPLETE_DOWNLOAD_FOLDERNAME_ERROR:
-        return scene_SETTINGS_REGION_SERVICE_CHANGE_INFO;
-    default:
-        return sceneId + 1;
+    // Every scene with a document, in the order of their ids; the hidden
+    // menu's id is the last.
+    for (int id : scenetable::sceneIds()) {
+        if (id > sceneId && shownAlone(id))
+            return id;
     }
+    return -1;
+}
+
+const std::vector<int>& Screenshot::europeScenes()
+{
+    using namespace sceneid;
+    static const std::vector<int> scenes = {
+        scene_HOME,          scene_LOGIN,           scene_VEHICLE_SELECT,    scene_VEHICLE_SELECT_INFO,
+        scene_SYSTEM_UPDATE_INFO, scene_UPDATE_SD_CARD_INFO, scene_UPDATE_SAVE_PATH, scene_UPDATE_DOWNLOAD,
+        scene_UPDATE_DOWNLOAD_COMPLETE, scene_NO_IDLLING, scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO,
+        scene_SETTINGS,      scene_SETTINGS_REGION_CHANGE_INFO,
+    };
+    return scenes;
+}
+
+int Screenshot::following(int sceneId) const
+{
+    if (mRound != kEurope)
+        return nextScene(sceneId);
+    const std::vector<int>& scenes = europeScenes();
+    const auto at = std::find(scenes.begin(), scenes.end(), sceneId);
+    return at == scenes.end() || at + 1 == scenes.end() ? -1 : *(at + 1);
+}
+
+void Screenshot::show(int sceneId)
+{
+    mTourScene = sceneId;
+    if (sceneId == sceneid::scene_HIDDEN_MENU) {
+        // As a user opens it: the key sequence on the home page.
+        mScene->sendCurrentViewMode(sceneid::scene_HOME);
+        emit hiddenMenuKeysWanted();
+        return;
+    }
+    if (mUpdate)
+        mUpdate->setValueScene(sceneId);
+    mScene->sendCurrentViewMode(sceneId);
+}
+
+void Screenshot::beginRound(int round)
+{
+    mRound = round;
+    if (mUpdate) {
+        const screentour::Setting settings[] = {screentour::Setting::Korea, screentour::Setting::Europe,
+                                                screentour::Setting::MiddleEast};
+        screentour::stage(*mScene, *mUpdate, settings[round]);
+    }
+    LOG_PRINT(LOG_INFO, "round %d", round);
+}
+
+void Screenshot::start()
+{
+    if (!mScene)
+        return;
+    mStoredRegion = screentour::storedRegion(*mScene);
+    beginRound(kKorea);
+    show(sceneid::scene_HOME);
+    scheduleNext(sceneid::scene_HOME);
 }
 
 QString Screenshot::folder()
@@ -78,7 +146,8 @@ void Screenshot::takeScreens()
         auto* quick = qobject_cast<QQuickWindow*>(window);
         if (!quick || !quick->isVisible())
             continue;
-        const QString path = folder() + QLatin1Char('/') + QString::number(current) + QStringLiteral(".png");
+        const QString path = folder() + QLatin1Char('/') + QLatin1String(kPrefixes[mRound]) + QString::number(current)
+            + QStringLiteral(".png");
         QImage picture = quick->grabWindow();
         // Some platforms only give the picture through the screen.
         if (picture.isNull() && quick->screen())
@@ -87,15 +156,30 @@ void Screenshot::takeScreens()
             LOG_PRINT(LOG_WARN, "cannot save %s (%dx%d)", qUtf8Printable(path), picture.width(), picture.height());
         break;
     }
-    const int next = nextScene(current);
-    if (next > kLastScene) {
-        LOG_PRINT(LOG_INFO, "tour complete");
-        QCoreApplication::quit();
+    int next = following(current);
+    if (next < 0) {
+        if (mRound == kMirrored) {
+            screentour::storeRegion(*mScene, mStoredRegion);
+            LOG_PRINT(LOG_INFO, "tour complete");
+            QCoreApplication::quit();
+            return;
+        }
+        beginRound(mRound + 1);
+        next = mRound == kEurope ? europeScenes().front() : static_cast<int>(sceneid::scene_HOME);
+    }
+    show(next);
+    scheduleNext(next);
+}
+
+void Screenshot::scheduleNext(int sceneId)
+{
+    // The download page passes over the reports of its first second.
+    const bool downloadPage = sceneId == sceneid::scene_UPDATE_DOWNLOAD || sceneId == sceneid::scene_UPDATE_PAUSE;
+    if (downloadPage && mUpdate) {
+        const bool paused = sceneId == sceneid::scene_UPDATE_PAUSE;
+        QTimer::singleShot(1300, this, [this, paused] { screentour::publishDownload(*mUpdate, paused); });
+        QTimer::singleShot(1800, this, &Screenshot::takeScreens);
         return;
     }
-    if (mUpdate)
-        mUpdate->setValueScene(next);
-    mTourScene = next;
-    mScene->sendCurrentViewMode(next);
     QTimer::singleShot(1000, this, &Screenshot::takeScreens);
 }

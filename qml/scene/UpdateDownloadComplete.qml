@@ -176,7 +176,8 @@ Page {
                 topPadding: 330
                 leftPadding: 60
                 spacing: 10
-                visible: updateCompleteView.selectedDiskIndex === 0
+                // Only where the buttons below leave it room.
+                visible: updateCompleteView.hardDiskMode
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 Text {
                     id: savepathInfo

@@ -3,6 +3,7 @@
 #include "scene/Screenshot.h"
 
 #include "scene/SceneController.h"
+#include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,27 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 TEST(Screenshot, TheTourSkipsWhatCannotBeShownAlone)
 {
-    const std::pair<int, int> steps[] = {{0, 1},     {4, 6},       {16, 18},     {42, 44},   {64, 66},
-                                         {78, 80},   {87, 88},     {99, 200},    {201, 500}, {501, 40106},
-                                         {40107, 50620}, {50621, 50622}};
+    // Ids without a document (27 to 29, 78, 88 to 98) are stepped over too;
+    // the hidden menu comes last.
+    const std::pair<int, int> steps[] = {{0, 1},     {4, 6},       {16, 18},       {26, 30},       {42, 44},
+                                         {64, 66},   {77, 80},     {78, 80},       {87, 99},       {99, 200},
+                                         {201, 500}, {501, 40106}, {40107, 50620}, {50621, 50622}, {50622, 50623},
+                                         {50623, -1}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.first);
         EXPECT_EQ(s.second, Screenshot::nextScene(s.first));
+    }
+}
+
+// The round in Europe starts on the brand page and shows pages only.
+TEST(Screenshot, TheEuropeanRoundShowsPagesFromTheBrandPage)
+{
+    const std::vector<int>& scenes = Screenshot::europeScenes();
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(0, scenes.front());
+    for (int id : scenes) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(scenetable::documentOf(id, false).isEmpty());
     }
 }
 
