@@ -59,7 +59,7 @@ StorageDeviceList sampleDrive()
 
 QVariantList sampleNotices()
 {
-    return {QStringList{QStringLiteral("Map update for the Aster and Corvo navigation"), QStringLiteral("2026-12-01"),
+    return {QStringList{QStringLiteral("Map and software update, winter 2026"), QStringLiteral("2026-12-01"),
                         QString(), QString()},
             QStringList{QStringLiteral("Service hours over the holidays"), QStringLiteral("2026-12-20"), QString(),
                         QString()}};
@@ -84,13 +84,11 @@ void storeRegion(SceneController& scene, const std::string& code)
 void stage(SceneController& scene, UpdateSceneController& update, Setting setting)
 {
     const bool europe = setting == Setting::Europe;
-    const int region = europe ? SceneController::region_EUROPE
-                     : setting == Setting::MiddleEast ? SceneController::region_MIDDLE_EAST
-                                                      : SceneController::region_KOREA;
+    const int region = europe ? SceneController::region_EUROPE : SceneController::region_KOREA;
     storeRegion(scene, regionCodeOf(region));
     scene.setRegionType(region);
     scene.showLocationOf(region);
-    scene.sendCurrentLanguage(setting == Setting::MiddleEast ? QStringLiteral("ar_ME") : QStringLiteral("en_UK"));
+    scene.sendCurrentLanguage(setting == Setting::Mirrored ? QStringLiteral("ar_ME") : QStringLiteral("en_UK"));
 
     // The account and its vehicles; in Europe a guest with Europe's own one.
     std::vector<VehicleInfo> vehicles;
@@ -133,6 +131,7 @@ void stage(SceneController& scene, UpdateSceneController& update, Setting settin
     update.setCopyPrograss(42);
     emit scene.portableFileCopyProgressBar(3281, 7812, 18.5f, 42, 95);
     update.setRemovableSpace(27.85 * kGiB, 31.2 * kGiB);
+    scene.setNeededDownloadBytes(4294967296LL);
     update.setDealerFreeSize(QStringLiteral("12"));
     update.setCopyErrorFileName(QStringLiteral("LA8_KOR_MAP_0001.bin"));
     update.setUpdateCompleteData();

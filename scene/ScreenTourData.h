@@ -16,7 +16,7 @@ namespace screentour {
 enum class Setting {
     Korea,      // the sample server's own region, in English
     Europe,     // a guest in Europe with Europe's vehicle
-    MiddleEast, // Arabic, laid out right to left
+    Mirrored,   // Korea's pages in Arabic, laid out right to left
 };
 
 // Switches region and language to `setting` and publishes that setting's

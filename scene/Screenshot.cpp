@@ -103,6 +103,10 @@ void Screenshot::show(int sceneId)
         // As a user opens it: the key sequence on the home page.
         mScene->sendCurrentViewMode(sceneid::scene_HOME);
         emit hiddenMenuKeysWanted();
+        // Where the home scene shows another page the keys are refused; the
+        // menu's picture is still wanted.
+        if (mScene->getSceneId() != sceneid::scene_HIDDEN_MENU)
+            mScene->sendCurrentViewMode(sceneid::scene_HIDDEN_MENU);
         return;
     }
     if (mUpdate)
@@ -115,7 +119,7 @@ void Screenshot::beginRound(int round)
     mRound = round;
     if (mUpdate) {
         const screentour::Setting settings[] = {screentour::Setting::Korea, screentour::Setting::Europe,
-                                                screentour::Setting::MiddleEast};
+                                                screentour::Setting::Mirrored};
         screentour::stage(*mScene, *mUpdate, settings[round]);
     }
     LOG_PRINT(LOG_INFO, "round %d", round);

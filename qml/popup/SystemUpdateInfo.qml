@@ -115,9 +115,11 @@ Page {
                 height: 30
                 Row {
                     id: bottom_row
+                    // The same place mirrored: the row ends where it starts.
                     leftPadding: 237
+                    rightPadding: 237
                     spacing: 10
-                    width: pane.width
+                    width: pane.width - 70
                     CommonButtonType1 {
                         id: buttoSystemUpdatenfoConfirm
                         objectName: "buttoSystemUpdatenfoConfirm"
