@@ -81,14 +81,14 @@ void storeRegion(SceneController& scene, const std::string& code)
         scene.platform()->setQebINI(toInt(eKeyOfINI::Region), code, IniSection::COMMON);
 }
 
-void stage(SceneController& scene, UpdateSceneController& update, Setting setting)
+void stage(SceneController& scene, UpdateSceneController& update, Setting setting, const QString& language)
 {
     const bool europe = setting == Setting::Europe;
     const int region = europe ? SceneController::region_EUROPE : SceneController::region_KOREA;
     storeRegion(scene, regionCodeOf(region));
     scene.setRegionType(region);
     scene.showLocationOf(region);
-    scene.sendCurrentLanguage(setting == Setting::Mirrored ? QStringLiteral("ar_ME") : QStringLiteral("en_UK"));
+    scene.sendCurrentLanguage(setting == Setting::Mirrored ? QStringLiteral("ar_ME") : language);
 
     // The account and its vehicles; in Europe a guest with Europe's own one.
     std::vector<VehicleInfo> vehicles;

@@ -5,6 +5,8 @@
 // figures, the names and sizes the notices fill in), written through the
 // same controller properties the managers write, on the GUI thread. Only
 // the tour (--screen-tour) uses it; a normal start never does.
+#include <QString>
+
 #include <string>
 
 class SceneController;
@@ -19,10 +21,11 @@ enum class Setting {
     Mirrored,   // Korea's pages in Arabic, laid out right to left
 };
 
-// Switches region and language to `setting` and publishes that setting's
-// sample data. The pages ask the settings for the region, so the region is
-// stored as the settings page stores it; the language is not.
-void stage(SceneController& scene, UpdateSceneController& update, Setting setting);
+// Switches the region to `setting`'s and the language to `language` (Arabic
+// in the mirrored setting) and publishes that setting's sample data. The
+// pages ask the settings for the region, so the region is stored as the
+// settings page stores it; the language is not.
+void stage(SceneController& scene, UpdateSceneController& update, Setting setting, const QString& language);
 
 // The region code the settings hold ("KR"), and a region code to put back
 // there (the tour puts back the one it found when it ends).

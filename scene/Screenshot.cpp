@@ -120,7 +120,7 @@ void Screenshot::beginRound(int round)
     if (mUpdate) {
         const screentour::Setting settings[] = {screentour::Setting::Korea, screentour::Setting::Europe,
                                                 screentour::Setting::Mirrored};
-        screentour::stage(*mScene, *mUpdate, settings[round]);
+        screentour::stage(*mScene, *mUpdate, settings[round], mLanguage);
     }
     LOG_PRINT(LOG_INFO, "round %d", round);
 }
@@ -130,6 +130,7 @@ void Screenshot::start()
     if (!mScene)
         return;
     mStoredRegion = screentour::storedRegion(*mScene);
+    mLanguage = mScene->getCurrentLanguage();
     beginRound(kKorea);
     show(sceneid::scene_HOME);
     scheduleNext(sceneid::scene_HOME);
