@@ -4,6 +4,17 @@
 #include <cstdio>
 #include <random>
 
+namespace {
+
+constexpr char kPrivatePrefix[] = ".unzip-run-";
+
+} // namespace
+
+bool PartialOutput::mayBePrivateFolder(const std::string& topName)
+{
+    return topName.compare(0, sizeof kPrivatePrefix - 1, kPrivatePrefix) == 0;
+}
+
 int PartialOutput::prepare(os::ConfinedDir& target, const std::vector<std::string>& topNames)
 {
     mPrivateFolder.clear();
@@ -17,7 +28,7 @@ int PartialOutput::prepare(os::ConfinedDir& target, const std::vector<std::strin
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
         char name[40];
-        std::snprintf(name, sizeof name, ".unzip-run-%016llx", static_cast<unsigned long long>(random()));
+        std::snprintf(name, sizeof name, "%s%016llx", kPrivatePrefix, static_cast<unsigned long long>(random()));
         bool used = false;
         for (const std::string& top : topNames)
             used = used || top == name;

@@ -16,8 +16,12 @@ public:
     using Components = os::ConfinedDir::Components;
 
     // Chooses the way for the target folder `target` (open), whose entries
-    // start with the names `topNames` (lower case); 0 or errno.
+    // start with the names `topNames` (lower case; those for which
+    // mayBePrivateFolder holds are enough); 0 or errno.
     int prepare(os::ConfinedDir& target, const std::vector<std::string>& topNames);
+    // Whether the lower-case top name of an entry could be that of the
+    // private folder.
+    static bool mayBePrivateFolder(const std::string& topName);
     // Removes the private folder, if any, once every writer has ended.
     void finish(os::ConfinedDir& target);
     bool unnamed() const { return mUnnamed; }

@@ -22,6 +22,7 @@ constexpr std::uint32_t kTypeLink = 0120000;
 bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
 {
     mEntries.clear();
+    mNames.clear();
     const std::uint64_t start = set.centralStart();
     const std::uint64_t length = set.centralSize();
     if (start > static_cast<std::uint64_t>(set.size()) || length > static_cast<std::uint64_t>(set.size()) - start) {
@@ -47,6 +48,9 @@ bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
         return false;
     }
     mEntries.reserve(static_cast<std::size_t>(expected));
+    // The names take less room than the records that hold them (converted
+    // names may grow, and the block with them).
+    mNames.reserve(central.size() - static_cast<std::size_t>(expected) * kCentralSize);
     std::size_t pos = 0;
     while (mEntries.size() < expected) {
         if (pos + kCentralSize > central.size() || get32(&central[pos]) != kCentralSignature) {
@@ -91,13 +95,19 @@ bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
         }
         // Names not marked UTF-8 are UTF-8 when they read as such, else in
         // the local code page.
-        e.name = utf8 ? stored : textconv::ansiToUtf8(stored);
+        e.nameOffset = mNames.size();
+        if (utf8)
+            mNames.append(stored);
+        else
+            mNames.append(textconv::ansiToUtf8(stored));
+        e.nameLength = static_cast<std::uint32_t>(mNames.size() - e.nameOffset);
         e.encrypted = (flags & kFlagEncrypted) != 0 || e.method == kMethodAes;
         const unsigned host = get16(h + 4) >> 8;
         e.symlink = host == kHostUnix && ((get32(h + 38) >> 16) & kTypeMask) == kTypeLink;
-        e.directory = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
+        e.directory = e.nameLength > 0 && (mNames.back() == '/' || mNames.back() == '\\');
         mEntries.push_back(std::move(e));
         pos += total;
     }
+    mNames.shrink_to_fit();
     return true;
 }

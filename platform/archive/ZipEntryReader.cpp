@@ -18,8 +18,17 @@ constexpr std::uint16_t kDeflated = 8;
 } // namespace
 
 ZipEntryReader::ZipEntryReader(const ZipVolumeSet& set, std::size_t outputSize)
-    : mSet(set), mInput(kInputSize), mOutput(outputSize)
+    : mSet(set), mOutputSize(std::max<std::size_t>(outputSize, 1))
 {
+}
+
+void ZipEntryReader::reserve(std::vector<char>& buffer, std::uint64_t want, std::size_t limit)
+{
+    // Buffers grow to what the entries read so far needed, up to their
+    // size: small entries take small buffers.
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::uint64_t>(want, 1), limit));
+    if (buffer.size() < size)
+        buffer.resize(size);
 }
 
 ZipEntryReader::~ZipEntryReader()
@@ -30,6 +39,7 @@ ZipEntryReader::~ZipEntryReader()
 
 int ZipEntryReader::fill(std::uint64_t& at, std::uint64_t& left)
 {
+    reserve(mInput, left, kInputSize);
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, mInput.size()));
     std::size_t done = 0;
     while (done < want) {
@@ -119,6 +129,7 @@ int ZipEntryReader::read(const ZipEntry& entry, const Sink& sink, const std::fun
             inputPos = 0;
         }
     } else {
+        reserve(mOutput, entry.uncompressedSize, mOutputSize);
         if (!mStreamReady) {
             std::memset(&mStream, 0, sizeof mStream);
             if (inflateInit2(&mStream, -MAX_WBITS) != Z_OK)

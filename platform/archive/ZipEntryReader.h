@@ -29,7 +29,8 @@ public:
     // Takes the bytes in order; a nonzero result ends the read with it.
     using Sink = std::function<int(const char* data, std::size_t length)>;
 
-    // Output pieces of up to `outputSize` bytes.
+    // Output pieces of up to `outputSize` bytes (never more than an entry
+    // needs: the buffers grow with the entries read).
     ZipEntryReader(const ZipVolumeSet& set, std::size_t outputSize);
     ~ZipEntryReader();
     ZipEntryReader(const ZipEntryReader&) = delete;
@@ -44,10 +45,12 @@ public:
 private:
     // Fills the input with the next compressed bytes of the entry.
     int fill(std::uint64_t& at, std::uint64_t& left);
+    static void reserve(std::vector<char>& buffer, std::uint64_t want, std::size_t limit);
 
     const ZipVolumeSet& mSet;
     std::vector<char> mInput;
     std::vector<char> mOutput;
+    std::size_t mOutputSize;
     std::size_t mInputSize = 0;
     z_stream mStream {};
     bool mStreamReady = false;

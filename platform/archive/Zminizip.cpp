@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <deque>
+#include <string_view>
 #include <thread>
-#include <unordered_map>
 
 #include <zlib.h>
 
@@ -158,7 +159,7 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
                   os::errorWithText(openRc).c_str());
         return false;
     }
-    std::vector<FileWork> files;
+    FileList files;
     std::vector<std::string> topNames;
     if (!listEntries(target, files, topNames))
         return false;
@@ -168,49 +169,62 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
                   os::errorWithText(outputRc).c_str());
         return false;
     }
-    mWrittenFiles.clear();
-    const bool ok = extractInParallel(targetPath, files);
+    // Which files of the list this extraction has written so far (each
+    // worker marks only the files it takes).
+    std::vector<char> written(files.first.size(), 0);
+    const bool ok = extractInParallel(targetPath, files, written);
     mPartialOutput.finish(target);
     if (ok)
         return true;
     // An archive that fails part-way leaves nothing of it behind.
-    for (const auto& written : mWrittenFiles)
-        target.removeFile(written);
-    mWrittenFiles.clear();
+    std::vector<std::string> components;
+    std::string reason;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (written[i] && entryname::split(std::string(mDirectory.name(mDirectory[files.first[i]])), components, reason))
+            target.removeFile(components);
     return false;
 }
 
 // Checks every entry before anything is written (names, links, encryption),
-// creates the folders, and lists the files to write, one work item per name.
-bool Zminizip::listEntries(os::ConfinedDir& target, std::vector<FileWork>& files, std::vector<std::string>& topNames)
+// creates the folders, and lists the files to write, one per name. Nothing
+// listed copies a name: names are those of the directory, and only a name
+// that is not in its plain form ("a\\b", "a//b", "./a") is kept in that form
+// until the list is made.
+bool Zminizip::listEntries(os::ConfinedDir& target, FileList& files, std::vector<std::string>& topNames)
 {
+    mExpectedFile = kNoEntry;
     if (mDirectory.size() == 0) {
         LOG_PRINT(LOG_ERROR, "the archive holds no entry");
         mLastError = ZipEntryReader::kBadEntry;
         return false;
     }
-    std::unordered_map<std::string, std::size_t> byName;
-    std::unordered_map<std::string, bool> tops;
+    // (the file's name in its plain form, entry) of every file entry.
+    std::vector<std::pair<std::string_view, std::size_t>> byName;
+    std::deque<std::string> plainForms;
     std::vector<std::string> components;
     std::vector<std::string> madeFolder;
+    std::string name;
+    std::string joined;
     for (std::size_t i = 0; i < mDirectory.size() && !mStopUnZip; ++i) {
         const ZipEntry& entry = mDirectory[i];
-        if (entry.name.size() > ZipDirectory::kMaxNameLength) {
+        if (entry.nameLength > ZipDirectory::kMaxNameLength) {
             LOG_PRINT(LOG_ERROR, "entry refused (name longer than %zu bytes)", ZipDirectory::kMaxNameLength);
             mLastError = ZipReader::kNameTooLong;
             return false;
         }
+        const std::string_view stored = mDirectory.name(entry);
+        name.assign(stored.data(), stored.size());
         std::string reason;
-        if (!entryname::split(entry.name, components, reason)) {
-            LOG_PRINT(LOG_ERROR, "entry refused (%s): %s", reason.c_str(), entry.name.c_str());
+        if (!entryname::split(name, components, reason)) {
+            LOG_PRINT(LOG_ERROR, "entry refused (%s): %s", reason.c_str(), name.c_str());
             return false;
         }
         if (entry.symlink) {
-            LOG_PRINT(LOG_ERROR, "entry refused (symbolic link): %s", entry.name.c_str());
+            LOG_PRINT(LOG_ERROR, "entry refused (symbolic link): %s", name.c_str());
             return false;
         }
         if (entry.encrypted) {
-            LOG_PRINT(LOG_ERROR, "entry refused (encrypted, no password): %s", entry.name.c_str());
+            LOG_PRINT(LOG_ERROR, "entry refused (encrypted, no password): %s", name.c_str());
             return false;
         }
         // Folders are made here, once: the workers only write files.
@@ -220,30 +234,63 @@ bool Zminizip::listEntries(os::ConfinedDir& target, std::vector<FileWork>& files
             madeFolder.assign(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(folderDepth));
             const int dirRc = target.makeDirs(madeFolder);
             if (dirRc != 0) {
-                LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", entry.name.c_str(),
+                LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", name.c_str(),
                           os::errorWithText(dirRc).c_str());
                 madeFolder.clear();
                 return false;
             }
         }
-        if (tops.emplace(lowerCase(components.front()), true).second)
-            topNames.push_back(lowerCase(components.front()));
+        // Only a top name that could be the partial files' folder matters to it.
+        const std::string top = lowerCase(components.front());
+        if (PartialOutput::mayBePrivateFolder(top) && std::find(topNames.begin(), topNames.end(), top) == topNames.end())
+            topNames.push_back(top);
         if (entry.directory)
             continue;
-        const auto found = byName.emplace(joinComponents(components), files.size());
-        if (found.second)
-            files.push_back(FileWork {components, {}});
-        files[found.first->second].entries.push_back(i);
+        joined = joinComponents(components);
+        if (joined == stored) {
+            byName.emplace_back(stored, i);
+        } else {
+            plainForms.push_back(joined);
+            byName.emplace_back(plainForms.back(), i);
+        }
+    }
+    // Entries of one name side by side, in archive order: the first is the
+    // file's, the others follow it.
+    std::sort(byName.begin(), byName.end());
+    std::vector<char> repeated(mDirectory.size(), 0);
+    for (std::size_t k = 1; k < byName.size(); ++k) {
+        if (byName[k].first != byName[k - 1].first)
+            continue;
+        if (files.next.empty())
+            files.next.assign(mDirectory.size(), kNoEntry);
+        files.next[byName[k - 1].second] = byName[k].second;
+        repeated[byName[k].second] = 1;
+    }
+    std::size_t expectedEntry = kNoEntry;
+    if (!mExpectedEntry.empty()) {
+        const std::string expected = joinComponents(mExpectedEntry);
+        const auto at = std::lower_bound(byName.begin(), byName.end(), std::make_pair(std::string_view(expected), std::size_t(0)));
+        if (at != byName.end() && at->first == expected)
+            expectedEntry = at->second;
+    }
+    byName = {};
+    plainForms = {};
+    for (std::size_t i = 0; i < mDirectory.size() && !mStopUnZip; ++i) {
+        if (mDirectory[i].directory || repeated[i])
+            continue;
+        if (i == expectedEntry)
+            mExpectedFile = files.first.size();
+        files.first.push_back(i);
     }
     return true;
 }
 
 // Writes the listed files with a few workers, all reading the one open
 // archive and its directory; the first failure stops the others.
-bool Zminizip::extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files)
+bool Zminizip::extractInParallel(const std::string& targetPath, const FileList& files, std::vector<char>& written)
 {
     const unsigned workers = static_cast<unsigned>(
-        std::min<std::size_t>(files.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+        std::min<std::size_t>(files.first.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     std::atomic<std::size_t> next {0};
     std::atomic<bool> failed {false};
     std::atomic<bool> expectedWritten {false};
@@ -264,14 +311,20 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
             return;
         }
         PartialOutput::Writer output(mPartialOutput, target, workerNumber++);
-        for (std::size_t i = next++; i < files.size() && !failed && !mStopUnZip; i = next++) {
-            for (const std::size_t entry : files[i].entries) {
-                if (!extractEntry(*reader, output, files[i].components, mDirectory[entry])) {
+        std::vector<std::string> components;
+        std::string reason;
+        for (std::size_t i = next++; i < files.first.size() && !failed && !mStopUnZip; i = next++) {
+            // The names were checked when the list was made.
+            entryname::split(std::string(mDirectory.name(mDirectory[files.first[i]])), components, reason);
+            const bool expected = i == mExpectedFile;
+            for (std::size_t entry = files.first[i]; entry != kNoEntry;
+                 entry = files.next.empty() ? kNoEntry : files.next[entry]) {
+                if (!extractEntry(*reader, output, components, mDirectory[entry], expected, written[i])) {
                     failed = true;
                     return;
                 }
             }
-            if (!mExpectedEntry.empty() && files[i].components == mExpectedEntry)
+            if (expected)
                 expectedWritten = true;
         }
     };
@@ -289,7 +342,8 @@ bool Zminizip::extractInParallel(const std::string& targetPath, const std::vecto
 }
 
 bool Zminizip::extractEntry(ZipEntryReader& reader, PartialOutput::Writer& output,
-                            const std::vector<std::string>& components, const ZipEntry& entry)
+                            const std::vector<std::string>& components, const ZipEntry& entry, bool expected,
+                            char& written)
 {
     // Written where no entry can name it and given its name only once it
     // is whole: a kill or a failure leaves no file that looks complete (an
@@ -297,7 +351,7 @@ bool Zminizip::extractEntry(ZipEntryReader& reader, PartialOutput::Writer& outpu
     os::OutputFile out;
     const int createRc = output.create(components, out);
     if (createRc != 0) {
-        LOG_PRINT(LOG_ERROR, "error %s in opening file: %s", os::errorWithText(createRc).c_str(), entry.name.c_str());
+        LOG_PRINT(LOG_ERROR, "error %s in opening file: %s", os::errorWithText(createRc).c_str(), nameOf(entry).c_str());
         return false;
     }
     int writeRc = 0;
@@ -323,21 +377,21 @@ bool Zminizip::extractEntry(ZipEntryReader& reader, PartialOutput::Writer& outpu
     if (rc != 0) {
         if (writeRc != 0) {
             LOG_PRINT(LOG_ERROR, "error %s in writing extracted file: %s", os::errorWithText(writeRc).c_str(),
-                      entry.name.c_str());
+                      nameOf(entry).c_str());
         } else if (rc == ZipEntryReader::kCrcError) {
-            LOG_PRINT(LOG_ERROR, "%s: the bytes written have the CRC %u, the archive records %u", entry.name.c_str(),
+            LOG_PRINT(LOG_ERROR, "%s: the bytes written have the CRC %u, the archive records %u", nameOf(entry).c_str(),
                       crc, entry.crc);
             setLastError(rc);
         } else if (rc == ZipEntryReader::kDataError) {
             LOG_PRINT(LOG_ERROR, "%s: damaged data (inflate error, or not the %llu bytes the archive declares)",
-                      entry.name.c_str(), static_cast<unsigned long long>(entry.uncompressedSize));
+                      nameOf(entry).c_str(), static_cast<unsigned long long>(entry.uncompressedSize));
             setLastError(Z_DATA_ERROR);
         } else if (rc == ZipEntryReader::kBadEntry) {
             LOG_PRINT(LOG_ERROR, "%s cannot be read: a damaged local header, or a method (%u) other than stored or deflate",
-                      entry.name.c_str(), static_cast<unsigned>(entry.method));
+                      nameOf(entry).c_str(), static_cast<unsigned>(entry.method));
             setLastError(rc);
         } else {
-            LOG_PRINT(LOG_ERROR, "%s cannot be read from the archive: error %d", entry.name.c_str(), rc);
+            LOG_PRINT(LOG_ERROR, "%s cannot be read from the archive: error %d", nameOf(entry).c_str(), rc);
             setLastError(rc);
         }
         // A file cut short by an error is no file of the package.
@@ -347,14 +401,13 @@ bool Zminizip::extractEntry(ZipEntryReader& reader, PartialOutput::Writer& outpu
     const int commitRc = output.commit(out, components);
     if (commitRc != 0) {
         LOG_PRINT(LOG_ERROR, "error %s in naming extracted file: %s", os::errorWithText(commitRc).c_str(),
-                  entry.name.c_str());
+                  nameOf(entry).c_str());
         return false;
     }
-    std::lock_guard<std::mutex> lock(mErrorMutex);
-    mWrittenFiles.push_back(components);
+    written = 1;
     // A repeated name is written in archive order: the last entry's bytes
-    // are the file's.
-    if (!mExpectedEntry.empty() && components == mExpectedEntry)
+    // are the file's (one worker writes all of a name's entries).
+    if (expected)
         mCurrentFileCrc = crc;
     return true;
 }
@@ -547,16 +600,17 @@ bool Zminizip::makeDblDecomCopyFileInfo(std::string archivePath, std::string sou
     std::vector<std::string> components;
     for (const ZipEntry& entry : directory.entries()) {
         std::string reason;
-        if (!entryname::split(entry.name, components, reason)) {
+        const std::string name(directory.name(entry));
+        if (!entryname::split(name, components, reason)) {
             LOG_PRINT(LOG_ERROR, "entry of %s refused (%s): %s", archivePath.c_str(), reason.c_str(),
-                      entry.name.c_str());
+                      name.c_str());
             list.clear();
             return false;
         }
         if (entry.directory)
             continue;
         if (entry.uncompressedSize > static_cast<std::uint64_t>(INT64_MAX)) {
-            LOG_PRINT(LOG_ERROR, "entry size beyond 64 bits: %s", entry.name.c_str());
+            LOG_PRINT(LOG_ERROR, "entry size beyond 64 bits: %s", name.c_str());
             list.clear();
             return false;
         }

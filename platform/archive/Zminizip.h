@@ -71,16 +71,22 @@ public:
     bool isStopped() const { return mStopUnZip; }
 
 private:
-    // One file of the archive to write: its entries in archive order (more
-    // than one when a name repeats; the last one's content stays).
-    struct FileWork {
-        std::vector<std::string> components;
-        std::vector<std::size_t> entries;
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    // The files of the archive to write, in archive order, as the entry
+    // that first names each; a name that repeats is written by each of its
+    // entries in archive order (the last one's content stays).
+    struct FileList {
+        std::vector<std::size_t> first;
+        // Per entry, the next entry of the same name or kNoEntry; empty
+        // when no name repeats.
+        std::vector<std::size_t> next;
     };
-    bool listEntries(os::ConfinedDir& target, std::vector<FileWork>& files, std::vector<std::string>& topNames);
-    bool extractInParallel(const std::string& targetPath, const std::vector<FileWork>& files);
+    bool listEntries(os::ConfinedDir& target, FileList& files, std::vector<std::string>& topNames);
+    bool extractInParallel(const std::string& targetPath, const FileList& files, std::vector<char>& written);
     bool extractEntry(ZipEntryReader& reader, PartialOutput::Writer& output, const std::vector<std::string>& components,
-                      const ZipEntry& entry);
+                      const ZipEntry& entry, bool expected, char& written);
+    // The entry's name, for a log line.
+    std::string nameOf(const ZipEntry& entry) const { return std::string(mDirectory.name(entry)); }
     void setLastError(int error);
     void stopProgress();
     unsigned tickMs() const;
@@ -113,8 +119,7 @@ private:
     // CRC is the one checked. Empty when nothing is checked.
     std::vector<std::string> mExpectedEntry;
     bool mExpectedEntryFound = false;
-    // The files this extraction has written so far, below its target
-    // (under mErrorMutex: the workers add to it).
-    std::vector<std::vector<std::string>> mWrittenFiles;
+    // The file of the list that is the entry the INF names, or kNoEntry.
+    std::size_t mExpectedFile = kNoEntry;
     TotalGrowth mTotalGrowth;
 };
