@@ -168,7 +168,7 @@ int dropCachedPages(const std::string& path)
 namespace {
 
 int readBack(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
-             std::size_t pieceSize, bool dropDevice)
+             std::size_t pieceSize, bool dropDevice, bool flush)
 {
     if (pieceSize == 0)
         return EINVAL;
@@ -180,9 +180,10 @@ int readBack(const std::string& path, const std::function<bool(const void*, std:
         return errno;
     if (S_ISDIR(st.st_mode))
         return EISDIR;
-    // After the caller's drop the file is flushed already (and a flush
-    // through a FUSE file system costs a flush of the whole device).
-    if (dropDevice) {
+    // After the caller's drop, or the caller's own flush, the file is
+    // flushed already (and a flush through a FUSE file system costs a flush
+    // of the whole device).
+    if (flush) {
         if (const int err = flushData(fd.get()))
             return err;
     }
@@ -219,13 +220,19 @@ int readBack(const std::string& path, const std::function<bool(const void*, std:
 int readFromDevice(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
                    std::size_t pieceSize)
 {
-    return readBack(path, consume, pieceSize, true);
+    return readBack(path, consume, pieceSize, true, true);
 }
 
 int readFromDeviceAfterDrop(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
                             std::size_t pieceSize)
 {
-    return readBack(path, consume, pieceSize, false);
+    return readBack(path, consume, pieceSize, false, false);
+}
+
+int readFlushedFromDevice(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
+                          std::size_t pieceSize)
+{
+    return readBack(path, consume, pieceSize, true, false);
 }
 
 } // namespace os

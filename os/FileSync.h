@@ -55,4 +55,12 @@ int readFromDeviceAfterDrop(const std::string& path,
                             const std::function<bool(const void* data, std::size_t size)>& consume,
                             std::size_t pieceSize = 1024 * 1024);
 
+// Like readFromDevice, for a file flushed to the device since it was last
+// written (a copy flushed before it succeeded): its cached pages and those
+// of the device below a FUSE file system are dropped, without a second
+// flush, which through a FUSE file system costs a flush of the whole device.
+int readFlushedFromDevice(const std::string& path,
+                          const std::function<bool(const void* data, std::size_t size)>& consume,
+                          std::size_t pieceSize = 1024 * 1024);
+
 } // namespace os

@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <memory>
@@ -75,7 +76,47 @@ bool probeWithBlkid(const std::string& deviceNode, VolumeIdentity& out)
     return true;
 }
 
+bool probeTypeWithBlkid(const std::string& deviceNode, const std::vector<std::string>& types, VolumeIdentity& out)
+{
+    std::unique_ptr<blkid_struct_probe, decltype(&blkid_free_probe)> probe(
+        blkid_new_probe_from_filename(deviceNode.c_str()), &blkid_free_probe);
+    if (!probe)
+        return false;
+    std::vector<char*> names;
+    for (const auto& type : types)
+        names.push_back(const_cast<char*>(type.c_str()));
+    names.push_back(nullptr);
+    blkid_probe_enable_superblocks(probe.get(), 1);
+    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE | BLKID_SUBLKS_VERSION);
+    if (blkid_probe_filter_superblocks_type(probe.get(), BLKID_FLTR_ONLYIN, names.data()) != 0
+        || blkid_do_safeprobe(probe.get()) != 0)
+        return false;
+    const char* v = nullptr;
+    size_t len = 0;
+    if (blkid_probe_lookup_value(probe.get(), "TYPE", &v, &len) != 0 || !v || len <= 1)
+        return false;
+    out.type.assign(v, v[len - 1] == '\0' ? len - 1 : len);
+    out.version.clear();
+    if (blkid_probe_lookup_value(probe.get(), "VERSION", &v, &len) == 0 && v && len > 0)
+        out.version.assign(v, v[len - 1] == '\0' ? len - 1 : len);
+    return true;
+}
+
 } // namespace
+
+bool probeFileSystemType(std::uint32_t major, std::uint32_t minor, const std::string& deviceNode,
+                         const std::vector<std::string>& types, VolumeIdentity& out)
+{
+    VolumeIdentity id;
+    if (probeWithUdev(major, minor, id)) {
+        if (std::find(types.begin(), types.end(), id.type) == types.end())
+            return false;
+        out.type = id.type;
+        out.version = id.version;
+        return true;
+    }
+    return probeTypeWithBlkid(deviceNode, types, out);
+}
 
 bool probeVolume(std::uint32_t major, std::uint32_t minor, const std::string& deviceNode,
                  VolumeIdentity& out)

@@ -3,6 +3,7 @@
 // udevd runs, else from the device itself through libblkid.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace os::drives {
 
@@ -16,6 +17,14 @@ struct VolumeIdentity {
 // Fills `out` for the device; false when neither source knows the device.
 bool probeVolume(std::uint32_t major, std::uint32_t minor, const std::string& deviceNode,
                  VolumeIdentity& out);
+
+// The type and version (no label, no UUID) of the file system on the
+// device, for a caller that only asks whether it is one of `types` (blkid
+// names, "vfat", "exfat"): only their signatures are read from the device,
+// not those of every known kind, some of which lie far into it. False when
+// it is none of them.
+bool probeFileSystemType(std::uint32_t major, std::uint32_t minor, const std::string& deviceNode,
+                         const std::vector<std::string>& types, VolumeIdentity& out);
 
 // The name the rest of the program uses for a file system: "FAT32", "FAT16",
 // "FAT12", "exFAT", "NTFS"; other types stay as they are ("ext4").

@@ -26,7 +26,7 @@ uint32_t progressRoutine(int64_t, int64_t transferred, int64_t, int64_t, uint32_
     return (*p->progress)(transferred) ? FileUtils::PROGRESS_CONTINUE : FileUtils::PROGRESS_CANCEL;
 }
 
-enum class ReadFrom { Cache, Device, DeviceAfterDrop };
+enum class ReadFrom { Cache, Device, FlushedFromDevice, DeviceAfterDrop };
 
 bool crcOf(const std::string& path, std::uint32_t& crc, ReadFrom from, const CopyFileOps::Progress& progress = {})
 {
@@ -38,8 +38,9 @@ bool crcOf(const std::string& path, std::uint32_t& crc, ReadFrom from, const Cop
         return !progress || progress(read);
     };
     if (from != ReadFrom::Cache) {
-        const int err = from == ReadFrom::Device ? os::readFromDevice(path, consume)
-                                                 : os::readFromDeviceAfterDrop(path, consume);
+        const int err = from == ReadFrom::Device              ? os::readFromDevice(path, consume)
+                        : from == ReadFrom::FlushedFromDevice ? os::readFlushedFromDevice(path, consume)
+                                                              : os::readFromDeviceAfterDrop(path, consume);
         if (err != 0)
             return false;
     } else {
@@ -107,9 +108,10 @@ bool fileSystemOf(const std::string& folder, std::string& type, std::string& ver
     if (type.compare(0, fuse.size(), fuse) == 0) {
         type = type.substr(fuse.size());  // the FUSE driver's own name
     } else if (type == "fuseblk" || type == "vfat" || type == "msdos") {
-        // What a FUSE block device holds, and which FAT a kernel mount is.
+        // What a FUSE block device holds, and which FAT a kernel mount is:
+        // only the kinds this copy tells apart are looked for.
         os::drives::VolumeIdentity identity;
-        if (os::drives::probeVolume(mount.major, mount.minor, mount.source, identity)) {
+        if (os::drives::probeFileSystemType(mount.major, mount.minor, mount.source, {"vfat", "exfat"}, identity)) {
             type = identity.type;
             version = identity.version;
         }
@@ -175,6 +177,9 @@ CopyFileOps CopyFileOps::real()
     ops.removeEmptyFolder = [](const std::string& folder) { os::removeEmptyDirectory(folder); };
     ops.deviceCrc = [](const std::string& path, std::uint32_t& crc, const Progress& progress) {
         return crcOf(path, crc, ReadFrom::Device, progress);
+    };
+    ops.deviceCrcFlushed = [](const std::string& path, std::uint32_t& crc, const Progress& progress) {
+        return crcOf(path, crc, ReadFrom::FlushedFromDevice, progress);
     };
     ops.fileCrc = [](const std::string& path, std::uint32_t& crc) { return crcOf(path, crc, ReadFrom::Cache); };
     ops.readsReachDevice = [](const std::string& folder) { return os::dropDeviceCache(folder) == 0; };

@@ -51,6 +51,10 @@ struct CopyFileOps {
     using ReadBack = std::function<bool(const std::string& path, std::uint32_t& crc, const Progress& progress)>;
     // The copy as the device holds it: cached pages dropped first.
     ReadBack deviceCrc;
+    // The same for a copy flushed to the device since it was written (by a
+    // copy with Flush::BeforeDone): not flushed again. Where it is left
+    // empty, deviceCrc serves.
+    ReadBack deviceCrcFlushed;
     // True when a read-back below the folder comes from the device itself;
     // false where only a cache can answer it (a FUSE drive whose device
     // cannot be opened or flushed by this program).

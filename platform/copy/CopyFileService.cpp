@@ -167,6 +167,7 @@ void CopyFileService::initCopyFileService()
     mActiveRun = nullptr;
     mBusy.store(false);
     mOwner->restChanged();
+    mOwner->workerFreed();
 }
 
 void CopyFileService::loop()
@@ -208,6 +209,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
     mSourceDeadline = mTimings.now() + t.sourceWait;
     mCopiedBytes = 0;
     mPendingEvent = 0;
+    mCopyFlushed = false;
     Step step = Step::Source;
     for (;;) {
         if (mOwner->mEndCopyService.load()) {
@@ -386,6 +388,7 @@ CopyFileService::Step CopyFileService::copyStep(CopyFileInfo& file, CopyRun& run
         // Before the one read-back pass the drive is flushed as a whole.
         const auto flush = run.readBackPending() ? CopyFileOps::Flush::WithTheDrive : CopyFileOps::Flush::BeforeDone;
         copied = onDrive([&] { return ops.copy(file.sourcePath, file.destPath, progress, flush, copyError); });
+        mCopyFlushed = copied && flush == CopyFileOps::Flush::BeforeDone;
         mActiveRun = nullptr;
     }
     if (driveThere) {
@@ -450,7 +453,10 @@ CopyFileService::Step CopyFileService::verifyStep(CopyFileInfo& file, CopyRun& r
     std::uint32_t expected = static_cast<std::uint32_t>(file.fileCrc);
     const bool haveExpected = file.fileCrc != 0 || ops.fileCrc(file.sourcePath, expected);
     std::uint32_t actual = 0;
-    const bool haveActual = haveExpected && onDrive([&] { return ops.deviceCrc(file.destPath, actual, readProgress()); });
+    // A copy flushed before it was done is on the device already.
+    const CopyFileOps::ReadBack& readBack =
+        mCopyFlushed && ops.deviceCrcFlushed ? ops.deviceCrcFlushed : ops.deviceCrc;
+    const bool haveActual = haveExpected && onDrive([&] { return readBack(file.destPath, actual, readProgress()); });
     if (haveActual && actual == expected)
         return Step::Done;
     LOG_PRINT(LOG_ERROR, "verify %s crc %d fail: %08x, %08x%s", file.destPath.c_str(), attempt, expected, actual,

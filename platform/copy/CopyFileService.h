@@ -91,5 +91,6 @@ private:
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mHolding{false}; // in holdWhilePaused
     int mPendingEvent = 0; // failure event of the last attempt, sent when the copy pauses
+    bool mCopyFlushed = false; // the last copy of the file was flushed before it was done
     CopyRun* mActiveRun = nullptr; // the run of the file being copied (worker thread only)
 };

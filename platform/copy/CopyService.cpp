@@ -339,9 +339,21 @@ void CopyService::serveBlock(QueuedBlock& queued)
             }
             if (given)
                 break;
-            sleepFor(mTimings.poll);
+            // Every worker is busy: the file goes to the first one done,
+            // looked for again after a poll at most (a pause or stop).
+            std::unique_lock<std::mutex> lock(mFreedMutex);
+            mWorkerFreed.wait_for(lock, mTimings.poll, [this] {
+                return std::any_of(mCopyFileServiceVector.begin(), mCopyFileServiceVector.end(),
+                                   [](const auto& w) { return w->isIdle(); });
+            });
         }
     }
+}
+
+void CopyService::workerFreed()
+{
+    std::lock_guard<std::mutex> lock(mFreedMutex);
+    mWorkerFreed.notify_all();
 }
 
 // --- control ---------------------------------------------------------------------

@@ -169,6 +169,8 @@ private:
     // moved while it looked.
     void markRest(std::atomic<bool>& mark, bool resting);
     void restChanged() { mRestChanges.fetch_add(1); }
+    // A worker is done with its file: wakes a dispatcher waiting for one.
+    void workerFreed();
     // The check thread's wait of `delay` at a point where only a new copy,
     // a stop or the user moves it on.
     void restFor(const CopyRun& run, std::chrono::milliseconds delay);
@@ -210,6 +212,8 @@ private:
     std::atomic<std::uint64_t> mRestChanges{0};
     std::atomic<const CopyRun*> mCheckRestingOn{nullptr}; // the run the check thread rests on
     std::atomic<bool> mDispatcherResting{false};
+    std::mutex mFreedMutex; // with mWorkerFreed, the dispatcher's wait for a free worker
+    std::condition_variable mWorkerFreed;
 
     std::mutex mLifecycleMutex; // thread creation and joining
     std::atomic<bool> mThreadsStarted{false};
