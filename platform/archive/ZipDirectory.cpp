@@ -1,5 +1,7 @@
 #include "platform/archive/ZipDirectory.h"
 
+#include <algorithm>
+
 #include "foundation/TextConv.h"
 #include "foundation/zip/ZipRecords.h"
 
@@ -9,6 +11,7 @@ using ziprecords::get16;
 using ziprecords::get32;
 using ziprecords::kCentralSignature;
 using ziprecords::kCentralSize;
+constexpr std::size_t kWindowSize = 1u << 20;
 constexpr std::uint16_t kAesExtraId = 0x9901;
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagUtf8 = 0x0800;
@@ -29,40 +32,55 @@ bool ZipDirectory::read(const ZipVolumeSet& set, std::string& error)
         error = "central directory outside the archive";
         return false;
     }
-    std::vector<unsigned char> central(static_cast<std::size_t>(length));
-    std::size_t done = 0;
-    while (done < central.size()) {
-        const std::int64_t n = set.readAt(static_cast<std::int64_t>(start + done), central.data() + done,
-                                          central.size() - done);
-        if (n <= 0) {
-            error = "cannot read the central directory";
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
     const std::uint64_t expected = set.entryCount();
     // Every record is at least 46 bytes: a count beyond that is damage,
     // and no memory is reserved for it.
-    if (expected > central.size() / kCentralSize) {
+    if (expected > length / kCentralSize) {
         error = "the archive records more entries than its directory holds";
         return false;
     }
     mEntries.reserve(static_cast<std::size_t>(expected));
-    // The names take less room than the records that hold them (converted
-    // names may grow, and the block with them).
-    mNames.reserve(central.size() - static_cast<std::size_t>(expected) * kCentralSize);
-    std::size_t pos = 0;
+    // The directory is read a window at a time (a record is at most 46 +
+    // 3 * 65535 bytes): a directory of many entries is never held whole
+    // beside what is made of it.
+    std::vector<unsigned char> window;
+    std::uint64_t windowStart = 0;
+    bool readFailed = false;
+    const auto bytesAt = [&](std::uint64_t pos, std::size_t need) -> const unsigned char* {
+        if (pos > length || need > length - pos)
+            return nullptr;
+        if (pos < windowStart || pos + need > windowStart + window.size()) {
+            const std::size_t size =
+                static_cast<std::size_t>(std::min<std::uint64_t>(length - pos, std::max(need, kWindowSize)));
+            window.resize(size);
+            std::size_t done = 0;
+            while (done < size) {
+                const std::int64_t n =
+                    set.readAt(static_cast<std::int64_t>(start + pos + done), window.data() + done, size - done);
+                if (n <= 0) {
+                    readFailed = true;
+                    window.clear();
+                    return nullptr;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            windowStart = pos;
+        }
+        return window.data() + (pos - windowStart);
+    };
+    std::uint64_t pos = 0;
     while (mEntries.size() < expected) {
-        if (pos + kCentralSize > central.size() || get32(&central[pos]) != kCentralSignature) {
-            error = "truncated central directory";
+        const unsigned char* h = bytesAt(pos, kCentralSize);
+        if (!h || get32(h) != kCentralSignature) {
+            error = readFailed ? "cannot read the central directory" : "truncated central directory";
             return false;
         }
-        const unsigned char* h = &central[pos];
         const std::size_t nameLen = get16(h + 28);
         const std::size_t extraLen = get16(h + 30);
         const std::size_t total = kCentralSize + nameLen + extraLen + get16(h + 32);
-        if (pos + total > central.size()) {
-            error = "truncated central directory";
+        h = bytesAt(pos, total);
+        if (!h) {
+            error = readFailed ? "cannot read the central directory" : "truncated central directory";
             return false;
         }
         ZipEntry e;
