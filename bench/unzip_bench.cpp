@@ -6,7 +6,10 @@
 // concatenated into bsdtar. Every side's output is compared with the
 // source, file by file. Prints min/median/max of each side and of the
 // ratios service / reference (lower is better), the processor time of each
-// side, the service's peak memory and the machine's load.
+// side, the service's peak memory (and how far it rose above the resident
+// size before the unpacking: the bench's own lists grow with the count too)
+// and the machine's load. A memory figure that must hold whatever the count
+// is read with many files, 100000 say.
 //
 //   bench_unzip [size in MiB, default 320] [work folder, "" for a new one under TMPDIR] [rounds, default 5]
 //               [files: 0 (default) a map-like mix of a few hundred, N that many small files]
@@ -294,6 +297,7 @@ int main(int argc, char** argv)
     };
 
     long servicePeak = 0;
+    long serviceGrowth = 0;
     bench::resetPeak();
     const long peakBefore = bench::peakKiB();
     auto measure = [&](Side& side, int round) {
@@ -304,14 +308,17 @@ int main(int argc, char** argv)
             fail("the page cache cannot be dropped (run as root)");
         if (side.ours)
             bench::resetPeak();
+        const long residentBefore = bench::residentKiB();
         const double cpuBefore = cpuSeconds(side.ours ? RUSAGE_SELF : RUSAGE_CHILDREN);
         const auto t = std::chrono::steady_clock::now();
         if (!side.unpack(out))
             fail(side.name + " failed in round " + std::to_string(round + 1));
         side.times.push_back(seconds(t));
         side.cpu.push_back(cpuSeconds(side.ours ? RUSAGE_SELF : RUSAGE_CHILDREN) - cpuBefore);
-        if (side.ours)
+        if (side.ours) {
             servicePeak = std::max(servicePeak, bench::peakKiB());
+            serviceGrowth = std::max(serviceGrowth, bench::peakKiB() - residentBefore);
+        }
         checkOutput(side.name, out, content, sizes);
     };
     std::vector<std::string> loads;
@@ -350,8 +357,9 @@ int main(int argc, char** argv)
                         cpu.median, cpu.max);
         }
     }
-    std::printf("   peak memory (VmHWM) while unpacking: %.1f MiB (%.1f MiB before)\n", servicePeak / 1024.0,
-                peakBefore / 1024.0);
+    std::printf("   peak memory (VmHWM) while unpacking: %.1f MiB (%.1f MiB before), at most %.1f MiB above the "
+                "resident size before its unpacking\n",
+                servicePeak / 1024.0, peakBefore / 1024.0, serviceGrowth / 1024.0);
     std::printf("   load at the start of each round: ");
     for (const auto& l : loads)
         std::printf("[%s] ", l.c_str());
