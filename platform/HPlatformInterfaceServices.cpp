@@ -85,7 +85,8 @@ HPlatformInterface::Services HPlatformInterface::Services::real()
         return std::make_unique<AuthenticationService>(facade);
     };
     services.download = [](HPlatformInterface* facade) {
-        return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade));
+        return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade),
+                                                 deployedDownloadTimings());
     };
     services.copy = [](HPlatformInterface* facade) {
         return std::make_unique<CopyService>(facade, copyHostOf(facade));

@@ -63,6 +63,9 @@ struct DownloadTimings {
     int rangeMaxCount = 8;
     unsigned retryBaseMs = 500;      // first back-off of a requeued job, doubled per failure
     unsigned retryMaxMs = 30000;
+    // Where set, asked at each requeue for the two above (given as they
+    // are set here): a value that is read later than the service is made.
+    std::function<void(unsigned& retryBaseMs, unsigned& retryMaxMs)> backOff;
     int maxFailedAttempts = 8;       // attempts in a row without progress before giving up
     int maxRestarts = 3;             // rebuilds of the job list for missing bytes per start
     long estimateFirstMs = 5000;     // remaining-time estimate period: first ...
@@ -77,3 +80,11 @@ struct DownloadTimings {
     // read from it.
     std::function<std::int64_t()> clockNs;
 };
+
+// The product's timings, with the back-off of a requeued job as the
+// deployment may set it ("DownloadRetryBaseMs" and "DownloadRetryMaxMs",
+// whole milliseconds from 1 to 600000), read at each requeue (the
+// deployment is read after the services are made): a test installation
+// shortens the wait for a host that is gone. A value that is no such
+// number is logged and the product's own is kept.
+DownloadTimings deployedDownloadTimings();

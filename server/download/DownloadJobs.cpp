@@ -152,9 +152,12 @@ void DownloadService::requeueJob(DownloadFile job, bool madeProgress)
     }
     unsigned delay = 0;
     if (job.failedAttempts > 0) {
+        unsigned baseMs = mTimings.retryBaseMs;
+        unsigned maxMs = mTimings.retryMaxMs;
+        if (mTimings.backOff)
+            mTimings.backOff(baseMs, maxMs);
         const int shift = std::min(job.failedAttempts - 1, 16);
-        delay = std::min<unsigned long long>(static_cast<unsigned long long>(mTimings.retryBaseMs) << shift,
-                                             mTimings.retryMaxMs);
+        delay = std::min<unsigned long long>(static_cast<unsigned long long>(baseMs) << shift, maxMs);
     }
     LOG_PRINT(LOG_INFO, "retry %d in %u ms: %s", job.failedAttempts, delay, job.fileName.c_str());
     ++mRun.mPendingRequeues;
