@@ -31,6 +31,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.longHeaderBytes = doc.value("longHeaderBytes", 0);
     fault.hang = doc.value("hang", false);
     fault.cutBytes = doc.value("cutBytes", 0LL);
+    fault.downAfterBytes = doc.value("downAfterBytes", 0LL);
     fault.count = doc.value("count", -1);
     return fault;
 }

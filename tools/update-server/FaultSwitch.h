@@ -15,14 +15,19 @@
 // ("redirectLoop"), one with a header line of "longHeaderBytes" bytes, or
 // an answer whose headers go out and whose body never comes, held until
 // the client goes away ("hang"), or the real answer, Range kept, whose
-// connection is closed after "cutBytes" bytes of its body ("cutBytes"). A fault is set on the command line or in the
+// connection is closed after "cutBytes" bytes of its body ("cutBytes").
+// With a narrow line, "downAfterBytes" takes the whole server down at
+// once, as a host that went away, when the fault's answers have sent that
+// many bytes of their bodies together. A fault is set on the command line
+// or in the
 // file "fault.json" of the control folder, which is read again whenever it
 // changes:
 //   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
 //    "location": "", "hugeBytes": 0, "hugeChunked": false, "redirectLoop": false,
-//    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "count": -1}
+//    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "downAfterBytes": 0,
+//    "count": -1}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all). A slow answer waits "holdMs" before its headers and
 // "byteMs" before each byte of its body; it is always the whole body.
@@ -59,6 +64,7 @@ struct Fault {
     int longHeaderBytes = 0;
     bool hang = false;
     long long cutBytes = 0;
+    long long downAfterBytes = 0;
     int count = -1;
 
     bool any() const

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -324,7 +326,7 @@ void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response
         return;
     }
     if (fault.bytesPerSecond() > 0 && !fault.slow) {
-        playNarrowLine(req, res, fault.bytesPerSecond());
+        playNarrowLine(req, res, fault.bytesPerSecond(), fault.downAfterBytes);
         return;
     }
     if (!fault.slow)
@@ -366,14 +368,23 @@ void replayBody(const httplib::Request& req, httplib::Response& res,
 
 } // namespace
 
-void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond)
+void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond,
+                                  long long downAfterBytes)
 {
     // A tenth of the rate every 100 ms.
     const size_t piece = std::max<size_t>(1, static_cast<size_t>(bytesPerSecond) / 10);
-    replayBody(req, res, [piece](std::shared_ptr<std::string> body) -> httplib::ContentProvider {
-        return [body, piece](size_t offset, size_t length, httplib::DataSink& sink) {
+    replayBody(req, res, [this, piece, downAfterBytes](std::shared_ptr<std::string> body) -> httplib::ContentProvider {
+        return [this, body, piece, downAfterBytes](size_t offset, size_t length, httplib::DataSink& sink) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return sink.write(body->data() + offset, std::min(piece, length));
+            const size_t n = std::min(piece, length);
+            if (!sink.write(body->data() + offset, n))
+                return false;
+            if (downAfterBytes > 0 && (mNarrowBytesSent += static_cast<long long>(n)) >= downAfterBytes) {
+                // Gone, its connections cut in the middle of their answers.
+                std::fprintf(stderr, "down after %lld bytes\n", mNarrowBytesSent.load());
+                std::_Exit(0);
+            }
+            return true;
         };
     });
 }

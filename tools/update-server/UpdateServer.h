@@ -53,7 +53,10 @@ private:
     // Holds the answer's headers back and sends its body a byte at a time
     // when the request drew a slow fault.
     void playSlowAnswer(const httplib::Request& req, httplib::Response& res);
-    void playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond);
+    // The body at `bytesPerSecond`; the process ends once the narrow lines
+    // sent `downAfterBytes` together (0: never).
+    void playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond,
+                        long long downAfterBytes);
     // The real answer (a Range kept), its connection closed after `cutBytes` bytes of its body.
     static void playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes);
     void record(const httplib::Request& req, const httplib::Response& res);
@@ -75,6 +78,7 @@ private:
     RequestJournal mJournal;
     std::unique_ptr<httplib::Server> mServer;
     std::atomic<int> mGuidCounter{0};
+    std::atomic<long long> mNarrowBytesSent{0};
     int mPort = 0;
 };
 

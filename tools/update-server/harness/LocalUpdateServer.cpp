@@ -177,6 +177,17 @@ void LocalUpdateServer::kill()
     mPort = 0;
 }
 
+bool LocalUpdateServer::waitForEnd(int timeoutMs)
+{
+    if (!mProcess)
+        return true;
+    if (mProcess->state() != QProcess::NotRunning && !mProcess->waitForFinished(timeoutMs))
+        return false;
+    mProcess.reset();
+    mPort = 0;
+    return true;
+}
+
 std::vector<nlohmann::json> LocalUpdateServer::requests() const
 {
     std::vector<nlohmann::json> out;

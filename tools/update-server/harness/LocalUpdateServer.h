@@ -48,6 +48,9 @@ public:
     // Ends the server at once, its connections cut in the middle of their
     // answers, as a host that went down.
     void kill();
+    // Waits (up to `timeoutMs`) until the server ended by itself, as a
+    // fault that takes it down does; then it is stopped as after kill().
+    bool waitForEnd(int timeoutMs);
     // Starts the stopped server again as it was (the same port, setup and
     // journal; no fault), as a host that went down and came back.
     bool restart(std::string& error);
