@@ -11,15 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <map>
@@ -77,15 +74,13 @@ void logInAndStartTheDownload(journey::Journey& j)
 // Pause and Continue for a moment after each other), then clicks it.
 bool clickWhenEnabled(journey::Journey& j, const QString& name, int timeoutMs = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const journey::Shown shown = j.now(name);
-        if (shown.found && shown.enabled)
-            return j.click(name);
-        QThread::msleep(100);
-    }
-    return false;
+    return journey::Journey::waitUntil(
+               [&] {
+                   const journey::Shown shown = j.now(name);
+                   return shown.found && shown.enabled;
+               },
+               timeoutMs)
+        && j.click(name);
 }
 
 struct Fetch {
@@ -111,18 +106,6 @@ std::vector<Fetch> volumeFetches(journey::Journey& j)
     return fetches;
 }
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
-
 long long signedCrcOf(const QString& path)
 {
     QFile file(path);
@@ -145,17 +128,21 @@ QString findBelow(const QString& folder, const QString& name)
 
 // The package of `mapMiB` over a line of `rateKiBs` for each volume, the
 // download started onto the hard disk; back once volumes are coming, with
-// the window's watchdog figure reset.
-void startSlowDownload(journey::Journey& j, int mapMiB, int rateKiBs)
+// the window's watchdog figure reset. With `downAfterBytes` the server
+// goes down once the volumes' answers sent that many bytes together.
+void startSlowDownload(journey::Journey& j, int mapMiB, int rateKiBs, long long downAfterBytes = 0)
 {
     ASSERT_TRUE(j.serveLargerPackage(mapMiB));
-    j.server().setFault({{"path", kVolumes}, {"rateKiBs", rateKiBs}});
+    nlohmann::json fault = {{"path", kVolumes}, {"rateKiBs", rateKiBs}};
+    if (downAfterBytes > 0)
+        fault["downAfterBytes"] = downAfterBytes;
+    j.server().setFault(fault);
     ASSERT_TRUE(j.start()) << j.logTail();
     logInAndStartTheDownload(j);
     if (::testing::Test::HasFatalFailure())
         return;
     j.longestGapMs();
-    ASSERT_TRUE(waitUntil([&] { return !volumeFetches(j).empty(); }, 60000)) << j.logTail();
+    ASSERT_TRUE(journey::Journey::waitUntil([&] { return !volumeFetches(j).empty(); }, 60000)) << j.logTail();
 }
 
 // The files of the package below the folder, with their sizes and CRCs.
@@ -182,16 +169,21 @@ TEST(FaultJourney, TheServerGoneMidDownloadShowsTheNetworkErrorAndContinueResume
     journey::Journey j("fault-server");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    // A line of 256 KiB a second for every volume: about four seconds each.
-    startSlowDownload(j, 8, 256);
+    // The retries of a host that is gone follow each other quickly here;
+    // how many there are, and what the user then sees, is the product's.
+    ASSERT_TRUE(j.setDeploymentValue("DownloadRetryBaseMs", "50"));
+    ASSERT_TRUE(j.setDeploymentValue("DownloadRetryMaxMs", "400"));
+    // A line of 256 KiB a second for every volume: about four seconds
+    // each. The server goes down in the middle of the first volumes, once
+    // it has sent them kDownAfter bytes.
+    constexpr long long kDownAfter = 2LL << 20;
+    startSlowDownload(j, 8, 256, kDownAfter);
     if (HasFatalFailure())
         return;
-
-    // Volumes are coming; two seconds into them the server goes down.
-    QThread::sleep(2);
+    ASSERT_TRUE(j.server().waitForEnd(120000)) << j.logTail();
     j.shot("downloading");
     const size_t before = volumeFetches(j).size();
-    j.server().kill();
+    ASSERT_GT(before, 0u);
 
     // The retries find nobody; the popup says so. Nothing is complete.
     ASSERT_TRUE(j.waitText("No response from the server, or the network is unstable.", 240000).found)
@@ -260,7 +252,7 @@ TEST(FaultJourney, TheCardPulledDuringTheUpdateIsReportedAndTryAgainWithItBackFi
 
     // The first file is on the card while the volumes still come: out with it.
     const QString mount = QString::fromStdString(card->mountPoint());
-    ASSERT_TRUE(waitUntil([&] { return !findBelow(mount, "readme.txt").isEmpty(); }, 120000)) << j.logTail();
+    ASSERT_TRUE(journey::Journey::waitUntil([&] { return !findBelow(mount, "readme.txt").isEmpty(); }, 120000)) << j.logTail();
     j.shot("copying");
     ASSERT_TRUE(card->unmount());
     ASSERT_TRUE(j.waitText("Please check the portable device connection and try again.", 60000).found)
@@ -277,7 +269,7 @@ TEST(FaultJourney, TheCardPulledDuringTheUpdateIsReportedAndTryAgainWithItBackFi
     // The card back in; Try Again (again, until the program has seen it)
     // goes on with the update, which ends complete.
     ASSERT_TRUE(card->mount());
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(journey::Journey::waitUntil([&] {
         if (!j.now("button_retry").found)
             return true;
         j.click("button_retry");
@@ -329,7 +321,7 @@ TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
     // Continue: the download goes on with more of the package.
     const size_t paused = volumeFetches(j).size();
     ASSERT_TRUE(clickWhenEnabled(j, "update_resume_btn")) << j.shownNames();
-    ASSERT_TRUE(waitUntil([&] { return volumeFetches(j).size() > paused; }, 60000)) << j.logTail();
+    ASSERT_TRUE(journey::Journey::waitUntil([&] { return volumeFetches(j).size() > paused; }, 60000)) << j.logTail();
     j.shot("continued");
 
     // Pause, Cancel and Yes: the update stops and says so.

@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,11 +49,10 @@ void changeRegion(journey::Journey& j, const QString& region)
     ASSERT_TRUE(j.click("button_yes"));
     ASSERT_TRUE(j.waitGone("regionText")) << j.shownNames();
     if (region == QLatin1String("South Korea")) {
-        // Korea's terms, where they were not agreed to before.
-        QElapsedTimer clock;
-        clock.start();
-        while (!j.now("idControl").found && !j.now("naviSystemSWLicenseRadioUse").found && clock.elapsed() < 30000)
-            QThread::msleep(100);
+        // Korea's terms, where they were not agreed to before; else the login.
+        ASSERT_TRUE(journey::Journey::waitUntil(
+            [&] { return j.now("idControl").found || j.now("naviSystemSWLicenseRadioUse").found; }))
+            << j.shownNames();
         if (j.now("naviSystemSWLicenseRadioUse").found) {
             ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
         }
@@ -70,19 +67,18 @@ void changeRegion(journey::Journey& j, const QString& region)
 // version search guide), answered until the list shows the vehicle.
 bool reachVehicleList(journey::Journey& j, const QString& vehicle)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 90000) {
-        if (j.now("selectVehicleInfoListView").found && j.now("selectVehicleInfoListView").width > 0
-            && j.waitText(vehicle, 0).found)
-            return true;
-        for (const char* notice : {"updatesavepathConfirmbtn", "buttonOK"}) {
-            if (j.now(notice).found)
-                j.click(notice, 0);
-        }
-        QThread::msleep(200);
-    }
-    return false;
+    return journey::Journey::waitUntil(
+        [&] {
+            if (j.now("selectVehicleInfoListView").found && j.now("selectVehicleInfoListView").width > 0
+                && j.waitText(vehicle, 0).found)
+                return true;
+            for (const char* notice : {"updatesavepathConfirmbtn", "buttonOK"}) {
+                if (j.now(notice).found)
+                    j.click(notice, 0);
+            }
+            return false;
+        },
+        90000);
 }
 
 // Which of the three brand tabs is highlighted; empty when none is.
@@ -102,18 +98,13 @@ const char* const kLastKeyLine = "Ctrl+Shift+Alt+F6: ";
 // Waits until the program's log holds the line at least `count` times.
 bool waitForLogCount(journey::Journey& j, const std::string& line, int count)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000) {
+    return journey::Journey::waitUntil([&] {
         const std::string log = j.logText();
         int seen = 0;
         for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
             ++seen;
-        if (seen >= count)
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+        return seen >= count;
+    });
 }
 
 // Ctrl+Shift+Alt with F2, F4, F8 and F6, in this order.
@@ -153,7 +144,7 @@ TEST(RegionJourney, AMemberInKoreaAndAGuestInEuropeReachTheirVehicles)
     // European server, not a network error.
     ASSERT_NO_FATAL_FAILURE(changeRegion(j, "Europe"));
     ASSERT_TRUE(j.waitShown("homeBrand_lustrem_btn").found) << j.shownNames();
-    EXPECT_TRUE(j.waitGone("accountName", 5000)) << j.now("accountName").text.toStdString();
+    EXPECT_TRUE(j.waitGone("accountName")) << j.now("accountName").text.toStdString();
     j.shot("europe-brands");
     ASSERT_TRUE(j.click("homeBrand_lustrem_btn"));
     ASSERT_TRUE(reachVehicleList(j, "Navi 10 EU")) << j.shownNames() << j.logTail();
@@ -165,10 +156,7 @@ TEST(RegionJourney, AMemberInKoreaAndAGuestInEuropeReachTheirVehicles)
     // the footer shown.
     ASSERT_NO_FATAL_FAILURE(changeRegion(j, "South Korea"));
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    QElapsedTimer clock;
-    clock.start();
-    while ((highlightedTab(j) != tab || !j.now("footer").found) && clock.elapsed() < 15000)
-        QThread::msleep(100);
+    journey::Journey::waitUntil([&] { return highlightedTab(j) == tab && j.now("footer").found; });
     j.shot("korea-again");
     EXPECT_EQ(tab, highlightedTab(j)) << j.shownNames();
     EXPECT_TRUE(j.now("footer").found) << j.shownNames();

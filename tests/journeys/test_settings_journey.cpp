@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <filesystem>
 #include <string>
@@ -47,14 +45,7 @@ void openSettings(journey::Journey& j)
 // Waits until the control shows exactly that text.
 bool waitShowing(journey::Journey& j, const QString& objectName, const QString& text, int timeoutMs = 30000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (j.now(objectName).text != text) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
+    return journey::Journey::waitUntil([&] { return j.now(objectName).text == text; }, timeoutMs);
 }
 
 // Picks the entry showing `text` from a list box of the settings page.

@@ -199,6 +199,36 @@ bool Journey::installWithCmake(const std::string& buildDir, std::string& prefix,
     return writeConfig(folder + "/configInfo.xml", mServer->origin(), mCaFile, error);
 }
 
+bool Journey::setDeploymentValue(const std::string& key, const std::string& value)
+{
+    const std::string file = mRoot + "/install/configInfo.xml";
+    QString xml = QString::fromStdString(testsupport::readFile(file));
+    const QString name = QString::fromStdString(key);
+    const QString element = "<" + name + ">" + QString::fromStdString(value).toHtmlEscaped() + "</" + name + ">";
+    const QRegularExpression present("<" + QRegularExpression::escape(name) + ">[^<]*</"
+                                     + QRegularExpression::escape(name) + ">");
+    if (xml.contains(present))
+        xml.replace(present, element);
+    else if (xml.contains(QLatin1String("</Deployment>")))
+        xml.replace(QLatin1String("</Deployment>"), element + QLatin1String("</Deployment>"));
+    else
+        return false;
+    testsupport::writeFile(file, xml.toStdString());
+    return testsupport::readFile(file) == xml.toStdString();
+}
+
+bool Journey::waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
 bool Journey::announceRelease(const std::string& version, const std::string& programExe)
 {
     const std::string staged = mRoot + "/release";

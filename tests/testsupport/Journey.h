@@ -64,6 +64,10 @@ public:
     // stick (the kernel never reports a loop device as removable). Loop
     // devices of other tests on the machine stay fixed disks to it.
     void countAsRemovable(const std::string& deviceNode);
+    // A deployment value of the installed configuration (set or replaced),
+    // read by the next start; false when the configuration cannot be
+    // written.
+    bool setDeploymentValue(const std::string& key, const std::string& value);
     // From the next start on, the program finds no desktop opener (no
     // file manager, no browser can be started).
     void withoutDesktopOpener() { mWithoutOpener = true; }
@@ -97,6 +101,10 @@ public:
     std::string installedProgram() const { return mRoot + "/install/package/Orvando"; }
     // The processes running a program of this installation.
     std::vector<int> programsOfInstall() const;
+
+    // Asks `done` again and again (a tenth of a second apart) until it
+    // says true; false when the limit passed first.
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
     // The topmost shown control of that object name; waits up to the limit.
     Shown waitShown(const QString& objectName, int timeoutMs = 30000);
