@@ -74,8 +74,9 @@ TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndEveryAttemptIsBounded)
 {
     DownloadTimings timings = shortTimings();
     // Wide enough that a loaded machine still gets each request to the
-    // server before its time runs out; the server holds every late answer
-    // longer, and a slow one far longer.
+    // server before its time runs out. The stalled answers never end by
+    // themselves: each attempt ends by its own time-out, however slow the
+    // machine.
     timings.infTimeoutMs = 2000;
     timings.infConnectTimeoutMs = 2000;
     auto service = makeService("", {}, timings);
@@ -84,8 +85,9 @@ TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndEveryAttemptIsBounded)
     // an attempt may: that cost is paid here, before the timed attempts.
     ASSERT_TRUE(service->requestUrlResposeStatus(server().origin() + "/pkg/SAMPLE/INFO/readme.txt"));
 
-    // Three late answers, then one in time: the fourth attempt gets the INF.
-    server().setFault({{"path", "/inf/"}, {"delayMs", 2500}, {"count", 3}});
+    // Three answers that stall, then one in time: the fourth attempt gets
+    // the INF.
+    server().setFault({{"path", "/inf/"}, {"hang", true}, {"count", 3}});
     ASSERT_TRUE(service->requestINFFileDownload(vehicle()));
     EXPECT_EQ(service->getINFFileDataList().size(), 1u);
     EXPECT_EQ(server().waitForRequests("/inf/LM_ASTER_NAV.inf", 4, 10000).size(), 4u);
@@ -95,7 +97,9 @@ TEST_F(InfDownloadTest, TimeOutsAreRepeatedAndEveryAttemptIsBounded)
         nlohmann::json fault;
     };
     const Case cases[] = {
-        {"late every time", {{"path", "/inf/"}, {"delayMs", 2500}}},
+        {"stalled every time", {{"path", "/inf/"}, {"hang", true}}},
+        // A description of hundreds of bytes, one every half second: far
+        // longer than an attempt may take.
         {"headers held back, then a byte at a time", {{"path", "/inf/"}, {"slow", true}, {"holdMs", 500}, {"byteMs", 500}}},
     };
     for (const Case& c : cases) {
