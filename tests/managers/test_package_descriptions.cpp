@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <sstream>
-#include <thread>
+#include <chrono>
+#include <functional>
 
 using namespace sceneid;
 using pipelinetest::filesNamed;
@@ -37,34 +38,52 @@ std::vector<std::string> linesOf(const std::string& path)
     return lines;
 }
 
-// Hands the archive service's events on to the facade, each unpacking's end
-// late: the unpacked bytes are counted, and the hard disk's copy check can
-// end, before the end of the last unpacking reaches the managers.
+// Hands the archive service's events on to the facade, the end of the last
+// unpacking late: the unpacked bytes are all counted, so the run's copy
+// check ends on the hard disk; that end is held until the run is over and
+// its last report is on its way to the managers.
 class LateUnpackEnds : public IHPlatformListener {
 public:
-    explicit LateUnpackEnds(IHPlatformListener* facade) : mFacade(facade) {}
+    LateUnpackEnds(HPlatformInterface* facade, std::function<DownloadService*()> download)
+        : mFacade(facade)
+        , mDownload(std::move(download))
+    {
+    }
     void onFileArchiveState(int& state, int& index, std::uint64_t& unzipped, std::uint64_t& total) override
     {
-        if (state == ArchiveStateFinish)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (state == ArchiveStateProgress)
+            mUnpacked += static_cast<std::int64_t>(unzipped);
+        if (state == ArchiveStateFinish && mUnpacked >= mFacade->getArchiveTotalBytes()) {
+            DownloadService* download = mDownload();
+            EXPECT_TRUE(download && download->waitUntilIdle(std::chrono::seconds(60)))
+                << "the run did not end before the last unpacking's end was handed on";
+        }
         mFacade->onFileArchiveState(state, index, unzipped, total);
     }
     void onFileArchiveError(DownloadErrorInfo& error) override { mFacade->onFileArchiveError(error); }
 
 private:
-    IHPlatformListener* mFacade;
+    HPlatformInterface* mFacade;
+    std::function<DownloadService*()> mDownload;
+    std::int64_t mUnpacked = 0;  // the progress reports' bytes, on the archive's event thread
 };
 
 } // namespace
 
 class TwoDescriptions : public UpdatePipeline {
 protected:
-    // The archive service of `services` reports each unpacking's end late,
-    // through a listener that outlives the fixture's services.
+    // The archive service of `services` reports the last unpacking's end
+    // once the run has ended, through a listener that outlives the
+    // fixture's services.
     void reportUnpackingEndsLate(HPlatformInterface::Services& services)
     {
+        services.download = [this, make = services.download](HPlatformInterface* facade) {
+            std::unique_ptr<DownloadService> service = make(facade);
+            mDownload = service.get();
+            return service;
+        };
         services.archive = [this](HPlatformInterface* facade) {
-            mLateEnds = std::make_unique<LateUnpackEnds>(facade);
+            mLateEnds = std::make_unique<LateUnpackEnds>(facade, [this] { return mDownload.load(); });
             return std::make_unique<ArchiveService>(mLateEnds.get(), [facade](std::int64_t bytes) {
                 facade->setArchiveTotalBytes(facade->getArchiveTotalBytes() + bytes);
             });
@@ -161,6 +180,7 @@ protected:
 
     // Outlives the services: the teardown ends them first.
     std::unique_ptr<LateUnpackEnds> mLateEnds;
+    std::atomic<DownloadService*> mDownload{nullptr};
 };
 
 TEST_F(TwoDescriptions, BothGoOntoTheHardDisk)
