@@ -1,9 +1,11 @@
 #include "ControlProbe.h"
 
+#include "foundation/Deployment.h"
 #include "foundation/Log.h"
 #include "testsupport/TestFiles.h"
 
 #include "scene/SceneController.h"
+#include "server/api/InternetService.h"
 #include "scene/UpdateSceneController.h"
 
 #include <QCoreApplication>
@@ -162,6 +164,21 @@ bool ControlProbe::libraryLoaded(const QString& name) const
 QString ControlProbe::galleryFolder() const
 {
     return QString::fromLocal8Bit(qgetenv("ORVANDO_GALLERY_DIR"));
+}
+
+void ControlProbe::setNetwork(const QString& answer)
+{
+    if (answer.isEmpty()) {
+        InternetService::getInstance().setProbe(nullptr);
+        return;
+    }
+    const bool online = answer == QLatin1String("online");
+    InternetService::getInstance().setProbe([online] { return online; });
+}
+
+void ControlProbe::setDeploymentValue(const QString& key, const QString& value)
+{
+    deployment::setValue(key.toStdString(), value.toStdString());
 }
 
 void ControlProbe::setLanguage(const QString& code)

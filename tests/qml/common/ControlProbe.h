@@ -41,6 +41,11 @@ public:
     // Where the gallery pictures go: $ORVANDO_GALLERY_DIR, else "".
     Q_INVOKABLE QString galleryFolder() const;
 
+    // What the connectivity check answers from now on: "online",
+    // "offline", or "" for the system's own check.
+    Q_INVOKABLE void setNetwork(const QString& answer);
+    // Sets a deployment value (an empty one reads as not set).
+    Q_INVOKABLE void setDeploymentValue(const QString& key, const QString& value);
     Q_INVOKABLE void setLanguage(const QString& code);
     Q_INVOKABLE void setBrandColor(const QString& colour);
     // The update manager's "stopped by a network error" flag.

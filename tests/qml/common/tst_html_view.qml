@@ -36,6 +36,11 @@ TestCase {
     }
     readonly property string linkDocument: "qrc:/Resource/doc/test/links.html"
     Component { id: linkView; HtmlView { htmlUrl: testCase.linkDocument } }
+    Component { id: contextMenuSpy; SignalSpy { signalName: "contextMenuRequested" } }
+    // The navigations the view was asked about since the log was cleared.
+    function navigationsAsked() {
+        return testProbe.logLines().filter(line => line.indexOf("HtmlView.qml onNavigationRequested") === 0).length
+    }
 
     function init() {
         testProbe.setLanguage("en_UK")
@@ -133,7 +138,8 @@ TestCase {
         let step = 0
         tryVerify(() => { mouseMove(item, 100 + (step++ % 5), data.y); wait(50); return item.sLinkDuplcate }, 20000, "the pointer is over the link")
         compare(testProbe.logCount("HtmlView.qml onLinkHovered -> " + data.target), 1, JSON.stringify(testProbe.logLines()))
-        wait(200)
+        // Only a navigation hands a link on; the hover asked for none.
+        compare(navigationsAsked(), 0, "a hovered link opens nothing")
         compare(testProbe.openedUrls(), [], "a hovered link opens nothing")
         mouseClick(item, 100, data.y)
         if (data.inPage) {
@@ -142,14 +148,15 @@ TestCase {
             compare(testProbe.openedUrls(), [])
             return
         }
+        // The click's navigation was decided: handed on or refused, never followed.
         tryVerify(() => !item.sLinkDuplcate, 10000)
+        compare(navigationsAsked(), 1)
         if (data.opened.length > 0)
             tryVerify(() => testProbe.openedUrls().length > 0, 10000)
-        wait(300)
         compare(testProbe.openedUrls(), data.opened)
         compare(String(item.webView.url), data.url, "the view stays on the program's documents")
         mouseClick(item, 100, data.y)
-        wait(300)
+        tryVerify(() => navigationsAsked() === 2, 10000, "the second click's navigation")
         compare(String(item.webView.url), data.url, "also at a second click on the same link")
         compare(testProbe.openedUrls(), data.opened, "and nothing more is opened")
     }
@@ -157,8 +164,10 @@ TestCase {
     function test_context_menu_is_refused() {
         const item = make(view)
         loaded(item)
+        const asked = contextMenuSpy.createObject(testCase, { target: item.webView })
         mouseClick(item, 100, 45, Qt.RightButton)
-        wait(200)
+        tryCompare(asked, "count", 1, 10000)
         compare(String(item.webView.url), testCase.document)
+        asked.destroy()
     }
 }

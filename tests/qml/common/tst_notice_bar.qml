@@ -94,11 +94,12 @@ TestCase {
         const item = make(bar)
         mouseClick(named(item, "noticeText"))
         mouseClick(named(item, "noticePlus"))
-        // A web address after them proves the opener ran in between.
+        // Both were turned away where they would have gone to the browser.
+        compare(testProbe.logCount("NoticeBar not opened: not a web address"), 2)
+        // A web address after them still reaches the opener, alone.
         testProbe.setNotices(notices.slice(0, 1))
         mouseClick(named(item, "noticeText"))
         tryVerify(() => testProbe.openedUrls().length >= 1, 10000)
-        wait(200)
         compare(testProbe.openedUrls(), ["https://notice.example.invalid/1"])
     }
 

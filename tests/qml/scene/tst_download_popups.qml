@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import TopIconStateModel 1.0
 import QmlNetworkResponse 1.0
+import QmlSceneController 1.0
 import "qrc:/qml/system"
 
 // The stop confirmation and the download, unpacking, network and abort
@@ -21,6 +22,12 @@ TestCase {
     SystemInfo { id: systemInfo }
     // The main window's log, which popups without their own write to.
     DLTLog { id: dltLog }
+
+    // The timeline's entries (see sceneEvents.timeline) by name.
+    function scene(id) { return "scene:" + id }
+    function page(id, action) { return "page:" + id + ":" + action }
+    function update(state, type) { return "update:" + state + ":" + type }
+    function event(filter, type) { return "event:" + filter + ":" + type }
 
     // Opens the document as the shell does: its scene is asked for, the
     // document comes from the address the controller names, start() follows.
@@ -43,6 +50,9 @@ TestCase {
         return popup
     }
 
+    // The local server of a test is gone before the next one.
+    function cleanup() { localServer.stop() }
+
     function shownTexts(item, out) {
         if (item.text !== undefined && typeof item.text === "string")
             out.push(item.text)
@@ -57,33 +67,33 @@ TestCase {
             { tag: "stop confirmation", scene: systemInfo.scene_UPDATE_STOP_CHECK,
               document: "qrc:/qml/scene/UpdateDownloadCancel.qml", icons: [false, false, false],
               texts: ["LID_PC_30100_01", "LID_PC_30100_02", "LID_PC_30100_03", "LID_PC_30100_04"],
-              answers: { button_yes: ["page:7:43", "scene:76"], button_no: ["scene:7"], back: ["scene:7"] } },
+              answers: { button_yes: [page(systemInfo.scene_UPDATE_DOWNLOAD, QmlSceneController.UMA_PortableFileCopyAbort), scene(systemInfo.scene_UPDATE_DOWNLOAD_ABORT_INFO)], button_no: [scene(systemInfo.scene_UPDATE_DOWNLOAD)], back: [scene(systemInfo.scene_UPDATE_DOWNLOAD)] } },
             { tag: "download error", scene: systemInfo.scene_UPDATE_ERROR,
               document: "qrc:/qml/popup/UpdateDownloadError.qml", icons: [true, true, true],
               texts: ["LID_PC_30300_01", "LID_PC_30300_02", "LID_PC_30301_08", "LID_PC_10501_05", "LID_PC_10501_04"],
-              answers: { button_yes: ["scene:7", "page:26:47", "update:5:20"],
-                         button_no: ["page:26:49", "scene:3"], back: ["page:26:49", "scene:3"] } },
+              answers: { button_yes: [scene(systemInfo.scene_UPDATE_DOWNLOAD), page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_RETRY), update(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)],
+                         button_no: [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)], back: [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)] } },
             { tag: "download information", scene: systemInfo.scene_DOWNLOAD_INFO,
               document: "qrc:/qml/popup/DownloadInfo.qml", icons: [true, true, true],
               texts: ["LID_PC_30300_01", "LID_PC_30300_09", "LID_PC_30300_06", "LID_PC_10501_05", "LID_PC_10501_04"],
-              answers: { button_yes: ["scene:7", "page:26:47", "update:5:20"],
-                         button_no: ["page:26:49", "scene:3"], back: ["page:26:49", "scene:3"] } },
+              answers: { button_yes: [scene(systemInfo.scene_UPDATE_DOWNLOAD), page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_RETRY), update(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)],
+                         button_no: [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)], back: [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)] } },
             { tag: "archive does not open", scene: systemInfo.scene_DECOMPRESSION_ERROR3,
               document: "qrc:/qml/popup/DecompressionError3.qml", icons: [true, true, true],
               texts: ["LID_PC_30301_01", "LID_PC_30301_02", "LID_PC_30301_03", "LID_PC_30301_06", "LID_PC_30301_07"],
               code: "3 : ERR_UNZIP_FAIL_MODULE",
-              answers: { button_retry: ["scene:7", "page:52:47", "update:5:20"],
-                         button_cancel: ["page:52:49", "scene:3"], back: ["page:52:49", "scene:3"] } },
+              answers: { button_retry: [scene(systemInfo.scene_UPDATE_DOWNLOAD), page(systemInfo.scene_DECOMPRESSION_ERROR3, QmlSceneController.UMA_RETRY), update(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)],
+                         button_cancel: [page(systemInfo.scene_DECOMPRESSION_ERROR3, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)], back: [page(systemInfo.scene_DECOMPRESSION_ERROR3, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)] } },
             { tag: "no archive formed", scene: systemInfo.scene_DECOMPRESSION_ERROR4,
               document: "qrc:/qml/popup/DecompressionError4.qml", icons: [true, true, true],
               texts: ["LID_PC_30301_01", "LID_PC_30301_02", "LID_PC_30301_03", "LID_PC_30301_06", "LID_PC_30301_07"],
               code: "4 : ERR_UNZIP_FAIL_RENAME",
-              answers: { button_retry: ["scene:7", "page:53:47", "update:5:20"],
-                         button_cancel: ["page:53:49", "scene:3"], back: ["page:53:49", "scene:3"] } },
+              answers: { button_retry: [scene(systemInfo.scene_UPDATE_DOWNLOAD), page(systemInfo.scene_DECOMPRESSION_ERROR4, QmlSceneController.UMA_RETRY), update(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)],
+                         button_cancel: [page(systemInfo.scene_DECOMPRESSION_ERROR4, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)], back: [page(systemInfo.scene_DECOMPRESSION_ERROR4, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)] } },
             { tag: "update stopped", scene: systemInfo.scene_UPDATE_DOWNLOAD_ABORT_INFO,
               document: "qrc:/qml/popup/UpdateDownloadAbortInfo.qml", icons: [true, true, true],
               texts: ["LID_PC_70200_01", "LID_PC_70200_02", "LID_PC_70200_03"],
-              answers: { button_yes: ["scene:3"], back: ["scene:25"] } },
+              answers: { button_yes: [scene(systemInfo.scene_VEHICLE_SELECT_INFO)], back: [scene(systemInfo.scene_UPDATE_STOP_CHECK)] } },
             { tag: "settings without network", scene: systemInfo.scene_NETWORK_ERROR,
               document: "qrc:/qml/popup/NetworkError.qml", icons: [true, true, false],
               texts: ["LID_PC_10501_01", "LID_PC_10501_02", "LID_PC_10501_03", "LID_PC_10507_06", "LID_PC_10507_07",
@@ -149,12 +159,13 @@ TestCase {
 
     // The scene ids that share the stop confirmation give the same page.
     function test_stopConfirmationUnderEachOfItsScenes_data() {
-        return [ { tag: "12", scene: 12 }, { tag: "13", scene: 13 }, { tag: "24", scene: 24 } ]
+        return [ { tag: "12", scene: systemInfo.scene_DEALER_MODE }, { tag: "13", scene: systemInfo.scene_UPDATE_INFO },
+                 { tag: "24", scene: systemInfo.scene_INPUT_INFO_ERROR } ]
     }
     function test_stopConfirmationUnderEachOfItsScenes(data) {
         var page = open(data.scene, "qrc:/qml/scene/UpdateDownloadCancel.qml")
         page.backClicked()
-        compare(sceneEvents.timeline(), ["scene:7"])
+        compare(sceneEvents.timeline(), [scene(systemInfo.scene_UPDATE_DOWNLOAD)])
     }
 
     function test_downloadErrorCode_data() {
@@ -195,24 +206,24 @@ TestCase {
         compare([TopIconStateModel.homeEnabled, TopIconStateModel.backEnabled, TopIconStateModel.settingsEnabled],
                 [false, false, false])
         mouseClick(findChild(popup, "button_no"))
-        compare(sceneEvents.timeline(), ["page:26:49", "scene:64"])
-        compare(UpdateSceneController.getDealerPlayState()[0], { page: 26, action: 49 })
+        compare(sceneEvents.timeline(), [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)])
+        compare(UpdateSceneController.getDealerPlayState()[0], { page: systemInfo.scene_UPDATE_ERROR, action: QmlSceneController.UMA_CANCEL })
 
         popup = open(systemInfo.scene_UPDATE_ERROR, "qrc:/qml/popup/UpdateDownloadError.qml")
         mouseClick(findChild(popup, "button_yes"))
-        compare(sceneEvents.timeline(), ["scene:64", "page:26:47", "update:5:20"])
-        compare(UpdateSceneController.getDealerPlayState()[0], { page: 26, action: 47 })
+        compare(sceneEvents.timeline(), [scene(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION), page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_RETRY), update(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)])
+        compare(UpdateSceneController.getDealerPlayState()[0], { page: systemInfo.scene_UPDATE_ERROR, action: QmlSceneController.UMA_RETRY })
 
         popup = open(systemInfo.scene_UPDATE_ERROR, "qrc:/qml/popup/UpdateDownloadError.qml")
         UpdateSceneController.setDealerPlayState(0, 0)
         popup.backClicked()
-        compare(sceneEvents.timeline(), ["page:26:49", "scene:64"])
+        compare(sceneEvents.timeline(), [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)])
         compare(UpdateSceneController.getDealerPlayState()[0], { page: 0, action: 0 }, "back records nothing")
 
         popup = open(systemInfo.scene_DOWNLOAD_INFO, "qrc:/qml/popup/DownloadInfo.qml")
         compare(TopIconStateModel.homeEnabled, true)
         mouseClick(findChild(popup, "button_no"))
-        compare(sceneEvents.timeline(), ["page:26:49", "scene:3"])
+        compare(sceneEvents.timeline(), [page(systemInfo.scene_UPDATE_ERROR, QmlSceneController.UMA_CANCEL), scene(systemInfo.scene_VEHICLE_SELECT_INFO)])
         UpdateSceneController.nDealerModeJoin = false
     }
 
@@ -222,18 +233,18 @@ TestCase {
         var popup = open(systemInfo.scene_UPDATE_DOWNLOAD_ABORT_INFO, "qrc:/qml/popup/UpdateDownloadAbortInfo.qml")
         compare(SceneController.nBeforeSceneID, systemInfo.scene_PORTABLE_DEVICE_COPY_CANCEL)
         popup.backClicked()
-        compare(sceneEvents.timeline(), ["scene:70"])
+        compare(sceneEvents.timeline(), [scene(systemInfo.scene_PORTABLE_DEVICE_COPY_CANCEL)])
     }
 
     function test_networkInformationCancel_data() {
         return [
-            { tag: "after the format confirmation", before: 5, timeline: ["scene:5"], closes: 0 },
-            { tag: "after a locked drive", before: 61, timeline: ["scene:5"], closes: 0 },
-            { tag: "after NTFS", before: 62, timeline: ["scene:5"], closes: 0 },
-            { tag: "after Mac OS Extended", before: 63, timeline: ["scene:5"], closes: 0 },
-            { tag: "after too little space", before: 77, timeline: ["scene:5"], closes: 0 },
-            { tag: "over the vehicle list", before: 2, timeline: [], closes: 1 },
-            { tag: "after the selected vehicle", before: 3, timeline: ["scene:2"], closes: 0 },
+            { tag: "after the format confirmation", before: systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO, timeline: [scene(systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO)], closes: 0 },
+            { tag: "after a locked drive", before: systemInfo.scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK, timeline: [scene(systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO)], closes: 0 },
+            { tag: "after NTFS", before: systemInfo.scene_VEHICLE_REMOVABLE_STORAGE_NOT_SUPPORT_NTFS, timeline: [scene(systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO)], closes: 0 },
+            { tag: "after Mac OS Extended", before: systemInfo.scene_VEHICLE_REMOVABLE_STORAGE_NOT_SUPPORT_OS_EXTENTED, timeline: [scene(systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO)], closes: 0 },
+            { tag: "after too little space", before: systemInfo.scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO, timeline: [scene(systemInfo.scene_UPDATE_SD_CARD_FORMAT_INFO)], closes: 0 },
+            { tag: "over the vehicle list", before: systemInfo.scene_VEHICLE_SELECT, timeline: [], closes: 1 },
+            { tag: "after the selected vehicle", before: systemInfo.scene_VEHICLE_SELECT_INFO, timeline: [scene(systemInfo.scene_VEHICLE_SELECT)], closes: 0 },
         ]
     }
     function test_networkInformationCancel(data) {
@@ -255,13 +266,23 @@ TestCase {
         }
     }
 
-    // Try Again runs the drive preparation again only with a connection;
-    // the test machine's answer decides which.
-    function test_networkInformationTryAgain() {
-        var popup = open(systemInfo.scene_NETWORK_INFO, "qrc:/qml/popup/NetworkInfo.qml")
-        const connected = UpdateSceneController.getNetWorkState()
-        mouseClick(findChild(popup, "button_yes"))
-        compare(sceneEvents.timeline(), connected ? ["event:16:13"] : [])
+    // Try Again runs the drive preparation again only with a connection.
+    function test_networkInformationTryAgain_data() {
+        return [
+            { tag: "online", network: "online",
+              timeline: [event(QmlSceneController.UPDATEM, QmlSceneController.UMS_PrepareDrive)] },
+            { tag: "offline", network: "offline", timeline: [] },
+        ]
+    }
+    function test_networkInformationTryAgain(data) {
+        testProbe.setNetwork(data.network)
+        try {
+            var popup = open(systemInfo.scene_NETWORK_INFO, "qrc:/qml/popup/NetworkInfo.qml")
+            mouseClick(findChild(popup, "button_yes"))
+            compare(sceneEvents.timeline(), data.timeline)
+        } finally {
+            testProbe.setNetwork("")
+        }
     }
 
     // The download page comes back when the network is reported back.
@@ -270,16 +291,28 @@ TestCase {
         UpdateSceneController.nUpdateNetworkState = false
         compare(sceneEvents.timeline(), [])
         UpdateSceneController.nUpdateNetworkState = true
-        compare(sceneEvents.timeline(), ["scene:7", "update:5:20"])
+        compare(sceneEvents.timeline(), [scene(systemInfo.scene_UPDATE_DOWNLOAD), update(QmlSceneController.US_StartDownload, QmlSceneController.UST_Page)])
     }
 
     // Without a service region the program cannot go on: no icons, and the
     // one button closes the program (not clicked here); with one, the popup
     // frees home, back and settings and its OK only closes it. Back always
-    // only closes it.
-    function test_networkErrorFollowsTheServiceRegion() {
+    // only closes it. No server has told a region before the first row; the
+    // second asks the local server for it (once known, it stays known).
+    function test_networkErrorFollowsTheServiceRegion_data() {
+        return [
+            { tag: "no service region", served: false },
+            { tag: "a service region", served: true },
+        ]
+    }
+    function test_networkErrorFollowsTheServiceRegion(data) {
+        if (data.served) {
+            verify(localServer.start(), "the local update server runs")
+            compare(QmlNetworkResponse.currentServiceRegion, systemInfo.region_KOREA)
+        }
+        const undefinedRegion = !data.served
+        compare(QmlNetworkResponse.currentRegionUndefined, undefinedRegion)
         var popup = open(systemInfo.scene_UPDATE_NETWORK_ERROR, "qrc:/qml/popup/UpdateNetworkError.qml")
-        const undefinedRegion = QmlNetworkResponse.currentRegionUndefined === true
         var button = findChild(popup, "button_yes")
         compare(button.text, undefinedRegion ? idString.LID_PC_50620_04 : idString.LID_PC_10502_04)
         verify(!findChild(popup, "button_no").visible, "one answer only")

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.2
 import TopIconStateModel 1.0
+import QmlSceneController 1.0
 import "qrc:/qml/system"
 
 // The download-complete page in its two modes (package on the hard disk,
@@ -20,6 +21,10 @@ TestCase {
     SystemInfo { id: systemInfo }
     // The main window's log, which popups without their own write to.
     DLTLog { id: dltLog }
+
+    // The timeline's entries (see sceneEvents.timeline) by name.
+    function scene(id) { return "scene:" + id }
+    function event(filter, type) { return "event:" + filter + ":" + type }
 
     property string saveFolder: sceneEvents.sandboxFolder("Downloads")
 
@@ -71,10 +76,10 @@ TestCase {
         UpdateSceneController.nOtherVehicleCompleteMode = true
         mouseClick(copy)
         if (data.closes) {
-            compare(sceneEvents.timeline(), ["scene:99"])
+            compare(sceneEvents.timeline(), [scene(systemInfo.scene_CLOSE_PROGRAM)])
             compare(UpdateSceneController.nTempFileDeleteCheck, true)
         } else {
-            compare(sceneEvents.timeline(), ["event:16:40"])
+            compare(sceneEvents.timeline(), [event(QmlSceneController.UPDATEM, QmlSceneController.UMA_COPY)])
             compare(UpdateSceneController.nPortableDeviceCompleteMode, true)
             compare(UpdateSceneController.nOtherVehicleCompleteMode, false)
             compare(UpdateSceneController.nTempFileDeleteCheck, false)
@@ -88,7 +93,7 @@ TestCase {
         compare(UpdateSceneController.nTempFileDeleteCheck, false)
         UpdateSceneController.nPortableDeviceCompleteMode = true
         mouseClick(findChild(page, "button_vehicle"))
-        compare(sceneEvents.timeline(), ["scene:99", "scene:2"])
+        compare(sceneEvents.timeline(), [scene(systemInfo.scene_CLOSE_PROGRAM), scene(systemInfo.scene_VEHICLE_SELECT)])
         compare(UpdateSceneController.nPortableDeviceCompleteMode, false)
         compare(UpdateSceneController.nOtherVehicleCompleteMode, true)
     }
@@ -128,12 +133,14 @@ TestCase {
         var errorSignals = 0
         var onError = function() { ++errorSignals }
         UpdateSceneController.updateCompleteOpenFolder.connect(onError)
+        testProbe.clearLog()
         mouseClick(findChild(page, "button_folderOpen"))
         UpdateSceneController.updateCompleteOpenFolder.disconnect(onError)
         if (data.opened === "") {
-            compare(sceneEvents.timeline(), ["scene:40106"])
+            compare(sceneEvents.timeline(), [scene(systemInfo.scene_UPDATE_COMPLETE_SAVE_PATH_ERROR)])
             compare(errorSignals, 1)
-            wait(200)
+            // Turned away where the opener would have been started.
+            verify(testProbe.logHas("no folder to open"))
             compare(testProbe.openedUrls(), [])
         } else {
             compare(sceneEvents.timeline(), [])
@@ -144,15 +151,29 @@ TestCase {
         }
     }
 
-    // Each link asks for its page in the browser (whose address the
-    // deployment gives) and leaves the page as it is.
+    // Each link opens its page of the brand's update site (whose host the
+    // deployment gives) in the browser and leaves the page as it is.
     function test_helpLinksOpenTheBrowserOnly() {
-        var page = open(0, "SD")
-        testProbe.clearLog()
-        mouseClick(findChild(page, "sd_usb_Info"))
-        mouseClick(findChild(page, "install_guide"))
-        tryVerify(function() { return testProbe.logHas("SceneController::openUpdateSitePath") }, 10000)
-        compare(sceneEvents.timeline(), [])
+        for (var key of ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"])
+            testProbe.setDeploymentValue(key, "guide.example.invalid")
+        const language = SceneController.nCurrentLanguage
+        testProbe.setLanguage("ko_KR")
+        try {
+            var page = open(0, "SD")
+            mouseClick(findChild(page, "sd_usb_Info"))
+            tryVerify(function() { return testProbe.openedUrls().length === 1 }, 10000)
+            mouseClick(findChild(page, "install_guide"))
+            tryVerify(function() { return testProbe.openedUrls().length === 2 }, 10000)
+            compare(testProbe.openedUrls(), [
+                "https://guide.example.invalid/KR/KO/updateGuide/00#specificationTab",
+                "https://guide.example.invalid/KR/KO/updateGuide/04?navi-id=",
+            ])
+            compare(sceneEvents.timeline(), [])
+        } finally {
+            testProbe.setLanguage(language)
+            for (var name of ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"])
+                testProbe.setDeploymentValue(name, "")
+        }
     }
 
     function test_back_data() {
@@ -169,6 +190,6 @@ TestCase {
         const region = SceneController.nRegionType
         const idle = region === systemInfo.region_EUROPE || region === systemInfo.region_RUSSIA
                 || region === systemInfo.region_TURKEY
-        compare(sceneEvents.timeline(), ["scene:" + (idle ? systemInfo.scene_NO_IDLLING : data.scene)])
+        compare(sceneEvents.timeline(), [scene(idle ? systemInfo.scene_NO_IDLLING : data.scene)])
     }
 }

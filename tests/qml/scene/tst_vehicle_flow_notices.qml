@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.2
 import TopIconStateModel 1.0
 import LoginConstants 1.0
+import QmlSceneController 1.0
 import "qrc:/qml/system"
 
 // The notices of the vehicle flow and the dealer popups against the real
@@ -75,50 +76,50 @@ TestCase {
     // for (`scene`), or a close (`close`), or nothing at all.
     function test_answers_data() {
         return [
-            { tag: "new map: OK ends through the vehicle manager", popup: 47, action: "button_yes", event: 1200 },
-            { tag: "update preparation: OK back", popup: 82, before: 3, action: "button_yes", scene: 3 },
-            { tag: "update preparation: back", popup: 82, before: 3, action: "back", scene: 3 },
-            { tag: "description error: OK", popup: 75, before: 2, action: "button_yes", scene: 2 },
-            { tag: "description error: OK, dealer", popup: 75, before: 2, dealer: true, action: "button_yes", scene: 64 },
-            { tag: "description error: back, dealer", popup: 75, before: 2, dealer: true, action: "back", scene: 2 },
-            { tag: "network: cancel over the list", popup: 83, before: 2, action: "button_no", close: true },
-            { tag: "network: back over the vehicle", popup: 83, before: 3, action: "back", close: true },
-            { tag: "network: cancel, dealer", popup: 83, before: 3, dealer: true, action: "button_no", scene: 64 },
-            { tag: "network: cancel from elsewhere", popup: 83, before: 1, action: "button_no", scene: 2 },
-            { tag: "network: cancel from elsewhere after the vehicle's step", popup: 83, before: 1, netJoin: true, action: "button_no", scene: 3 },
-            { tag: "dealer shortage: OK", popup: 87, before: 64, action: "button_yes", close: true },
-            { tag: "top model: OK", popup: 45, before: 1, action: "button_yes", event: 1400 },
-            { tag: "top model: back", popup: 45, before: 1, action: "back", scene: 1 },
-            { tag: "other brand: yes", popup: 46, before: 3, action: "updatesavepathConfirmbtn", event: 1100 },
-            { tag: "other brand: yes, from the selection", popup: 46, before: 3, join: true, action: "updatesavepathConfirmbtn", event: 1100 },
-            { tag: "other brand: no", popup: 46, before: 1, action: "updatesavepathcancelbtn", event: 1101 },
-            { tag: "other brand: no, from the selection", popup: 46, before: 3, join: true, action: "updatesavepathcancelbtn", scene: 3, joinAfter: false },
-            { tag: "other brand: back, from the selection", popup: 46, before: 2, join: true, action: "back", scene: 2, joinAfter: false },
-            { tag: "other brand: back, from the search notice", popup: 46, before: 44, join: true, action: "back", scene: 1 },
-            { tag: "other brand: back", popup: 46, before: 3, action: "back", scene: 1 },
-            { tag: "registered vehicles: OK", popup: 41, before: 1, action: "buttonOK", event: 1000 },
-            { tag: "registered vehicles: Return", popup: 41, before: 1, action: "return", event: 1000 },
-            { tag: "registered vehicles: title", popup: 41, before: 1, action: "title", event: 1000 },
-            { tag: "registered vehicles: Zol later", popup: 41, before: 1, brand: 1, action: "buttonHold", event: 1000 },
-            { tag: "registered vehicles: Zol title", popup: 41, before: 1, brand: 1, action: "title", event: 1000 },
-            { tag: "registered vehicles: Zol Return", popup: 41, before: 1, brand: 1, action: "return" },
-            { tag: "registered vehicles: Zol register", popup: 41, before: 1, brand: 1, action: "buttonRegister", scene: 1 },
-            { tag: "registered vehicles: back, member", popup: 41, before: 1, action: "back", scene: 1 },
-            { tag: "registered vehicles: back, member, other brand", popup: 41, before: 1, otherBrand: 6, action: "back", scene: 46 },
-            { tag: "registered vehicles: back, guest", popup: 41, before: 1, login: LoginConstants.InNonMember, otherBrand: 6, action: "back", scene: 1 },
-            { tag: "registered vehicles: back, dealer", popup: 41, before: 1, login: LoginConstants.InDealer, action: "back" },
-            { tag: "search version: OK", popup: 44, before: 1, action: "buttonOK", event: 1300 },
-            { tag: "search version: Return", popup: 44, before: 1, action: "return", event: 1300 },
-            { tag: "search version: title", popup: 44, before: 1, action: "title", event: 1300 },
-            { tag: "search version: OK after a vehicle change", popup: 44, before: 3, change: true, action: "buttonOK", scene: 2, changed: true },
-            { tag: "search version: OK after a change from the list", popup: 44, before: 2, change: true, action: "buttonOK", close: true },
-            { tag: "search version: OK after a change from elsewhere", popup: 44, before: 1, change: true, action: "buttonOK", event: 1300, changeAfter: false },
-            { tag: "search version: back after a vehicle change", popup: 44, before: 3, change: true, action: "back", scene: 3, changeAfter: false },
-            { tag: "search version: back after a change elsewhere", popup: 44, before: 1, change: true, action: "back", scene: 1 },
-            { tag: "search version: back at the first start", popup: 44, before: 1, storagePath: 8, action: "back", scene: 42 },
-            { tag: "search version: back", popup: 44, before: 1, action: "back", scene: 1 },
-            { tag: "search version: guide mode OK", popup: 44, before: 2, guide: true, action: "buttonOK", close: true },
-            { tag: "search version: guide mode back", popup: 44, before: 2, guide: true, action: "back", close: true },
+            { tag: "new map: OK ends through the vehicle manager", popup: systemInfo.scene_NEW_MAP, action: "button_yes", event: QmlSceneController.VMSS_NotificationNewMap },
+            { tag: "update preparation: OK back", popup: systemInfo.scene_UPDATE_PREPARATION, before: systemInfo.scene_VEHICLE_SELECT_INFO, action: "button_yes", scene: systemInfo.scene_VEHICLE_SELECT_INFO },
+            { tag: "update preparation: back", popup: systemInfo.scene_UPDATE_PREPARATION, before: systemInfo.scene_VEHICLE_SELECT_INFO, action: "back", scene: systemInfo.scene_VEHICLE_SELECT_INFO },
+            { tag: "description error: OK", popup: systemInfo.scene_INF_DOWNLOAD_ERROR, before: systemInfo.scene_VEHICLE_SELECT, action: "button_yes", scene: systemInfo.scene_VEHICLE_SELECT },
+            { tag: "description error: OK, dealer", popup: systemInfo.scene_INF_DOWNLOAD_ERROR, before: systemInfo.scene_VEHICLE_SELECT, dealer: true, action: "button_yes", scene: systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION },
+            { tag: "description error: back, dealer", popup: systemInfo.scene_INF_DOWNLOAD_ERROR, before: systemInfo.scene_VEHICLE_SELECT, dealer: true, action: "back", scene: systemInfo.scene_VEHICLE_SELECT },
+            { tag: "network: cancel over the list", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, before: systemInfo.scene_VEHICLE_SELECT, action: "button_no", close: true },
+            { tag: "network: back over the vehicle", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, before: systemInfo.scene_VEHICLE_SELECT_INFO, action: "back", close: true },
+            { tag: "network: cancel, dealer", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, before: systemInfo.scene_VEHICLE_SELECT_INFO, dealer: true, action: "button_no", scene: systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION },
+            { tag: "network: cancel from elsewhere", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, before: systemInfo.scene_LOGIN, action: "button_no", scene: systemInfo.scene_VEHICLE_SELECT },
+            { tag: "network: cancel from elsewhere after the vehicle's step", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, before: systemInfo.scene_LOGIN, netJoin: true, action: "button_no", scene: systemInfo.scene_VEHICLE_SELECT_INFO },
+            { tag: "dealer shortage: OK", popup: systemInfo.scene_DEALER_INSUFFICIENT_HARDDISK_STORAGE_SPACE, before: systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION, action: "button_yes", close: true },
+            { tag: "top model: OK", popup: systemInfo.scene_TOP_MODEL_VEHICLE, before: systemInfo.scene_LOGIN, action: "button_yes", event: QmlSceneController.VMSS_NotificationTopModelVehicle },
+            { tag: "top model: back", popup: systemInfo.scene_TOP_MODEL_VEHICLE, before: systemInfo.scene_LOGIN, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "other brand: yes", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_VEHICLE_SELECT_INFO, action: "updatesavepathConfirmbtn", event: QmlSceneController.VMSS_NotificationOtherBrandVehicleInfo },
+            { tag: "other brand: yes, from the selection", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_VEHICLE_SELECT_INFO, join: true, action: "updatesavepathConfirmbtn", event: QmlSceneController.VMSS_NotificationOtherBrandVehicleInfo },
+            { tag: "other brand: no", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_LOGIN, action: "updatesavepathcancelbtn", event: QmlSceneController.VMSS_NotificationOtherBrandVehicleInfo + QmlSceneController.VMA_Cancel },
+            { tag: "other brand: no, from the selection", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_VEHICLE_SELECT_INFO, join: true, action: "updatesavepathcancelbtn", scene: systemInfo.scene_VEHICLE_SELECT_INFO, joinAfter: false },
+            { tag: "other brand: back, from the selection", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_VEHICLE_SELECT, join: true, action: "back", scene: systemInfo.scene_VEHICLE_SELECT, joinAfter: false },
+            { tag: "other brand: back, from the search notice", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_SERCH_VERSION, join: true, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "other brand: back", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_VEHICLE_SELECT_INFO, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "registered vehicles: OK", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, action: "buttonOK", event: QmlSceneController.VMSS_AuthenticatedVehicle },
+            { tag: "registered vehicles: Return", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, action: "return", event: QmlSceneController.VMSS_AuthenticatedVehicle },
+            { tag: "registered vehicles: title", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, action: "title", event: QmlSceneController.VMSS_AuthenticatedVehicle },
+            { tag: "registered vehicles: Zol later", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, brand: 1, action: "buttonHold", event: QmlSceneController.VMSS_AuthenticatedVehicle },
+            { tag: "registered vehicles: Zol title", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, brand: 1, action: "title", event: QmlSceneController.VMSS_AuthenticatedVehicle },
+            { tag: "registered vehicles: Zol Return", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, brand: 1, action: "return" },
+            { tag: "registered vehicles: Zol register", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, brand: 1, action: "buttonRegister", scene: systemInfo.scene_LOGIN },
+            { tag: "registered vehicles: back, member", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "registered vehicles: back, member, other brand", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, otherBrand: 6, action: "back", scene: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO },
+            { tag: "registered vehicles: back, guest", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, login: LoginConstants.InNonMember, otherBrand: 6, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "registered vehicles: back, dealer", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, before: systemInfo.scene_LOGIN, login: LoginConstants.InDealer, action: "back" },
+            { tag: "search version: OK", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, action: "buttonOK", event: QmlSceneController.VMSS_NotificationSearchVersion },
+            { tag: "search version: Return", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, action: "return", event: QmlSceneController.VMSS_NotificationSearchVersion },
+            { tag: "search version: title", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, action: "title", event: QmlSceneController.VMSS_NotificationSearchVersion },
+            { tag: "search version: OK after a vehicle change", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_VEHICLE_SELECT_INFO, change: true, action: "buttonOK", scene: systemInfo.scene_VEHICLE_SELECT, changed: true },
+            { tag: "search version: OK after a change from the list", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_VEHICLE_SELECT, change: true, action: "buttonOK", close: true },
+            { tag: "search version: OK after a change from elsewhere", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, change: true, action: "buttonOK", event: QmlSceneController.VMSS_NotificationSearchVersion, changeAfter: false },
+            { tag: "search version: back after a vehicle change", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_VEHICLE_SELECT_INFO, change: true, action: "back", scene: systemInfo.scene_VEHICLE_SELECT_INFO, changeAfter: false },
+            { tag: "search version: back after a change elsewhere", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, change: true, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "search version: back at the first start", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, storagePath: 8, action: "back", scene: systemInfo.scene_STORAGE_PATH },
+            { tag: "search version: back", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_LOGIN, action: "back", scene: systemInfo.scene_LOGIN },
+            { tag: "search version: guide mode OK", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_VEHICLE_SELECT, guide: true, action: "buttonOK", close: true },
+            { tag: "search version: guide mode back", popup: systemInfo.scene_SERCH_VERSION, before: systemInfo.scene_VEHICLE_SELECT, guide: true, action: "back", close: true },
         ]
     }
     function test_answers(data) {
@@ -130,7 +131,7 @@ TestCase {
         if (data.storagePath !== undefined)
             sceneEvents.setMatchState("StoragePathState", data.storagePath)
         SceneController.nVehicleInfoChangeMode = data.change === true
-        open(data.popup, data.before === undefined ? 3 : data.before)
+        open(data.popup, data.before === undefined ? systemInfo.scene_VEHICLE_SELECT_INFO : data.before)
         UpdateSceneController.nOtherBrandPortableJoin = data.join === true
         if (data.netJoin)
             UpdateSceneController.selectVehicleNetWorkJoin()
@@ -141,7 +142,7 @@ TestCase {
         var events = sceneEvents.events()
         if (data.event !== undefined) {
             compare(events.length, 1)
-            compare(events[0].state, 32)
+            compare(events[0].state, QmlSceneController.VEHICLEM)
             compare(events[0].type, data.event)
         } else {
             compare(events.length, 0, "nothing for the vehicle manager")
@@ -156,20 +157,20 @@ TestCase {
     }
 
     function test_theOtherBrandNoticeAnnouncesItselfOnce() {
-        SceneController.sendCurrentViewMode(3)
+        SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
         sceneEvents.clear()
         var component = Qt.createComponent("qrc:/qml/popup/NotificationOtherBrandVehicleInfo.qml")
         var notice = createTemporaryObject(component, testCase)
         notice.start()
         var events = sceneEvents.events()
         compare(events.length, 1)
-        compare(events[0].type, 1110)
+        compare(events[0].type, QmlSceneController.VMSS_NotificationOtherBrandVehicleInfo + QmlSceneController.VMA_OnCompleted)
     }
 
     // Ticking "Do Not Show Again" keeps it for the brand and confirms;
     // unticking clears it and the popup stays; back always clears it.
     function test_doNotShowAgain() {
-        open(44, 1)
+        open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_LOGIN)
         var box = findChild(popup, "checkbox")
         compare(box.isCheck, false)
         mouseClick(box)
@@ -180,22 +181,22 @@ TestCase {
         SceneController.nBrandType = 1
         verify(!UpdateSceneController.getSearchVersionCheckBoxState())
         SceneController.nBrandType = 0
-        open(44, 1)
+        open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_LOGIN)
         box = findChild(popup, "checkbox")
         compare(box.isCheck, true, "the stored state is shown")
         mouseClick(box)
         verify(!UpdateSceneController.getSearchVersionCheckBoxState())
         compare(sceneEvents.events().length, 0)
-        compare(SceneController.nSceneID, 44)
+        compare(SceneController.nSceneID, systemInfo.scene_SERCH_VERSION)
         mouseClick(box)
         verify(UpdateSceneController.getSearchVersionCheckBoxState())
-        open(44, 1)
+        open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_LOGIN)
         popup.backClicked()
         verify(!UpdateSceneController.getSearchVersionCheckBoxState())
     }
 
     function test_guideModeHidesTheCheckBox() {
-        open(44, 2)
+        open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_VEHICLE_SELECT)
         verify(findChild(popup, "checkbox").visible)
         UpdateSceneController.setGuideModeJoin()
         verify(!findChild(popup, "checkbox").visible)
@@ -205,7 +206,7 @@ TestCase {
     // Registration: Zol's owner portal, then the login page.
     function test_registerNowOpensTheOwnerPortal() {
         SceneController.nBrandType = 1
-        open(41, 1)
+        open(systemInfo.scene_AUTHENTICATED_VEHICLE, systemInfo.scene_LOGIN)
         mouseClick(findChild(popup, "buttonRegister"))
         tryVerify(() => testProbe.openedUrls().some(u => u.indexOf("vehicle-registration") > 0), 10000)
         verify(testProbe.openedUrls().every(u => u.indexOf("https://") === 0))
@@ -222,7 +223,7 @@ TestCase {
     }
     function test_registeredVehiclesTextAndButtonsByBrand(data) {
         SceneController.nBrandType = data.brand
-        open(41, 1)
+        open(systemInfo.scene_AUTHENTICATED_VEHICLE, systemInfo.scene_LOGIN)
         var text = findChild(popup, "registration_text").text
         compare(text.split("\n")[0], idString[data.first])
         compare(findChild(popup, "buttonOK").visible, data.ok)
@@ -237,7 +238,7 @@ TestCase {
     // model starts a new line; signs in names are shown as they are.
     function test_otherBrandTexts() {
         sceneEvents.setMatchedVehicle("PV", "Tarn 7")
-        open(46, 3)
+        open(systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, systemInfo.scene_VEHICLE_SELECT_INFO)
         var brand = SceneController.nMatchedBrand
         var model = SceneController.nMatchedModel
         compare(model, "Tarn 7")
@@ -252,63 +253,71 @@ TestCase {
     // Without a model the sentence names the brand alone, with no empty quotes.
     function test_otherBrandWithoutModel() {
         sceneEvents.setMatchedVehicle("PV", "")
-        open(46, 3)
+        open(systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, systemInfo.scene_VEHICLE_SELECT_INFO)
         var first = findChild(popup, "text_02").text
         compare(first, idString.LID_PC_20003_02.replace(/\s*'%s'/, "").replace("%s", SceneController.nMatchedBrand))
     }
 
     // Two names: the first of the group takes the last place of the sentence
-    // and names the downloads page; three: all three, the first last.
+    // and names the downloads page; three: all three, the first last. A
+    // long name puts the first on a line of its own; the names' signs are
+    // taken as they are.
     function test_topModelSentences_data() {
+        const longName = "B".repeat(200)
         return [
-            { tag: "two", names: ["Alpha", "Beta"], sentence: "LID_PC_20308_02", order: ["Beta", "Alpha"] },
-            { tag: "three", names: ["Alpha", "Beta", "Gamma"], sentence: "LID_PC_20308_03", order: ["Gamma", "Beta", "Alpha"] },
-            { tag: "a long name", names: ["Alpha", "B".repeat(200)], sentence: "LID_PC_20308_02", order: ["B".repeat(200), "\nAlpha"] },
-            { tag: "signs in the names", names: ["Al$&pha", "Be$1ta %s"], sentence: "LID_PC_20308_02", order: ["Be$1ta %s", "Al$&pha"] },
+            { tag: "two", names: ["Alpha", "Beta"],
+              sentence: "The Beta and the Alpha\nwill use the same software update.",
+              page: "Go to the Alpha Update Downloads page." },
+            { tag: "three", names: ["Alpha", "Beta", "Gamma"],
+              sentence: "The Gamma the Beta, and \nthe Alpha will use the same software update.",
+              page: "Go to the Alpha Update Downloads page." },
+            { tag: "a long name", names: ["Alpha", longName],
+              sentence: "The " + longName + " and the \nAlpha\nwill use the same software update.",
+              page: "Go to the Alpha Update Downloads page." },
+            { tag: "signs in the names", names: ["Al$&pha", "Be$1ta %s"],
+              sentence: "The Be$1ta %s and the Al$&pha\nwill use the same software update.",
+              page: "Go to the Al$&pha Update Downloads page." },
         ]
     }
     function test_topModelSentences(data) {
         SceneController.nSameSoftwareVehiclesEnglish = data.names
         SceneController.nSameSoftwareVehicles = data.names.map(n => n + "-ko")
-        open(45, 1)
-        // Each name takes the next "%s" of the sentence as it is written.
-        var parts = idString[data.sentence].split("%s")
-        var expected = parts[0]
-        for (var i = 0; i < data.order.length; ++i)
-            expected += data.order[i] + parts[i + 1]
-        compare(findChild(popup, "topModelText").text, expected)
+        open(systemInfo.scene_TOP_MODEL_VEHICLE, systemInfo.scene_LOGIN)
+        compare(findChild(popup, "topModelText").text, data.sentence)
         verify(findChild(popup, "topModelText").visible)
-        var page = idString.LID_PC_20308_05.split("%s")
-        compare(findChild(popup, "topModelVehicleText").text, page[0] + data.names[0] + page[1])
+        compare(findChild(popup, "topModelVehicleText").text, data.page)
     }
 
     // The shortfall fills the sentence; without one the sentence stays
     // empty rather than naming " GB" without its figure.
     function test_dealerShortfall_data() {
-        return [ { tag: "shortfall", shortfall: "12", shown: true }, { tag: "none", shortfall: "", shown: false } ]
+        return [
+            { tag: "shortfall", shortfall: "12.50",
+              text: "Insufficient hard disk space. Please secure an additional 12.50 GB or more." },
+            { tag: "none", shortfall: "", text: "" },
+        ]
     }
     function test_dealerShortfall(data) {
         sceneEvents.setDealerFreeSize(data.shortfall)
-        open(87, 64)
-        var text = findChild(popup, "shortfallText").text
-        compare(text, data.shown ? idString.LID_PC_84000_01.replace("%d", data.shortfall) : "")
+        open(systemInfo.scene_DEALER_INSUFFICIENT_HARDDISK_STORAGE_SPACE, systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
+        compare(findChild(popup, "shortfallText").text, data.text)
     }
 
     // The top bar: (home, back, settings) each popup sets; the footer is
     // always hidden.
     function test_topBar_data() {
         return [
-            { tag: "new map", popup: 47, bar: [true, true, true] },
-            { tag: "update preparation", popup: 82, bar: [true, true, true] },
-            { tag: "description error", popup: 75, bar: [true, true, true] },
-            { tag: "description error, dealer", popup: 75, dealer: true, bar: [false, false, false] },
-            { tag: "network", popup: 83, bar: [true, true, true] },
-            { tag: "network, dealer", popup: 83, dealer: true, bar: [false, false, false] },
-            { tag: "dealer shortage", popup: 87, bar: [false, false, false] },
-            { tag: "dealer complete", popup: 81, bar: [false, false, false] },
-            { tag: "registered vehicles", popup: 41, bar: [true, true, true] },
-            { tag: "search version, Korea", popup: 44, region: 0, bar: [true, true, true] },
-            { tag: "search version, elsewhere", popup: 44, region: 1, bar: [false, false, true] },
+            { tag: "new map", popup: systemInfo.scene_NEW_MAP, bar: [true, true, true] },
+            { tag: "update preparation", popup: systemInfo.scene_UPDATE_PREPARATION, bar: [true, true, true] },
+            { tag: "description error", popup: systemInfo.scene_INF_DOWNLOAD_ERROR, bar: [true, true, true] },
+            { tag: "description error, dealer", popup: systemInfo.scene_INF_DOWNLOAD_ERROR, dealer: true, bar: [false, false, false] },
+            { tag: "network", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, bar: [true, true, true] },
+            { tag: "network, dealer", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, dealer: true, bar: [false, false, false] },
+            { tag: "dealer shortage", popup: systemInfo.scene_DEALER_INSUFFICIENT_HARDDISK_STORAGE_SPACE, bar: [false, false, false] },
+            { tag: "dealer complete", popup: systemInfo.scene_DEALER_DOWNLOAD_COMPLETED_INFO, bar: [false, false, false] },
+            { tag: "registered vehicles", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, bar: [true, true, true] },
+            { tag: "search version, Korea", popup: systemInfo.scene_SERCH_VERSION, region: 0, bar: [true, true, true] },
+            { tag: "search version, elsewhere", popup: systemInfo.scene_SERCH_VERSION, region: 1, bar: [false, false, true] },
         ]
     }
     function test_topBar(data) {
@@ -328,16 +337,16 @@ TestCase {
     // map notice have no back of their own.
     function test_declaredKeys_data() {
         return [
-            { tag: "new map", popup: 47, back: false, ret: false },
-            { tag: "update preparation", popup: 82, back: true, ret: false },
-            { tag: "description error", popup: 75, back: true, ret: false },
-            { tag: "network", popup: 83, back: true, ret: false },
-            { tag: "dealer shortage", popup: 87, back: false, ret: false },
-            { tag: "dealer complete", popup: 81, back: false, ret: false },
-            { tag: "registered vehicles", popup: 41, back: true, ret: true },
-            { tag: "search version", popup: 44, back: true, ret: true },
-            { tag: "top model", popup: 45, back: true, ret: false },
-            { tag: "other brand", popup: 46, back: true, ret: false },
+            { tag: "new map", popup: systemInfo.scene_NEW_MAP, back: false, ret: false },
+            { tag: "update preparation", popup: systemInfo.scene_UPDATE_PREPARATION, back: true, ret: false },
+            { tag: "description error", popup: systemInfo.scene_INF_DOWNLOAD_ERROR, back: true, ret: false },
+            { tag: "network", popup: systemInfo.scene_NETWORK_VEHICLE_ERROR, back: true, ret: false },
+            { tag: "dealer shortage", popup: systemInfo.scene_DEALER_INSUFFICIENT_HARDDISK_STORAGE_SPACE, back: false, ret: false },
+            { tag: "dealer complete", popup: systemInfo.scene_DEALER_DOWNLOAD_COMPLETED_INFO, back: false, ret: false },
+            { tag: "registered vehicles", popup: systemInfo.scene_AUTHENTICATED_VEHICLE, back: true, ret: true },
+            { tag: "search version", popup: systemInfo.scene_SERCH_VERSION, back: true, ret: true },
+            { tag: "top model", popup: systemInfo.scene_TOP_MODEL_VEHICLE, back: true, ret: false },
+            { tag: "other brand", popup: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, back: true, ret: false },
         ]
     }
     function test_declaredKeys(data) {
@@ -347,17 +356,17 @@ TestCase {
     }
 
     function test_customerServiceLinkKeepsThePopup() {
-        open(75, 2)
+        open(systemInfo.scene_INF_DOWNLOAD_ERROR, systemInfo.scene_VEHICLE_SELECT)
         mouseClick(findChild(popup, "link"))
         tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteCustomerCenter), 10000)
-        compare(SceneController.nSceneID, 75)
+        compare(SceneController.nSceneID, systemInfo.scene_INF_DOWNLOAD_ERROR)
     }
 
     function test_clicksBesideTheCardOnlyLog() {
-        open(44, 1)
+        open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_LOGIN)
         mouseClick(popup, 10, 10)
         verify(testProbe.logHas("MouseArea onPressed"))
         compare(sceneEvents.events().length, 0)
-        compare(SceneController.nSceneID, 44)
+        compare(SceneController.nSceneID, systemInfo.scene_SERCH_VERSION)
     }
 }
