@@ -11,6 +11,8 @@
 #include "events/SceneIds.h"
 #include "managers/UpdateManager.h"
 #include "events/PlatformFilter.h"
+#include "platform/copy/CopyService.h"
+#include "server/download/DownloadService.h"
 #include "platform/storage/StorageService.h"
 #include "scene/Bridge.h"
 #include "scene/QmlSceneController.h"
@@ -26,6 +28,7 @@
 
 #include "support/ManagerRig.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,6 +36,7 @@
 #include <QQuickWindow>
 
 #include <atomic>
+#include <chrono>
 
 using namespace sceneid;
 
@@ -52,7 +56,7 @@ protected:
     void SetUp() override
     {
         LocalServerTest::SetUp();
-        startProgram(managertest::updateServices());
+        startProgram(services());
         ApplicationContext::getInstance().addGuid("KR", "KR00000001test");
         mStorage = managertest::useStorageFolder(*mProgram);
         // The document of each scene asked for. (The window answers a scene
@@ -68,6 +72,35 @@ protected:
         mRoot.reset(qmltest::create(*mEngine, "qrc:/qml/QebHome.qml", &error));
         ASSERT_TRUE(mRoot) << qPrintable(error);
         managertest::waitFor([] { return false; }, 200);
+    }
+    // The program's services for the test; the download and copy services
+    // are kept at hand, for the tests that wait until they are at rest.
+    virtual HPlatformInterface::Services services()
+    {
+        HPlatformInterface::Services services = managertest::updateServices();
+        services.download = [this, make = services.download](HPlatformInterface* facade) {
+            std::unique_ptr<DownloadService> service = make(facade);
+            mDownload = service.get();
+            return service;
+        };
+        services.copy = [this, make = services.copy](HPlatformInterface* facade) {
+            std::unique_ptr<CopyService> service = make(facade);
+            mCopy = service.get();
+            return service;
+        };
+        return services;
+    }
+    // Waits until the download and the copy service are at rest: whatever
+    // the last action set going has been done and reported.
+    bool servicesAtRest()
+    {
+        DownloadService* download = mDownload.load();
+        CopyService* copy = mCopy.load();
+        const bool rest = (!download || download->waitUntilIdle(std::chrono::seconds(60)))
+            && (!copy || copy->waitUntilIdle(std::chrono::seconds(60)));
+        // Their last events reach the pages through the event loop.
+        QCoreApplication::processEvents();
+        return rest;
     }
     void TearDown() override
     {
@@ -151,6 +184,8 @@ protected:
         return mScenes.count(scenetable::documentOf(scene, mScene->getRegionType() == 0));
     }
 
+    std::atomic<DownloadService*> mDownload{nullptr};
+    std::atomic<CopyService*> mCopy{nullptr};
     std::string mStorage;
     QStringList mScenes;
     std::unique_ptr<testsupport::LoopDrive> mDrive;
@@ -207,14 +242,15 @@ TEST_F(CopyByUser, APulledDriveIsReportedAndTryAgainWaitsForIt)
     // copy up as Cancel does.
     ASSERT_NE(QmlSceneController::RemovableStorageSelected, mUpdateScene->getStorageDeviceInfoRemoveState());
     ASSERT_TRUE(click("button_retry"));
-    managertest::waitFor([] { return false; }, 500);
+    ASSERT_TRUE(servicesAtRest());
     EXPECT_NE(10, mUpdateScene->getUpdateStatus());
     if (mScene->getSceneId() == scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR) {
         // Cancel gives the copy up and returns to the selected vehicle.
         ASSERT_TRUE(click("button_cancel"));
     }
     EXPECT_EQ(1, count(scene_VEHICLE_SELECT_INFO));
-    managertest::waitFor([] { return false; }, 2000);
+    // Whatever the answers set going has ended: nothing completes.
+    ASSERT_TRUE(servicesAtRest());
     EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD_COMPLETE));
     EXPECT_EQ(0, count(scene_NO_IDLLING));
     EXPECT_EQ(1, count(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));

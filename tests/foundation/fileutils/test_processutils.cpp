@@ -43,9 +43,10 @@ std::vector<std::string> splitNul(const std::string& s)
     return parts;
 }
 
+// Up to 30 s: a loaded machine can be slow to start a shell.
 bool waitFor(const std::string& path)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (fileExists(path))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -96,9 +97,12 @@ TEST_F(ProcessUtilsTest, OnlyWebAddressesAreOpened)
     }
     for (const char* good : {"http://a.invalid", "HTTPS://a.invalid/x?y=1&z=2", "https://a.invalid:8443/p#f"})
         EXPECT_TRUE(ProcessUtils::isOpenableUrl(good)) << good;
-    // Nothing of the refused ones reached the opener.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Nothing of the refused ones reached the opener: a web address asked
+    // for after them is what it got.
     EXPECT_FALSE(fileExists(mOut));
+    ASSERT_TRUE(ProcessUtils::openURL("https://after.invalid/"));
+    ASSERT_TRUE(waitFor(mOut)) << "the opener did not run";
+    EXPECT_EQ(splitNul(readFile(mOut)), std::vector<std::string>{"https://after.invalid/"});
 }
 
 TEST_F(ProcessUtilsTest, FolderReachesTheOpenerAsOneArgument)
@@ -118,8 +122,11 @@ TEST_F(ProcessUtilsTest, OnlyExistingFoldersByAbsolutePathAreOpened)
     for (const std::string& bad : {std::string(), std::string("relative/folder"), std::string("-rf"), file,
                                    mDir + "/missing", std::string("file://") + mDir})
         EXPECT_FALSE(ProcessUtils::openFolder(bad)) << bad;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // None reached the opener: a folder asked for after them is what it got.
     EXPECT_FALSE(fileExists(mOut));
+    ASSERT_TRUE(ProcessUtils::openFolder(mDir));
+    ASSERT_TRUE(waitFor(mOut)) << "the opener did not run";
+    EXPECT_EQ(splitNul(readFile(mOut)), std::vector<std::string>{mDir});
 }
 
 TEST_F(ProcessUtilsTest, RunWaitsAndReturnsTheExitCode)
