@@ -11,6 +11,7 @@
 #include "app/StartupDecision.h"
 #include "app/TerminationSignal.h"
 #include "app/UiProbe.h"
+#include "app/WebEngineSetup.h"
 #include "app/WebPageTrust.h"
 #include "foundation/Log.h"
 #include "foundation/fileutils/FileUtils.h"
@@ -65,9 +66,9 @@ int main(int argc, char** argv)
 {
     ProcessUtils::takeReadyChannel();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    // The document views bring in the web engine when first shown; it
-    // needs shared graphics contexts, which can only be asked for here.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The document views bring in the web engine when first shown; what it
+    // needs from the start can only be asked for here.
+    prepareWebEngine();
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kAppVersion));
     QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     const LaunchMode mode = launchModeFromArguments(std::vector<std::string>(argv, argv + argc));
 
     DerivedQtSingleApplication application(argc, argv);
+    webEngineApplicationCreated();
     // An update that a kill interrupted is finished or undone before the
     // program starts; the installed program then starts in this one's place.
     const std::string programPath = QCoreApplication::applicationFilePath().toStdString();

@@ -495,6 +495,8 @@ bool Journey::xdotool(const QStringList& args)
 void Journey::acceptTerms()
 {
     ASSERT_TRUE(waitShown("naviSystemSWLicenseRadioUse").found) << shownNames();
+    // The three documents show: each view's loading animation is gone.
+    ASSERT_TRUE(waitGone("webviewLoading", 60000)) << "the terms' documents did not load: " << shownNames();
     shot("terms");
     for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
         ASSERT_TRUE(click(answer)) << answer;

@@ -126,8 +126,8 @@ public:
     void key(const std::string& keys);
 
     // The terms a first start in Korea asks for before anything else: waits
-    // for them, takes the picture "terms", accepts all three and waits until
-    // they are gone. A GoogleTest fatal failure where a step fails (call it
+    // for them and their documents, takes the picture "terms", accepts all
+    // three and waits until they are gone. A GoogleTest fatal failure where a step fails (call it
     // inside ASSERT_NO_FATAL_FAILURE).
     void acceptTerms();
 
