@@ -1,8 +1,10 @@
 #pragma once
 // What every side-by-side benchmark shares: figures of several rounds
 // (min/median/max of each side and of the per-round ratio), the machine's
-// core count, dropping the page cache before a round, and reading how many
-// bytes a block device really delivered.
+// core count, dropping the page cache before a round, reading how many
+// bytes a block device really delivered, and the memory of another process
+// and of the web engine's helper processes below it.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -11,10 +13,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -139,6 +143,107 @@ inline long residentKiB()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+// The memory of a process tree, in KiB: resident (RSS: every page it
+// maps, shared ones in full) and proportional (PSS: a page shared by n
+// processes counts 1/n), as /proc/<pid>/smaps_rollup gives them.
+struct Memory {
+    long rssKiB = 0;
+    long pssKiB = 0;
+    int processes = 0;
+    double rssMiB() const { return rssKiB / 1024.0; }
+    double pssMiB() const { return pssKiB / 1024.0; }
+};
+
+// A small file of /proc whole; empty when it cannot be read (a process
+// that ended meanwhile).
+inline std::string procText(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    return got < 0 ? std::string() : text;
+}
+
+// The memory of one process; processes 0 when it cannot be read (gone).
+inline Memory memoryOf(int pid)
+{
+    std::istringstream rollup(procText("/proc/" + std::to_string(pid) + "/smaps_rollup"));
+    Memory m;
+    std::string key;
+    long value = 0;
+    std::string unit;
+    bool rss = false, pss = false;
+    while (rollup >> key) {
+        if (key == "Rss:" && rollup >> value >> unit) {
+            m.rssKiB = value;
+            rss = true;
+        } else if (key == "Pss:" && rollup >> value >> unit) {
+            m.pssKiB = value;
+            pss = true;
+        }
+    }
+    m.processes = rss && pss ? 1 : 0;
+    return m;
+}
+
+inline std::string processName(int pid)
+{
+    std::istringstream comm(procText("/proc/" + std::to_string(pid) + "/comm"));
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// Every process below `pid` (its children, theirs, ...).
+inline std::vector<int> descendantsOf(int pid)
+{
+    std::vector<std::pair<int, int>> parents; // (pid, parent)
+    if (DIR* proc = ::opendir("/proc")) {
+        while (const dirent* entry = ::readdir(proc)) {
+            const int child = std::atoi(entry->d_name);
+            if (child <= 0)
+                continue;
+            const std::string text = procText(std::string("/proc/") + entry->d_name + "/stat");
+            // pid (comm) state ppid ...; comm may hold spaces and parentheses.
+            const std::size_t close = text.rfind(')');
+            int parent = 0;
+            char state = 0;
+            if (close != std::string::npos && std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) == 2)
+                parents.emplace_back(child, parent);
+        }
+        ::closedir(proc);
+    }
+    std::vector<int> found{pid};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (const auto& [child, parent] : parents)
+            if (parent == found[i])
+                found.push_back(child);
+    found.erase(found.begin());
+    return found;
+}
+
+// The web engine's helper processes below `pid` (its zygotes, renderers
+// and utility processes, all run from QtWebEngineProcess), summed.
+inline Memory webEngineHelpersOf(int pid)
+{
+    Memory sum;
+    for (const int helper : descendantsOf(pid)) {
+        if (processName(helper).rfind("QtWebEngineProc", 0) != 0)
+            continue;
+        const Memory m = memoryOf(helper);
+        sum.rssKiB += m.rssKiB;
+        sum.pssKiB += m.pssKiB;
+        sum.processes += m.processes;
+    }
+    return sum;
 }
 
 // Resets the peak so that the next reading is the peak of what follows.

@@ -16,7 +16,9 @@
 // formatted) to the end of the work (the idle warning, or the completion
 // page on the hard disk); the format is timed apart. Prints min/median/max
 // of both sides and of the ratio program / services (lower is better), the
-// program's peak resident memory, and the longest hold of its event loop
+// program's peak resident memory (its own process; a peak of 200 MiB or
+// more fails the benchmark) with the web engine's helper processes apart,
+// what it holds once the terms are gone, and the longest hold of its event loop
 // (its watchdog's largest gap) in each phase: the format, the download, the
 // unpacking and the copy (the phase the download page names when asked,
 // about every tenth of a second).
@@ -69,6 +71,9 @@ namespace {
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 const char* const kCardLabel = "BENCHSD";
+
+// The most the program's own process may hold at its peak through a journey.
+constexpr double kPeakTargetMiB = 200;
 
 // The card's size: room for the content with its slack.
 std::int64_t cardMiB(std::int64_t contentMiB) { return std::max<std::int64_t>(256, (contentMiB * 3 / 2 + 255) / 256 * 256); }
@@ -288,8 +293,11 @@ double servicesRound(const bench::JourneyPackage& package, journey::Journey& j, 
 struct Holds {
     std::map<std::string, int> phase;
     std::map<std::string, int> pageBuilt;
+    // The largest sum of the web engine helpers' PSS seen meanwhile (MiB).
+    double helpersPssMiB = 0;
     void merge(const Holds& other)
     {
+        helpersPssMiB = std::max(helpersPssMiB, other.helpersPssMiB);
         for (const auto& [name, ms] : other.phase)
             phase[name] = std::max(phase[name], ms);
         for (const auto& [name, ms] : other.pageBuilt)
@@ -311,7 +319,8 @@ std::string phaseShown(journey::Journey& j)
 // Waits until the control shows, asking the watchdog about every tenth of
 // a second how long the window was held since the ask before; each hold
 // goes to `phase` (or the phase the download page names, when empty), the
-// last one (which saw the control come) to `pageBuilt[objectName]`.
+// last one (which saw the control come) to `pageBuilt[objectName]`. The
+// web engine's helper processes are read at each ask.
 bool watchUntilShown(journey::Journey& j, const QString& objectName, int timeoutMs, const std::string& phase,
                      Holds& holds)
 {
@@ -326,14 +335,23 @@ bool watchUntilShown(journey::Journey& j, const QString& objectName, int timeout
         }
         int& worst = holds.phase[phase.empty() ? phaseShown(j) : phase];
         worst = std::max(worst, gap);
+        for (const int program : j.programsOfInstall())
+            holds.helpersPssMiB = std::max(holds.helpersPssMiB, bench::webEngineHelpersOf(program).pssMiB());
         QThread::msleep(100);
     }
     return false;
 }
 
+// What the program holds once the terms are gone (the web engine's pages
+// with them), read a second after the next page showed.
+struct AfterTerms {
+    bench::Memory own, helpers;
+};
+
 struct Steps {
     journey::Journey& j;
     std::string why;
+    AfterTerms afterTerms;
     bool operator()(bool ok, const char* what)
     {
         if (!ok && why.empty()) {
@@ -352,19 +370,45 @@ bool acceptTerms(Steps& step)
     for (const char* answer : {"naviSystemSWLicenseRadioUse", "termsofUseRadioUse", "consignmentAgreeRadioUse"})
         if (!step(j.click(answer), answer))
             return false;
-    return step(j.click("button_yes"), "terms not accepted") && step(j.waitGone("naviSystemSWLicenseRadioUse"), "terms");
+    if (!step(j.click("button_yes"), "terms not accepted") || !step(j.waitGone("naviSystemSWLicenseRadioUse"), "terms")
+        || !step(j.waitShown("idControl").found, "no login"))
+        return false;
+    QThread::msleep(1000);
+    const std::vector<int> programs = j.programsOfInstall();
+    if (!programs.empty()) {
+        step.afterTerms.own = bench::memoryOf(programs.front());
+        step.afterTerms.helpers = bench::webEngineHelpersOf(programs.front());
+    }
+    return true;
 }
 
-// The member journey's steps up to the save path.
-bool memberToTheSavePath(Steps& step)
+// The member journey's steps up to the selected vehicle (its Next shown).
+bool memberToTheSelectedVehicle(Steps& step)
 {
     journey::Journey& j = step.j;
-    return acceptTerms(step) && step(j.waitShown("idControl").found, "no login")
-           && step(j.typeInto("idControl", "lm.driver"), "id") && step(j.typeInto("pwControl", "sample-pass-lm"), "pw")
+    return acceptTerms(step) && step(j.typeInto("idControl", "lm.driver"), "id") && step(j.typeInto("pwControl", "sample-pass-lm"), "pw")
            && step(j.click("button_login"), "login") && step(j.click("updatesavepathConfirmbtn"), "storage notice")
            && step(j.click("buttonOK"), "version notice") && step(j.waitGone("NoticeCard"), "notice stays")
            && step(j.clickText("Aster"), "vehicle") && step(j.clickText("Navi 8"), "device")
-           && step(j.click("button_ok"), "vehicle list") && step(j.clickText("Next", 60000), "selected vehicle")
+           && step(j.click("button_ok"), "vehicle list") && step(j.waitText("Next", 60000).found, "selected vehicle");
+}
+
+// On the selected vehicle: the card goes in, is offered at once and taken,
+// up to the format confirmation.
+bool cardToTheFormat(Steps& step, testsupport::LoopDrive& card, std::int64_t mib)
+{
+    journey::Journey& j = step.j;
+    return step(card.makeExfat(kCardLabel) && card.mount(), "the card cannot be made (exfat-fuse)")
+           && step(j.waitText(cardShown(cardMiB(mib))).found, "the card is not offered")
+           && step(j.clickText("Next"), "next") && step(j.click("buttonSDCardInfoConfirm"), "SD card guide")
+           && step(j.waitShown("driveText").found, "format confirmation");
+}
+
+// The member journey's steps up to the save path (onto the hard disk).
+bool memberToTheSavePath(Steps& step)
+{
+    journey::Journey& j = step.j;
+    return memberToTheSelectedVehicle(step) && step(j.clickText("Next", 60000), "selected vehicle")
            && step(j.waitShown("updatesavepathConfirmbtn", 60000).found, "save path");
 }
 
@@ -384,25 +428,28 @@ bool guestToTheFormat(Steps& step, testsupport::LoopDrive& card, std::int64_t mi
            && step(j.waitShown("selectVehicleInfoListView", 60000).found, "vehicle list")
            && step(j.clickText("Vela"), "vehicle") && step(j.clickText("Navi 10 EU"), "device")
            && step(j.click("button_ok"), "vehicle list") && step(j.waitText("Next", 60000).found, "selected vehicle")
-           && step(card.makeExfat(kCardLabel) && card.mount(), "the card cannot be made (exfat-fuse)")
-           && step(j.waitText(cardShown(cardMiB(mib))).found, "the card is not offered")
-           && step(j.clickText("Next"), "next") && step(j.click("buttonSDCardInfoConfirm"), "SD card guide")
-           && step(j.waitShown("driveText").found, "format confirmation");
+           && cardToTheFormat(step, card, mib);
 }
+
+// Who goes where: a guest in Europe onto the card, or a member in Korea
+// onto the hard disk.
+enum class Route { GuestCard, MemberHardDisk };
 
 struct JourneyRound {
     double seconds = -1;
     double formatSeconds = 0;
     double peakMiB = 0;
+    AfterTerms afterTerms;
     Holds holds;
 };
 
-JourneyRound journeyRound(journey::Journey& j, const bench::JourneyPackage& package, testsupport::LoopDrive* card,
-                          std::int64_t mib, const std::string& logFile)
+JourneyRound journeyRound(journey::Journey& j, const bench::JourneyPackage& package, Route route,
+                          testsupport::LoopDrive* card, std::int64_t mib, const std::string& logFile)
 {
     JourneyRound r;
-    Steps step{j, {}};
-    const bool ready = card ? guestToTheFormat(step, *card, mib) : memberToTheSavePath(step);
+    Steps step{j, {}, {}};
+    const bool ready = route == Route::GuestCard ? guestToTheFormat(step, *card, mib) : memberToTheSavePath(step);
+    r.afterTerms = step.afterTerms;
     if (!ready) {
         std::fprintf(stderr, "journey: %s\n%s\n", step.why.c_str(), j.logTail().c_str());
         return r;
@@ -422,7 +469,8 @@ JourneyRound journeyRound(journey::Journey& j, const bench::JourneyPackage& pack
         return r;
     }
     // In Europe the idle warning comes at the end, then the completion.
-    const QString end = card ? "qrc:/qml/popup/NoIdling.qml" : "complete_body";
+    const bool idleWarning = route == Route::GuestCard;
+    const QString end = idleWarning ? "qrc:/qml/popup/NoIdling.qml" : "complete_body";
     if (!watchUntilShown(j, end, 1800000, "", r.holds)) {
         std::fprintf(stderr, "journey: the work did not end (shown: %s)\n%s\n", j.shownNames().c_str(),
                      j.logTail().c_str());
@@ -431,7 +479,7 @@ JourneyRound journeyRound(journey::Journey& j, const bench::JourneyPackage& pack
     const double elapsed = seconds(start);
     r.peakMiB = j.peakMemoryMiB();
     j.shot("work-done");
-    if (card && (!j.click("button_yes") || !j.waitShown("complete_body", 60000).found)) {
+    if (idleWarning && (!j.click("button_yes") || !j.waitShown("complete_body", 60000).found)) {
         std::fprintf(stderr, "journey: no completion page (shown: %s)\n", j.shownNames().c_str());
         return r;
     }
@@ -495,14 +543,16 @@ int main(int argc, char** argv)
     std::printf("package: %zu files, %.1f MiB of content, each file zipped alone, the largest in %d volumes\n",
                 package.files.size(), bench::mib(static_cast<std::uint64_t>(package.contentBytes)),
                 package.splitVolumes);
+    const Route route = hardDisk ? Route::MemberHardDisk : Route::GuestCard;
     bench::SideBySide result;
     result.ours = "Orvando through its window";
     result.theirs = hardDisk ? "download + archive services" : "download + archive + copy services";
     bool dropped = true;
-    double peakMiB = 0;
+    std::vector<double> peaks, afterTermsOwn, afterTermsHelpers;
     std::vector<double> formats;
     Holds holds;
     bool ok = true;
+    bool peakMissed = false;
     for (int round = 0; round < rounds && ok; ++round) {
         {
             // The program's card comes first and goes last: the program
@@ -520,9 +570,11 @@ int main(int argc, char** argv)
             for (int side = 0; side < 2; ++side) {
                 if ((side == 0) == (round % 2 == 0)) {
                     dropped = bench::dropPageCache() && dropped;
-                    const JourneyRound r = journeyRound(j, package, programCard.get(), mib, logFile);
+                    const JourneyRound r = journeyRound(j, package, route, programCard.get(), mib, logFile);
                     ours = r.seconds;
-                    peakMiB = std::max(peakMiB, r.peakMiB);
+                    peaks.push_back(r.peakMiB);
+                    afterTermsOwn.push_back(r.afterTerms.own.rssMiB());
+                    afterTermsHelpers.push_back(r.afterTerms.helpers.pssMiB());
                     holds.merge(r.holds);
                     if (!hardDisk)
                         formats.push_back(r.formatSeconds);
@@ -533,7 +585,8 @@ int main(int argc, char** argv)
                         theirs = servicesRound(package, j, work + "/services", servicesCard.get());
                 }
             }
-            std::printf("   round %d: program %.2f s, services %.2f s\n", round + 1, ours, theirs);
+            std::printf("   round %d: program %.2f s, services %.2f s; the program's peak RSS %.1f MiB\n", round + 1,
+                        ours, theirs, peaks.empty() ? 0.0 : peaks.back());
             std::fflush(stdout);
             ok = ours > 0 && theirs > 0;
             if (ok)
@@ -547,7 +600,8 @@ int main(int argc, char** argv)
         }
     }
     if (ok) {
-        const std::string title = (hardDisk ? "download + unpack of " : "download + unpack + copy onto exFAT of ")
+        const std::string title = std::string(route == Route::GuestCard ? "guest: " : "member: ")
+                                  + (hardDisk ? "download + unpack of " : "download + unpack + copy onto exFAT of ")
                                   + std::to_string(mib) + " MiB from the local update server"
                                   + (dropped ? ", page cache dropped before each side" : ", page cache NOT dropped");
         result.print(title.c_str());
@@ -556,7 +610,18 @@ int main(int argc, char** argv)
             std::printf("   the program's format of the card: min %.3f  median %.3f  max %.3f s\n", f.min, f.median,
                         f.max);
         }
-        std::printf("   peak resident memory of Orvando during the journey: %.1f MiB\n", peakMiB);
+        const bench::Figures peak = bench::figuresOf(peaks);
+        peakMissed = peak.max >= kPeakTargetMiB;
+        std::printf("   peak resident memory (VmHWM, RSS) of Orvando's own process through the journey: min %.1f  "
+                    "median %.1f  max %.1f MiB (target < %.0f MiB)%s\n",
+                    peak.min, peak.median, peak.max, kPeakTargetMiB, peakMissed ? "  MISSED" : "");
+        std::printf("   the web engine's helper processes meanwhile (largest summed PSS, read every 0.1 s from the "
+                    "work's start): %.1f MiB\n",
+                    holds.helpersPssMiB);
+        const bench::Figures own = bench::figuresOf(afterTermsOwn), helpers = bench::figuresOf(afterTermsHelpers);
+        std::printf("   a second after the terms: the program's RSS median %.1f MiB (min %.1f, max %.1f), the web "
+                    "engine's helpers' PSS median %.1f MiB\n",
+                    own.median, own.min, own.max, helpers.median);
         std::printf("   longest hold of its event loop per phase (the watchdog's largest gap):");
         for (const char* phase : {"format", "download", "unpack", "copy"})
             if (holds.phase.count(phase))
@@ -566,6 +631,8 @@ int main(int argc, char** argv)
             std::printf(" %s %d ms,", name.c_str(), ms);
         std::printf("\n");
     }
+    double load[1] = {0};
+    std::printf("   machine load: %.2f\n", getloadavg(load, 1) == 1 ? load[0] : -1.0);
     fs::remove_all(work);
-    return ok ? 0 : 1;
+    return ok && !peakMissed ? 0 : 1;
 }

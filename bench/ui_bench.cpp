@@ -16,6 +16,7 @@
 //
 //   bench_ui [runs, default 7]
 #include "app/AppVersion.h"
+#include "bench/BenchSupport.h"
 #include "events/SceneIds.h"
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
@@ -131,23 +132,25 @@ bool writeConfig(const QString& target, const Server& server)
            == 0;
 }
 
-long residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+// What one kind of start measured, one value per run.
+struct StartRuns {
+    std::vector<double> seconds;
+    std::vector<double> rssMiB, pssMiB;          // the program's own process
+    std::vector<double> helperPssMiB, helpers;   // the web engine's helper processes
+};
+
+// The documents the terms of a first start (in Korea) show, each in a web
+// view of its own; the page is measured once all three have loaded.
+const int kTermsDocuments = 3;
 
 // Starts the program `runs` times; each run is timed to the log line of the
-// first page's start and measured for memory a moment later. A new user's
-// first page is the terms, whose documents bring in the web engine; a
-// returning user (the terms accepted) starts at the brand page.
-bool startupRuns(int runs, bool returningUser, std::vector<double>& seconds, std::vector<double>& mebibytes)
+// first page's start and measured for memory once the page is complete: a
+// new user's first page is the terms, whose documents bring in the web
+// engine (measured once every document has loaded); a returning user (the
+// terms accepted) starts at the brand page. Memory is read a second after
+// that, of the program's own process and, apart, of the web engine's helper
+// processes.
+bool startupRuns(int runs, bool returningUser, StartRuns& out)
 {
     QTemporaryDir work;
     Server server;
@@ -181,7 +184,8 @@ bool startupRuns(int runs, bool returningUser, std::vector<double>& seconds, std
         env.insert("XDG_STATE_HOME", home.path() + "/state");
         env.insert("XDG_DATA_HOME", home.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The platform the benchmark runs on (offscreen unless named).
+        env.insert("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM"));
         env.insert("QT_QUICK_BACKEND", "software");
         QProcess orvando;
         orvando.setProcessEnvironment(env);
@@ -208,14 +212,36 @@ bool startupRuns(int runs, bool returningUser, std::vector<double>& seconds, std
             orvando.waitForFinished(5000);
             return false;
         }
+        // The terms' documents load after the page has started.
+        int loaded = 0;
+        QElapsedTimer documents;
+        documents.start();
+        while (!returningUser && loaded < kTermsDocuments && documents.elapsed() < 30000
+               && orvando.state() == QProcess::Running) {
+            orvando.waitForReadyRead(50);
+            pending += orvando.readAll();
+            loaded += pending.count("onLoadingChanged 100");
+            const int cut = pending.lastIndexOf("onLoadingChanged 100");
+            pending = cut >= 0 ? pending.mid(cut + 20) : pending.right(4096);
+        }
+        if (!returningUser && loaded < kTermsDocuments) {
+            std::fprintf(stderr, "bench_ui: run %d: %d of the terms' %d documents loaded within 30 s; "
+                                 "the program's last lines:\n%s\n",
+                         run + 1, loaded, kTermsDocuments, pending.right(1500).constData());
+            orvando.kill();
+            orvando.waitForFinished(5000);
+            return false;
+        }
         QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 1000 && orvando.state() == QProcess::Running) {
             orvando.waitForReadyRead(50);
             pending = (pending + orvando.readAll()).right(4096);
         }
-        const long rss = orvando.state() == QProcess::Running ? residentKiB(orvando.processId()) : -1;
-        if (rss < 0) {
+        const int pid = static_cast<int>(orvando.processId());
+        const bench::Memory own = orvando.state() == QProcess::Running ? bench::memoryOf(pid) : bench::Memory();
+        const bench::Memory helpers = bench::webEngineHelpersOf(pid);
+        if (own.processes == 0) {
             std::fprintf(stderr, "bench_ui: run %d: the program ended (exit code %d) before its memory was read; "
                                  "its last lines:\n%s\n",
                          run + 1, orvando.exitCode(), pending.right(1500).constData());
@@ -225,10 +251,16 @@ bool startupRuns(int runs, bool returningUser, std::vector<double>& seconds, std
         }
         orvando.kill();
         orvando.waitForFinished(5000);
-        seconds.push_back(elapsed);
-        mebibytes.push_back(rss / 1024.0);
-        std::printf("  run %d (%s): first page started after %.3f s, resident %.1f MiB\n", run + 1,
-                    returningUser ? "returning user" : "new user", elapsed, rss / 1024.0);
+        out.seconds.push_back(elapsed);
+        out.rssMiB.push_back(own.rssMiB());
+        out.pssMiB.push_back(own.pssMiB());
+        out.helperPssMiB.push_back(helpers.pssMiB());
+        out.helpers.push_back(helpers.processes);
+        std::printf("  run %d (%s): first page started after %.3f s; the program RSS %.1f MiB, PSS %.1f MiB; "
+                    "%d web engine helpers PSS %.1f MiB (RSS %.1f MiB)\n",
+                    run + 1, returningUser ? "returning user" : "new user", elapsed, own.rssMiB(), own.pssMiB(),
+                    helpers.processes, helpers.pssMiB(), helpers.rssMiB());
+        std::fflush(stdout);
     }
     return true;
 }
@@ -379,6 +411,32 @@ struct Verdict {
     }
 };
 
+// min / median / max of the runs, for a figure without a target of its own.
+void spread(const char* what, const std::vector<double>& values, const char* unit)
+{
+    const bench::Figures f = bench::figuresOf(values);
+    std::printf("  %-42s min %.3f  median %.3f  max %.3f %s\n", what, f.min, f.median, f.max, unit);
+}
+
+// The figures of one kind of start.
+void startFigures(Verdict& verdict, bool ok, const StartRuns& runs, const char* who, const char* page)
+{
+    const std::string start = std::string(who) + ": start to the " + page;
+    const std::string memory = std::string(who) + ": the program's RSS, " + page;
+    if (!ok) {
+        verdict.unread(start.c_str());
+        verdict.unread(memory.c_str());
+        return;
+    }
+    verdict.figure(start.c_str(), median(runs.seconds), 1.0, "s");
+    spread("", runs.seconds, "s");
+    verdict.figure(memory.c_str(), median(runs.rssMiB), 150, "MiB");
+    spread("", runs.rssMiB, "MiB");
+    spread("the program's PSS", runs.pssMiB, "MiB");
+    spread("web engine helpers' PSS (summed)", runs.helperPssMiB, "MiB");
+    spread("web engine helper processes", runs.helpers, "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -394,11 +452,11 @@ int main(int argc, char** argv)
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    std::vector<double> seconds, mebibytes, returningSeconds, returningMebibytes;
-    std::printf("start-up, %d runs of each:\n", runs);
+    StartRuns newUser, returningUser;
+    std::printf("start-up, %d runs of each, on %s:\n", runs, qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
     std::fflush(stdout);
-    const bool startedOk = startupRuns(runs, false, seconds, mebibytes);
-    const bool returningOk = startupRuns(runs, true, returningSeconds, returningMebibytes);
+    const bool startedOk = startupRuns(runs, false, newUser);
+    const bool returningOk = startupRuns(runs, true, returningUser);
 
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -411,20 +469,8 @@ int main(int argc, char** argv)
 
     std::printf("\nsummary (median of the runs):\n");
     Verdict verdict;
-    if (startedOk) {
-        verdict.figure("new user: start to the terms page", median(seconds), 1.0, "s");
-        verdict.figure("new user: resident memory, terms page", median(mebibytes), 150, "MiB");
-    } else {
-        verdict.unread("new user: start to the terms page");
-        verdict.unread("new user: resident memory, terms page");
-    }
-    if (returningOk) {
-        verdict.figure("returning user: start to the brand page", median(returningSeconds), 1.0, "s");
-        verdict.figure("returning user: resident memory, idle", median(returningMebibytes), 150, "MiB");
-    } else {
-        verdict.unread("returning user: start to the brand page");
-        verdict.unread("returning user: resident memory, idle");
-    }
+    startFigures(verdict, startedOk, newUser, "new user", "terms page");
+    startFigures(verdict, returningOk, returningUser, "returning user", "brand page");
     if (!switches.empty()) {
         std::printf("(%d scenes with documents, %zu switches)\n", scenes, switches.size());
         verdict.figure("scene request to first frame", median(switches), 30, "ms");
