@@ -260,8 +260,10 @@ TEST_F(RangeFaultTest, AServerThatIgnoresTheRangeHasTheFileFetchedInOneTransfer)
     // Every answer is the whole file with status 200.
     server().setFault({{"path", kPath}, {"ignoreRange", true}});
     download();
-    // The ranges asked for first; the last GET is the whole file.
+    // The ranges asked for first (others of them may still be on their
+    // way when the first answer comes back whole), then the whole file once.
     const std::vector<std::string> list = ranges();
     ASSERT_GE(list.size(), 2u);
-    EXPECT_EQ(list.back(), "bytes=0-");
+    EXPECT_EQ(std::count(list.begin(), list.end(), "bytes=0-"), 1);
+    EXPECT_NE(list.front(), "bytes=0-");
 }
