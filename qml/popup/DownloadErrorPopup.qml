@@ -1,7 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Window 2.0
-import QtQuick.Layouts 1.3
-import QtQuick.Controls 2.2
 import "../system"
 import "../common"
 
@@ -10,8 +7,11 @@ import "../common"
 // code of the last download error), the customer-service link, the alert
 // mark in the lower right corner, and Cancel left of Try Again in either
 // direction. Each popup gives its texts, paddings and answers.
-Page {
+StepBandNoticeFrame {
     id: downloadProblem
+    backgroundSource: imageInfo.imgAlert
+    textsCentered: true
+    buttonsLeftPadding: (sizeInfo.w_ORVANDO_WIDTH - 10) / 2 - sizeInfo.w_BUTTON_WIDTH
 
     property int titleTopPadding: 167
     property int titlePixelSize: fontInfo.fontsizeRegular26
@@ -24,14 +24,11 @@ Page {
     property int codeTopPadding: 0
     property int codePixelSize: fontInfo.fontsizeRegular14
     property int linkTopPadding: 0
-    property int textSpacing: 0
     // The code of the last download error, read when the popup is made
     // (it has no change signal); the label follows the language.
     property string errorCode: ""
     readonly property string codeLine: idString.LID_PC_30301_08 + " " + errorCode
 
-    signal start()
-    signal backClicked()
     signal cancelClicked()
     signal retryClicked()
 
@@ -39,133 +36,78 @@ Page {
     ImageInfo { id: imageInfo }
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
-    FontLoader {
-        id: qebFont
-        source: SceneController.nFontInfo
-    }
 
     Component.onCompleted: errorCode = UpdateSceneController.downloadErrorCode
 
-    Pane {
-        id: pane
-        topPadding: 0
-        leftPadding: 0
-        rightPadding: 0
-        bottomPadding: 0
-        anchors.topMargin: 0
-        anchors.leftMargin: 0
-        anchors.rightMargin: 0
-        width: parent ? parent.width : 0
-
-        Item {
-            width: sizeInfo.w_ORVANDO_WIDTH
-            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
-
-            Rectangle {
-                id: main_middle_top
-                width: parent.width
-                color: "#EFF0F2"
-                Image {
-                    id: update_step
-                    width: 900
-                    height: 56
-                    source: imageInfo.imgUpdateStep
-                    horizontalAlignment: Image.AlignHCenter
-                    verticalAlignment: Image.AlignVCenter
-                }
-            }
-            Image {
-                id: backgroundImage
-                source: imageInfo.imgAlert
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-            }
-            Column {
-                id: body_column
-                width: sizeInfo.w_ORVANDO_WIDTH
-                anchors.horizontalCenter: parent.horizontalCenter
-                Column {
-                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                    spacing: downloadProblem.textSpacing
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    Text {
-                        topPadding: downloadProblem.titleTopPadding
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: downloadProblem.titlePixelSize
-                        text: idString.LID_PC_30300_01
-                    }
-                    Text {
-                        topPadding: downloadProblem.messageTopPadding
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular20
-                        text: downloadProblem.messageText
-                    }
-                    Text {
-                        topPadding: downloadProblem.adviceTopPadding
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        lineHeight: downloadProblem.adviceLineHeight
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: downloadProblem.adviceSize
-                        text: downloadProblem.adviceText
-                    }
-                    Text {
-                        objectName: "codeLine"
-                        topPadding: downloadProblem.codeTopPadding
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: downloadProblem.codePixelSize
-                        text: downloadProblem.codeLine
-                    }
-                    Item {
-                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-                        height: link.height + downloadProblem.linkTopPadding
-                        CustomWeblinkText {
-                            id: link
-                            objectName: "link"
-                            width: contentWidth
-                            height: contentHeight
-                            anchors.bottom: parent.bottom
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: "[" + idString.LID_PC_10505_05 + "]"
-                            onClicked: SceneController.sendOpenUrlRequest(systemInfo.siteCustomerCenter)
-                        }
-                    }
-                }
-            }
-            Row {
-                id: bottom_row
-                width: sizeInfo.w_ORVANDO_WIDTH
-                spacing: 10
-                leftPadding: (sizeInfo.w_ORVANDO_WIDTH - spacing) / 2 - sizeInfo.w_BUTTON_WIDTH
-                topPadding: body_column.height
-                CommonButtonType2 {
-                    id: button_no
-                    objectName: "button_no"
-                    text: idString.LID_PC_10501_05
-                    onClicked: downloadProblem.cancelClicked()
-                }
-                CommonButtonType1 {
-                    id: button_yes
-                    objectName: "button_yes"
-                    width: sizeInfo.w_BUTTON_WIDTH
-                    height: sizeInfo.h_BUTTON_HEIGHT
-                    btn_width: sizeInfo.w_BUTTON_WIDTH
-                    btn_height: sizeInfo.h_BUTTON_HEIGHT
-                    text: idString.LID_PC_10501_04
-                    onClicked: downloadProblem.retryClicked()
-                }
-            }
+    Text {
+        topPadding: downloadProblem.titleTopPadding
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: downloadProblem.titlePixelSize
+        text: idString.LID_PC_30300_01
+    }
+    Text {
+        topPadding: downloadProblem.messageTopPadding
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular20
+        text: downloadProblem.messageText
+    }
+    Text {
+        topPadding: downloadProblem.adviceTopPadding
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        lineHeight: downloadProblem.adviceLineHeight
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: downloadProblem.adviceSize
+        text: downloadProblem.adviceText
+    }
+    Text {
+        objectName: "codeLine"
+        topPadding: downloadProblem.codeTopPadding
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: downloadProblem.codePixelSize
+        text: downloadProblem.codeLine
+    }
+    Item {
+        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        height: link.height + downloadProblem.linkTopPadding
+        CustomWeblinkText {
+            id: link
+            objectName: "link"
+            width: contentWidth
+            height: contentHeight
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "[" + idString.LID_PC_10505_05 + "]"
+            onClicked: SceneController.sendOpenUrlRequest(systemInfo.siteCustomerCenter)
         }
     }
+
+    buttons: [
+        CommonButtonType2 {
+            id: button_no
+            objectName: "button_no"
+            text: idString.LID_PC_10501_05
+            onClicked: downloadProblem.cancelClicked()
+        },
+        CommonButtonType1 {
+            id: button_yes
+            objectName: "button_yes"
+            width: sizeInfo.w_BUTTON_WIDTH
+            height: sizeInfo.h_BUTTON_HEIGHT
+            btn_width: sizeInfo.w_BUTTON_WIDTH
+            btn_height: sizeInfo.h_BUTTON_HEIGHT
+            text: idString.LID_PC_10501_04
+            onClicked: downloadProblem.retryClicked()
+        }
+    ]
 }

@@ -20,7 +20,7 @@ DownloadErrorPopup {
     codeTopPadding: 16
     codePixelSize: fontInfo.fontsizeRegular16
     linkTopPadding: 20
-    textSpacing: 0
+    textsSpacing: 0
 
     FontInfo { id: fontInfo }
     SystemInfo { id: systemInfo }

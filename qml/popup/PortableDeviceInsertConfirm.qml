@@ -1,10 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Window 2.0
-import QtQuick.Layouts 1.3
-import QtQuick.Controls 2.2
-import QtQuick.Controls.Material 2.1
-import QtQuick.Controls.Universal 2.1
-import QtQuick.Dialogs 1.1
 import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "../system"
@@ -16,8 +10,11 @@ import "../common"
 // Cancel ends the way to the portable device. An after-insert confirmation
 // always offers OK and leaves the check to the update manager. Cancel and
 // back return to the download complete page.
-Page {
+StepBandNoticeFrame {
     id: insertConfirm
+    stepSource: imageInfo.imgUpdateComplateStep
+    bodyMirroring: mirrorTexts && SceneController.nLayoutMirroringEnabled
+    buttonsMirroring: SceneController.nLayoutMirroringEnabled
 
     // The scene this popup is shown as, sent with OK.
     property int sceneId: 0
@@ -28,17 +25,10 @@ Page {
     // Whether the texts mirror with the layout (the button row always does).
     property bool mirrorTexts: true
 
-    signal start()
-    signal backClicked()
-
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
-    FontLoader {
-        id: qebFont
-        source: SceneController.nFontInfo
-    }
 
     function backFunction() {
         if (followsDrives)
@@ -72,93 +62,43 @@ Page {
         }
     }
 
-    Pane {
-        id: pane
-        topPadding: 0
-        leftPadding: 0
-        rightPadding: 0
-        bottomPadding: 0
-        width: parent ? parent.width : 0
-
-        Item {
-            width: sizeInfo.w_ORVANDO_WIDTH
-            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
-
-            Rectangle {
-                id: main_middle_top
-                width: parent.width
-                color: "#EFF0F2"
-                Image {
-                    id: update_step
-                    width: 900
-                    height: 56
-                    source: imageInfo.imgUpdateComplateStep
-                    horizontalAlignment: Image.AlignHCenter
-                    verticalAlignment: Image.AlignVCenter
-                }
-            }
-            Image {
-                id: backgroundImage
-                objectName: "backgroundImage"
-                source: imageInfo.imgInfo
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-            }
-            Column {
-                id: body_column
-                width: parent.width
-                anchors.horizontalCenter: parent.horizontalCenter
-                LayoutMirroring.enabled: insertConfirm.mirrorTexts && SceneController.nLayoutMirroringEnabled
-                Column {
-                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                    LayoutMirroring.enabled: insertConfirm.mirrorTexts && SceneController.nLayoutMirroringEnabled
-                    Text {
-                        objectName: "titleText"
-                        width: sizeInfo.w_ORVANDO_WIDTH
-                        topPadding: 212
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular30
-                        LayoutMirroring.enabled: insertConfirm.mirrorTexts && SceneController.nLayoutMirroringEnabled
-                        text: insertConfirm.titleText
-                    }
-                    Text {
-                        objectName: "bodyText"
-                        width: sizeInfo.w_ORVANDO_WIDTH
-                        topPadding: 50
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular24
-                        LayoutMirroring.enabled: insertConfirm.mirrorTexts && SceneController.nLayoutMirroringEnabled
-                        text: insertConfirm.bodyText
-                    }
-                }
-            }
-            Row {
-                id: bottom_row
-                objectName: "bottom_row"
-                topPadding: body_column.height
-                spacing: 10
-                anchors.horizontalCenter: parent.horizontalCenter
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                CommonButtonType2 {
-                    id: button_no
-                    objectName: "button_no"
-                    btn_width: sizeInfo.w_BUTTON_WIDTH
-                    btn_height: sizeInfo.h_BUTTON_HEIGHT
-                    text: insertConfirm.cancelText
-                    onClicked: insertConfirm.backFunction()
-                }
-                CommonButtonType1 {
-                    id: button_yes
-                    objectName: "button_yes"
-                    text: idString.LID_PC_40103_03
-                    onClicked: UpdateSceneController.onUpdatePageSceneState(insertConfirm.sceneId, QmlSceneController.UMA_OK)
-                }
-            }
-        }
+    Text {
+        objectName: "titleText"
+        width: sizeInfo.w_ORVANDO_WIDTH
+        topPadding: 212
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular30
+        LayoutMirroring.enabled: insertConfirm.mirrorTexts && SceneController.nLayoutMirroringEnabled
+        text: insertConfirm.titleText
     }
+    Text {
+        objectName: "bodyText"
+        width: sizeInfo.w_ORVANDO_WIDTH
+        topPadding: 50
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular24
+        LayoutMirroring.enabled: insertConfirm.mirrorTexts && SceneController.nLayoutMirroringEnabled
+        text: insertConfirm.bodyText
+    }
+
+    buttons: [
+        CommonButtonType2 {
+            id: button_no
+            objectName: "button_no"
+            btn_width: sizeInfo.w_BUTTON_WIDTH
+            btn_height: sizeInfo.h_BUTTON_HEIGHT
+            text: insertConfirm.cancelText
+            onClicked: insertConfirm.backFunction()
+        },
+        CommonButtonType1 {
+            id: button_yes
+            objectName: "button_yes"
+            text: idString.LID_PC_40103_03
+            onClicked: UpdateSceneController.onUpdatePageSceneState(insertConfirm.sceneId, QmlSceneController.UMA_OK)
+        }
+    ]
 }

@@ -1,6 +1,4 @@
 import QtQuick 2.9
-import QtQuick.Controls 2.2
-import QtQuick.Layouts 1.3
 import TopIconStateModel 1.0
 import "../system"
 import "../common"
@@ -9,8 +7,9 @@ import "../common"
 // step band at the top, a title, a reason and an advice line, and one OK
 // that, like the back icon, returns to the selected-vehicle page where
 // another drive can be chosen. The popup checks nothing and keeps nothing.
-Page {
+StepBandNoticeFrame {
     id: removableStorageUnusable
+    buttonsLeftPadding: (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2
 
     property string titleText: ""
     property string reasonText: ""
@@ -25,17 +24,10 @@ Page {
     property int reasonMinimumPixelSize: 0
     property real adviceLineHeight: 1.0
 
-    signal start()
-    signal backClicked()
-
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
-    FontLoader {
-        id: qebFont
-        source: SceneController.nFontInfo
-    }
 
     function backToVehicle() {
         SceneController.sendCurrentViewMode(systemInfo.scene_VEHICLE_SELECT_INFO)
@@ -49,103 +41,51 @@ Page {
     }
     onBackClicked: backToVehicle()
 
-    Pane {
-        id: pane
-        topPadding: 0
-        leftPadding: 0
-        rightPadding: 0
-        bottomPadding: 0
-        anchors.topMargin: 0
-        anchors.leftMargin: 0
-        anchors.rightMargin: 0
-        width: parent ? parent.width : 0
+    Text {
+        objectName: "titleText"
+        topPadding: 167
+        width: sizeInfo.w_ORVANDO_WIDTH
+        horizontalAlignment: Text.AlignHCenter
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular30
+        text: removableStorageUnusable.titleText
+    }
+    Text {
+        objectName: "reasonText"
+        topPadding: 45
+        leftPadding: removableStorageUnusable.reasonLeftPadding
+        width: removableStorageUnusable.reasonWidth
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        lineHeight: removableStorageUnusable.reasonLineHeight
+        fontSizeMode: removableStorageUnusable.reasonMinimumPixelSize > 0 ? Text.Fit : Text.FixedSize
+        minimumPixelSize: Math.max(1, removableStorageUnusable.reasonMinimumPixelSize)
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular20
+        text: removableStorageUnusable.reasonText
+    }
+    Text {
+        objectName: "adviceText"
+        topPadding: removableStorageUnusable.adviceTopPadding
+        width: sizeInfo.w_ORVANDO_WIDTH
+        horizontalAlignment: Text.AlignHCenter
+        lineHeight: removableStorageUnusable.adviceLineHeight
+        color: fontInfo.settingTextColorTypeA
+        font.family: fontName
+        font.pixelSize: fontInfo.fontsizeRegular16
+        text: removableStorageUnusable.adviceText
+    }
 
-        Item {
-            width: sizeInfo.w_ORVANDO_WIDTH
-            height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
-
-            Rectangle {
-                id: main_middle_top
-                Image {
-                    id: update_step
-                    width: 900
-                    height: 56
-                    source: imageInfo.imgUpdateStep
-                    horizontalAlignment: Image.AlignHCenter
-                    verticalAlignment: Image.AlignVCenter
-                }
-            }
-            Image {
-                id: backgroundImage
-                objectName: "backgroundImage"
-                source: imageInfo.imgInfo
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-            }
-            Column {
-                id: body_column
-                width: parent.width
-                height: parent.height
-                anchors.horizontalCenter: parent.horizontalCenter
-
-                Column {
-                    height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                    Text {
-                        objectName: "titleText"
-                        topPadding: 167
-                        width: sizeInfo.w_ORVANDO_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular30
-                        text: removableStorageUnusable.titleText
-                    }
-                    Text {
-                        objectName: "reasonText"
-                        topPadding: 45
-                        leftPadding: removableStorageUnusable.reasonLeftPadding
-                        width: removableStorageUnusable.reasonWidth
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        lineHeight: removableStorageUnusable.reasonLineHeight
-                        fontSizeMode: removableStorageUnusable.reasonMinimumPixelSize > 0 ? Text.Fit : Text.FixedSize
-                        minimumPixelSize: Math.max(1, removableStorageUnusable.reasonMinimumPixelSize)
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular20
-                        text: removableStorageUnusable.reasonText
-                    }
-                    Text {
-                        objectName: "adviceText"
-                        topPadding: removableStorageUnusable.adviceTopPadding
-                        width: sizeInfo.w_ORVANDO_WIDTH
-                        horizontalAlignment: Text.AlignHCenter
-                        lineHeight: removableStorageUnusable.adviceLineHeight
-                        color: fontInfo.settingTextColorTypeA
-                        font.family: qebFont.name
-                        font.pixelSize: fontInfo.fontsizeRegular16
-                        text: removableStorageUnusable.adviceText
-                    }
-                }
-                Row {
-                    id: bottom_row
-                    width: parent.width
-                    spacing: 10
-                    leftPadding: (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2
-                    bottomPadding: sizeInfo.h_ORVANDO_POPUP_BUTTON_BOTTOM_MARGINE
-                    CommonButtonType1 {
-                        id: button_yes
-                        objectName: "button_yes"
-                        width: sizeInfo.w_BUTTON_WIDTH
-                        height: sizeInfo.h_BUTTON_HEIGHT
-                        text: removableStorageUnusable.confirmText
-                        onClicked: removableStorageUnusable.backToVehicle()
-                    }
-                }
-            }
+    buttons: [
+        CommonButtonType1 {
+            id: button_yes
+            objectName: "button_yes"
+            width: sizeInfo.w_BUTTON_WIDTH
+            height: sizeInfo.h_BUTTON_HEIGHT
+            text: removableStorageUnusable.confirmText
+            onClicked: removableStorageUnusable.backToVehicle()
         }
-    }
-    Component.onCompleted: {
-    }
+    ]
 }

@@ -20,7 +20,7 @@ DownloadErrorPopup {
     adviceTopPadding: 20
     adviceLineHeight: 1.3
     codePixelSize: fontInfo.fontsizeRegular14
-    textSpacing: 20
+    textsSpacing: 20
 
     FontInfo { id: fontInfo }
     SystemInfo { id: systemInfo }
