@@ -23,7 +23,10 @@ TestCase {
         verify(!testProbe.libraryLoaded("libQt5WebEngineCore"), "not at start")
         const holder = createTemporaryObject(hiddenView, testCase)
         verify(holder)
-        wait(100)
+        // Laid out and a frame drawn: where a shown view would have asked
+        // for its engine.
+        waitForRendering(testCase)
+        verify(!holder.children[0].shownOnce, "a hidden view is never shown")
         verify(!testProbe.libraryLoaded("libQt5WebEngineCore"), "not for a hidden view")
         holder.visible = true
         tryVerify(() => holder.children[0].webView !== null, 60000)

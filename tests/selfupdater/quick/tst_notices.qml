@@ -100,13 +100,14 @@ TestCase {
         const area = Tools.child(notice, "idLinkArea")
         compare(link.text, "Visit the Customer Service Website")
         compare(area.width, link.contentWidth)
-        // Beside the words on the same line: nothing opens.
+        // Beside the words on the same line: nothing opens. The clicks are
+        // taken in order, so once the two on the link have opened their
+        // pages, one beside it would have opened its own before them.
         mouseClick(link, 2, link.height / 2)
-        wait(50)
-        compare(vantrelProbe.openedUrls().length, 0)
         mouseClick(area)
         mouseClick(area)
-        tryVerify(() => vantrelProbe.openedUrls().length === 2, 30000)
+        tryVerify(() => vantrelProbe.openedUrls().length >= 2, 30000)
+        compare(vantrelProbe.openedUrls().length, 2)
         compare(vantrelProbe.openedUrls()[0], "https://update.pv.invalid/EU/en/csCenter")
         compare(shownScreen(), notice)
         compare(SceneController.qsSceneQmlUrl, "qrc:/qml/Noti_NoUpdateFile.qml")
