@@ -71,7 +71,8 @@ protected:
         QString error;
         mRoot.reset(qmltest::create(*mEngine, "qrc:/qml/QebHome.qml", &error));
         ASSERT_TRUE(mRoot) << qPrintable(error);
-        managertest::waitFor([] { return false; }, 200);
+        // The window's first page is up before the test goes on.
+        ASSERT_TRUE(managertest::waitFor([this] { return shown() != nullptr; }));
     }
     // The program's services for the test; the download and copy services
     // are kept at hand, for the tests that wait until they are at rest.
