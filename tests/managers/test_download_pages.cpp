@@ -4,6 +4,7 @@
 // save path page's OK starts the download, the download page shows it
 // moving, Pause and Continue stop and go on, the stop confirmation and the
 // error popups answer, and the completion page opens the package's folder.
+#include "scene/QmlSceneController.h"
 #include "events/SceneIds.h"
 #include "managers/UpdateManager.h"
 
@@ -200,14 +201,14 @@ protected:
     void selectVehicle()
     {
         ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
-        mScene->onSceneState(VEHICLEM, 100);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
         ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
         mScene->setSelectedDeviceName("Navi 8");
-        mScene->onSceneState(VEHICLEM, 800);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
         ASSERT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
         mScene->setSelectedDiskIndex(0);
         ASSERT_TRUE(mScene->sendSelectVehicleInfo());
-        mScene->onSceneState(VEHICLEM, 907);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
         ASSERT_TRUE(waitForScene(scene_UPDATE_SAVE_PATH));
         settle();
     }

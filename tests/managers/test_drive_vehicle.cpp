@@ -132,7 +132,7 @@ protected:
     void logInAsDriver()
     {
         ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm")); // Aster, Corvo
-        mScene->onSceneState(VEHICLEM, 100);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
     }
     int match(const char* key) { return mUpdateScene->getVehicleMatchInfoState().value(key).toInt(); }
     bool waitForScene(int scene)
@@ -208,7 +208,7 @@ TEST_F(DriveVehicle, TheNoticesAnswersGoOnWithTheirVehicle)
     ASSERT_EQ(scene_TOP_MODEL_VEHICLE, mScene->getSceneId());
     EXPECT_EQ((QStringList{"Corvo", "Aster"}), mScene->getSameSoftwareVehicles());
     EXPECT_EQ((QStringList{"Corvo", "Aster"}), mScene->getSameSoftwareVehiclesEnglish());
-    mScene->onSceneState(VEHICLEM, 1400);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_NotificationTopModelVehicle);
     EXPECT_EQ(scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
     EXPECT_EQ("Navi 12", mScene->selectedVehicle().deviceName);
     ASSERT_TRUE(pullDrive());
@@ -222,7 +222,7 @@ TEST_F(DriveVehicle, TheNoticesAnswersGoOnWithTheirVehicle)
     ASSERT_TRUE(waitForScene(scene_OTHER_BRAND_VEHICLE_INFO));
     EXPECT_EQ(DefLanguages::textOf("LID_PC_10100_02"), mScene->getMatchedBrand());
     EXPECT_EQ("MIRA", mScene->getMatchedModel());
-    mScene->onSceneState(VEHICLEM, 1100);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_NotificationOtherBrandVehicleInfo);
     EXPECT_EQ(1, mScene->getBrandType());
 }
 
@@ -253,19 +253,19 @@ TEST_F(DriveVehicle, AnUpdateOntoTheDriveMarksTheExternalStorage)
         GTEST_SKIP() << mSkip;
     logInAsDriver();
     mScene->setSelectedDeviceName("Navi 8"); // an SD-card device
-    mScene->onSceneState(VEHICLEM, 800);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
     ASSERT_TRUE(insertDrive(kAsterVersion));
     StorageDeviceInfo info;
     ASSERT_TRUE(mFacade->getRemovableDriveInfo(mDrive->mountPoint(), &info));
     mScene->setSelectedDriveList({{mDrive->mountPoint(), info}});
 
     mScene->setSelectedDiskIndex(0);
-    mScene->onSceneState(VEHICLEM, 907);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
     EXPECT_EQ(0, match("RemovableState"));
 
     mScene->sendCurrentViewMode(scene_VEHICLE_SELECT_INFO);
     mScene->setSelectedDiskIndex(1);
-    mScene->onSceneState(VEHICLEM, 907);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
     EXPECT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
     EXPECT_EQ(QmlSceneController::RemovableStorageSelected, match("RemovableState"));
 }

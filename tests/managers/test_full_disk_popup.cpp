@@ -88,13 +88,13 @@ TEST_F(FullDiskPopup, TheFreeSizePopupTakesAnotherFolder)
     // The selected vehicle's next step on the hard disk, then the save path
     // page's OK (which records itself) and the download page's start.
     ASSERT_TRUE(managertest::logIn(*scene, 0, "lm.driver", "sample-pass-lm"));
-    scene->onSceneState(VEHICLEM, 100);
+    scene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
     ASSERT_EQ(scene_VEHICLE_SELECT, scene->getSceneId());
     scene->setSelectedDeviceName("Navi 8");
-    scene->onSceneState(VEHICLEM, 800);
+    scene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
     scene->setSelectedDiskIndex(0);
     ASSERT_TRUE(scene->sendSelectVehicleInfo());
-    scene->onSceneState(VEHICLEM, 907);
+    scene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
     ASSERT_EQ(scene_UPDATE_SAVE_PATH, scene->getSceneId());
     update->setMapFolderError(0, 0);
     scene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);

@@ -5,6 +5,7 @@
 // where it belongs, with its size and CRC; each description's journal
 // complete, the inner archive's files listed once after its entry lines;
 // and a start after the program was ended in the middle of the update.
+#include "scene/QmlSceneController.h"
 #include "support/PipelineRig.h"
 
 #include "events/HDownloadState.h"
@@ -95,10 +96,10 @@ protected:
     void selectNavi12(int diskIndex)
     {
         ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
-        mScene->onSceneState(VEHICLEM, 100);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
         ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
         mScene->setSelectedDeviceName("Navi 12");
-        mScene->onSceneState(VEHICLEM, 800);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
         ASSERT_EQ("LM_CORVO_NAV.inf", mScene->selectedVehicle().firstInfName);
         mScene->setSelectedDiskIndex(diskIndex);
         if (diskIndex > 0) {
@@ -110,7 +111,7 @@ protected:
         ASSERT_TRUE(mScene->sendSelectVehicleInfo());
         mScenes.clear();
         if (diskIndex == 0) {
-            mScene->onSceneState(VEHICLEM, 907);
+            mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
             ASSERT_EQ(scene_UPDATE_SAVE_PATH, mScene->getSceneId());
             return;
         }

@@ -2,6 +2,7 @@
 // objects and services: the local update server serves the sample package
 // (a plain file and a split zip), the download, archive and copy services
 // do the work, the managers decide and the scene controllers show it.
+#include "scene/QmlSceneController.h"
 #include "support/DamagedServer.h"
 #include "support/PipelineRig.h"
 
@@ -446,7 +447,7 @@ TEST_F(UpdatePipeline, TheDealerListHoldsEachModelsPackageSize)
     EXPECT_EQ(QString("10"), navi10.value("platform").toString());
 
     ASSERT_TRUE(QFile::remove(QString::fromStdString(FileUtils::infsPath() + "LM_VELA_NAV.inf")));
-    mScene->onSceneState(VEHICLEM, 112);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete + QmlSceneController::VMA_ModelMultiSelection);
     EXPECT_TRUE(rowOf("Navi 10").isEmpty());
 }
 

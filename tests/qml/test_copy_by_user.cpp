@@ -125,9 +125,9 @@ protected:
     void startTheUpdateOntoTheDrive()
     {
         ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.sdcard", "sample-pass-sd"));
-        mScene->onSceneState(VEHICLEM, 100);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
         mScene->setSelectedDeviceName("Navi 10");
-        mScene->onSceneState(VEHICLEM, 800);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
         ASSERT_GT(count(scene_VEHICLE_SELECT_INFO), 0);
         mScene->setSelectedDiskIndex(1);
         StorageDeviceInfo info;
@@ -135,7 +135,7 @@ protected:
         mScene->setSelectedDriveList({{mDrive->mountPoint(), info}});
         ASSERT_TRUE(mScene->sendSelectVehicleInfo());
         mScenes.clear();
-        mScene->onSceneState(VEHICLEM, 907);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
     }
 
     // The item on top of the window's stack (the popup when one is shown).
@@ -321,9 +321,9 @@ TEST_F(CopyByUser, TheInsertConfirmationWaitsForTheDrive)
     if (!managertest::waitFor(noDrive, 5000))
         GTEST_SKIP() << "another removable drive is attached to this machine";
     ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.sdcard", "sample-pass-sd"));
-    mScene->onSceneState(VEHICLEM, 100);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
     mScene->setSelectedDeviceName("Navi 10");
-    mScene->onSceneState(VEHICLEM, 800);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
     mScenes.clear();
     mUpdateScene->setPortableDeviceCompleteMode(true);
     mScene->onSceneState(UPDATEM, QmlSceneController::UMA_COPY);

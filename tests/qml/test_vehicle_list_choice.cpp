@@ -4,6 +4,7 @@
 // its description is fetched and the selected vehicle page is asked for
 // with it; a device whose description the server cannot give stays on the
 // page behind the notice.
+#include "scene/QmlSceneController.h"
 #include "qml/support/QmlHarness.h"
 
 #include "foundation/ApplicationContext.h"
@@ -92,7 +93,7 @@ protected:
 TEST_F(VehicleListChoice, OkAfterASearchHandsOnTheDeviceFound)
 {
     ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
-    mScene->onSceneState(VEHICLEM, 100);
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
     ASSERT_TRUE(managertest::waitFor([this] { return mScene->getSceneId() == scene_VEHICLE_SELECT; }));
 
     QObject* page = showPage();

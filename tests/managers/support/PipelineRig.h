@@ -128,7 +128,7 @@ protected:
         if (!managertest::waitFor([&loginType] { return loginType.count() > 0; })
             || mScene->getLoginType() != LoginConstants::InDealer)
             return false;
-        mScene->onSceneState(VEHICLEM, 112);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete + QmlSceneController::VMA_ModelMultiSelection);
         return mScene->getSceneId() == sceneid::scene_VEHICLE_LIST_MULTI_SELECTION;
     }
     // Whether a dealer progress report said the model's package is done.
@@ -168,10 +168,10 @@ protected:
         const bool drive = diskIndex > 0;
         ASSERT_TRUE(managertest::logIn(*mScene, 0, drive ? "lm.sdcard" : "lm.driver",
                                        drive ? "sample-pass-sd" : "sample-pass-lm"));
-        mScene->onSceneState(VEHICLEM, 100);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
         ASSERT_EQ(sceneid::scene_VEHICLE_SELECT, mScene->getSceneId());
         mScene->setSelectedDeviceName(drive ? "Navi 10" : "Navi 8");
-        mScene->onSceneState(VEHICLEM, 800);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
         ASSERT_EQ(sceneid::scene_VEHICLE_SELECT_INFO, mScene->getSceneId());
         ASSERT_EQ(drive ? "LM_VELA_NAV.inf" : "LM_ASTER_NAV.inf", mScene->selectedVehicle().commonInfoName);
         mScene->setSelectedDiskIndex(diskIndex);
@@ -179,7 +179,7 @@ protected:
             chooseDrive();
         ASSERT_TRUE(mScene->sendSelectVehicleInfo());
         mScenes.clear();
-        mScene->onSceneState(VEHICLEM, 907);
+        mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
     }
     // The save path's OK on the hard-disk road: the download page, and the
     // download started.
