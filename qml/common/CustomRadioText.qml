@@ -50,8 +50,14 @@ Item {
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
     FontLoader { id: qebBoldFont; source: SceneController.nBoldFontInfo }
 
+    // The button keeps the size the page passes in, even where the page
+    // makes the control narrower or wider; it starts at the control's
+    // leading edge, so the picture and the label stay inside the control
+    // in both directions.
     Button {
         id: innerBtn
+        anchors.left: parent.left
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
         width: radioText.checkTextWidth
         height: radioText.checkTextHeight
         padding: 0

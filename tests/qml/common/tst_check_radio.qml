@@ -28,6 +28,19 @@ TestCase {
     Component { id: emptyCheck; CustomCheckText {} }
     Component { id: radio; CustomRadioText { text: "Use"; enabled: true; checkTextWidth: 275; checkTextHeight: 20 } }
     Component { id: unsizedRadio; CustomRadioText { text: "Agree"; enabled: true } }
+    // Pages mirror a whole branch of the window, and their radios are
+    // narrower or wider than the size they pass in.
+    Component {
+        id: mirroredBranch
+        Item {
+            property alias radio: branchRadio
+            width: 600
+            height: 40
+            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+            LayoutMirroring.childrenInherit: true
+            CustomRadioText { id: branchRadio; enabled: true; checkTextWidth: 275; checkTextHeight: 20 }
+        }
+    }
 
     SignalSpy { id: clickSpy; signalName: "clicked" }
 
@@ -218,6 +231,45 @@ TestCase {
         testProbe.setLanguage("ar_ME")
         compare(image.x, 275 - 20, "the picture moves to the right edge")
         verify(label(item).x + label(item).width <= image.x + 1, "the label stands left of it")
+    }
+
+    // The picture's and the label's glyphs' left and right edges in the
+    // control's own coordinates.
+    function radioParts(item) {
+        const image = Tools.findChild(item, Tools.isImage)
+        const text = label(item)
+        const imageLeft = item.mapFromItem(image, 0, 0).x
+        const textBox = item.mapFromItem(text, 0, 0).x
+        const textLeft = text.effectiveHorizontalAlignment === Text.AlignRight
+                ? textBox + text.width - text.contentWidth : textBox
+        return { image: [imageLeft, imageLeft + image.width], text: [textLeft, textLeft + text.contentWidth] }
+    }
+    function test_radio_mirrors_within_its_own_box_data() {
+        return [ { tag: "as wide as its size", width: 275, slack: 0 },
+                 { tag: "wider than its size", width: 290, slack: 0 },
+                 { tag: "as wide as its content", width: -1, slack: 3 },
+                 { tag: "long label as wide as its content", width: -1, slack: 3, text: "Do not use this one".repeat(2) } ]
+    }
+    function test_radio_mirrors_within_its_own_box(data) {
+        const branch = createTemporaryObject(mirroredBranch, testCase)
+        const item = branch.radio
+        item.text = data.text || "Accept"
+        item.width = data.width > 0 ? data.width : Qt.binding(() => item.contentWidth)
+        const ltr = radioParts(item)
+        testProbe.setLanguage("ar_ME")
+        const rtl = radioParts(item)
+        const w = item.width
+        // The reported content width (whole pixels, 8 for the 10-pixel gap)
+        // leaves the label up to 3 pixels short; it may reach that far past
+        // the edge, the same each way.
+        for (const parts of [ltr, rtl]) {
+            verify(parts.image[0] >= 0 && parts.image[1] <= w, "picture " + parts.image + " within 0.." + w)
+            verify(parts.text[0] >= -data.slack && parts.text[1] <= w + data.slack,
+                   "label " + parts.text + " within 0.." + w)
+        }
+        compare(rtl.image, [w - ltr.image[1], w - ltr.image[0]], "the picture mirrored")
+        fuzzyCompare(rtl.text[0], w - ltr.text[1], 1, "the label mirrored")
+        fuzzyCompare(rtl.text[1], w - ltr.text[0], 1, "the label mirrored")
     }
 
     function test_unsized_radio_takes_its_content_size() {
