@@ -192,6 +192,9 @@ public:
     // The package the download's run works on (see
     // DownloadService::getCurrentPackage); null without one.
     PackageSnapshotPtr getCurrentPackage();
+    // The package of the running or last run (DownloadService::runPackage);
+    // null without the service.
+    PackageSnapshotPtr getRunPackage();
     std::int64_t getArchiveTotalBytes();
     void setArchiveTotalBytes(std::int64_t bytes);
     void setArchiveBytes(std::int64_t delta);

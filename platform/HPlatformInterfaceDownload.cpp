@@ -158,6 +158,11 @@ PackageSnapshotPtr HPlatformInterface::getCurrentPackage()
     return forward(mDownloadService, PackageSnapshotPtr(), &DownloadService::getCurrentPackage);
 }
 
+PackageSnapshotPtr HPlatformInterface::getRunPackage()
+{
+    return forward(mDownloadService, PackageSnapshotPtr(), &DownloadService::runPackage);
+}
+
 std::int64_t HPlatformInterface::getArchiveTotalBytes()
 {
     return forward(mDownloadService, -1, &DownloadService::getArchiveTotalBytes);

@@ -8,11 +8,12 @@
 namespace {
 
 // The description whose journal the forwarders work on: the first one of
-// the package the download works on, else the first one of the last parse
-// (both the download service's); null without either.
+// the package of the download's running or last run (also once that run
+// has stopped, whatever parse came since), else the first one of the last
+// parse (both the download service's); null without either.
 PackageSnapshot::Description journalDescription(HPlatformInterface& facade)
 {
-    const PackageSnapshotPtr package = facade.getCurrentPackage();
+    const PackageSnapshotPtr package = facade.getRunPackage();
     if (package && !package->empty())
         return package->description(0);
     auto parsed = std::make_shared<INFFileData>();

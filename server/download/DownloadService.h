@@ -103,6 +103,10 @@ public:
     // A run takes its package at its start and keeps it through its
     // restarts: parses during the run never change what it works on.
     PackageSnapshotPtr getCurrentPackage() const;
+    // The package of the running or last run, whatever parse came since
+    // (empty before any start): the one whose journal a run's unpacking
+    // marks, also once the run has stopped.
+    PackageSnapshotPtr runPackage() const;
 
     // --- INF download and network checks ------------------------------------------
     bool requestINFFileDownload(const VehicleInfo& vehicle);
@@ -121,8 +125,6 @@ public:
     static std::string infDownloadFolder();
 
 private:
-    // The package of the running (or last) run, whichever parse came since.
-    PackageSnapshotPtr runPackage() const;
     // Copies of the descriptions a run starts on: those of the last parse,
     // or (`keepPackage`, a restart) those of the run's own package.
     std::vector<std::shared_ptr<INFFileData>> descriptionsForRun(bool keepPackage);

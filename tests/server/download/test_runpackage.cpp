@@ -166,9 +166,13 @@ TEST_F(RunPackageTest, TheUnpackMarksItsEntryInTheJournalOfTheRunningPackage)
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
     ASSERT_TRUE(parsed.load());
+    // Marked once the run has ended, as a late unpacking marks it.
+    running->stopDownloadThreadFunction();
+    ASSERT_TRUE(running->waitUntilIdle(std::chrono::seconds(30)));
 
-    INFFileData unpacked;
-    ASSERT_TRUE(facade.getINFFileDataList(0, unpacked));
+    const PackageSnapshotPtr package = facade.getRunPackage();
+    ASSERT_TRUE(package && !package->empty());
+    const INFFileData& unpacked = *package->description(0);
     ASSERT_EQ(unpacked.getVehicleName(), "LM_ASTER_NAV");
     EXPECT_EQ(facade.getVerFileHeaderFlag(mSavePath), '0');
     facade.setVerFileVectorFlag(mSavePath, unpacked.getVerFileDestination(1), unpacked.getAgFileName(1), '1');
