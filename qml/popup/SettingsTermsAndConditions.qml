@@ -136,7 +136,8 @@ Page {
         Row {
             id: bottom_row
             width: settingTermsAndCondView.width
-            leftPadding: (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2
+            leftPadding: effectiveLayoutDirection === Qt.RightToLeft ? 0 : (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2
+            rightPadding: effectiveLayoutDirection === Qt.RightToLeft ? (sizeInfo.w_ORVANDO_WIDTH - sizeInfo.w_BUTTON_WIDTH) / 2 : 0
             anchors.bottom: body_column.bottom
             CommonButtonType1 {
                 id: button_yes

@@ -263,7 +263,8 @@ Page {
         Row {
             id: bottom_row
             width: settingTermsAndCondViewKor.width
-            leftPadding: 350
+            leftPadding: effectiveLayoutDirection === Qt.RightToLeft ? 0 : 350
+            rightPadding: effectiveLayoutDirection === Qt.RightToLeft ? 350 : 0
             topPadding: idTermsAndCondViewKo.height
                         + (consignmentAgreeRadio.visible ? 30 : (settingTermsAndCondViewKor.longHeadings ? 35 : 25))
             CommonButtonType1 {

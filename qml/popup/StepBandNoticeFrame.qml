@@ -108,7 +108,9 @@ Page {
                 objectName: "bottom_row"
                 spacing: 10
                 width: stepBandNoticeFrame.buttonsLeftPadding >= 0 ? sizeInfo.w_ORVANDO_WIDTH : implicitWidth
-                leftPadding: Math.max(0, stepBandNoticeFrame.buttonsLeftPadding)
+                // The start of a full-width row is on the right when mirrored.
+                leftPadding: effectiveLayoutDirection === Qt.RightToLeft ? 0 : Math.max(0, stepBandNoticeFrame.buttonsLeftPadding)
+                rightPadding: effectiveLayoutDirection === Qt.RightToLeft ? Math.max(0, stepBandNoticeFrame.buttonsLeftPadding) : 0
                 anchors.horizontalCenter: stepBandNoticeFrame.buttonsLeftPadding >= 0 ? undefined : parent.horizontalCenter
                 anchors.bottom: stepBandNoticeFrame.buttonsAtBodyBottom ? body_column.bottom : undefined
                 topPadding: stepBandNoticeFrame.buttonsAtBodyBottom ? 0 : body_column.height

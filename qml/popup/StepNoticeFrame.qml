@@ -131,7 +131,9 @@ Page {
                 objectName: "bottom_row"
                 spacing: 10
                 width: stepNoticeFrame.buttonsLeftPadding >= 0 ? sizeInfo.w_ORVANDO_WIDTH : implicitWidth
-                leftPadding: Math.max(0, stepNoticeFrame.buttonsLeftPadding)
+                // The start of a full-width row is on the right when mirrored.
+                leftPadding: effectiveLayoutDirection === Qt.RightToLeft ? 0 : Math.max(0, stepNoticeFrame.buttonsLeftPadding)
+                rightPadding: effectiveLayoutDirection === Qt.RightToLeft ? Math.max(0, stepNoticeFrame.buttonsLeftPadding) : 0
                 anchors.horizontalCenter: stepNoticeFrame.buttonsLeftPadding >= 0 ? undefined : parent.horizontalCenter
                 anchors.bottom: stepNoticeFrame.buttonsUnderBody ? undefined
                               : stepNoticeFrame.buttonsAtBodyBottom ? body_column.bottom : parent.bottom
