@@ -117,12 +117,10 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     }
     mRun.expectedBytes = downloadTotal;
     mRun.ArchiveTotalBytes = archiveTotal;
-    if (diskIndex > 0) {
-        copyTotalBytes = copyTotal;
-    } else {
-        copiedBytes = 0;
-        copyTotalBytes = 0;
-    }
+    // The copied bytes are this run's own: those an earlier copy left would
+    // end this run's copy at once, before a byte of it is on the drive.
+    copiedBytes = 0;
+    copyTotalBytes = diskIndex > 0 ? copyTotal : 0;
     return true;
 }
 

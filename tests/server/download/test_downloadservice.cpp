@@ -492,6 +492,41 @@ TEST_F(DownloadServiceTest, FinishedPlainFilesAreHandedToTheCopyService)
     EXPECT_EQ(handed[0].index, 0);
 }
 
+TEST_F(DownloadServiceTest, ASecondRunOntoADriveEndsItsCopyOnlyWhenItsOwnBytesAreCopied)
+{
+    const std::string drive = testsupport::makeTempDir("drive");
+    DownloadHost host;
+    host.selectedDiskIndex = [] { return 1; };
+    host.selectedDrivePath = [drive] { return drive; };
+    host.removableDriveValid = [](const std::string&) { return true; };
+    host.copyHandOver = [](const CopyHandOverItem&) { return true; };
+    auto service = makeService("", host);
+
+    // The first update: its copy reaches the copy total and the run ends.
+    start(*service, 1);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    service->setArchiveBytes(service->getArchiveTotalBytes());
+    ASSERT_TRUE(mListener.waitForState(FileCopyStateStarted));
+    ASSERT_GT(service->getCopyTotalBytes(), 0);
+    service->informCopyedBytes(service->getCopyTotalBytes() + 10);
+    ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped));
+
+    // The second update onto the drive: nothing of it is copied yet, so a
+    // tick after the copy began reports progress and no end.
+    mListener.clear();
+    start(*service, 1);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+    service->setArchiveBytes(service->getArchiveTotalBytes());
+    ASSERT_TRUE(mListener.waitForState(FileCopyStateStarted));
+    ASSERT_TRUE(mListener.waitForState(FileCopyStateProgress));
+    const std::vector<int> states = mListener.stateNumbers();
+    EXPECT_FALSE(contains(states, FileCopyStateFinish));
+    service->informCopyedBytes(service->getCopyTotalBytes() + 10);
+    EXPECT_TRUE(mListener.waitForState(FileCopyStateFinish));
+    EXPECT_TRUE(mListener.errors().empty());
+}
+
 TEST_F(DownloadServiceTest, AnInvalidRemovableDriveIsReportedAndNothingStarts)
 {
     DownloadHost host;
