@@ -3,7 +3,9 @@
 // drive that goes away in the middle.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -63,7 +65,13 @@ protected:
             }
             if (beforeCopy)
                 beforeCopy(mCopied.size());
-            return realCopy(s, d, p, flush, error);
+            CopyFileOps::Progress watched = p;
+            if (p && onProgress)
+                watched = [this, p](std::int64_t transferred) {
+                    onProgress(transferred);
+                    return p(transferred);
+                };
+            return realCopy(s, d, watched, flush, error);
         };
         mHost = copytest::drivePackageHost();
         mTimings.poll = 2ms;
@@ -95,6 +103,18 @@ protected:
         EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/swversion.info"), copytest::kVersionText);
     }
 
+    // The bytes of the tree's files on the drive so far.
+    std::int64_t bytesOnDrive(const Tree& t) const
+    {
+        std::int64_t bytes = 0;
+        for (const auto& f : t.files) {
+            std::error_code error;
+            const auto size = fs::file_size(mDrive->mountPoint() + "/" + f.first, error);
+            bytes += error ? 0 : static_cast<std::int64_t>(size);
+        }
+        return bytes;
+    }
+
     std::size_t copiesStarted()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -107,6 +127,8 @@ protected:
     CopyService::Host mHost;
     CopyTimings mTimings;
     std::function<void(std::size_t n)> beforeCopy;
+    // Sees every piece a copy has written, before the service does.
+    std::function<void(std::int64_t transferred)> onProgress;
     std::mutex mMutex;
     std::vector<std::string> mCopied;
 };
@@ -155,6 +177,52 @@ TEST_F(CopyLoop, PauseHoldsTheCopyAndResumeFinishesIt)
     s->resumeCopyService();
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
     expectOnDrive(tree);
+}
+
+TEST_F(CopyLoop, PauseInTheMiddleOfAFileStopsItsBytesAndContinueFinishesItWhole)
+{
+    const Tree tree = makeTree(3, 4 << 20);
+    // The first copy to pass 1 MiB waits there until the copy is paused.
+    std::promise<void> reached;
+    std::future<void> reachedNow = reached.get_future();
+    std::promise<void> paused;
+    std::shared_future<void> pausedNow = paused.get_future().share();
+    std::atomic<bool> once{false};
+    onProgress = [&](std::int64_t transferred) {
+        if (transferred >= (1 << 20) && !once.exchange(true)) {
+            reached.set_value();
+            pausedNow.wait();
+        }
+    };
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_EQ(reachedNow.wait_for(60s), std::future_status::ready);
+    s->pauseCopyService();
+    paused.set_value();
+    ASSERT_TRUE(s->isPaused());
+    // Every worker holds in its file, the dispatcher and the check thread
+    // wait for the resume.
+    ASSERT_TRUE(s->waitUntilIdle(60s));
+    const std::int64_t counted = s->copyedBytes();
+    const std::int64_t written = bytesOnDrive(tree);
+    EXPECT_GE(written, 1 << 20);
+    EXPECT_LT(written, tree.total);
+    // Nothing more is written when the threads have looked again at what
+    // they wait for.
+    const std::uint64_t rounds = s->restRounds();
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s; s->restRounds() < rounds + 4;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(bytesOnDrive(tree), written);
+    EXPECT_EQ(s->copyedBytes(), counted);
+    EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+    EXPECT_TRUE(s->isPaused());
+
+    s->resumeCopyService();
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    expectOnDrive(tree);
+    EXPECT_EQ(bytesOnDrive(tree), tree.total);
 }
 
 TEST_F(CopyLoop, StopThenANewCopyCopiesEverything)
