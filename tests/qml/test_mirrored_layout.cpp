@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QPointer>
@@ -213,6 +214,60 @@ TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
                               .arg(text.first->property("text").toString().left(40), placeOf(text.first))
                               .arg(now)
                               .arg(text.second);
+            ++compared;
+        }
+        EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(address) << "):\n"
+                                      << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+    EXPECT_GT(compared, 0);
+    scene->setLayoutMirroringEnabled(false);
+}
+
+// The buttons of a scene, by name, and the middle of each in the window.
+QMap<QString, qreal> buttonMiddles(QQuickWindow* window)
+{
+    QMap<QString, qreal> middles;
+    QList<QQuickItem*> items;
+    collect(window->contentItem(), items);
+    for (QQuickItem* item : items) {
+        if (!shown(item) || !item->objectName().startsWith(QLatin1String("button")) || item->width() <= 0)
+            continue;
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        middles.insert(placeOf(item), rect.center().x());
+    }
+    return middles;
+}
+
+// Mirrored, a scene's buttons stand where the left-to-right ones would in
+// a mirror: a row centred with a padding on its start side keeps it on
+// that side, and never pushes its buttons against the other edge.
+TEST_F(MirroredLayout, EveryButtonStandsWhereItsMirrorImageWould)
+{
+    int compared = 0;
+    for (int id : scenesWithDocuments()) {
+        const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
+        // The hidden menu is laid out the same in every language.
+        if (address.endsWith(QLatin1String("/HiddenMenu.qml")))
+            continue;
+        scene->setLayoutMirroringEnabled(false);
+        scene->sendCurrentViewMode(id);
+        qmltest::settle(window);
+        const QMap<QString, qreal> before = buttonMiddles(window);
+        scene->setLayoutMirroringEnabled(true);
+        qmltest::settle(window);
+        const QMap<QString, qreal> after = buttonMiddles(window);
+        QStringList faults;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!after.contains(it.key()))
+                continue;
+            const qreal mirrored = window->width() - it.value();
+            // A row may leave a few pixels of slack at its end, on the
+            // other side when mirrored (the completion page leaves 20).
+            if (qAbs(after.value(it.key()) - mirrored) > 12)
+                faults << QStringLiteral("%1 at %2, its mirror image at %3")
+                              .arg(it.key())
+                              .arg(after.value(it.key()))
+                              .arg(mirrored);
             ++compared;
         }
         EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(address) << "):\n"
