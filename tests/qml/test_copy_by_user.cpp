@@ -161,14 +161,14 @@ protected:
         return managertest::waitFor([this, scene] { return count(scene) > 0; }, timeoutMs);
     }
     // The update onto the drive confirmed and started; the map's volumes
-    // come slowly and the drive goes while they do: the removal popup.
+    // are held back and the drive goes while they are: the removal popup.
     void pullTheDriveDuringTheDownload()
     {
         startTheUpdateOntoTheDrive();
         ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
-        // The map's volumes come slowly; the drive goes while they do. The
+        // The map's volumes never come; the drive goes while they wait. The
         // download starts by itself once the drive is formatted.
-        server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+        server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hang", true}});
         ASSERT_TRUE(click("button_yes"));
         ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
         ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
