@@ -2,7 +2,8 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 
 // A vertical list of text rows; a click makes a row the current one,
-// marked by the highlight.
+// marked by the highlight. The rows' texts start where reading starts in
+// the layout the list stands in: at the right in a mirrored one.
 ListView {
     id: control
 
@@ -19,6 +20,9 @@ ListView {
             color: "#818C99"
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
+            // Set, so that a mirrored layout turns it to the right (a text
+            // left to its own alignment keeps the left one).
+            horizontalAlignment: Text.AlignLeft
 
             MouseArea {
                 anchors.fill: parent

@@ -6,16 +6,23 @@ import "../common"
 // tick box bound to `selected`, a hover colour and a faint highlight. A
 // click within the top-left 21 x 21 square of a row is a click on its tick
 // box (checkClicked); any other click is one on the row (bodyClicked).
+// Mirrored, the list is the mirror image of its left-to-right form within
+// its frame: the scroll bar along the frame's left edge, each row at the
+// list's right end with its tick box at the right (the top-right square is
+// then the tick box's), and its name ending at the box.
 ListView {
     id: rowList
 
     property int rowWidth: 257
     property int textWidth: 223
+    readonly property bool mirrored: effectiveLayoutDirection === Qt.RightToLeft
 
     signal checkClicked(int index)
     signal bodyClicked(int index)
 
-    x: 2
+    // 2 pixels in from the frame's left edge, or as far past its right one
+    // as the left-to-right list reaches past that edge.
+    x: mirrored && parent ? parent.width - width - 2 : 2
     y: 1
     width: parent.width
     height: parent.height - 5
@@ -28,23 +35,30 @@ ListView {
 
     delegate: Rectangle {
         property string tempcolor: "transparent"
+        x: rowList.mirrored ? rowList.width - width : 0
         width: rowList.rowWidth
         height: 32
         color: tempcolor
 
         Row {
-            leftPadding: 2
+            anchors.left: parent.left
+            // A mirrored Row keeps its paddings where they are.
+            leftPadding: rowList.mirrored ? 0 : 2
+            rightPadding: rowList.mirrored ? 2 : 0
             CustomCheckBox {
                 id: checkBox
+                objectName: "rowTickBox"
                 y: 5
                 width: 21
                 height: 21
                 isCheck: model.selected === true
             }
             Text {
+                objectName: "rowName"
                 width: rowList.textWidth
                 height: 32
-                leftPadding: 2
+                leftPadding: rowList.mirrored ? 0 : 2
+                rightPadding: rowList.mirrored ? 2 : 0
                 text: model.name
                 textFormat: Text.PlainText
                 color: "#5e6c7d"
@@ -68,7 +82,8 @@ ListView {
             onEntered: parent.tempcolor = "#DBDEE2"
             onExited: parent.tempcolor = "transparent"
             onClicked: {
-                if (mouse.x <= checkBox.width && mouse.y <= checkBox.height)
+                var fromBoxSide = rowList.mirrored ? width - mouse.x : mouse.x
+                if (fromBoxSide <= checkBox.width && mouse.y <= checkBox.height)
                     rowList.checkClicked(index)
                 else
                     rowList.bodyClicked(index)

@@ -24,6 +24,19 @@ TestCase {
     Component { id: combo; CustomComboBox { width: 300 } }
     Component { id: vehicleCombo; CustomVehicleComboBox { width: 400; height: 43 } }
     Component { id: list; CustomListView { width: 120; height: 200 } }
+    // A list in a layout mirrored as the main window mirrors its pages.
+    Component {
+        id: listInLayout
+        Item {
+            property alias rows: rows
+            property bool mirrored: false
+            width: 120
+            height: 200
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            CustomListView { id: rows; anchors.fill: parent }
+        }
+    }
     Component { id: scroll; CustomScrollView { sWidth: 300; sHeight: 100 } }
     Component { id: other; Rectangle { width: 50; height: 50; focus: false } }
 
@@ -181,6 +194,24 @@ TestCase {
         compare(rows.highlightItem.radius, 5)
         rows.model = ["A row text far wider than the list it stands in"]
         tryVerify(() => rows.itemAtIndex(0) && rows.itemAtIndex(0).contentItem.truncated, 5000)
+    }
+
+    // A row's text starts at the list's start side: the left, or mirrored
+    // the right, where the left-to-right text's mirror image ends.
+    function test_list_rows_follow_the_layout_direction() {
+        const runs = {}
+        for (const mirrored of [false, true]) {
+            const rows = make(listInLayout, { mirrored: mirrored }).rows
+            runs[mirrored] = []
+            for (let i = 0; i < 3; ++i) {
+                const text = rows.itemAtIndex(i).contentItem
+                compare(text.effectiveHorizontalAlignment, mirrored ? Text.AlignRight : Text.AlignLeft, text.text)
+                const start = text.effectiveHorizontalAlignment === Text.AlignRight ? text.width - text.contentWidth : 0
+                runs[mirrored].push({ x: text.mapToItem(rows, start, 0).x, width: text.contentWidth })
+            }
+        }
+        for (let i = 0; i < 3; ++i)
+            fuzzyCompare(runs[true][i].x, 120 - runs[false][i].x - runs[false][i].width, 0.5, "row " + i)
     }
 
     function test_scroll_view_bar_and_frame() {

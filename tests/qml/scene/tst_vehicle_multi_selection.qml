@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import QtQuick.Controls 2.15
 import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "qrc:/qml/system"
@@ -25,6 +26,15 @@ TestCase {
         VehicleInfoListMultiSelection {}
     }
 
+    // Mirrored as the main window mirrors: the whole tree below it.
+    Item {
+        id: host
+        width: 900
+        height: 680
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
+    }
+
     property var page: null
     readonly property real gb: 1000000000
 
@@ -43,7 +53,7 @@ TestCase {
     }
     function openPage(drives) {
         vehicleFixture.setDealerDrives(drives)
-        page = createTemporaryObject(pageComponent, testCase, { width: 900, height: 680 })
+        page = createTemporaryObject(pageComponent, host, { width: 900, height: 680 })
         verify(page !== null)
         page.start()
         sceneEvents.clear()
@@ -137,20 +147,116 @@ TestCase {
     }
 
     // Only the row's top-left 21 x 21 square is its tick box.
+    // Only the row's top-left 21 x 21 square is its tick box; mirrored, the
+    // top-right one. `x` counts from the row's start side.
     function test_platformRowClicks_data() {
         return [
             { tag: "on the box", x: 10, y: 10, ticked: true },
             { tag: "right of the box", x: 22, y: 10, ticked: false },
             { tag: "below the box", x: 10, y: 22, ticked: false },
+            { tag: "mirrored, on the box", language: "ar_ME", x: 10, y: 10, ticked: true },
+            { tag: "mirrored, left of the box", language: "ar_ME", x: 22, y: 10, ticked: false },
+            { tag: "mirrored, at the row's left end", language: "ar_ME", x: 247, y: 10, ticked: false },
         ]
     }
     function test_platformRowClicks(data) {
-        openPage(sampleDrives())
-        mouseClick(rowOf("platformListView", 2), data.x, data.y)
-        compare(ticks("platformListView")[2], data.ticked)
-        compare(page.downloadModelCount, data.ticked ? 1 : 0)
-        compare(find("platformListView").currentIndex, data.ticked ? 1 : 2)
-        tryCompare(find("deviceText"), "text", data.ticked ? "Aster Navi" : "Mira Nav")
+        testProbe.setLanguage(data.language || "en_US")
+        try {
+            openPage(sampleDrives())
+            var row = rowOf("platformListView", 2)
+            mouseClick(row, data.language ? row.width - data.x : data.x, data.y)
+            compare(ticks("platformListView")[2], data.ticked)
+            compare(page.downloadModelCount, data.ticked ? 1 : 0)
+            compare(find("platformListView").currentIndex, data.ticked ? 1 : 2)
+            tryCompare(find("deviceText"), "text", data.ticked ? "Aster Navi" : "Mira Nav")
+        } finally {
+            testProbe.setLanguage("en_US")
+        }
+    }
+
+    // Where the rows' parts of a list stand in its frame: per row the tick
+    // box, the name's text item and the run of its letters, and the scroll
+    // bar; each an {x, width} from the frame's left edge.
+    function rowPlaces(viewName) {
+        var view = find(viewName)
+        var frame = view.parent
+        function place(item, start, width) {
+            return { x: item.mapToItem(frame, start, 0).x, width: width }
+        }
+        var bar = view.ScrollBar.vertical
+        var places = { bar: place(bar, 0, bar.width), view: place(view, 0, view.width), rows: [] }
+        for (var i = 0; i < view.count; ++i) {
+            var row = rowOf(viewName, i)
+            var box = findChild(row, "rowTickBox")
+            var name = findChild(row, "rowName")
+            var inner = name.width - name.leftPadding - name.rightPadding
+            var runStart = name.leftPadding
+                    + (name.effectiveHorizontalAlignment === Text.AlignRight ? inner - name.contentWidth : 0)
+            places.rows.push({ text: name.text, row: place(row, 0, row.width), box: place(box, 0, box.width),
+                               name: place(name, 0, name.width), run: place(name, runStart, name.contentWidth),
+                               inner: inner, truncated: name.truncated })
+        }
+        return places
+    }
+    function within(part, whole) {
+        return part.x >= whole.x - 0.5 && part.x + part.width <= whole.x + whole.width + 0.5
+    }
+    function apart(a, b) {
+        return a.x + a.width <= b.x + 0.5 || b.x + b.width <= a.x + 0.5
+    }
+    function mirrorOf(part, frameWidth) {
+        return { x: frameWidth - part.x - part.width, width: part.width }
+    }
+    function compareMirrored(now, before, frameWidth, what) {
+        var expected = mirrorOf(before, frameWidth)
+        verify(Math.abs(now.x - expected.x) <= 0.5 && now.width === expected.width,
+               what + " at " + now.x + " (" + now.width + " wide), its mirror image at " + expected.x + " ("
+               + expected.width + " wide)")
+    }
+
+    // In both directions every name stands within its row, clear of the
+    // scroll bar and inside the list's visible part; mirrored, the tick
+    // boxes, the names and the scroll bar stand where the left-to-right
+    // ones would in a mirror. The tour's dealer platforms hold the longest
+    // name ("Standard-class Gen4 Navigation").
+    function test_mirroredRowsStandWhereTheirMirrorImageWould_data() {
+        return [ { tag: "platforms", view: "platformListView" }, { tag: "models", view: "modelListView" } ]
+    }
+    function test_mirroredRowsStandWhereTheirMirrorImageWould(data) {
+        var drives = [drive("7", "Navi 8"), drive("15", "Navi 12")]
+        var placesOf = {}
+        try {
+            for (var language of ["en_US", "ar_ME"]) {
+                testProbe.setLanguage(language)
+                openPage(drives)
+                var places = rowPlaces(data.view)
+                verify(places.rows.length >= 2, "rows shown")
+                for (var r of places.rows) {
+                    var where = language + " \"" + r.text + "\" "
+                    verify(within(r.run, r.row), where + "letters from " + r.run.x + " to " + (r.run.x + r.run.width)
+                           + " outside its row from " + r.row.x + " to " + (r.row.x + r.row.width))
+                    verify(within(r.run, places.view), where + "letters outside the list's visible part")
+                    verify(apart(r.run, places.bar), where + "letters under the scroll bar at " + places.bar.x)
+                    verify(apart(r.run, r.box), where + "letters under the tick box")
+                    verify(r.run.width <= r.inner + 0.5 || r.truncated, where + "wider than its room, not elided")
+                }
+                placesOf[language] = places
+            }
+        } finally {
+            testProbe.setLanguage("en_US")
+        }
+        var frameWidth = find(data.view).parent.width
+        var before = placesOf["en_US"]
+        var now = placesOf["ar_ME"]
+        compareMirrored(now.bar, before.bar, frameWidth, "the scroll bar")
+        compareMirrored(now.view, before.view, frameWidth, "the list")
+        compare(now.rows.length, before.rows.length)
+        for (var i = 0; i < now.rows.length; ++i) {
+            var text = "\"" + now.rows[i].text + "\""
+            compareMirrored(now.rows[i].row, before.rows[i].row, frameWidth, "row " + text)
+            compareMirrored(now.rows[i].box, before.rows[i].box, frameWidth, "the tick box of " + text)
+            compareMirrored(now.rows[i].run, before.rows[i].run, frameWidth, "the letters of " + text)
+        }
     }
 
     function test_tickingModelsKeepsTheTotalsAndTheAllRows() {
