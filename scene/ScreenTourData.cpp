@@ -20,6 +20,8 @@ namespace screentour {
 namespace {
 
 constexpr double kGiB = 1073741824.0;
+// The mirrored setting's language.
+const char* const kMirroredLanguage = "ar_ME";
 
 // The sample server's vehicles (tools/update-server/sample/server.json).
 VehicleInfo vehicle(const char* name, const char* device, const char* model, const char* platform,
@@ -67,6 +69,11 @@ QVariantList sampleNotices()
 
 } // namespace
 
+QStringList addedLanguages(Setting setting)
+{
+    return setting == Setting::Mirrored ? QStringList{QString::fromLatin1(kMirroredLanguage)} : QStringList{};
+}
+
 std::string storedRegion(SceneController& scene)
 {
     std::string code;
@@ -88,7 +95,7 @@ void stage(SceneController& scene, UpdateSceneController& update, Setting settin
     storeRegion(scene, regionCodeOf(region));
     scene.setRegionType(region);
     scene.showLocationOf(region);
-    scene.sendCurrentLanguage(setting == Setting::Mirrored ? QStringLiteral("ar_ME") : language);
+    scene.sendCurrentLanguage(setting == Setting::Mirrored ? QString::fromLatin1(kMirroredLanguage) : language);
 
     // The account and its vehicles; in Europe a guest with Europe's own one.
     std::vector<VehicleInfo> vehicles;

@@ -6,6 +6,7 @@
 // same controller properties the managers write, on the GUI thread. Only
 // the tour (--screen-tour) uses it; a normal start never does.
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -26,6 +27,11 @@ enum class Setting {
 // pages ask the settings for the region, so the region is stored as the
 // settings page stores it; the language is not.
 void stage(SceneController& scene, UpdateSceneController& update, Setting setting, const QString& language);
+
+// The languages (locale codes) the settings page lists after the region's
+// own in `setting`: the mirrored setting's Arabic, which Korea does not
+// offer; none in the others.
+QStringList addedLanguages(Setting setting);
 
 // The region code the settings hold ("KR"), and a region code to put back
 // there (the tour puts back the one it found when it ends).

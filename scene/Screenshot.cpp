@@ -117,10 +117,14 @@ void Screenshot::show(int sceneId)
 void Screenshot::beginRound(int round)
 {
     mRound = round;
-    if (mUpdate) {
-        const screentour::Setting settings[] = {screentour::Setting::Korea, screentour::Setting::Europe,
-                                                screentour::Setting::Mirrored};
+    const screentour::Setting settings[] = {screentour::Setting::Korea, screentour::Setting::Europe,
+                                            screentour::Setting::Mirrored};
+    if (mUpdate)
         screentour::stage(*mScene, *mUpdate, settings[round], mLanguage);
+    const QStringList added = screentour::addedLanguages(settings[round]);
+    if (added != mAddedLanguages) {
+        mAddedLanguages = added;
+        emit addedLanguagesChanged();
     }
     LOG_PRINT(LOG_INFO, "round %d", round);
 }

@@ -9,6 +9,7 @@
 // user opens it. Then the program quits.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ class UpdateSceneController;
 
 class Screenshot : public QObject {
     Q_OBJECT
+    // The languages (locale codes) the settings page lists after the
+    // region's own while the tour shows it: in the round right to left
+    // Arabic, which Korea does not offer (the page would show no language
+    // in use); none in the other rounds and outside the tour.
+    Q_PROPERTY(QStringList addedLanguages READ addedLanguages NOTIFY addedLanguagesChanged)
 public:
     Screenshot(SceneController* scene, UpdateSceneController* update, QObject* parent = nullptr);
 
@@ -43,9 +49,12 @@ public:
     // Where the pictures go.
     static QString folder();
 
+    QStringList addedLanguages() const { return mAddedLanguages; }
+
 signals:
     // The window presses the hidden menu's key sequence.
     void hiddenMenuKeysWanted();
+    void addedLanguagesChanged();
 
 private:
     SceneController* mScene;
@@ -60,6 +69,7 @@ private:
     std::string mStoredRegion;
     // The language the program started in, the first two rounds' language.
     QString mLanguage;
+    QStringList mAddedLanguages;
 
     // The scene after `sceneId` in this round; -1 after its last.
     int following(int sceneId) const;

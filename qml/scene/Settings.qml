@@ -5,6 +5,7 @@ import FolderPicker 1.0
 import TopIconStateModel 1.0
 import LoginConstants 1.0
 import QmlNetworkResponse 1.0
+import Screenshot 1.0
 import "../system"
 import "../common"
 import "SettingsLists.js" as Lists
@@ -27,6 +28,9 @@ Page {
     property var _languageList: []
     property var _brandList: []
     property var initialRegion: -1
+    // Languages listed after the region's own: the screen tour's language
+    // where the region does not offer it; none outside the tour.
+    property var addedLanguages: Screenshot.addedLanguages
     // The region the lists stand for: the country combo's entry.
     readonly property var chosenRegion: _regionList[country_combo.currentIndex]
     readonly property bool brandChoice: getBrandSelection(mRegioneValue)
@@ -53,7 +57,7 @@ Page {
         return texts
     }
     function getLanguageList(currentRegion) {
-        var entries = Lists.languages(currentRegion)
+        var entries = Lists.languages(currentRegion, addedLanguages)
         var texts = []
         var codes = []
         for (var i = 0; i < entries.length; ++i) {

@@ -34,8 +34,41 @@ var allBrands = [["LID_PC_10000_01", 0], ["LID_PC_10000_02", 1], ["LID_PC_10000_
 // Regions with a brand choice: every region but Korea (and unknown ids).
 var brandChoiceRegions = [1, 4, 2, 3, 5, 6, 7, 8, 9]
 
-function languages(region) {
-    return languagesOfRegion.hasOwnProperty(region) ? languagesOfRegion[region] : otherLanguages
+// The languages of `region`, then those of `added` (locale codes) that it
+// does not list, each with its entry from another region's list (the
+// screen tour adds its Arabic to Korea's list this way); a code no list
+// holds is left out.
+function languages(region, added) {
+    var own = languagesOfRegion.hasOwnProperty(region) ? languagesOfRegion[region] : otherLanguages
+    if (!added || added.length === 0)
+        return own
+    var entries = own.slice()
+    for (var i = 0; i < added.length; ++i) {
+        var entry = entryOfLocale(added[i])
+        if (entry !== null && indexOfLocale(entries, added[i]) < 0)
+            entries.push(entry)
+    }
+    return entries
+}
+
+function indexOfLocale(entries, locale) {
+    for (var i = 0; i < entries.length; ++i) {
+        if (entries[i][1] === locale)
+            return i
+    }
+    return -1
+}
+
+function entryOfLocale(locale) {
+    var lists = [otherLanguages]
+    for (var region in languagesOfRegion)
+        lists.push(languagesOfRegion[region])
+    for (var i = 0; i < lists.length; ++i) {
+        var at = indexOfLocale(lists[i], locale)
+        if (at >= 0)
+            return lists[i][at]
+    }
+    return null
 }
 
 function brands(region) {

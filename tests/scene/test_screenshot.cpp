@@ -96,3 +96,30 @@ TEST(Screenshot, TheTourGoesOnWhenAPageWritesAnotherSceneId)
     EXPECT_TRUE(QFile::exists(Screenshot::folder() + "/2.png"));
     EXPECT_EQ(3, scene.getSceneId());
 }
+
+// Korea offers no Arabic, so the settings page would show no language in
+// the round right to left: only that round adds Arabic to its list, and
+// the region stays Korea's.
+TEST(Screenshot, OnlyTheRoundRightToLeftAddsItsLanguageToTheSettingsList)
+{
+    SceneController scene(nullptr);
+    UpdateSceneController update(nullptr, &scene);
+    Screenshot tour(&scene, &update);
+    QSignalSpy changed(&tour, &Screenshot::addedLanguagesChanged);
+    tour.start();
+    EXPECT_TRUE(tour.addedLanguages().isEmpty());
+    EXPECT_NE(QString("ar_ME"), scene.getCurrentLanguage());
+    // Scene after scene through the rounds in Korea and in Europe.
+    int shown = 0;
+    while (tour.addedLanguages().isEmpty() && shown < 1000) {
+        ASSERT_FALSE(scene.getLayoutMirroringEnabled()) << "mirrored before Arabic is listed, scene "
+                                                        << scene.getSceneId();
+        tour.takeScreens();
+        ++shown;
+    }
+    EXPECT_GT(shown, 50);
+    EXPECT_EQ(QStringList{"ar_ME"}, tour.addedLanguages());
+    EXPECT_EQ(QString("ar_ME"), scene.getCurrentLanguage());
+    EXPECT_EQ(static_cast<int>(SceneController::region_KOREA), scene.getRegionType());
+    EXPECT_EQ(1, changed.count());
+}

@@ -118,6 +118,30 @@ TestCase {
         compare(SceneController.nSettingBrandType, systemInfo.brand_PRAVENU)
     }
 
+    // The languages the screen tour adds (none outside it) come after the
+    // region's own, each once, with its name; a code no list holds is left
+    // out.
+    function test_addedLanguagesFollowTheRegionsOwn_data() {
+        return [
+            { tag: "none", region: systemInfo.region_KOREA, added: [], languages: ["ko_KR", "en_US"] },
+            { tag: "Arabic in Korea", region: systemInfo.region_KOREA, added: ["ar_ME"],
+              languages: ["ko_KR", "en_US", "ar_ME"] },
+            { tag: "one the region lists", region: systemInfo.region_RUSSIA, added: ["ko_KR"],
+              languages: ["ru_RU", "ko_KR", "en_UK"] },
+            { tag: "a code no list holds", region: systemInfo.region_KOREA, added: ["xx_XX"],
+              languages: ["ko_KR", "en_US"] },
+        ]
+    }
+    function test_addedLanguagesFollowTheRegionsOwn(data) {
+        compare(page.addedLanguages.length, 0, "nothing added outside the tour")
+        page.addedLanguages = data.added
+        var texts = page.getLanguageList(data.region)
+        compare(page._languageList, data.languages)
+        compare(texts.length, data.languages.length)
+        if (data.languages.indexOf("ar_ME") >= 0)
+            compare(texts[data.languages.indexOf("ar_ME")], idString.LID_PI_10102_13)
+    }
+
     // Only the whole Arabic locale mirrors the page; a bare language code
     // or another locale does not.
     function test_mirroringFollowsTheWholeLocale_data() {
