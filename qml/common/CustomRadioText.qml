@@ -50,15 +50,17 @@ Item {
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
     FontLoader { id: qebBoldFont; source: SceneController.nBoldFontInfo }
 
-    // The button keeps the size the page passes in, even where the page
-    // makes the control narrower or wider; it starts at the control's
-    // leading edge, so the picture and the label stay inside the control
-    // in both directions.
+    // The button keeps the size the page passes in, but never reaches past
+    // the control's own box where the page makes the control narrower: its
+    // opaque background would cover the control beside it (mirrored, it
+    // reaches back over the one before it in a row that is not mirrored).
+    // It starts at the control's leading edge, so the picture and the label
+    // stay inside the control in both directions.
     Button {
         id: innerBtn
         anchors.left: parent.left
         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-        width: radioText.checkTextWidth
+        width: Math.min(radioText.checkTextWidth, radioText.width)
         height: radioText.checkTextHeight
         padding: 0
         text: qsTr("Yes")

@@ -138,6 +138,60 @@ TestCase {
         compare(stored(), data.stored)
     }
 
+    // An item's box in the window.
+    function boxOf(target) {
+        var corner = target.mapToItem(null, 0, 0)
+        return { left: corner.x, top: corner.y, right: corner.x + target.width, bottom: corner.y + target.height }
+    }
+    function overlap(a, b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom
+    }
+    // A radio's picture and label, and its button, whose opaque background
+    // is drawn under them.
+    function descendant(root, test) {
+        for (var i = 0; i < root.children.length; ++i) {
+            var kid = root.children[i]
+            var found = test(kid) ? kid : descendant(kid, test)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function partsOf(answer) {
+        var button = descendant(answer, function(kid) { return kid.contentItem !== undefined && kid.background !== undefined })
+        verify(button !== null, "a button in " + answer.objectName)
+        var picture = descendant(button, function(kid) { return kid.source !== undefined && kid.fillMode !== undefined })
+        verify(picture !== null, "a picture in " + answer.objectName)
+        return { button: boxOf(button), picture: boxOf(picture), label: boxOf(button.contentItem) }
+    }
+
+    // The Korean page is laid out alike in every language: mirrored, every
+    // answer of its three rows still stands where it stood, and no answer
+    // draws its button over the picture or the label of the one before it.
+    function test_koreanConsentMirroredShowsEveryAnswer() {
+        shell.storeSettings(systemInfo.region_KOREA, systemInfo.brand_LUSTREM, systemInfo.lang_korean)
+        storeAgreements(false, false, false)
+        openInConsentMode("SettingsTermsAndConditionsKor.qml")
+        var rows = [["naviSystemSWLicenseRadioUse", "naviSystemSWLicenseRadioUnUse"],
+                    ["termsofUseRadioUse", "termsofUseRadioUnUse"],
+                    ["consignmentAgreeRadioUse", "consignmentAgreeUnUse"]]
+        var before = rows.map(function(row) { return row.map(function(name) { return boxOf(item(name)) }) })
+        testProbe.setLanguage(systemInfo.lang_arabic)
+        try {
+            for (var r = 0; r < rows.length; ++r) {
+                for (var i = 0; i < rows[r].length; ++i)
+                    compare([boxOf(item(rows[r][i])).left, boxOf(item(rows[r][i])).top],
+                            [before[r][i].left, before[r][i].top], rows[r][i] + " where it stood")
+                var first = partsOf(item(rows[r][0]))
+                var second = partsOf(item(rows[r][1]))
+                verify(!overlap(second.button, first.picture), rows[r][1] + " drawn over the picture of " + rows[r][0])
+                verify(!overlap(second.button, first.label), rows[r][1] + " drawn over the label of " + rows[r][0])
+            }
+        } finally {
+            testProbe.setLanguage(systemInfo.lang_korean)
+        }
+    }
+
     // Back in consent mode judges the stored agreements, not the buttons.
     function test_koreanConsentBack_data() {
         return [
