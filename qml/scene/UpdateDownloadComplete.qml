@@ -231,8 +231,10 @@ Page {
                     onClicked: SceneController.sendSetupDetailUrl()
                 }
             }
+            // As wide as its padding and its 220-pixel buttons, so that
+            // mirrored it ends where the mirror image of its start lies.
             Column {
-                width: 380
+                width: 390
                 spacing: 10
                 topPadding: updateCompleteView.hardDiskMode ? 390 : 351
                 leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : 170

@@ -261,9 +261,9 @@ TEST_F(MirroredLayout, EveryButtonStandsWhereItsMirrorImageWould)
             if (!after.contains(it.key()))
                 continue;
             const qreal mirrored = window->width() - it.value();
-            // A row may leave a few pixels of slack at its end, on the
-            // other side when mirrored (the completion page leaves 20).
-            if (qAbs(after.value(it.key()) - mirrored) > 12)
+            // Exactly there, to half a pixel (a middle may fall between
+            // pixels).
+            if (qAbs(after.value(it.key()) - mirrored) > 0.5)
                 faults << QStringLiteral("%1 at %2, its mirror image at %3")
                               .arg(it.key())
                               .arg(after.value(it.key()))
