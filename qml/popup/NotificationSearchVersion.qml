@@ -216,20 +216,24 @@ NoticeCard {
             }
         }
     }
+    // Mirrored, the box draws its tick and label at the far end of its
+    // button: the control is then as wide as the button, whose right edge
+    // stands at the mirror image of the left edge, and the label keeps the
+    // room it has left to right.
     Column {
         width: 750
         height: 30
         topPadding: 45
         rightPadding: 35
-        leftPadding: SceneController.nLayoutMirroringEnabled ? 555 : 35
+        leftPadding: SceneController.nLayoutMirroringEnabled ? width - rightPadding - checkbox.width : 35
         CustomCheckBoxText {
             id: checkbox
             objectName: "checkbox"
             text: idString.LID_PC_20304_02
             isCheck: UpdateSceneController.getSearchVersionCheckBoxState()
-            checkTextWidth: SceneController.nLayoutMirroringEnabled ? 170 : 300
+            checkTextWidth: 300
             checkTextHeight: 20
-            width: contentWidth
+            width: SceneController.nLayoutMirroringEnabled ? checkTextWidth : contentWidth
             onClicked: {
                 isCheck = !isCheck
                 UpdateSceneController.setSearchVersionCheckBoxState(isCheck)

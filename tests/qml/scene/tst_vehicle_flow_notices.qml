@@ -195,6 +195,57 @@ TestCase {
         verify(!UpdateSceneController.getSearchVersionCheckBoxState())
     }
 
+    // The drawn span of a check box's tick and label, in `frame`'s
+    // coordinates, and the label's lines.
+    function tickAndLabel(box, frame) {
+        var picture = null
+        var label = null
+        var search = function(item) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var kid = item.children[i]
+                if (kid.paintedWidth !== undefined && kid.fillMode !== undefined)
+                    picture = kid
+                else if (kid.lineCount !== undefined && kid.text === box.text)
+                    label = kid
+                search(kid)
+            }
+        }
+        search(box)
+        verify(picture && label, "tick and label")
+        var p = picture.mapToItem(frame, 0, 0).x
+        var pLeft = picture.horizontalAlignment === Image.AlignRight ? p + picture.width - picture.paintedWidth : p
+        var t = label.mapToItem(frame, 0, 0).x
+        var tLeft = label.effectiveHorizontalAlignment === Text.AlignRight
+                ? t + label.width - label.rightPadding - label.contentWidth : t + label.leftPadding
+        return { tick: [pLeft, pLeft + picture.paintedWidth], label: [tLeft, tLeft + label.contentWidth],
+                 lines: label.lineCount, middle: label.mapToItem(frame, 0, 0).y + label.height / 2 }
+    }
+
+    // Mirrored, "Do Not Show Again" stands where its mirror image would, on
+    // one line as left to right, and a click on its label still ticks it.
+    function test_doNotShowAgainMirrored() {
+        open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_LOGIN)
+        var box = findChild(popup, "checkbox")
+        var frame = box.parent
+        var ltr = tickAndLabel(box, frame)
+        compare(ltr.lines, 1)
+        var language = SceneController.nCurrentLanguage
+        testProbe.setLanguage(systemInfo.lang_arabic)
+        try {
+            waitForRendering(popup)
+            var rtl = tickAndLabel(box, frame)
+            compare(rtl.lines, 1, "the label on one line")
+            fuzzyCompare(rtl.tick[0], frame.width - ltr.tick[1], 1, "the tick mirrored")
+            fuzzyCompare(rtl.label[1], frame.width - ltr.label[0], 1, "the label mirrored")
+            fuzzyCompare(rtl.label[0], frame.width - ltr.label[1], 1, "the label mirrored")
+            var labelMiddle = frame.mapToItem(popup, (rtl.label[0] + rtl.label[1]) / 2, rtl.middle)
+            mouseClick(popup, labelMiddle.x, labelMiddle.y)
+            verify(UpdateSceneController.getSearchVersionCheckBoxState(), "a click on the label ticks it")
+        } finally {
+            testProbe.setLanguage(language)
+        }
+    }
+
     function test_guideModeHidesTheCheckBox() {
         open(systemInfo.scene_SERCH_VERSION, systemInfo.scene_VEHICLE_SELECT)
         verify(findChild(popup, "checkbox").visible)

@@ -176,6 +176,7 @@ TestCase {
                     ["termsofUseRadioUse", "termsofUseRadioUnUse"],
                     ["consignmentAgreeRadioUse", "consignmentAgreeUnUse"]]
         var before = rows.map(function(row) { return row.map(function(name) { return boxOf(item(name)) }) })
+        var language = SceneController.nCurrentLanguage
         testProbe.setLanguage(systemInfo.lang_arabic)
         try {
             for (var r = 0; r < rows.length; ++r) {
@@ -188,7 +189,7 @@ TestCase {
                 verify(!overlap(second.button, first.label), rows[r][1] + " drawn over the label of " + rows[r][0])
             }
         } finally {
-            testProbe.setLanguage(systemInfo.lang_korean)
+            testProbe.setLanguage(language)
         }
     }
 
