@@ -302,6 +302,21 @@ TestCase {
     }
 
     // Without a model the sentence names the brand alone, with no empty quotes.
+    // Mirrored, the other-brand question keeps No on the left and Yes on
+    // the right, unlike the mirrored pairs that swap.
+    function test_otherBrandKeepsItsButtonOrderMirrored() {
+        var language = SceneController.nCurrentLanguage
+        testProbe.setLanguage(systemInfo.lang_arabic)
+        try {
+            open(systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, systemInfo.scene_VEHICLE_SELECT_INFO)
+            var no = findChild(popup, "updatesavepathcancelbtn")
+            var yes = findChild(popup, "updatesavepathConfirmbtn")
+            verify(no.mapToItem(null, 0, 0).x + no.width <= yes.mapToItem(null, 0, 0).x, "No left of Yes")
+        } finally {
+            testProbe.setLanguage(language)
+        }
+    }
+
     function test_otherBrandWithoutModel() {
         sceneEvents.setMatchedVehicle("PV", "")
         open(systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, systemInfo.scene_VEHICLE_SELECT_INFO)
