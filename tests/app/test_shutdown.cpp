@@ -123,14 +123,18 @@ TEST_F(ShutdownTest, AQueuedRecordIsWrittenAndItsUploadTriedBeforeItReturns)
 TEST_F(ShutdownTest, AHungUploadHoldsItOnlyForTheLimit)
 {
     const int before = threadsBeforeTheFacade();
-    server().setFault({{"path", kUploadPath}, {"delayMs", 1500}});
+    // The upload's answer is held until the shutdown has returned.
+    server().setFault({{"path", kUploadPath}, {"hold", true}});
     auto facade = makeFacade();
     facade->sendErrorLog();
+    ASSERT_TRUE(server().waitForHeld(1));
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(facade->shutdown(std::chrono::milliseconds(200)));
     EXPECT_LT(timer.elapsed(), 1400);
-    // The upload goes on by itself and ends with its answer.
-    EXPECT_EQ(before, waitForThreads(before, 5000));
+    EXPECT_TRUE(server().requestsTo(kUploadPath).empty()) << "the answer came before the shutdown returned";
+    // Let go, the upload goes on by itself and ends with its answer.
+    ASSERT_TRUE(server().releaseHeld());
+    EXPECT_EQ(before, waitForThreads(before, 30000));
     EXPECT_EQ(1u, server().waitForRequests(kUploadPath, 1).size());
 }

@@ -181,7 +181,6 @@ protected:
 
     // Outlives the services: the teardown ends them first.
     std::unique_ptr<LateUnpackEnds> mLateEnds;
-    std::atomic<DownloadService*> mDownload{nullptr};
 };
 
 TEST_F(TwoDescriptions, BothGoOntoTheHardDisk)
@@ -250,15 +249,16 @@ TEST_F(TwoDescriptions, BothGoOntoALoopDrive)
 }
 
 // The program ends (its objects go, as at a kill) once the data package is
-// complete while the map's volumes still come slowly; the next start takes
-// up the journal: nothing of the data package is fetched or listed again,
-// and the drive ends with every file.
+// complete while the map's volumes are still held back; the next start
+// takes up the journal: nothing of the data package is fetched or listed
+// again, and the drive ends with every file.
 TEST_F(TwoDescriptions, AStartAfterTheProgramEndedMidUpdateFinishesIt)
 {
+    startForHeldAnswers();
     if (!attachDrive(256))
         return;
     ASSERT_NO_FATAL_FAILURE(selectNavi12(1));
-    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
     startDownload();
     // The inner archive's files are journalled once its second pass is done.
     const std::string journal = journalOf("LM_CORVO_DATA");
@@ -269,7 +269,9 @@ TEST_F(TwoDescriptions, AStartAfterTheProgramEndedMidUpdateFinishesIt)
     ASSERT_FALSE(drive.empty());
     stopServices();
 
+    // The answers held for the ended program go to nobody.
     server().clearFault();
+    ASSERT_TRUE(server().releaseHeld());
     server().clearRequests();
     // The preparation at the next start empties the drive (its format).
     for (const QFileInfo& entry : QDir(QString::fromStdString(drive)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {

@@ -173,14 +173,18 @@ TEST_F(UpdatePipeline, ANetworkDropShowsItsSceneAndAResumeFinishes)
 
 TEST_F(UpdatePipeline, AbortStopsTheDownloadAndIgnoresItsLateReports)
 {
+    startForHeldAnswers();
     selectVehicle(0);
-    server().setFault({{"path", "/pkg/"}, {"delayMs", 400}});
+    // The package's answers are held until the abort; then they come, late.
+    server().setFault({{"path", "/pkg/"}, {"hold", true}});
     startDownload();
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    ASSERT_TRUE(managertest::waitFor([] { return server().heldAnswers() > 0; }));
     mUpdateScene->onUpdatePageSceneState(scene_UPDATE_DOWNLOAD, QmlSceneController::UMA_PortableFileCopyAbort);
     EXPECT_EQ(UpdateManager::Mark::Aborted, mUpdate->mark());
     const int status = mUpdateScene->getUpdateStatus();
-    managertest::waitFor([] { return false; }, 3000);
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(servicesAtRest());
     EXPECT_EQ(status, mUpdateScene->getUpdateStatus());
     EXPECT_NE(scene_UPDATE_DOWNLOAD_COMPLETE, mScene->getSceneId());
 
@@ -231,19 +235,22 @@ TEST_F(UpdatePipeline, AFailedFormatIsShownAfterTheFifthTry)
 
 TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
 {
+    startForHeldAnswers();
     if (!attachDrive())
         return;
     selectVehicle(1);
-    // The map's volumes come slowly; the drive goes while they do.
-    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+    // The map's volumes are held until the drive went; then they come.
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
     mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    ASSERT_TRUE(managertest::waitFor([] { return server().heldAnswers() > 0; }));
     const std::string drive = drivePath();
     ASSERT_TRUE(mDrive->unmount());
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
     EXPECT_TRUE(mUpdateScene->getCopyPauseState());
-    managertest::waitFor([] { return false; }, 3000);
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(servicesAtRest());
     EXPECT_NE(10, mUpdateScene->getUpdateStatus());
     EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD_COMPLETE));
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_PORTABLE_DEVICE_COPY_REMOVE_ERROR));
@@ -251,13 +258,17 @@ TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
 
 TEST_F(UpdatePipeline, PauseAndResumeTheDownload)
 {
+    startForHeldAnswers();
     selectVehicle(0);
-    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 700}});
+    // The map's volumes are held until the pause; then they come.
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
     startDownload();
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
+    ASSERT_TRUE(managertest::waitFor([] { return server().heldAnswers() > 0; }));
     mUpdateScene->sendDownloadPause();
     EXPECT_EQ(3, mUpdateScene->getUpdateStatus());
-    managertest::waitFor([] { return false; }, 3000);
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(servicesAtRest());
     EXPECT_NE(scene_UPDATE_DOWNLOAD_COMPLETE, mScene->getSceneId());
 
     // The journal keeps what came: the resume finishes the rest.

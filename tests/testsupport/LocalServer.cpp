@@ -69,8 +69,11 @@ void LocalServerTest::SetUp()
 
 void LocalServerTest::TearDown()
 {
-    if (sServer)
-        sServer->clearFault();
+    if (!sServer)
+        return;
+    sServer->clearFault();
+    // No answer held for this test comes into the journal of the next.
+    EXPECT_TRUE(sServer->releaseHeld()) << "held answers still wait";
 }
 
 } // namespace testsupport

@@ -32,7 +32,8 @@ std::unique_ptr<updateserver::LocalUpdateServer> startLocalServer(updateserver::
 void pointDeploymentAt(const updateserver::LocalUpdateServer& server, const updateserver::LocalServerSetup& setup);
 
 // A test suite fixture that runs one server for the whole suite and, before
-// each test, points the deployment at it and clears its faults and journal.
+// each test, points the deployment at it and clears its faults and journal;
+// after it, lets the answers the test held go.
 // A suite that serves data of its own defines its SetUpTestSuite as a call
 // of startSuiteServer with that setup, or of startSuiteServerOnOwnData.
 class LocalServerTest : public ::testing::Test {

@@ -32,7 +32,9 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.hang = doc.value("hang", false);
     fault.cutBytes = doc.value("cutBytes", 0LL);
     fault.downAfterBytes = doc.value("downAfterBytes", 0LL);
+    fault.hold = doc.value("hold", false);
     fault.count = doc.value("count", -1);
+    fault.serial = doc.value("serial", 0);
     return fault;
 }
 

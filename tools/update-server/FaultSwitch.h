@@ -16,6 +16,9 @@
 // an answer whose headers go out and whose body never comes, held until
 // the client goes away ("hang"), or the real answer, Range kept, whose
 // connection is closed after "cutBytes" bytes of its body ("cutBytes").
+// With "hold" an answer waits, nothing of it sent, until the test lets the
+// answers of that fault go (see HeldAnswers); then the rest of the fault
+// plays, or the real answer comes when it has no other part.
 // With a narrow line, "downAfterBytes" takes the whole server down at
 // once, as a host that went away, when the fault's answers have sent that
 // many bytes of their bodies together. A fault is set on the command line
@@ -27,9 +30,10 @@
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
 //    "location": "", "hugeBytes": 0, "hugeChunked": false, "redirectLoop": false,
 //    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "downAfterBytes": 0,
-//    "count": -1}
+//    "hold": false, "count": -1, "serial": 0}
 // "path" is a prefix (empty: every path); "count" is how many requests get
-// the fault (-1: all). A slow answer waits "holdMs" before its headers and
+// the fault (-1: all); "serial" tells one setting of the fault from the
+// next, for the release of its held answers. A slow answer waits "holdMs" before its headers and
 // "byteMs" before each byte of its body; it is always the whole body.
 #include <nlohmann/json.hpp>
 
@@ -65,13 +69,15 @@ struct Fault {
     bool hang = false;
     long long cutBytes = 0;
     long long downAfterBytes = 0;
+    bool hold = false;
     int count = -1;
+    int serial = 0;
 
     bool any() const
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
             || result != 0 || slow || bytesPerSecond() > 0 || page || !location.empty() || hugeBytes > 0
-            || redirectLoop || longHeaderBytes > 0 || hang || cutBytes > 0;
+            || redirectLoop || longHeaderBytes > 0 || hang || cutBytes > 0 || hold;
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

@@ -25,6 +25,8 @@ const char* const kWrongRangeMark = "X-Fault-Wrong-Range";
 // before routing, played once the answer is ready (both run on the thread
 // that serves the request).
 thread_local Fault tSlowAnswer;
+// Whether the answer this connection thread is making was held back.
+thread_local bool tHeldAnswer = false;
 
 nlohmann::json parseBody(const std::string& body)
 {
@@ -99,8 +101,10 @@ bool UpdateServer::setUp(const ServerOptions& options, std::string& error)
         return false;
     }
     mFaults.setFixed(options.fault);
-    if (!options.controlDir.empty())
+    if (!options.controlDir.empty()) {
         mFaults.setControlFile(options.controlDir + "/fault.json");
+        mHeld.setControlDir(options.controlDir);
+    }
     if (options.plainHttp)
         mServer = std::make_unique<httplib::Server>();
     else
@@ -129,6 +133,7 @@ void UpdateServer::run()
 
 void UpdateServer::stop()
 {
+    mHeld.stop();
     if (mServer)
         mServer->stop();
 }
@@ -169,6 +174,10 @@ void UpdateServer::installRoutes()
             res.set_header("Content-Range", "bytes 1-" + size + "/" + size);
         }
         record(req, res);
+        if (tHeldAnswer) {
+            tHeldAnswer = false;
+            mHeld.answered();
+        }
         playSlowAnswer(req, res);
     });
 
@@ -202,6 +211,8 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
     const Fault fault = mFaults.take(req.path);
     if (!fault.any())
         return false;
+    if (fault.hold)
+        tHeldAnswer = mHeld.hold(fault.serial);
     if (fault.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
     if (fault.ignoreRange || fault.slow || (fault.wrongRange && !req.ranges.empty())) {

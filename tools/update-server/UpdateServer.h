@@ -4,6 +4,7 @@
 // guide pages, over HTTPS
 // (or plain http, to play a host that offers no TLS) on 127.0.0.1 only.
 #include "FaultSwitch.h"
+#include "HeldAnswers.h"
 #include "RequestJournal.h"
 #include "ServerCipher.h"
 #include "ServerData.h"
@@ -75,6 +76,7 @@ private:
     ServerOptions mOptions;
     ServerData mData;
     FaultSwitch mFaults;
+    HeldAnswers mHeld;
     RequestJournal mJournal;
     std::unique_ptr<httplib::Server> mServer;
     std::atomic<int> mGuidCounter{0};

@@ -22,10 +22,13 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InternetService.h"
 #include "server/download/DownloadErrorInfo.h"
+#include "server/download/DownloadService.h"
+#include "server/download/DownloadHost.h"
 #include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 #include "os/drives/ProgramRun.h"
 #include "managers/support/SeenDrive.h"
+#include "platform/copy/CopyService.h"
 #include "platform/storage/StorageService.h"
 
 #include "ManagerRig.h"
@@ -112,6 +115,8 @@ protected:
     void stopServices()
     {
         mProgram.reset();
+        mDownload = nullptr;
+        mCopy = nullptr;
         mScenes.clear();
         mStatuses.clear();
         mProgress.clear();
@@ -188,6 +193,41 @@ protected:
         mScene->sendCurrentViewMode(sceneid::scene_UPDATE_DOWNLOAD);
         mUpdateScene->onUpdateSceneState(QmlSceneController::US_StartDownload, 0);
     }
+    // The program again, on services whose download waits as long as the
+    // server holds an answer back (no time-out gives a held HEAD up: the
+    // test lets it go), its download and copy service kept at hand.
+    void startForHeldAnswers()
+    {
+        stopServices();
+        mAdjustServices = [this](HPlatformInterface::Services& services) {
+            services.download = [this](HPlatformInterface* facade) {
+                DownloadTimings timings = deployedDownloadTimings();
+                timings.headTimeoutMs = 600000;
+                auto service = std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade),
+                                                                 timings);
+                mDownload = service.get();
+                return service;
+            };
+            services.copy = [this, make = services.copy](HPlatformInterface* facade) {
+                std::unique_ptr<CopyService> service = make(facade);
+                mCopy = service.get();
+                return service;
+            };
+        };
+        start();
+    }
+    // After startForHeldAnswers: waits until the download and the copy
+    // service are at rest, whatever the last answers set going done and
+    // reported, and their events have reached the scenes.
+    bool servicesAtRest()
+    {
+        DownloadService* download = mDownload.load();
+        CopyService* copy = mCopy.load();
+        const bool rest = download && download->waitUntilIdle(std::chrono::seconds(60))
+            && (!copy || copy->waitUntilIdle(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+        return rest;
+    }
     bool waitForScene(int scene, int timeoutMs = 60000)
     {
         return managertest::waitFor([this, scene] { return mScene->getSceneId() == scene; }, timeoutMs);
@@ -230,6 +270,8 @@ protected:
     std::vector<int> mStatuses;
     std::vector<std::pair<int, int>> mProgress;
     std::unique_ptr<managertest::Program> mProgram;
+    std::atomic<DownloadService*> mDownload{nullptr};
+    std::atomic<CopyService*> mCopy{nullptr};
     HPlatformInterface* mFacade = nullptr;
     SceneController* mScene = nullptr;
     UpdateSceneController* mUpdateScene = nullptr;

@@ -269,11 +269,20 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
 
 TEST_F(DownloadServiceTest, VolumesFinishingOutOfOrderAreCheckedUntilTheSetIsComplete)
 {
-    // The second volume's HEAD fails twice, each answer a second late: the
-    // last volume finishes first even on a loaded machine.
-    server().setFault({{"path", volumeUrl(2)}, {"status", 500}, {"delayMs", 1000}, {"count", 2}});
-    auto service = makeService();
+    // The second volume's HEAD fails twice, its first answer held until
+    // the last volume is complete on disk: that one finishes first.
+    // (No time-out gives the held HEAD up first.)
+    server().setFault({{"path", volumeUrl(2)}, {"status", 500}, {"hold", true}, {"count", 2}});
+    DownloadTimings timings = shortTimings();
+    timings.headTimeoutMs = 600000;
+    auto service = makeService(std::string(), {}, timings);
     start(*service);
+    const std::string last = servedFile(volumeUrl(4));
+    ASSERT_TRUE(waitFor([&] {
+        return testsupport::fileExists(volumePath(4)) && testsupport::readFile(volumePath(4)) == last;
+    }));
+    ASSERT_EQ(countOf("GET", volumeUrl(2)), 0u);
+    ASSERT_TRUE(server().releaseHeld());
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
     ASSERT_TRUE(mListener.errors().empty());
@@ -295,10 +304,13 @@ TEST_F(DownloadServiceTest, VolumesFinishingOutOfOrderAreCheckedUntilTheSetIsCom
 
 TEST_F(DownloadServiceTest, NetworkLossForThreeTicksStopsWithError9)
 {
-    // The server holds every answer: the download stays running.
-    server().setFault({{"path", "/pkg/"}, {"delayMs", 1500}});
+    // The server holds every answer, and no time-out gives one up: the
+    // download stays running until the lost network stops it.
+    server().setFault({{"path", "/pkg/"}, {"hold", true}});
     InternetService::getInstance().setProbe([] { return false; });
-    auto service = makeService();
+    DownloadTimings timings = shortTimings();
+    timings.headTimeoutMs = 600000;
+    auto service = makeService(std::string(), {}, timings);
     start(*service);
     ASSERT_TRUE(mListener.waitForError());
     ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
@@ -408,15 +420,18 @@ TEST_F(DownloadServiceTest, ALateTickReportsTheSpeedOfTheTimeThatPassed)
 {
     // By the loop's clock every tick comes ten seconds after the one before,
     // five hundred times its period: the bytes of a tick came in ten
-    // seconds. The volumes come slowly, so the download is reported on
-    // several ticks.
+    // seconds. The volumes are held until the plain file's bytes were
+    // reported, so the download is reported on several ticks.
     constexpr std::int64_t kStepNs = 10000000000;
     std::atomic<std::int64_t> clock{0};
     DownloadTimings timings = shortTimings();
     timings.clockNs = [&clock] { return clock += kStepNs; };
-    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 300}});
+    timings.headTimeoutMs = 600000;
+    server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
     auto service = makeService(std::string(), {}, timings);
     start(*service);
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloading));
+    ASSERT_TRUE(server().releaseHeld());
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
     const double package = static_cast<double>(service->getExpectedBytes());

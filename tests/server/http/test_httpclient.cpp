@@ -165,7 +165,8 @@ TEST_F(HttpClientTest, WriteCallbackRefusalCancels)
 
 TEST_F(HttpClientTest, SlowAnswerTimesOut)
 {
-    server().setFault({{"delayMs", 1500}, {"path", "/api/"}});
+    // The answer is held until the client gave up: it never comes in time.
+    server().setFault({{"hold", true}, {"path", "/api/"}});
     http::Session session;
     session.setUrl(url("/api/GetGUIDV2"));
     session.setBody("{}");
@@ -173,10 +174,11 @@ TEST_F(HttpClientTest, SlowAnswerTimesOut)
     const http::Response r = session.post();
     EXPECT_EQ(r.error, http::ErrorCode::OPERATION_TIMEDOUT);
     EXPECT_EQ(r.status, 0);
-    // The server still answers (and records) the request after the client
-    // gave up: let it, so no later test of this program finds it in the
-    // journal. (On a loaded machine the request may not have reached the
-    // server in time at all.)
+    // The server still answers (and records) the request once let go: let
+    // it, so no later test of this program finds it in the journal. (On a
+    // loaded machine the request may not have reached the server in time
+    // at all.)
+    ASSERT_TRUE(server().releaseHeld());
     server().waitForRequests("/api/GetGUIDV2", 1, 3000);
 }
 

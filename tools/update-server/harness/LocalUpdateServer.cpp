@@ -109,6 +109,7 @@ bool LocalUpdateServer::running() const
 bool LocalUpdateServer::launch(int port, std::string& error)
 {
     QFile::remove(QString::fromStdString(mControlDir + "/fault.json"));
+    QFile::remove(QString::fromStdString(mControlDir + "/release"));
     const LocalServerSetup& setup = mSetup;
     std::vector<std::string> args = {"--data", setup.dataDir.empty() ? sampleDataDir() : setup.dataDir,
                                      "--port", std::to_string(port), "--journal", mJournal, "--control", mControlDir};
@@ -240,6 +241,38 @@ void LocalUpdateServer::setFault(const nlohmann::json& fault)
 void LocalUpdateServer::clearFault()
 {
     writeText(mControlDir + "/fault.json", "");
+}
+
+size_t LocalUpdateServer::heldAnswers() const
+{
+    std::ifstream in(mControlDir + "/held");
+    size_t waiting = 0;
+    return in >> waiting ? waiting : 0;
+}
+
+bool LocalUpdateServer::waitForHeld(size_t count, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (heldAnswers() < count) {
+        if (timer.elapsed() >= timeoutMs || !running())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool LocalUpdateServer::releaseHeld(int timeoutMs)
+{
+    writeText(mControlDir + "/release", std::to_string(mFaultSerial));
+    QElapsedTimer timer;
+    timer.start();
+    while (running() && heldAnswers() > 0) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 std::unique_ptr<LocalUpdateServer> startWithTestCa(const std::string& folder, LocalServerSetup& setup,

@@ -72,6 +72,15 @@ public:
     void setFault(const nlohmann::json& fault);
     void clearFault();
 
+    // The answers a fault with "hold" keeps back: how many wait now, a
+    // wait (up to `timeoutMs`) until `count` do, and their release. The
+    // release lets every answer of the faults set so far go, those held and
+    // those still to come, and waits (up to `timeoutMs`) until the held ones
+    // are made and in the journal; false when some still wait then.
+    size_t heldAnswers() const;
+    bool waitForHeld(size_t count, int timeoutMs = 30000) const;
+    bool releaseHeld(int timeoutMs = 30000);
+
 private:
     bool launch(int port, std::string& error);
 
