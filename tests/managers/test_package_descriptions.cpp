@@ -78,11 +78,7 @@ protected:
     // fixture's services.
     void reportUnpackingEndsLate(HPlatformInterface::Services& services)
     {
-        services.download = [this, make = services.download](HPlatformInterface* facade) {
-            std::unique_ptr<DownloadService> service = make(facade);
-            mDownload = service.get();
-            return service;
-        };
+        services.download = managertest::keptIn(mDownload, services.download);
         services.archive = [this](HPlatformInterface* facade) {
             mLateEnds = std::make_unique<LateUnpackEnds>(facade, [this] { return mDownload.load(); });
             return std::make_unique<ArchiveService>(mLateEnds.get(), [facade](std::int64_t bytes) {

@@ -5,6 +5,7 @@
 #include "platform/HPlatformInterface.h"
 #include "testsupport/Storage.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,18 @@ HPlatformInterface::Services serverServices();
 // Every real service but the self-update check, the error log in the
 // sandbox, the storage service on testsupport::storageOptions().
 HPlatformInterface::Services updateServices();
+
+// `make` (a service factory of the facade's services), the service it
+// makes also kept in `at`, for a test that waits on that service.
+template <class Service, class Make>
+auto keptIn(std::atomic<Service*>& at, Make make)
+{
+    return [&at, make](HPlatformInterface* facade) {
+        auto service = make(facade);
+        at = service.get();
+        return service;
+    };
+}
 
 // The program's objects on a facade with `services`, wired as the program
 // wires them (the scene side's download hooks included). The destructor

@@ -200,19 +200,12 @@ protected:
     {
         stopServices();
         mAdjustServices = [this](HPlatformInterface::Services& services) {
-            services.download = [this](HPlatformInterface* facade) {
+            services.download = managertest::keptIn(mDownload, [](HPlatformInterface* facade) {
                 DownloadTimings timings = deployedDownloadTimings();
                 timings.headTimeoutMs = 600000;
-                auto service = std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade),
-                                                                 timings);
-                mDownload = service.get();
-                return service;
-            };
-            services.copy = [this, make = services.copy](HPlatformInterface* facade) {
-                std::unique_ptr<CopyService> service = make(facade);
-                mCopy = service.get();
-                return service;
-            };
+                return std::make_unique<DownloadService>(facade, HPlatformInterface::downloadHostOf(facade), timings);
+            });
+            services.copy = managertest::keptIn(mCopy, services.copy);
         };
         start();
     }
