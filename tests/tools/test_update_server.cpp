@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 
 #include <fstream>
+#include <future>
 #include <map>
 #include <set>
 
@@ -118,6 +119,31 @@ TEST_F(UpdateServerTest, FaultCountRunsOut)
     server().setFault({{"status", 503}, {"path", "/inf/"}, {"count", 1}});
     EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 503);
     EXPECT_EQ(fetch(url("/inf/LM_ASTER_NAV.inf")).status, 200);
+}
+
+TEST_F(UpdateServerTest, HeldAnswersWaitUntilTheTestLetsThemGoThenPlayTheirFault)
+{
+    const std::string path = "/inf/LM_ASTER_NAV.inf";
+    // The first two requests are held, then answered 503.
+    server().setFault({{"status", 503}, {"path", "/inf/"}, {"hold", true}, {"count", 2}});
+    std::future<http::Response> first = std::async(std::launch::async, [&] { return fetch(url(path)); });
+    std::future<http::Response> second = std::async(std::launch::async, [&] { return fetch(url(path)); });
+    ASSERT_TRUE(server().waitForHeld(2));
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_TRUE(server().requestsTo(path).empty()) << "nothing answered while held";
+
+    ASSERT_TRUE(server().releaseHeld());
+    EXPECT_EQ(server().heldAnswers(), 0u);
+    EXPECT_EQ(server().requestsTo(path).size(), 2u) << "the released answers are in the journal";
+    EXPECT_EQ(first.get().status, 503);
+    EXPECT_EQ(second.get().status, 503);
+    EXPECT_EQ(fetch(url(path)).status, 200) << "the count ran out";
+
+    // A release lets go the answers still to come of the faults set so far.
+    server().setFault({{"path", "/inf/"}, {"hold", true}});
+    ASSERT_TRUE(server().releaseHeld());
+    EXPECT_EQ(fetch(url(path)).status, 200);
+    EXPECT_EQ(server().heldAnswers(), 0u);
 }
 
 TEST_F(UpdateServerTest, SlowFaultHoldsTheHeadersThenSendsTheWholeBodyAByteAtATime)
