@@ -40,15 +40,22 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     if (mAborted)
         return;
     const bool dealer = dealerRun();
+    // The download's reports already under way when the user paused (its
+    // start, its last bytes) leave the page paused until the user continues.
+    const bool paused = mUpdateScene->getUpdateStatus() == UpdateSceneController::status_UP_PAUSE;
     switch (state) {
     case UpdateStateDownloadCalcDatas:
-        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
+        if (!paused)
+            mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
         break;
     case UpdateStateDownloadStart:
-        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
+        if (!paused)
+            mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
         mDownloadTotalMiB = bytesTotal;
         break;
     case UpdateStateDownloading:
+        if (paused)
+            break;
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOADING);
         reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, speed, progress, remainTime);
         break;

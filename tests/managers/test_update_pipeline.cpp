@@ -270,6 +270,8 @@ TEST_F(UpdatePipeline, PauseAndResumeTheDownload)
     ASSERT_TRUE(server().releaseHeld());
     ASSERT_TRUE(servicesAtRest());
     EXPECT_NE(scene_UPDATE_DOWNLOAD_COMPLETE, mScene->getSceneId());
+    // The transfers' last reports leave the page paused.
+    EXPECT_EQ(3, mUpdateScene->getUpdateStatus());
 
     // The journal keeps what came: the resume finishes the rest.
     server().clearFault();
