@@ -1,6 +1,7 @@
 // Where the program's services are made, in the order the facade builds
 // them, and what each asks of the services around it.
 #include "platform/HPlatformInterface.h"
+#include "platform/CopyHost.h"
 
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
@@ -34,8 +35,8 @@ std::vector<PackageSnapshot::Description> runDescriptions(HPlatformInterface& fa
     return parsed;
 }
 
-// The copy service's view of the program: the journal of the current
-// download, and the facade's version file, error log and archive names.
+} // namespace
+
 CopyService::Host copyHostOf(HPlatformInterface* facade)
 {
     using Verify = CopyService::Host::Verify;
@@ -67,8 +68,6 @@ CopyService::Host copyHostOf(HPlatformInterface* facade)
     host.isDblDecomFile = [facade](const std::string& name) { return facade->isDblDecomFile(name); };
     return host;
 }
-
-} // namespace
 
 HPlatformInterface::Services HPlatformInterface::Services::real()
 {

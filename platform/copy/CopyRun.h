@@ -105,6 +105,14 @@ struct CopyRun {
 
     bool underWay() const { return generation != 0 && mCopyTotalBytes.load() > 0 && !mStopCopyService.load(); }
 
+    // The places on the drive of the files the program queued for this
+    // copy (under the service's queue mutex). A copy begun again while it
+    // is under way goes on instead (see CopyService::goOn); the files the
+    // program queued before are then not queued a second time: `queuedBefore`
+    // holds those not yet queued again.
+    std::unordered_set<std::string> queuedNames;
+    std::unordered_set<std::string> queuedBefore;
+
 private:
     std::mutex mReadBackMutex;
     bool mReadBackPending = false;

@@ -49,6 +49,8 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
     }
 
     FileUtils::removeTrailingSlash(destDir);
+    if (goOn(sourceDir, destDir, oneBinary))
+        return;
     auto run = std::make_shared<CopyRun>();
     run->mSourceDirPath = sourceDir;
     run->mDestDirPath = destDir;
@@ -96,6 +98,50 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
              "mOneBinary: %s",
              sourceDir.c_str(), destDir.c_str(), ll(totalBytes), static_cast<int>(queued),
              oneBinary ? "true" : "false");
+}
+
+bool CopyService::goOn(const std::string& sourceDir, const std::string& destDir, bool oneBinary)
+{
+    const std::shared_ptr<CopyRun> run = currentRun();
+    if (destDir.empty() || !run->underWay() || run->refused() || mPauseCopyService.load()
+        || run->mSourceDirPath != sourceDir || run->mDestDirPath != destDir || run->mOneBinary != oneBinary)
+        return false;
+    CopyDriveId drive;
+    if (!mOps.identifyDrive(destDir, drive) || drive.mountPoint != run->drive.mountPoint
+        || drive.deviceNumber != run->drive.deviceNumber)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        if (mRun != run)
+            return false;
+        run->queuedBefore.insert(run->queuedNames.begin(), run->queuedNames.end());
+    }
+    LOG_PRINT(LOG_INFO, "the copy of %s onto %s is under way: it goes on, its %d queued files are not queued again",
+             sourceDir.c_str(), destDir.c_str(), static_cast<int>(run->queuedBefore.size()));
+    return true;
+}
+
+void CopyService::dropQueuedBefore(CopyRun& run, CopyBlockInfo& block)
+{
+    std::deque<std::unique_ptr<CopyFileInfo>> kept;
+    std::int64_t keptBytes = 0;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        for (auto& file : block.mCopyFileInfoQueue) {
+            if (run.queuedBefore.erase(file->destPath) > 0) {
+                ++dropped;
+                continue;
+            }
+            run.queuedNames.insert(file->destPath);
+            keptBytes += file->fileTotalBytes;
+            kept.push_back(std::move(file));
+        }
+    }
+    if (dropped > 0)
+        LOG_PRINT(LOG_INFO, "%d files are queued for the copy already: not queued again", static_cast<int>(dropped));
+    block.mCopyFileInfoQueue = std::move(kept);
+    block.blockTotalBytes = keptBytes;
 }
 
 void CopyService::resetRun(const std::shared_ptr<CopyRun>& run)
@@ -191,6 +237,14 @@ bool CopyService::requestCopyFiles(CopyBlockInfo* block, bool notify)
                   static_cast<int>(block->size()));
         delete block;
         return false;
+    }
+    // The service's own threads queue files again on purpose.
+    if (!isOwnThread()) {
+        dropQueuedBefore(*run, *block);
+        if (block->empty()) {
+            delete block;
+            return true;
+        }
     }
     if (run->foldsCase && !claimNames(*run, *block)) {
         delete block;

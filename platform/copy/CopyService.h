@@ -67,7 +67,11 @@ public:
     CopyService& operator=(const CopyService&) = delete;
 
     // Starts the threads on first use and begins a new copy: the queue is
-    // emptied and the counters, the pause and the total start afresh.
+    // emptied and the counters, the pause and the total start afresh. The
+    // same copy (folder, drive and flag) begun again while it is under way
+    // and not paused goes on instead: a file being written is not written
+    // anew, and the files queued for it before are not queued again (the
+    // program begins the copy again when the user continues a paused one).
     void initCopyService(const std::string& sourceDir, std::string destDir, std::int64_t totalBytes, bool oneBinary);
 
     CopyBlockInfo* newCopyBlockInfo();
@@ -154,6 +158,12 @@ private:
     // Every worker idle or held in a drive call that shows no progress.
     bool allWorkersIdleOrHeld() const;
     bool insideDrive(const CopyRun& run, const std::string& dest) const;
+    // True when the copy under way is that one, onto the drive that held its
+    // folder when it began, and not paused: it goes on (initCopyService).
+    bool goOn(const std::string& sourceDir, const std::string& destDir, bool oneBinary);
+    // Drops from the block the files the program queued before the copy went
+    // on; the program's queued files are noted for the run.
+    void dropQueuedBefore(CopyRun& run, CopyBlockInfo& block);
     // Claims the names of the block on a drive that folds case; refuses the
     // copy (false) when one of them collides with another of the copy.
     bool claimNames(CopyRun& run, const CopyBlockInfo& block);

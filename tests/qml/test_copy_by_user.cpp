@@ -2,7 +2,8 @@
 // main window offscreen, the real managers and services, the local update
 // server and an exFAT drive on a loop device: the SD card guide, the format
 // confirmation naming the drive, the format, the copy and its completion;
-// and a drive pulled during the copy, reported by its popup.
+// a drive pulled during the copy, reported by its popup; and Pause and
+// Continue clicked on the copy page in the middle of the copy.
 #include "qml/support/QmlHarness.h"
 
 #include "foundation/ApplicationContext.h"
@@ -11,6 +12,7 @@
 #include "events/SceneIds.h"
 #include "managers/UpdateManager.h"
 #include "events/PlatformFilter.h"
+#include "platform/CopyHost.h"
 #include "platform/copy/CopyService.h"
 #include "server/download/DownloadService.h"
 #include "platform/storage/StorageService.h"
@@ -28,15 +30,23 @@
 
 #include "support/ManagerRig.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 
 using namespace sceneid;
 
@@ -44,7 +54,9 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
-    auto* app = new QGuiApplication(argc, argv);
+    // QTest's mouse events take the widgets application where widgets are
+    // linked in, as they are here.
+    auto* app = new QApplication(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     return app;
 }
@@ -342,6 +354,266 @@ TEST_F(CopyByUser, TheInsertConfirmationWaitsForTheDrive)
     })) << "OK follows the drive as it comes";
     ASSERT_TRUE(click("button_yes"));
     EXPECT_EQ(1, count(scene_VEHICLE_SELECT_INFO));
+}
+
+// The copy of a package whose map is large enough for the copy page to
+// show its megabytes, held at a point the test chooses: the map's copy
+// waits, half of it on the drive, until the test lets it go on. So the
+// Pause lands in the middle of that file however fast or slow the machine.
+class CopyPausedByUser : public CopyByUser {
+protected:
+    static constexpr int kMapMiB = 8;
+    static constexpr std::int64_t kHoldAt = std::int64_t(kMapMiB / 2) << 20;
+
+    static void SetUpTestSuite()
+    {
+        updateserver::LocalServerSetup setup;
+        setup.dataDir = testsupport::makeTempDir("larger") + "/data";
+        QProcess maker;
+        maker.start("python3", {QString::fromStdString(testsupport::sourceDir() + "/tools/update-server/make-sample"),
+                                QString::fromStdString(setup.dataDir), QString::number(kMapMiB)});
+        ASSERT_TRUE(maker.waitForFinished(300000) && maker.exitStatus() == QProcess::NormalExit
+                    && maker.exitCode() == 0)
+            << maker.readAllStandardError().toStdString();
+        sDataDir = setup.dataDir;
+        startSuiteServer(setup);
+    }
+
+    // Where the map's copy waits, and every copy the workers began.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool armed = false;
+        bool reached = false;
+        bool released = false;
+        std::map<std::string, int> copies; // started, by the file's name on the drive
+
+        void begun(const std::string& dest)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++copies[dest];
+        }
+        // On the worker's thread, as each piece of the map is written.
+        void piece(std::int64_t copied)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!armed || reached || copied < kHoldAt)
+                return;
+            reached = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return released; });
+        }
+        void release()
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+            changed.notify_all();
+        }
+    };
+
+    HPlatformInterface::Services services() override
+    {
+        HPlatformInterface::Services services = CopyByUser::services();
+        services.copy = [this, hold = mHold](HPlatformInterface* facade) {
+            CopyFileOps ops = CopyFileOps::real();
+            ops.copy = [hold, copy = ops.copy](const std::string& source, const std::string& dest,
+                                               const CopyFileOps::Progress& progress, CopyFileOps::Flush flush,
+                                               int& error) {
+                hold->begun(dest);
+                CopyFileOps::Progress watched = progress;
+                if (progress && QFileInfo(QString::fromStdString(dest)).fileName() == "map.bin")
+                    watched = [hold, progress](std::int64_t copied) {
+                        hold->piece(copied);
+                        return progress(copied);
+                    };
+                return copy(source, dest, watched, flush, error);
+            };
+            // The map counts as a large file: it reports its bytes as they
+            // are written, and a pause holds it between two pieces.
+            CopyTimings timings;
+            timings.largeFileBytes = 1 << 20;
+            auto service = std::make_unique<CopyService>(facade, copyHostOf(facade), ops, timings);
+            mCopy = service.get();
+            return service;
+        };
+        return services;
+    }
+    void SetUp() override
+    {
+        CopyByUser::SetUp();
+        if (HasFatalFailure())
+            return;
+        mWindow = qobject_cast<QQuickWindow*>(mRoot.get());
+        ASSERT_TRUE(mWindow);
+        mWindow->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mWindow, 10000));
+    }
+    void TearDown() override
+    {
+        // A failed test leaves no worker waiting for it.
+        mHold->release();
+        CopyByUser::TearDown();
+    }
+
+    bool holdReached()
+    {
+        std::lock_guard<std::mutex> lock(mHold->mutex);
+        return mHold->reached;
+    }
+    int copiesOf(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(mHold->mutex);
+        int count = 0;
+        for (const auto& copy : mHold->copies)
+            count += QFileInfo(QString::fromStdString(copy.first)).fileName().toStdString() == name ? copy.second : 0;
+        return count;
+    }
+
+    // The control of that name the user sees now: in the window's item
+    // tree, visible with its parents, the last one drawn winning.
+    QQuickItem* seen(const char* name) const
+    {
+        QQuickItem* found = nullptr;
+        std::vector<QQuickItem*> pending{mWindow->contentItem()};
+        while (!pending.empty()) {
+            QQuickItem* item = pending.back();
+            pending.pop_back();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String(name) && item->width() > 0 && item->height() > 0)
+                found = item;
+            const QList<QQuickItem*> children = item->childItems();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                pending.push_back(*it);
+        }
+        return found;
+    }
+    // Waits until the button is shown and takes clicks, and clicks the
+    // middle of it with the mouse.
+    bool clickWithMouse(const char* name)
+    {
+        QQuickItem* button = nullptr;
+        if (!managertest::waitFor([&] {
+                button = seen(name);
+                return button && button->property("clickable").toBool();
+            }, 60000))
+            return false;
+        const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(mWindow, Qt::LeftButton, Qt::KeyboardModifiers(), middle.toPoint());
+        return true;
+    }
+    QString pageText(const char* name) const
+    {
+        QObject* item = control(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    // Every file below the folder: its path below it and its bytes.
+    static std::map<QString, QByteArray> filesBelow(const QString& folder)
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files[QDir(folder).relativeFilePath(file.fileName())] = file.readAll();
+        }
+        return files;
+    }
+    std::int64_t bytesOnDrive() const
+    {
+        std::int64_t bytes = 0;
+        QDirIterator it(QString::fromStdString(drivePath()), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            bytes += it.fileInfo().size();
+        }
+        return bytes;
+    }
+
+    static inline std::string sDataDir;
+    std::shared_ptr<Hold> mHold = std::make_shared<Hold>();
+    QQuickWindow* mWindow = nullptr;
+};
+
+TEST_F(CopyPausedByUser, PauseInTheMiddleHoldsTheBytesAndContinueFinishesTheCopy)
+{
+    if (!attachDrive())
+        return;
+    // A first update leaves the whole package on the hard disk.
+    startTheUpdateOntoTheDrive();
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }, 60000));
+    ASSERT_TRUE(servicesAtRest());
+
+    // Again onto the drive: formatted, then the copy page copies it, and
+    // the map's copy holds half way.
+    {
+        std::lock_guard<std::mutex> lock(mHold->mutex);
+        mHold->armed = true;
+        mHold->copies.clear();
+    }
+    startTheUpdateOntoTheDrive();
+    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+    ASSERT_TRUE(click("button_yes"));
+    ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_COPY));
+    ASSERT_TRUE(managertest::waitFor([this] { return holdReached(); }, 60000));
+
+    // Pause takes clicks once the page shows copied megabytes.
+    ASSERT_TRUE(clickWithMouse("update_stop_btn")) << pageText("showReceiveText").toStdString();
+    mHold->release();
+    ASSERT_TRUE(managertest::waitFor([this] { return seen("update_resume_btn") && seen("pause_label"); }));
+    EXPECT_FALSE(seen("update_stop_btn"));
+    EXPECT_TRUE(mUpdateScene->getCopyPauseState());
+    ASSERT_TRUE(servicesAtRest());
+    CopyService* copy = mCopy.load();
+    ASSERT_TRUE(copy && copy->isPaused());
+    const std::int64_t written = bytesOnDrive();
+    const QString figure = pageText("showReceiveText");
+    const QVariant percent = control("showProgress")->property("value");
+    EXPECT_GE(written, kHoldAt);
+    EXPECT_LT(written, std::int64_t(kMapMiB) << 20);
+    EXPECT_FALSE(figure.contains(QLatin1String(": 0 /"))) << figure.toStdString();
+    // Nothing more reaches the drive or the page when the copy's threads
+    // have looked again at what they wait for, and what they sent is shown.
+    const std::uint64_t rounds = copy->restRounds();
+    ASSERT_TRUE(managertest::waitFor([&] { return copy->restRounds() >= rounds + 4; }));
+    ASSERT_TRUE(servicesAtRest());
+    EXPECT_EQ(bytesOnDrive(), written);
+    EXPECT_EQ(pageText("showReceiveText"), figure);
+    EXPECT_EQ(control("showProgress")->property("value"), percent);
+    EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING));
+
+    // Continue takes clicks a second after Pause; the copy goes on and
+    // finishes, the map copied once.
+    ASSERT_TRUE(clickWithMouse("update_resume_btn"));
+    ASSERT_TRUE(managertest::waitFor([this] {
+        return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
+    }, 60000)) << scenesShown();
+    ASSERT_TRUE(servicesAtRest());
+    EXPECT_GE(mUpdateScene->getUpdateStatus(), 10);
+    EXPECT_EQ(1, copiesOf("map.bin"));
+
+    // The drive holds the package's files as the hard disk has them.
+    const std::string vehicle = mFacade->getINFFileDataList().front().getVehicleName();
+    const std::map<QString, QByteArray> onDrive = filesBelow(QString::fromStdString(drivePath()));
+    const std::map<QString, QByteArray> unpacked = filesBelow(QString::fromStdString(mStorage + "/" + vehicle));
+    for (const auto& file : onDrive) {
+        const auto source = unpacked.find(file.first);
+        ASSERT_NE(source, unpacked.end()) << file.first.toStdString();
+        EXPECT_TRUE(file.second == source->second) << file.first.toStdString();
+    }
+    const nlohmann::json package = nlohmann::json::parse(testsupport::readFile(sDataDir + "/package.json"));
+    for (const char* kind : {"plain", "split"}) {
+        const QString name = QString::fromStdString(package[kind]["name"].get<std::string>());
+        const auto found = std::find_if(onDrive.begin(), onDrive.end(), [&](const auto& file) {
+            return QFileInfo(file.first).fileName() == name;
+        });
+        ASSERT_NE(found, onDrive.end()) << name.toStdString();
+        EXPECT_EQ(found->second.size(), package[kind]["size"].get<int>()) << name.toStdString();
+    }
 }
 
 } // namespace
