@@ -3,6 +3,7 @@
 // drive that goes away in the middle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -223,6 +224,43 @@ TEST_F(CopyLoop, PauseInTheMiddleOfAFileStopsItsBytesAndContinueFinishesItWhole)
     ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
     expectOnDrive(tree);
     EXPECT_EQ(bytesOnDrive(tree), tree.total);
+}
+
+// Continue resumes the copy and the program begins it again, queueing every
+// file once more: the copy goes on, the file held in the middle is finished
+// by its worker and no file is written twice.
+TEST_F(CopyLoop, TheSameCopyBegunAgainAfterTheResumeGoesOn)
+{
+    const Tree tree = makeTree(3, 4 << 20);
+    std::promise<void> reached;
+    std::future<void> reachedNow = reached.get_future();
+    std::promise<void> paused;
+    std::shared_future<void> pausedNow = paused.get_future().share();
+    std::atomic<bool> once{false};
+    onProgress = [&](std::int64_t transferred) {
+        if (transferred >= (1 << 20) && !once.exchange(true)) {
+            reached.set_value();
+            pausedNow.wait();
+        }
+    };
+    auto s = service();
+    queue(*s, tree);
+    ASSERT_EQ(reachedNow.wait_for(60s), std::future_status::ready);
+    s->pauseCopyService();
+    paused.set_value();
+    ASSERT_TRUE(s->waitUntilIdle(60s));
+    ASSERT_LT(bytesOnDrive(tree), tree.total);
+
+    s->resumeCopyService();
+    queue(*s, tree);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    expectOnDrive(tree);
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& f : tree.files)
+        EXPECT_EQ(std::count(mCopied.begin(), mCopied.end(), mDrive->mountPoint() + "/" + f.first), 1) << f.first;
+    const auto events = mRecorder.events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2].copied, events[events.size() - 2].total);
 }
 
 TEST_F(CopyLoop, StopThenANewCopyCopiesEverything)
