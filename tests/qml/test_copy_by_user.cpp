@@ -150,6 +150,18 @@ protected:
         mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
     }
 
+    // A first update onto the drive, which leaves the whole package on the
+    // hard disk too; its services at rest after it.
+    void leaveThePackageOnTheHardDisk()
+    {
+        startTheUpdateOntoTheDrive();
+        ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
+        ASSERT_TRUE(click("button_yes"));
+        ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+        ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }, 60000));
+        ASSERT_TRUE(servicesAtRest());
+    }
+
     // The item on top of the window's stack (the popup when one is shown).
     QObject* shown() const
     {
@@ -295,12 +307,7 @@ TEST_F(CopyByUser, ThePackageOnTheHardDiskIsCopiedOnTheCopyPage)
 {
     if (!attachDrive())
         return;
-    // A first update leaves the whole package on the hard disk.
-    startTheUpdateOntoTheDrive();
-    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
-    ASSERT_TRUE(click("button_yes"));
-    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }));
+    ASSERT_NO_FATAL_FAILURE(leaveThePackageOnTheHardDisk());
 
     // Again onto the drive: formatted, then the copy page copies it.
     startTheUpdateOntoTheDrive();
@@ -469,25 +476,7 @@ protected:
         return count;
     }
 
-    // The control of that name the user sees now: in the window's item
-    // tree, visible with its parents, the last one drawn winning.
-    QQuickItem* seen(const char* name) const
-    {
-        QQuickItem* found = nullptr;
-        std::vector<QQuickItem*> pending{mWindow->contentItem()};
-        while (!pending.empty()) {
-            QQuickItem* item = pending.back();
-            pending.pop_back();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == QLatin1String(name) && item->width() > 0 && item->height() > 0)
-                found = item;
-            const QList<QQuickItem*> children = item->childItems();
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                pending.push_back(*it);
-        }
-        return found;
-    }
+    QQuickItem* seen(const char* name) const { return qmltest::shownItem(*mWindow, name); }
     // Waits until the button is shown and takes clicks, and clicks the
     // middle of it with the mouse.
     bool clickWithMouse(const char* name)
@@ -540,13 +529,7 @@ TEST_F(CopyPausedByUser, PauseInTheMiddleHoldsTheBytesAndContinueFinishesTheCopy
 {
     if (!attachDrive())
         return;
-    // A first update leaves the whole package on the hard disk.
-    startTheUpdateOntoTheDrive();
-    ASSERT_TRUE(click("buttonSDCardInfoConfirm"));
-    ASSERT_TRUE(click("button_yes"));
-    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
-    ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 10; }, 60000));
-    ASSERT_TRUE(servicesAtRest());
+    ASSERT_NO_FATAL_FAILURE(leaveThePackageOnTheHardDisk());
 
     // Again onto the drive: formatted, then the copy page copies it, and
     // the map's copy holds half way.

@@ -122,23 +122,7 @@ protected:
     // The control of that name the user sees now: found in the window's
     // item tree (the stack's pages have no object parent), the last one
     // drawn winning; pages beneath the top one are hidden by the stack.
-    QQuickItem* visible(const char* name) const
-    {
-        QQuickItem* found = nullptr;
-        std::vector<QQuickItem*> pending{mWindow->contentItem()};
-        while (!pending.empty()) {
-            QQuickItem* item = pending.back();
-            pending.pop_back();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == QLatin1String(name) && item->width() > 0 && item->height() > 0)
-                found = item;
-            const QList<QQuickItem*> children = item->childItems();
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                pending.push_back(*it);
-        }
-        return found;
-    }
+    QQuickItem* visible(const char* name) const { return qmltest::shownItem(*mWindow, name); }
     QQuickItem* waitVisible(const char* name) const
     {
         QQuickItem* item = nullptr;

@@ -116,6 +116,30 @@ protected:
         return bytes;
     }
 
+    // Queues the tree; the first copy to pass 1 MiB waits there until the
+    // copy is paused. Returns with the service at rest: every worker holds
+    // in its file, the dispatcher and the check thread wait for the resume.
+    void pauseInTheMiddle(CopyService& s, const Tree& t)
+    {
+        auto reached = std::make_shared<std::promise<void>>();
+        std::future<void> reachedNow = reached->get_future();
+        auto paused = std::make_shared<std::promise<void>>();
+        std::shared_future<void> pausedNow = paused->get_future().share();
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        onProgress = [reached, pausedNow, once](std::int64_t transferred) {
+            if (transferred >= (1 << 20) && !once->exchange(true)) {
+                reached->set_value();
+                pausedNow.wait();
+            }
+        };
+        queue(s, t);
+        ASSERT_EQ(reachedNow.wait_for(60s), std::future_status::ready);
+        s.pauseCopyService();
+        paused->set_value();
+        ASSERT_TRUE(s.isPaused());
+        ASSERT_TRUE(s.waitUntilIdle(60s));
+    }
+
     std::size_t copiesStarted()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -183,27 +207,8 @@ TEST_F(CopyLoop, PauseHoldsTheCopyAndResumeFinishesIt)
 TEST_F(CopyLoop, PauseInTheMiddleOfAFileStopsItsBytesAndContinueFinishesItWhole)
 {
     const Tree tree = makeTree(3, 4 << 20);
-    // The first copy to pass 1 MiB waits there until the copy is paused.
-    std::promise<void> reached;
-    std::future<void> reachedNow = reached.get_future();
-    std::promise<void> paused;
-    std::shared_future<void> pausedNow = paused.get_future().share();
-    std::atomic<bool> once{false};
-    onProgress = [&](std::int64_t transferred) {
-        if (transferred >= (1 << 20) && !once.exchange(true)) {
-            reached.set_value();
-            pausedNow.wait();
-        }
-    };
     auto s = service();
-    queue(*s, tree);
-    ASSERT_EQ(reachedNow.wait_for(60s), std::future_status::ready);
-    s->pauseCopyService();
-    paused.set_value();
-    ASSERT_TRUE(s->isPaused());
-    // Every worker holds in its file, the dispatcher and the check thread
-    // wait for the resume.
-    ASSERT_TRUE(s->waitUntilIdle(60s));
+    ASSERT_NO_FATAL_FAILURE(pauseInTheMiddle(*s, tree));
     const std::int64_t counted = s->copyedBytes();
     const std::int64_t written = bytesOnDrive(tree);
     EXPECT_GE(written, 1 << 20);
@@ -232,23 +237,8 @@ TEST_F(CopyLoop, PauseInTheMiddleOfAFileStopsItsBytesAndContinueFinishesItWhole)
 TEST_F(CopyLoop, TheSameCopyBegunAgainAfterTheResumeGoesOn)
 {
     const Tree tree = makeTree(3, 4 << 20);
-    std::promise<void> reached;
-    std::future<void> reachedNow = reached.get_future();
-    std::promise<void> paused;
-    std::shared_future<void> pausedNow = paused.get_future().share();
-    std::atomic<bool> once{false};
-    onProgress = [&](std::int64_t transferred) {
-        if (transferred >= (1 << 20) && !once.exchange(true)) {
-            reached.set_value();
-            pausedNow.wait();
-        }
-    };
     auto s = service();
-    queue(*s, tree);
-    ASSERT_EQ(reachedNow.wait_for(60s), std::future_status::ready);
-    s->pauseCopyService();
-    paused.set_value();
-    ASSERT_TRUE(s->waitUntilIdle(60s));
+    ASSERT_NO_FATAL_FAILURE(pauseInTheMiddle(*s, tree));
     ASSERT_LT(bytesOnDrive(tree), tree.total);
 
     s->resumeCopyService();

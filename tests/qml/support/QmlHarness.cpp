@@ -7,7 +7,10 @@
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
+
+#include <vector>
 
 static void registerResources()
 {
@@ -147,6 +150,24 @@ void settle(QQuickWindow* window)
     if (window && window->isVisible())
         window->grabWindow();
     QCoreApplication::processEvents();
+}
+
+QQuickItem* shownItem(QQuickWindow& window, const char* name)
+{
+    QQuickItem* found = nullptr;
+    std::vector<QQuickItem*> pending{window.contentItem()};
+    while (!pending.empty()) {
+        QQuickItem* item = pending.back();
+        pending.pop_back();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == QLatin1String(name) && item->width() > 0 && item->height() > 0)
+            found = item;
+        const QList<QQuickItem*> children = item->childItems();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back(*it);
+    }
+    return found;
 }
 
 } // namespace qmltest

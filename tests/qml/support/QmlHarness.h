@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QQuickItem;
 class QQuickWindow;
 
 #include <memory>
@@ -79,5 +80,10 @@ QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr
 
 // Lets a window lay out and draw what the last change brought.
 void settle(QQuickWindow* window);
+
+// The control of that object name the user sees now: found in the window's
+// item tree (the stack's pages have no object parent), shown with all its
+// parents and not empty, the last one drawn winning; null when none is.
+QQuickItem* shownItem(QQuickWindow& window, const char* name);
 
 } // namespace qmltest
