@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -167,6 +168,16 @@ int dropCachedPages(const std::string& path)
 
 namespace {
 
+// What a direct read's buffer, offset and length are aligned to: the
+// logical block of any device here.
+constexpr std::size_t kDirectAlign = 4096;
+
+bool setDirect(int fd, bool on)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+}
+
 int readBack(const std::string& path, const std::function<bool(const void*, std::size_t)>& consume,
              std::size_t pieceSize, bool dropDevice, bool flush)
 {
@@ -193,23 +204,42 @@ int readBack(const std::string& path, const std::function<bool(const void*, std:
     // cannot be dropped the caller learns it from dropDeviceCache.
     if (dropDevice && onFuse(fd.get()))
         dropDeviceCacheShared(path);
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
-    std::unique_ptr<char[]> buffer(new char[pieceSize]);
+    // Read past the page cache where the file system allows it: nothing is
+    // cached by the reads, and through FUSE each piece goes to the file
+    // system as several requests at once. Its pages were dropped above all
+    // the same, so a file system that quietly reads through its cache for
+    // O_DIRECT still reads from the device.
+    const std::size_t alignedPiece = (pieceSize + kDirectAlign - 1) / kDirectAlign * kDirectAlign;
+    std::unique_ptr<char, decltype(&std::free)> buffer(
+        static_cast<char*>(std::aligned_alloc(kDirectAlign, alignedPiece)), &std::free);
+    if (!buffer)
+        return ENOMEM;
+    bool direct = pieceSize % kDirectAlign == 0 && setDirect(fd.get(), true);
+    if (!direct)
+        ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     off_t offset = 0;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer.get(), pieceSize);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            // A piece the file system cannot read directly (an offset or
+            // length it does not take) is read through the cache, whose
+            // pages of the file were dropped.
+            if (errno == EINVAL && direct && setDirect(fd.get(), false)) {
+                direct = false;
+                continue;
+            }
             return errno;
         }
         if (n == 0)
             break;
         if (consume && !consume(buffer.get(), static_cast<std::size_t>(n)))
             return ECANCELED;
-        // What was read is not needed again: keep the cache for others.
-        ::posix_fadvise(fd.get(), offset, n, POSIX_FADV_DONTNEED);
+        // What was read through the cache is not needed again: keep the
+        // cache for others.
+        if (!direct)
+            ::posix_fadvise(fd.get(), offset, n, POSIX_FADV_DONTNEED);
         offset += n;
     }
     return 0;

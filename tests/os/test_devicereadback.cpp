@@ -1,0 +1,85 @@
+// Reading a file back as the device holds it, on real exFAT and ext4 loop
+// drives: every length (block-aligned or not) and piece size reads the
+// bytes written, and they come from the device, not from the pages the
+// write left in the cache.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "os/FileSync.h"
+#include "testsupport/LoopDrive.h"
+#include "testsupport/TestFiles.h"
+
+namespace {
+
+using testsupport::DriveFormat;
+
+std::uint64_t deviceReadBytes(const std::string& device)
+{
+    std::ifstream stat("/sys/block/" + std::filesystem::path(device).filename().string() + "/stat");
+    std::uint64_t ios = 0, merges = 0, sectors = 0;
+    stat >> ios >> merges >> sectors;
+    return sectors * 512;
+}
+
+std::uint32_t crcOf(const std::string& bytes)
+{
+    return static_cast<std::uint32_t>(
+        crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+} // namespace
+
+TEST(DeviceReadBack, EveryLengthAndPieceSizeReadsTheDevicesBytes)
+{
+    const struct {
+        DriveFormat format;
+        const char* name;
+    } drives[] = {{DriveFormat::Exfat, "exfat"}, {DriveFormat::Ext4, "ext4"}};
+    // Lengths around the 4 KiB block and the 1 MiB piece; a piece of
+    // 1000 bytes cannot be read past the cache and is read through it.
+    const std::size_t lengths[] = {1, 4095, 4097, (1u << 20) + 123, 3u << 20};
+    const std::size_t pieces[] = {1u << 20, 64u << 10, 1000};
+    for (const auto& d : drives) {
+        SCOPED_TRACE(d.name);
+        auto drive = testsupport::LoopDrive::forTest(64, d.format, "READBACK",
+                                                     testsupport::DriveMount::WhereDriverPresent);
+        if (!drive)
+            return;
+        std::mt19937 random(5);
+        for (const std::size_t length : lengths) {
+            for (const std::size_t piece : pieces) {
+                SCOPED_TRACE("length " + std::to_string(length) + ", piece " + std::to_string(piece));
+                std::string bytes(length, '\0');
+                for (auto& b : bytes)
+                    b = static_cast<char>(random());
+                const std::string path = drive->mountPoint() + "/map" + std::to_string(length) + "-"
+                                         + std::to_string(piece) + ".dat";
+                // Written through the file system: its pages are cached.
+                testsupport::writeFile(path, bytes);
+                const std::uint64_t before = deviceReadBytes(drive->device());
+                std::string read;
+                std::size_t largestPiece = 0;
+                ASSERT_EQ(os::readFromDevice(
+                              path,
+                              [&](const void* data, std::size_t size) {
+                                  read.append(static_cast<const char*>(data), size);
+                                  largestPiece = std::max(largestPiece, size);
+                                  return true;
+                              },
+                              piece),
+                          0);
+                EXPECT_EQ(read.size(), bytes.size());
+                EXPECT_EQ(crcOf(read), crcOf(bytes));
+                EXPECT_LE(largestPiece, piece);
+                EXPECT_GE(deviceReadBytes(drive->device()) - before, static_cast<std::uint64_t>(length));
+            }
+        }
+    }
+}
