@@ -92,15 +92,16 @@ int dropDeviceCacheShared(const std::string& path)
     return drops.lastResult;
 }
 
-} // namespace
-
-int dropDeviceCache(const std::string& path)
+// Opens the block device behind the FUSE file system holding `path`: 0 and
+// the descriptor in `device`, -1 when the file system is no FUSE one (no
+// device cache below its files), else the errno of the failure.
+int openDeviceBelowFuse(const std::string& path, std::unique_ptr<Fd>& device)
 {
     struct statfs fs {};
     if (::statfs(path.c_str(), &fs) != 0)
         return errno;
     if (static_cast<long>(fs.f_type) != kFuseMagic)
-        return 0;
+        return -1;
     std::vector<drives::MountEntry> mounts;
     drives::MountEntry mount;
     int error = 0;
@@ -108,16 +109,38 @@ int dropDeviceCache(const std::string& path)
         return error != 0 ? error : ENODEV;
     if (!drives::mountHoldingPath(mounts, path, mount) || mount.source.empty() || mount.source[0] != '/')
         return ENODEV;
-    Fd device(::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (device.get() < 0)
+    device = std::make_unique<Fd>(::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (device->get() < 0)
         return errno;
     struct stat st;
-    if (::fstat(device.get(), &st) != 0)
+    if (::fstat(device->get(), &st) != 0)
         return errno;
     if (!S_ISBLK(st.st_mode))
         return ENODEV;
+    return 0;
+}
+
+} // namespace
+
+int dropDeviceCache(const std::string& path)
+{
+    std::unique_ptr<Fd> device;
+    const int err = openDeviceBelowFuse(path, device);
+    if (err != 0)
+        return err < 0 ? 0 : err;
     // Writes the device's dirty pages, then drops its clean ones.
-    return ::ioctl(device.get(), BLKFLSBUF, 0) == 0 ? 0 : errno;
+    return ::ioctl(device->get(), BLKFLSBUF, 0) == 0 ? 0 : errno;
+}
+
+int startDriveWriteback(const std::string& path)
+{
+    std::unique_ptr<Fd> device;
+    const int err = openDeviceBelowFuse(path, device);
+    if (err < 0)
+        return startWriteback(path);
+    if (err != 0)
+        return err;
+    return ::sync_file_range(device->get(), 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
 }
 
 int syncFileSystem(const std::string& path)

@@ -20,6 +20,12 @@ int syncFile(const std::string& path);
 // journal.
 int startWriteback(const std::string& path);
 
+// Starts writing what was written to the file at `path` to the device and
+// returns at once: below a FUSE file system everything its device holds
+// unwritten (what the file system wrote of the file went there), else the
+// file's own data.
+int startDriveWriteback(const std::string& path);
+
 // Flushes a folder's entries (the names made, renamed or removed in it)
 // to the device.
 int syncFolder(const std::string& path);

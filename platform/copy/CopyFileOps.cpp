@@ -171,6 +171,11 @@ CopyFileOps CopyFileOps::real()
                                                         &data, nullptr, flags)
                                 : FileUtils::copyFile(src.c_str(), dst.c_str());
         error = failed ? FileUtils::lastError() : 0;
+        // Left to the one flush of the drive, the copy starts on its way to
+        // the device now, while the next files are written: that flush then
+        // has little left to write.
+        if (!failed && flush == Flush::WithTheDrive)
+            os::startDriveWriteback(dst);
         return !failed;
     };
     ops.remove = [](const std::string& path) { FileUtils::removeFile(path.c_str()); };

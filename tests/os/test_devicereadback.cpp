@@ -1,16 +1,20 @@
-// Reading a file back as the device holds it, on real exFAT and ext4 loop
+// Writing to and reading back from the device, on real exFAT and ext4 loop
 // drives: every length (block-aligned or not) and piece size reads the
 // bytes written, and they come from the device, not from the pages the
-// write left in the cache.
+// write left in the cache; a started writeback reaches the device without
+// a flush.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "os/FileSync.h"
 #include "testsupport/LoopDrive.h"
@@ -26,6 +30,16 @@ std::uint64_t deviceReadBytes(const std::string& device)
     std::uint64_t ios = 0, merges = 0, sectors = 0;
     stat >> ios >> merges >> sectors;
     return sectors * 512;
+}
+
+// Bytes the kernel has written to the block device.
+std::uint64_t deviceWrittenBytes(const std::string& device)
+{
+    std::ifstream stat("/sys/block/" + std::filesystem::path(device).filename().string() + "/stat");
+    std::uint64_t field[7] = {};
+    for (auto& f : field)
+        stat >> f;
+    return field[6] * 512;
 }
 
 std::uint32_t crcOf(const std::string& bytes)
@@ -81,5 +95,32 @@ TEST(DeviceReadBack, EveryLengthAndPieceSizeReadsTheDevicesBytes)
                 EXPECT_GE(deviceReadBytes(drive->device()) - before, static_cast<std::uint64_t>(length));
             }
         }
+    }
+}
+
+TEST(DeviceWriteback, AStartedWritebackReachesTheDeviceWithoutAFlush)
+{
+    const struct {
+        DriveFormat format;
+        const char* name;
+    } drives[] = {{DriveFormat::Exfat, "exfat"}, {DriveFormat::Ext4, "ext4"}};
+    for (const auto& d : drives) {
+        SCOPED_TRACE(d.name);
+        auto drive = testsupport::LoopDrive::forTest(64, d.format, "WRITEBACK",
+                                                     testsupport::DriveMount::WhereDriverPresent);
+        if (!drive)
+            return;
+        const std::string path = drive->mountPoint() + "/map.dat";
+        const std::size_t length = 8u << 20;
+        ASSERT_EQ(os::syncFileSystem(drive->mountPoint()), 0);
+        const std::uint64_t before = deviceWrittenBytes(drive->device());
+        // Far below what makes the kernel write it out on its own soon.
+        testsupport::writeFile(path, std::string(length, 'm'));
+        ASSERT_EQ(os::startDriveWriteback(path), 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (deviceWrittenBytes(drive->device()) - before < length && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(deviceWrittenBytes(drive->device()) - before, length);
+        EXPECT_EQ(os::startDriveWriteback(drive->mountPoint() + "/missing.dat"), ENOENT);
     }
 }
