@@ -46,9 +46,10 @@ int dropDeviceCache(const std::string& path);
 // Reads the file from start to end as the device holds it: its data is
 // flushed and its cached pages dropped first (and those of the device below
 // a FUSE file system, as far as dropDeviceCache can), then it is read in pieces of
-// `pieceSize` bytes, each handed to `consume`, and its pages are dropped
-// again behind the reading. A consumer answering false stops the read
-// (ECANCELED).
+// `pieceSize` bytes, each handed to `consume`: past the page cache where
+// the file system allows it and the piece is a multiple of 4 KiB, else
+// through the cache with its pages dropped again behind the reading. A
+// consumer answering false stops the read (ECANCELED).
 int readFromDevice(const std::string& path, const std::function<bool(const void* data, std::size_t size)>& consume,
                    std::size_t pieceSize = 1024 * 1024);
 
