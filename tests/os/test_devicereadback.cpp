@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -48,22 +49,28 @@ std::uint32_t crcOf(const std::string& bytes)
         crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
+// The drives of every test here: a FUSE one and a kernel one.
+const struct {
+    DriveFormat format;
+    const char* name;
+} kDrives[] = {{DriveFormat::Exfat, "exfat"}, {DriveFormat::Ext4, "ext4"}};
+
+std::unique_ptr<testsupport::LoopDrive> mountedDrive(DriveFormat format)
+{
+    return testsupport::LoopDrive::forTest(64, format, "DEVICE", testsupport::DriveMount::WhereDriverPresent);
+}
+
 } // namespace
 
 TEST(DeviceReadBack, EveryLengthAndPieceSizeReadsTheDevicesBytes)
 {
-    const struct {
-        DriveFormat format;
-        const char* name;
-    } drives[] = {{DriveFormat::Exfat, "exfat"}, {DriveFormat::Ext4, "ext4"}};
     // Lengths around the 4 KiB block and the 1 MiB piece; a piece of
     // 1000 bytes cannot be read past the cache and is read through it.
     const std::size_t lengths[] = {1, 4095, 4097, (1u << 20) + 123, 3u << 20};
     const std::size_t pieces[] = {1u << 20, 64u << 10, 1000};
-    for (const auto& d : drives) {
+    for (const auto& d : kDrives) {
         SCOPED_TRACE(d.name);
-        auto drive = testsupport::LoopDrive::forTest(64, d.format, "READBACK",
-                                                     testsupport::DriveMount::WhereDriverPresent);
+        auto drive = mountedDrive(d.format);
         if (!drive)
             return;
         std::mt19937 random(5);
@@ -100,14 +107,9 @@ TEST(DeviceReadBack, EveryLengthAndPieceSizeReadsTheDevicesBytes)
 
 TEST(DeviceWriteback, AStartedWritebackReachesTheDeviceWithoutAFlush)
 {
-    const struct {
-        DriveFormat format;
-        const char* name;
-    } drives[] = {{DriveFormat::Exfat, "exfat"}, {DriveFormat::Ext4, "ext4"}};
-    for (const auto& d : drives) {
+    for (const auto& d : kDrives) {
         SCOPED_TRACE(d.name);
-        auto drive = testsupport::LoopDrive::forTest(64, d.format, "WRITEBACK",
-                                                     testsupport::DriveMount::WhereDriverPresent);
+        auto drive = mountedDrive(d.format);
         if (!drive)
             return;
         const std::string path = drive->mountPoint() + "/map.dat";
