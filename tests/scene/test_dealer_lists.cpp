@@ -12,7 +12,6 @@
 #include "server/inf/INFFileData.h"
 #include "testsupport/LocalServer.h"
 
-#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -153,14 +152,13 @@ TEST_F(DealerLists, TheWindowKeepsRunningWhileADescriptionDownloads)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The description takes a while; the GUI thread's timers fire meanwhile.
-        server().setFault({{"path", "/inf/"}, {"delayMs", 1500}});
-        int ticks = 0;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-        timer.start(50);
+        // The description is held until a timer of the GUI thread has seen
+        // the server hold it: it comes only if the window keeps running
+        // while it downloads.
+        server().setFault({{"path", "/inf/"}, {"hold", true}});
+        const testsupport::ReleaseFromTheEventLoop release(server());
         EXPECT_TRUE(c.call());
-        EXPECT_GT(ticks, 0);
+        EXPECT_TRUE(release.released());
         EXPECT_EQ(1u, server().waitForRequests("/inf/LM_ASTER_NAV.inf", 1).size());
         server().clearRequests();
     }

@@ -7,7 +7,6 @@
 #include "platform/HPlatformInterface.h"
 #include "testsupport/LocalServer.h"
 
-#include <QTimer>
 
 using testsupport::LocalServerTest;
 
@@ -52,14 +51,13 @@ TEST_F(UrlStatusTest, AServerErrorIsAFailure)
 
 TEST_F(UrlStatusTest, TheWindowKeepsRunningWhileTheCheckWaits)
 {
-    // The answer takes a while; timers of the GUI thread still fire meanwhile.
-    server().setFault({{"delayMs", 1500}});
+    // The answer is held until a timer of the GUI thread has seen the
+    // server hold the check: the answer comes only if the window kept
+    // running while the check waited.
+    server().setFault({{"hold", true}});
     SceneController::getInstance()->setSystemInfoUrl(QString::fromStdString(url("/pkg/SAMPLE/INFO/readme.txt")));
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(50);
+    const testsupport::ReleaseFromTheEventLoop release(server());
     EXPECT_TRUE(UpdateSceneController::getInstance()->requestUrlResposeStatus());
-    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(release.released());
     SceneController::getInstance()->setSystemInfoUrl(QString());
 }

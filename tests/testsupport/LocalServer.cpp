@@ -76,4 +76,16 @@ void LocalServerTest::TearDown()
     EXPECT_TRUE(sServer->releaseHeld()) << "held answers still wait";
 }
 
+ReleaseFromTheEventLoop::ReleaseFromTheEventLoop(updateserver::LocalUpdateServer& server)
+{
+    QObject::connect(&mTimer, &QTimer::timeout, [this, &server] {
+        if (mReleased || server.heldRequests() == 0)
+            return;
+        mReleased = true;
+        mTimer.stop();
+        server.clearFault();
+    });
+    mTimer.start(10);
+}
+
 } // namespace testsupport

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,19 @@ std::unique_ptr<updateserver::LocalUpdateServer> startLocalServer(updateserver::
 // Points the deployment at `server`: the CA of `setup`, both API origins
 // and the keys `setup` gave the server.
 void pointDeploymentAt(const updateserver::LocalUpdateServer& server, const updateserver::LocalServerSetup& setup);
+
+// Lets the requests a "hold" fault of `server` holds go on, from a timer
+// of the creating thread's event loop, once the server holds one: a caller
+// that gets its answer then knows that loop kept running while it waited.
+class ReleaseFromTheEventLoop {
+public:
+    explicit ReleaseFromTheEventLoop(updateserver::LocalUpdateServer& server);
+    bool released() const { return mReleased; }
+
+private:
+    QTimer mTimer;
+    bool mReleased = false;
+};
 
 // A test suite fixture that runs one server for the whole suite and, before
 // each test, points the deployment at it and clears its faults and journal;
