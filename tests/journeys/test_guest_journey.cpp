@@ -151,9 +151,9 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
     ASSERT_TRUE(j.waitShown("driveText").found) << j.shownNames();
     EXPECT_TRUE(j.now("driveText").text.contains(kCardLabel)) << j.now("driveText").text.toStdString();
     j.shot("format-confirmation");
-    // The map's volumes come slowly, so that the other file is on the card
-    // while they still come: each file is copied as it is ready.
-    j.server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"delayMs", 1500}});
+    // The map's volumes are held until the other file is on the card: each
+    // file is copied as it is ready, not after the whole download.
+    j.server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
     j.longestGapMs();
     ASSERT_TRUE(j.click("button_yes"));
 
@@ -162,29 +162,29 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
     const Held formatting = watchUntilShown(j, "download_label", 120000);
     ASSERT_TRUE(formatting.shown) << j.shownNames() << j.logTail();
     j.shot("downloading");
+    // The first file reaches the card while the map's volumes are held;
+    // then they come. In Europe the idle warning comes at the end, then the
+    // completion.
     bool copiedWhileDownloading = false;
+    int mapVolumesServedThen = -1;
     const auto mapVolumesServed = [&j] {
         int served = 0;
-        for (const auto& r : j.server().requests()) {
-            const std::string path = r.value("path", std::string());
-            served += r.value("method", std::string()) == "GET" && path.find("/SAMPLE/MAP/") != std::string::npos;
-        }
+        for (const auto& r : j.server().requests())
+            served += r.value("path", std::string()).find("/SAMPLE/MAP/") != std::string::npos;
         return served;
     };
-    const int mapVolumes = static_cast<int>(
-        nlohmann::json::parse(testsupport::readFile(updateserver::sampleDataDir() + "/package.json"))["split"]["volumes"]
-            .size());
-    // In Europe the idle warning comes at the end, then the completion.
     const Held copying = watchUntilShown(j, "qrc:/qml/popup/NoIdling.qml", 240000, [&] {
-        if (copiedWhileDownloading || mapVolumesServed() >= mapVolumes)
+        if (copiedWhileDownloading
+            || testsupport::filesNamed(testsupport::mountPointOf(card->device()), "readme.txt").empty())
             return;
-        if (!testsupport::filesNamed(testsupport::mountPointOf(card->device()), "readme.txt").empty()) {
-            copiedWhileDownloading = true;
-            j.shot("copied-while-downloading");
-        }
+        copiedWhileDownloading = true;
+        mapVolumesServedThen = mapVolumesServed();
+        j.shot("copied-while-downloading");
+        j.server().clearFault();
     });
     ASSERT_TRUE(copying.shown) << j.shownNames() << j.logTail();
     EXPECT_TRUE(copiedWhileDownloading) << "the first file reached the card only after the whole download";
+    EXPECT_EQ(0, mapVolumesServedThen) << "the map's volumes were not held";
     j.shot("idle-warning");
     ASSERT_TRUE(j.click("button_yes"));
     ASSERT_TRUE(j.waitShown("complete_body", 60000).found) << j.shownNames();
