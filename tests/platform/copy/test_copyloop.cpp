@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -45,6 +46,51 @@ Tree makeTree(int count, std::size_t size)
     copytest::writeVersionFile(t.source);
     return t;
 }
+
+// Holds every copy after the first at its start until the test lets them
+// go; they go by themselves when the holder ends, so a failing test never
+// leaves a worker waiting.
+class HeldCopies {
+public:
+    HeldCopies() : mState(std::make_shared<State>()) {}
+    ~HeldCopies() { release(); }
+    HeldCopies(const HeldCopies&) = delete;
+    HeldCopies& operator=(const HeldCopies&) = delete;
+
+    // For beforeCopy, which is given the number of copies begun so far.
+    std::function<void(std::size_t n)> hook() const
+    {
+        return [state = mState](std::size_t n) {
+            if (n < 2)
+                return;
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->held = true;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&state] { return state->released; });
+        };
+    }
+    // Until a copy is held.
+    bool waitForOne()
+    {
+        std::unique_lock<std::mutex> lock(mState->mutex);
+        return mState->changed.wait_for(lock, 60s, [this] { return mState->held; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        mState->released = true;
+        mState->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> mState;
+};
 
 class CopyLoop : public ::testing::Test {
 protected:
@@ -183,11 +229,14 @@ TEST_F(CopyLoop, TheWholeCopyEndsAtOneHundredPercentWithTheVersionFileLast)
 TEST_F(CopyLoop, PauseHoldsTheCopyAndResumeFinishesIt)
 {
     const Tree tree = makeTree(10, 100 * 1024);
-    beforeCopy = [](std::size_t) { std::this_thread::sleep_for(15ms); };
     auto s = service();
+    // The copies after the first wait until the copy is paused.
+    HeldCopies held;
+    beforeCopy = held.hook();
     queue(*s, tree);
-    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopying));
+    ASSERT_TRUE(held.waitForOne());
     s->pauseCopyService();
+    held.release();
     ASSERT_TRUE(s->waitUntilIdle(60s));
     const std::size_t started = copiesStarted();
     // Not when the threads have looked again at what they wait for.
@@ -256,11 +305,22 @@ TEST_F(CopyLoop, TheSameCopyBegunAgainAfterTheResumeGoesOn)
 TEST_F(CopyLoop, StopThenANewCopyCopiesEverything)
 {
     const Tree tree = makeTree(10, 100 * 1024);
-    beforeCopy = [](std::size_t) { std::this_thread::sleep_for(10ms); };
     auto s = service();
+    // The copies after the first wait until the stop has given the run up.
+    HeldCopies held;
+    beforeCopy = held.hook();
     queue(*s, tree);
-    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopying));
-    s->stopCopyService();
+    ASSERT_TRUE(held.waitForOne());
+    // The stop waits for the workers: they go once it has begun.
+    auto stopping = std::async(std::launch::async, [&s] { s->stopCopyService(); });
+    bool givenUp = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+         !(givenUp = s->copyTotalBytes() == 0) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(1ms);
+    held.release();
+    stopping.get();
+    ASSERT_TRUE(givenUp);
+    EXPECT_LT(copiesStarted(), tree.files.size()) << "stopped in the middle";
     EXPECT_EQ(s->copyTotalBytes(), 0);
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
 
