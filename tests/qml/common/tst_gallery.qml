@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "gallery"
+import "TestTools.js" as Tools
 
 // Shows the gallery pages (every control in every look) for each brand
 // and in the mirrored layout, fails on any QML warning, and, when
@@ -44,10 +45,17 @@ TestCase {
         const page = createTemporaryObject(data.c, testCase)
         verify(page, "page created")
         if (data.name === "forms") {
-            const doc = findChild(page, "galleryDocument")
-            tryVerify(() => doc.webView !== null && doc.webView.loadProgress === 100, 60000, "document loaded")
-            wait(500)
+            for (const name of ["galleryDocument", "galleryDocumentSmall", "galleryDocumentLow"]) {
+                const doc = findChild(page, name)
+                tryVerify(() => doc.webView !== null && doc.webView.loadProgress === 100 && !doc.webView.loading,
+                          60000, name + " loaded")
+                // The document has drawn: a frame of its own came after it was loaded.
+                doc.webView.runJavaScript("requestAnimationFrame(() => requestAnimationFrame(() => { document.title = 'drawn' }))")
+                tryVerify(() => doc.webView.title === "drawn", 60000, name + " drawn")
+            }
         }
+        tryVerify(() => Tools.findChild(page, item => Tools.isImage(item) && item.status === Image.Loading) === null,
+                  10000, "every picture loaded")
         waitForRendering(page, 5000)
         const folder = testProbe.galleryFolder()
         if (folder.length > 0) {
