@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -252,12 +253,17 @@ TEST_F(FolderPopupRoads, AFolderOnARemovableDriveLeadsToTheHardDiskOnlyPopup)
     if (!drive)
         return;
     start(true);
-    StorageDeviceList drives;
-    for (int i = 0; i < 200 && drives.empty(); ++i) {
-        QTest::qWait(50);
+    // Our drive is listed once the service has seen it (other tests on
+    // this machine may have drives of their own attached).
+    const auto listed = [this, &drive] {
+        StorageDeviceList drives;
         mPlatform->getRemovableDriveInfo(drives);
-    }
-    ASSERT_FALSE(drives.empty());
+        return std::any_of(drives.begin(), drives.end(),
+                           [&drive](const auto& d) { return d.second.volumePath == drive->mountPoint(); });
+    };
+    for (int i = 0; i < 200 && !listed(); ++i)
+        QTest::qWait(50);
+    ASSERT_TRUE(listed());
     const std::string onDrive = drive->mountPoint() + "/Maps";
     fs::create_directories(onDrive);
     mScene->setStorageFolder(QString::fromStdString(mBase));

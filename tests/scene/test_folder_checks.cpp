@@ -158,10 +158,17 @@ protected:
         if (!mDrive)
             return;
         mFacade = testsupport::storageOnlyFacade();
-        // The drive is listed once the service has seen it.
-        for (int i = 0; i < 200 && removable().empty(); ++i)
+        // The drive is listed once the service has seen it (other tests on
+        // this machine may have drives of their own attached).
+        for (int i = 0; i < 200 && !listed(); ++i)
             QTest::qWait(50);
-        ASSERT_FALSE(removable().empty());
+        ASSERT_TRUE(listed());
+    }
+    bool listed()
+    {
+        const StorageDeviceList drives = removable();
+        return std::any_of(drives.begin(), drives.end(),
+                           [this](const auto& d) { return d.second.volumePath == mDrive->mountPoint(); });
     }
     StorageDeviceList removable()
     {
