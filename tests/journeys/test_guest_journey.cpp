@@ -180,7 +180,7 @@ TEST(GuestJourney, InEuropeFormatsTheCardAndCopiesThePackageOntoIt)
         copiedWhileDownloading = true;
         mapVolumesServedThen = mapVolumesServed();
         j.shot("copied-while-downloading");
-        j.server().clearFault();
+        j.server().releaseHeld();
     });
     ASSERT_TRUE(copying.shown) << j.shownNames() << j.logTail();
     EXPECT_TRUE(copiedWhileDownloading) << "the first file reached the card only after the whole download";

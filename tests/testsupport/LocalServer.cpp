@@ -79,11 +79,11 @@ void LocalServerTest::TearDown()
 ReleaseFromTheEventLoop::ReleaseFromTheEventLoop(updateserver::LocalUpdateServer& server)
 {
     QObject::connect(&mTimer, &QTimer::timeout, [this, &server] {
-        if (mReleased || server.heldRequests() == 0)
+        if (mReleased || server.heldAnswers() == 0)
             return;
         mReleased = true;
         mTimer.stop();
-        server.clearFault();
+        server.releaseHeld();
     });
     mTimer.start(10);
 }
