@@ -4,6 +4,7 @@
 #include "app/AppEngine.h"
 #include "app/AppVersion.h"
 #include "app/DerivedQtSingleApplication.h"
+#include "app/IdlePages.h"
 #include "app/InstallRepair.h"
 #include "app/InstallerCleanup.h"
 #include "app/RunningProcesses.h"
@@ -27,6 +28,7 @@
 #include "scene/UpdateSceneController.h"
 
 #include <QIcon>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <chrono>
@@ -126,7 +128,7 @@ int main(int argc, char** argv)
     }
 
     LoginManager::getInstance();
-    engine->createSceneMain(QString::fromLatin1(kMainWindow));
+    releaseIdlePagesAfterUse(qobject_cast<QQuickWindow*>(engine->createSceneMain(QString::fromLatin1(kMainWindow))));
     UiProbe::startFromEnvironment(&application);
 
     // The order of creation is the order of subscription.
