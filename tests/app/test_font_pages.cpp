@@ -4,27 +4,19 @@
 #include "app/FontPages.h"
 
 #include "scene/SceneController.h"
+#include "app/support/OffscreenApplication.h"
 #include "app/support/ResidentPages.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
-
-// The program's pictures and fonts, compiled into its libraries.
-static void initProgramResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
-    initProgramResources();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    return new QGuiApplication(argc, argv);
+    return offscreenApplicationWithResources(argc, argv);
 }
 
 namespace {

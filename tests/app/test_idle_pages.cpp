@@ -4,29 +4,22 @@
 #include "app/IdlePages.h"
 
 #include "app/FontPages.h"
+#include "app/support/OffscreenApplication.h"
 #include "app/support/ResidentPages.h"
 #include "scene/SceneController.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
 
-// The program's pictures and fonts, compiled into its libraries.
-static void initProgramResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
-    initProgramResources();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    return new QGuiApplication(argc, argv);
+    return offscreenApplicationWithResources(argc, argv);
 }
 
 namespace {
