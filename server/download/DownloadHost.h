@@ -61,6 +61,9 @@ struct DownloadTimings {
     std::int64_t rangeSplitBytes = 64ll << 20;
     std::int64_t rangeMinBytes = 32ll << 20;
     int rangeMaxCount = 8;
+    // The most transfers a run onto a fast disk keeps going at once, the
+    // ranges included: it starts a worker for each, beyond one per core.
+    int mostTransfers = 16;
     unsigned retryBaseMs = 500;      // first back-off of a requeued job, doubled per failure
     unsigned retryMaxMs = 30000;
     // Where set, asked at each requeue for the two above (given as they

@@ -246,15 +246,20 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     if (selectedDiskType != 0)
         threads = std::max(mThreadCount, static_cast<int>(std::thread::hardware_concurrency()));
     LOG_PRINT(LOG_INFO, "SelectredDiskInfoType  %d , download thread %d", selectedDiskType, threads);
-    // No more transfers run at once than there are workers or files and
-    // the ranges of the large ones.
+    // Each transfer at once has a worker: the files, and the ranges of the
+    // large ones where the files leave workers idle. Onto a fast disk the
+    // ranges may take a few workers more than the cores, up to the most
+    // transfers at once; a disk that prefers few threads keeps its count.
     const int files = static_cast<int>(std::max<std::size_t>(mDownloadFileList.size(), 1));
-    mRangesPerFile = files < threads ? (threads + files - 1) / files : 1;
+    const int mostTransfers = selectedDiskType != 0 ? mTimings.mostTransfers : threads;
+    mRangesPerFile = transferplan::rangesPerFile(files, threads, mostTransfers);
     keepWholeWhereNamesMeet(mDownloadFileList);
     std::int64_t parts = 0;
     for (const DownloadFile& job : mDownloadFileList)
         parts += job.partNumber == 0 && job.entry.agNumSpan == 0 && !job.wholeOnly ? rangesFor(job.entry.agFileSize)
                                                                                    : 1;
+    threads = transferplan::workersFor(files, static_cast<int>(std::min<std::int64_t>(parts, mostTransfers)), threads,
+                                       mostTransfers);
     const int transfers = static_cast<int>(std::clamp<std::int64_t>(parts, 1, threads));
     mTransferBuffers = TransferBuffers::share(mTimings.writeBudgetBytes, mTimings.writeBufferBytes / 2, transfers);
     LOG_PRINT(LOG_INFO, "transfers at once: %d, pieces of %zu bytes, reads of %zu bytes", transfers,

@@ -17,3 +17,26 @@ TransferBuffers TransferBuffers::share(std::size_t budgetBytes, std::size_t larg
     buffers.receiveBytes = std::min(kLargestReceive, std::max(piece, kSmallestPiece));
     return buffers;
 }
+
+namespace transferplan {
+
+int rangesPerFile(int files, int workers, int mostTransfers)
+{
+    files = std::max(files, 1);
+    workers = std::max(workers, 1);
+    if (files >= workers)
+        return 1;
+    const int limit = std::max(workers, mostTransfers);
+    // Enough ranges for every worker, but not more than the limit holds.
+    return std::max(1, std::min((workers + files - 1) / files, limit / files));
+}
+
+int workersFor(int files, int transfers, int workers, int mostTransfers)
+{
+    workers = std::max(workers, 1);
+    if (transfers <= files)
+        return workers;
+    return std::max(workers, std::min(transfers, std::max(workers, mostTransfers)));
+}
+
+} // namespace transferplan

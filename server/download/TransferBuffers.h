@@ -28,3 +28,20 @@ struct TransferBuffers {
     // `budgetBytes`, with pieces of at most `largestPieceBytes` (at least 1).
     static TransferBuffers share(std::size_t budgetBytes, std::size_t largestPieceBytes, int transfers);
 };
+
+// How the files of one download are spread over its workers. A large file
+// may be split in ranges, each a transfer of its own, as long as every
+// transfer has a worker from the start (a range left waiting for one would
+// run alone at the end) and all of them at once stay within what one
+// server is asked to serve.
+namespace transferplan {
+// The ranges each of `files` files may be split in when `workers` workers
+// take them and at most `mostTransfers` transfers run at once (never fewer
+// than the workers allow); 1 when the files alone keep every worker busy.
+int rangesPerFile(int files, int workers, int mostTransfers);
+// The workers a run of `files` files in `transfers` transfers at once
+// starts: with ranges among them one for each transfer, never fewer than
+// `workers` nor more than `mostTransfers` allows; whole files keep
+// `workers`.
+int workersFor(int files, int transfers, int workers, int mostTransfers);
+} // namespace transferplan

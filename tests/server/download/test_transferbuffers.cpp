@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,64 @@ TEST(TransferBuffersTest, AllTransfersTogetherStayWithinTheBudget)
                 ASSERT_LE(buffers.transferBytes() * static_cast<std::size_t>(transfers), budget);
             }
             previous = buffers.pieceBytes;
+        }
+    }
+}
+
+struct PlanCase {
+    const char* what;
+    int files;
+    int workers;
+    int mostTransfers;
+    int rangesPerFile;
+    int runWorkers; // for files x rangesPerFile transfers
+};
+
+TEST(TransferPlanTest, SplitsFilesOnlyAsFarAsEveryRangeHasAWorker)
+{
+    const PlanCase cases[] = {
+        {"eight files on fifteen cores: two ranges each, a worker more", 8, 15, 16, 2, 16},
+        {"eight files on eight cores: whole", 8, 8, 16, 1, 8},
+        {"one file takes every core", 1, 15, 16, 15, 15},
+        {"seven files: three each would be too many", 7, 15, 16, 2, 15},
+        {"a disk that prefers few threads keeps them", 2, 3, 3, 1, 3},
+        {"more files than workers: whole", 20, 15, 16, 1, 15},
+        {"many cores: the cores are the limit", 8, 32, 16, 4, 32},
+        {"no file counted: as one", 0, 4, 16, 4, 4},
+    };
+    for (const PlanCase& c : cases) {
+        const int ranges = transferplan::rangesPerFile(c.files, c.workers, c.mostTransfers);
+        EXPECT_EQ(ranges, c.rangesPerFile) << c.what;
+        const int files = std::max(c.files, 1);
+        EXPECT_EQ(transferplan::workersFor(files, files * ranges, c.workers, c.mostTransfers), c.runWorkers) << c.what;
+    }
+}
+
+// Whatever the files, cores and limit: every transfer of a run has a worker
+// from the start, the transfers stay within the limit (or the cores), and
+// the run never has fewer workers than it was given.
+TEST(TransferPlanTest, NoRangeWaitsForAWorker)
+{
+    for (const int most : {1, 3, 8, 16, 64}) {
+        for (int workers = 1; workers <= 64; ++workers) {
+            for (int files = 1; files <= 80; ++files) {
+                SCOPED_TRACE(std::to_string(files) + " files, " + std::to_string(workers) + " workers, at most "
+                             + std::to_string(most));
+                const int ranges = transferplan::rangesPerFile(files, workers, most);
+                ASSERT_GE(ranges, 1);
+                const int transfers = files * ranges;
+                if (ranges > 1) {
+                    ASSERT_LE(transfers, std::max(workers, most));
+                }
+                const int run = transferplan::workersFor(files, transfers, workers, most);
+                ASSERT_GE(run, workers);
+                ASSERT_LE(run, std::max(workers, most));
+                if (ranges > 1) {
+                    ASSERT_GE(run, transfers);
+                } else {
+                    ASSERT_EQ(run, workers);
+                }
+            }
         }
     }
 }
