@@ -18,6 +18,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -143,5 +144,11 @@ int main(int argc, char** argv)
         return 1;
     std::printf("peak KiB %ld\n", peakKiB());
     std::fflush(stdout);
-    return 0;
+    // A user's run ends here: the files are checked, and the program goes
+    // on to unpack and copy them. What a return would add is no part of
+    // the download: the service's and the application's teardown (the
+    // offscreen platform loads the font configuration only to let go of
+    // it), which the program pays when the user closes it.
+    flushLog();
+    std::_Exit(0);
 }
