@@ -364,6 +364,9 @@ Page {
                     validator: SceneController.nCurrentLanguage === systemInfo.lan_Korean ? searchValidatorKor
                                                                                           : searchValidatorEng
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                    // Set, so that the mirroring turns it: typing starts at
+                    // the right when mirrored.
+                    horizontalAlignment: TextInput.AlignLeft
                     selectByMouse: true
                     selectionColor: "#0055ff"
                     selectedTextColor: "white"
@@ -459,9 +462,13 @@ Page {
                     horizontalAlignment: Qt.AlignLeft
                     verticalAlignment: Qt.AlignCenter
                 }
+                // As wide as the content, so that mirrored the picture
+                // stands at its right end, as far from the edge as it
+                // does from the left one otherwise.
                 Row {
                     id: vehicleInfoArea
                     objectName: "vehicleInfoArea"
+                    width: 800
                     spacing: 10
                     height: 180
                     topPadding: 12
@@ -487,6 +494,8 @@ Page {
                             color: "#5e6c7d"
                             wrapMode: Label.Wrap
                             textFormat: Text.PlainText
+                            // Set, so that the mirroring turns it.
+                            horizontalAlignment: Text.AlignLeft
                             font.family: qebFont.name
                             font.pixelSize: fontInfo.fontsizeRegular16
                         }

@@ -389,6 +389,37 @@ TestCase {
         }
     }
 
+    // Mirrored, the page is the mirror image of its left-to-right form:
+    // every part stands where its mirror image in the page would, and a
+    // text starts at the other end of its line.
+    function test_mirroredPageIsTheMirrorImageOfItsLeftToRightForm_data() {
+        return ["modelSearchText", "idControl", "findListView", "totalCapaictiy",
+                "vehicleInfoArea", "selectedVehicleImage", "deviceText", "platformText", "storageTypeText",
+                "button_update"].map(function(name) { return { tag: name, name: name } })
+    }
+    function test_mirroredPageIsTheMirrorImageOfItsLeftToRightForm(data) {
+        var placeOf = {}
+        try {
+            for (var language of ["en_US", "ar_ME"]) {
+                testProbe.setLanguage(language)
+                openPage(sampleDrives())
+                var item = find(data.name)
+                placeOf[language] = { x: item.mapToItem(page, 0, 0).x, width: item.width,
+                                      align: item.effectiveHorizontalAlignment }
+            }
+        } finally {
+            testProbe.setLanguage("en_US")
+        }
+        var before = placeOf["en_US"]
+        var now = placeOf["ar_ME"]
+        compareMirrored(now, before, page.width, data.name)
+        if (before.align === undefined)
+            return
+        var turned = before.align === Text.AlignLeft ? Text.AlignRight
+                   : before.align === Text.AlignRight ? Text.AlignLeft : before.align
+        compare(now.align, turned, data.name + " starts at the other end of its line")
+    }
+
     function test_updateWithNothingTickedDoesNothing() {
         openPage(sampleDrives())
         find("button_update").clicked()
