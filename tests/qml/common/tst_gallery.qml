@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import QtQuick.Controls 2.15
 import "gallery"
 import "TestTools.js" as Tools
 
@@ -26,6 +27,20 @@ TestCase {
         SceneController.nBrandType = 0
         testProbe.setNotices([])
         compare(testProbe.warnings().filter(w => w.indexOf("qrc:/qml/") >= 0 || w.indexOf("gallery") >= 0), [], "no QML warning")
+    }
+
+    // The list and the scroll view are shown as the main window, which
+    // mirrors its pages, shows them: mirrored, the list's rows run from
+    // the right and the scroll bar stands at the view's left edge.
+    function checkMirroredAsTheMainWindow(page, mirrored) {
+        const list = findChild(page, "galleryListView")
+        verify(list, "list shown")
+        compare(list.effectiveLayoutDirection, mirrored ? Qt.RightToLeft : Qt.LeftToRight, "the list's direction")
+        const scroll = findChild(page, "galleryScrollView")
+        verify(scroll, "scroll view shown")
+        const bar = scroll.ScrollBar.vertical
+        verify(bar, "scroll bar shown")
+        compare(bar.x, mirrored ? 0 : scroll.width - bar.width, "the scroll bar's place")
     }
 
     function test_pages_data() {
@@ -56,6 +71,8 @@ TestCase {
         }
         tryVerify(() => Tools.findChild(page, item => Tools.isImage(item) && item.status === Image.Loading) === null,
                   10000, "every picture loaded")
+        if (data.name === "forms")
+            checkMirroredAsTheMainWindow(page, data.lang === "ar_ME")
         waitForRendering(page, 5000)
         const folder = testProbe.galleryFolder()
         if (folder.length > 0) {

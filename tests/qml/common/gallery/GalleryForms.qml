@@ -42,11 +42,12 @@ GalleryPage {
     Row {
         spacing: 10
         Text { width: 190; height: 180; text: "CustomListView (second row current) / CustomScrollView"; font.pixelSize: 13; wrapMode: Text.WordWrap; verticalAlignment: Text.AlignVCenter }
-        // The list follows the layout it stands in: mirrored as the main
-        // window mirrors its pages.
-        CustomListView { width: 160; height: 180; currentIndex: 1
+        // The list and the scroll view follow the layout they stand in:
+        // mirrored as the main window mirrors its pages.
+        CustomListView { objectName: "galleryListView"; width: 160; height: 180; currentIndex: 1
                          LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled; LayoutMirroring.childrenInherit: true }
-        CustomScrollView { sWidth: 250; sHeight: 180; text: "Line one of a long text\nLine two\nLine three\nLine four\nLine five\nLine six\nLine seven\nLine eight\nLine nine\nLine ten\nLine eleven" }
+        CustomScrollView { objectName: "galleryScrollView"; sWidth: 250; sHeight: 180; text: "Line one of a long text\nLine two\nLine three\nLine four\nLine five\nLine six\nLine seven\nLine eight\nLine nine\nLine ten\nLine eleven"
+                           LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled; LayoutMirroring.childrenInherit: true }
     }
     Row {
         spacing: 10
