@@ -69,6 +69,19 @@ QVariantList sampleNotices()
 
 } // namespace
 
+QString languageOf(Setting setting)
+{
+    switch (setting) {
+    case Setting::Korea:
+        return QStringLiteral("en_US");
+    case Setting::Europe:
+        return QStringLiteral("en_UK");
+    case Setting::Mirrored:
+        break;
+    }
+    return QString::fromLatin1(kMirroredLanguage);
+}
+
 QStringList addedLanguages(Setting setting)
 {
     return setting == Setting::Mirrored ? QStringList{QString::fromLatin1(kMirroredLanguage)} : QStringList{};
@@ -88,14 +101,14 @@ void storeRegion(SceneController& scene, const std::string& code)
         scene.platform()->setQebINI(toInt(eKeyOfINI::Region), code, IniSection::COMMON);
 }
 
-void stage(SceneController& scene, UpdateSceneController& update, Setting setting, const QString& language)
+void stage(SceneController& scene, UpdateSceneController& update, Setting setting)
 {
     const bool europe = setting == Setting::Europe;
     const int region = europe ? SceneController::region_EUROPE : SceneController::region_KOREA;
     storeRegion(scene, regionCodeOf(region));
     scene.setRegionType(region);
     scene.showLocationOf(region);
-    scene.sendCurrentLanguage(setting == Setting::Mirrored ? QString::fromLatin1(kMirroredLanguage) : language);
+    scene.sendCurrentLanguage(languageOf(setting));
 
     // The account and its vehicles; in Europe a guest with Europe's own one.
     std::vector<VehicleInfo> vehicles;

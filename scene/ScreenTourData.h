@@ -22,11 +22,17 @@ enum class Setting {
     Mirrored,   // Korea's pages in Arabic, laid out right to left
 };
 
-// Switches the region to `setting`'s and the language to `language` (Arabic
-// in the mirrored setting) and publishes that setting's sample data. The
-// pages ask the settings for the region, so the region is stored as the
-// settings page stores it; the language is not.
-void stage(SceneController& scene, UpdateSceneController& update, Setting setting, const QString& language);
+// Switches region and language to `setting`'s and publishes that setting's
+// sample data. The pages ask the settings for the region, so the region is
+// stored as the settings page stores it; the language is not.
+void stage(SceneController& scene, UpdateSceneController& update, Setting setting);
+
+// The language of `setting`'s pictures: the one their texts are in. Every
+// translation of the resources holds the English texts, so left to right
+// that is the region's English entry of the settings page's list ("en_US"
+// in Korea, "en_UK" in Europe), whatever language the program started in;
+// right to left Arabic.
+QString languageOf(Setting setting);
 
 // The languages (locale codes) the settings page lists after the region's
 // own in `setting`: the mirrored setting's Arabic, which Korea does not

@@ -120,7 +120,7 @@ void Screenshot::beginRound(int round)
     const screentour::Setting settings[] = {screentour::Setting::Korea, screentour::Setting::Europe,
                                             screentour::Setting::Mirrored};
     if (mUpdate)
-        screentour::stage(*mScene, *mUpdate, settings[round], mLanguage);
+        screentour::stage(*mScene, *mUpdate, settings[round]);
     const QStringList added = screentour::addedLanguages(settings[round]);
     if (added != mAddedLanguages) {
         mAddedLanguages = added;
@@ -134,7 +134,6 @@ void Screenshot::start()
     if (!mScene)
         return;
     mStoredRegion = screentour::storedRegion(*mScene);
-    mLanguage = mScene->getCurrentLanguage();
     beginRound(kKorea);
     show(sceneid::scene_HOME);
     scheduleNext(sceneid::scene_HOME);

@@ -67,8 +67,6 @@ private:
     int mRound = 0;
     // The region the settings held before the tour, put back at its end.
     std::string mStoredRegion;
-    // The language the program started in, the first two rounds' language.
-    QString mLanguage;
     QStringList mAddedLanguages;
 
     // The scene after `sceneId` in this round; -1 after its last.

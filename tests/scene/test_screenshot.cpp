@@ -123,3 +123,35 @@ TEST(Screenshot, OnlyTheRoundRightToLeftAddsItsLanguageToTheSettingsList)
     EXPECT_EQ(static_cast<int>(SceneController::region_KOREA), scene.getRegionType());
     EXPECT_EQ(1, changed.count());
 }
+
+// The translations hold the English texts for every locale: a program that
+// started in Korean ("ko_KR", a first start's language) would show English
+// texts under "Korean" on the settings page. Left to right the tour selects
+// its region's English entry, right to left Arabic.
+TEST(Screenshot, EachRoundSelectsTheLanguageItsTextsAreIn)
+{
+    SceneController scene(nullptr);
+    UpdateSceneController update(nullptr, &scene);
+    scene.setCurrentLanguage(QStringLiteral("ko_KR"));
+    Screenshot tour(&scene, &update);
+    tour.start();
+    const std::pair<int, const char*> rounds[] = {{SceneController::region_KOREA, "en_US"},
+                                                  {SceneController::region_EUROPE, "en_UK"},
+                                                  {SceneController::region_KOREA, "ar_ME"}};
+    int shown = 0;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.second);
+        EXPECT_EQ(round.first, scene.getRegionType());
+        EXPECT_EQ(QString(round.second), scene.getCurrentLanguage());
+        if (&round == &rounds[2])
+            break;
+        // Scene after scene on to the next round.
+        const int region = scene.getRegionType();
+        const bool mirrored = scene.getLayoutMirroringEnabled();
+        while (scene.getRegionType() == region && scene.getLayoutMirroringEnabled() == mirrored && shown < 1000) {
+            EXPECT_EQ(QString(round.second), scene.getCurrentLanguage()) << "scene " << scene.getSceneId();
+            tour.takeScreens();
+            ++shown;
+        }
+    }
+}
