@@ -8,6 +8,7 @@
 #include "foundation/settings/INI.h"
 #include "foundation/settings/IniFormat.h"
 #include "foundation/settings/IniKey.h"
+#include "foundation/settings/IniValue.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ const INI& defaults()
 {
     static const INI ini;
     return ini;
+}
+
+// The store hands the secured values out in plain; the file holds them in
+// their stored form. `toStored` chooses which of the two `sections` is made.
+inifile::SectionMap securedAs(inifile::SectionMap sections, bool toStored)
+{
+    for (auto& section : sections)
+        for (auto& entry : section.second) {
+            const IniKey key(entry.first);
+            if (IniValue::heldStored(key))
+                entry.second = toStored ? IniValue(entry.second, key).toStored() : IniValue(entry.second, key).toPlain();
+        }
+    return sections;
 }
 
 } // namespace
@@ -50,12 +64,12 @@ ORVANDO_FUZZ_TARGET(ini_store)
             fuzz::require(held.count(key.first) == 1, "every known key stays in its section");
     }
 
-    const std::string text = inifile::format(read);
-    inifile::SectionMap again = fresh;
-    inifile::parse(text, again);
+    const std::string text = inifile::format(securedAs(read, true));
+    inifile::SectionMap stored = fresh;
+    inifile::parse(text, stored);
     // Keys left empty by the file keep their defaults on reading; the
     // written text holds them empty.
-    for (auto& section : again) {
+    for (auto& section : stored) {
         for (auto& key : section.second) {
             const auto& held = read.at(section.first);
             const auto it = held.find(key.first);
@@ -63,7 +77,11 @@ ORVANDO_FUZZ_TARGET(ini_store)
                 key.second.clear();
         }
     }
-    fuzz::require(again == read, "written settings read back to the same sections");
-    fuzz::require(inifile::format(again) == text, "written settings write to the same text");
+    // A secured value this deployment cannot store (it has no key for it)
+    // is written empty.
+    const inifile::SectionMap expected = securedAs(securedAs(read, true), false);
+    const inifile::SectionMap again = securedAs(stored, false);
+    fuzz::require(again == expected, "written settings read back to the same sections");
+    fuzz::require(inifile::format(stored) == text, "written settings write to the same text");
     return 0;
 }
