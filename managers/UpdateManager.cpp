@@ -19,6 +19,7 @@
 #include <QFile>
 
 #include <chrono>
+#include <utility>
 
 using namespace sceneid;
 
@@ -140,6 +141,8 @@ void UpdateManager::startDownload()
     mAborted = false;
     mMark = Mark::None;
     mStep = Step::None;
+    if (!std::exchange(mCopyGoesOn, false))
+        mCopyShownMiB = 0;
     mUnpackings.clear();
     mFinishAfterUnpacking = false;
     mPendingInner.clear();
@@ -185,6 +188,7 @@ void UpdateManager::abortUpdate()
 {
     mAborted = true;
     mMark = Mark::Aborted;
+    mCopyGoesOn = false;
     mPlatform->requestAbortFileCopy();
     stopDownloadThreads();
     mPlatform->requestUnZipArchivedFinish();
@@ -213,8 +217,10 @@ void UpdateManager::onUpdatePageSceneState(int page, int action)
         }
         return;
     case QmlSceneController::UMA_PortableFileCopyResume:
-        if (downloadPage)
+        if (downloadPage) {
+            mCopyGoesOn = page == scene_PORTABLE_DEVICE_COPY;
             mPlatform->requestResumeFileCopy();
+        }
         return;
     case QmlSceneController::UMA_PortableFileCopyAbort:
         if (downloadPage || page == scene_PORTABLE_DEVICE_COPY_ERROR || page == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR

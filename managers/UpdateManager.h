@@ -173,6 +173,12 @@ private:
     std::uint64_t mCopyTotalMiB = 0;
     int mLastProgress = 0;
     std::uint64_t mLastDone = 0;
+    // The megabytes the copy page shows as copied. Continue after a pause
+    // restarts the download threads, whose count of copied bytes starts
+    // from nothing until the copy service, which goes on, next reports its
+    // own: the page keeps what it showed through that.
+    std::uint64_t mCopyShownMiB = 0;
+    bool mCopyGoesOn = false;
     int mFormatAttempts = 0;
     bool mFormatting = false;
     int mRetryDelayMs = 1000;

@@ -86,7 +86,8 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
             mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY);
         reportProgress(Step::Copy, bytesReceived, mCopyTotalMiB, speed, progress, remainTime);
         mUpdateScene->setCopyRemainTime(remainTime);
-        emit mScene->portableFileCopyProgressBar(static_cast<int>(bytesReceived), static_cast<int>(mCopyTotalMiB),
+        mCopyShownMiB = std::max(mCopyShownMiB, bytesReceived);
+        emit mScene->portableFileCopyProgressBar(static_cast<int>(mCopyShownMiB), static_cast<int>(mCopyTotalMiB),
                                                   speed, std::max(progress, mLastProgress), remainTime);
         break;
     case FileCopyStateFinish:

@@ -35,6 +35,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -525,6 +526,31 @@ protected:
     QQuickWindow* mWindow = nullptr;
 };
 
+// Collects each text a label shows.
+class ShownTexts : public QObject {
+    Q_OBJECT
+public:
+    ShownTexts(QObject* label, QStringList& texts) : QObject(label), mLabel(label), mTexts(texts) {}
+public slots:
+    void take() { mTexts << mLabel->property("text").toString(); }
+
+private:
+    QObject* mLabel;
+    QStringList& mTexts;
+};
+
+// The copied megabytes of the capacity line ("...: 1,234 / 5,678 (MB)").
+long megabytesOf(const QString& line)
+{
+    const int slash = line.lastIndexOf(QLatin1String(" / "));
+    const int colon = line.lastIndexOf(QLatin1Char(':'), slash);
+    QString digits;
+    for (const QChar c : line.mid(colon + 1, slash - colon - 1))
+        if (c.isDigit())
+            digits += c;
+    return slash > 0 && !digits.isEmpty() ? digits.toLong() : -1;
+}
+
 TEST_F(CopyPausedByUser, PauseInTheMiddleHoldsTheBytesAndContinueFinishesTheCopy)
 {
     if (!attachDrive())
@@ -570,12 +596,24 @@ TEST_F(CopyPausedByUser, PauseInTheMiddleHoldsTheBytesAndContinueFinishesTheCopy
     EXPECT_EQ(0, count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING));
 
     // Continue takes clicks a second after Pause; the copy goes on and
-    // finishes, the map copied once.
+    // finishes, the map copied once. The capacity line never shows fewer
+    // megabytes than it did when the copy paused.
+    QStringList shown;
+    QObject* capacity = control("showReceiveText");
+    ASSERT_TRUE(capacity);
+    auto* texts = new ShownTexts(capacity, shown);
+    const QMetaProperty text = capacity->metaObject()->property(capacity->metaObject()->indexOfProperty("text"));
+    const QMetaObject::Connection watch = QObject::connect(
+        capacity, text.notifySignal(), texts, texts->metaObject()->method(texts->metaObject()->indexOfSlot("take()")));
+    ASSERT_TRUE(watch);
     ASSERT_TRUE(clickWithMouse("update_resume_btn"));
     ASSERT_TRUE(managertest::waitFor([this] {
         return count(scene_UPDATE_DOWNLOAD_COMPLETE) + count(scene_NO_IDLLING) > 0;
     }, 60000)) << scenesShown();
     ASSERT_TRUE(servicesAtRest());
+    QObject::disconnect(watch);
+    for (const QString& text : shown)
+        EXPECT_GE(megabytesOf(text), megabytesOf(figure)) << text.toStdString() << " after " << figure.toStdString();
     EXPECT_GE(mUpdateScene->getUpdateStatus(), 10);
     EXPECT_EQ(1, copiesOf("map.bin"));
 
@@ -600,3 +638,5 @@ TEST_F(CopyPausedByUser, PauseInTheMiddleHoldsTheBytesAndContinueFinishesTheCopy
 }
 
 } // namespace
+
+#include "test_copy_by_user.moc"
