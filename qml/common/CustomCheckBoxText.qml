@@ -12,6 +12,8 @@ Item {
     property int checkTextWidth: btn_txt.implicitWidth
     property int checkTextHeight: Math.max(20, btn_txt.implicitHeight)
     property int contentWidth: 20 + btn_txt.contentWidth + 8
+    // The width of a button that holds the tick and the whole label on one line.
+    readonly property int labelWidth: Math.ceil(btn_txt.implicitWidth) + innerBtn.leftPadding + innerBtn.rightPadding
     property int contentFontSize: btn_txt.font.pixelSize
     property string focus_text: "#A36B4F"
     property string nofocus_text: "#898989"

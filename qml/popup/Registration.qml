@@ -108,11 +108,14 @@ Page {
                 }
             }
 
+            // Mirrored, the box draws its tick and label at the far end of
+            // its button: the control is then as wide as the button, whose
+            // right edge stands at the mirror image of the left edge.
             Row {
                 id: checkboxRegistration
                 width: 690
                 height: 30
-                leftPadding: SceneController.nLayoutMirroringEnabled ? 425 : 35
+                leftPadding: SceneController.nLayoutMirroringEnabled ? pane.width - 35 - check30DaysNoShow.width : 35
                 CustomCheckBoxText {
                     id: check30DaysNoShow
                     objectName: "check30DaysNoShow"
@@ -120,7 +123,7 @@ Page {
                     isCheck: SceneController.nJoinInfo
                     checkTextWidth: 300
                     checkTextHeight: 20
-                    width: contentWidth
+                    width: SceneController.nLayoutMirroringEnabled ? checkTextWidth : contentWidth
                     onClicked: {
                         SceneController.sendJoinInfo(true)
                         SceneController.onSceneState(QmlSceneController.LOGINM, LoginConstants.NonMemberLogin)

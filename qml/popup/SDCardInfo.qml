@@ -300,17 +300,20 @@ Page {
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     // Empty holders, which the row leaves where they are:
                     // the box goes to the row's other end when mirrored, its
-                    // text then before it on the left.
+                    // text then before it on the left. Mirrored, the box
+                    // draws its tick and label at the far end of its button,
+                    // which then holds both, so that a click on the label
+                    // ticks it as left to right.
                     Rectangle {
-                        x: SceneController.nLayoutMirroringEnabled ? bottom_row.width - 35 - check30DaysNoShow.checkTextWidth
+                        x: SceneController.nLayoutMirroringEnabled ? bottom_row.width - 35 - check30DaysNoShow.width
                                                                    : 35
                         y: 30
                         CustomCheckBoxText {
                             id: check30DaysNoShow
                             objectName: "check30DaysNoShow"
-                            checkTextWidth: 20
+                            checkTextWidth: SceneController.nLayoutMirroringEnabled ? labelWidth : 20
                             checkTextHeight: 20
-                            width: contentWidth
+                            width: SceneController.nLayoutMirroringEnabled ? checkTextWidth : contentWidth
                             text: idString.LID_PC_20800_04
                             isCheck: SceneController.nAllowSDCardInfo
                             onClicked: {

@@ -3,6 +3,7 @@ import QtTest 1.2
 import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "qrc:/qml/system"
+import "CheckBoxSpans.js" as CheckBoxSpans
 
 // The SD card guide and the format confirmation: the guide's text and its
 // red capacity phrase by region, the "Do Not Show Again" box and where OK
@@ -147,6 +148,34 @@ TestCase {
         var ok = findChild(popup, "buttonSDCardInfoConfirm").mapToItem(popup, 0, 0).x
         compare(box > ok, data.language === "ar_ME", "box at " + box + ", OK at " + ok)
         verify(box > 0 && box < popup.width, "box at " + box)
+    }
+
+    // Mirrored, the box stands where its mirror image would, and a click on
+    // its tick or on its label ticks it, as left to right.
+    function test_theBoxMirroredTakesClicks_data() {
+        return [ { tag: "tick", part: "tick" }, { tag: "label", part: "label" } ]
+    }
+    function test_theBoxMirroredTakesClicks(data) {
+        SceneController.sendAllowSDCardInfo(false)
+        SceneController.sendSaveAllowSDCardInfo()
+        testProbe.setLanguage("en_US")
+        var popup = open(systemInfo.scene_UPDATE_SD_CARD_INFO)
+        waitForRendering(popup)
+        var box = findChild(popup, "check30DaysNoShow")
+        var ltr = CheckBoxSpans.tickAndLabel(box, popup)
+        verify(ltr, "tick and label")
+        testProbe.setLanguage("ar_ME")
+        waitForRendering(popup)
+        var rtl = CheckBoxSpans.tickAndLabel(box, popup)
+        compare(rtl.lines, 1, "the label on one line")
+        fuzzyCompare(rtl.tick[0], popup.width - ltr.tick[1], 1, "the tick mirrored")
+        fuzzyCompare(rtl.label[0], popup.width - ltr.label[1], 1, "the label mirrored")
+        fuzzyCompare(rtl.label[1], popup.width - ltr.label[0], 1, "the label mirrored")
+        var span = rtl[data.part]
+        mouseClick(popup, (span[0] + span[1]) / 2, rtl.middle)
+        compare(SceneController.isAllowSDCardInfoUserGuideShowHide(), true, "a click on the " + data.part + " ticks it")
+        SceneController.sendAllowSDCardInfo(false)
+        SceneController.sendSaveAllowSDCardInfo()
     }
 
     function test_specWidthsFollowTheLongerLabel() {

@@ -4,6 +4,7 @@ import TopIconStateModel 1.0
 import LoginConstants 1.0
 import QmlSceneController 1.0
 import "qrc:/qml/system"
+import "CheckBoxSpans.js" as CheckBoxSpans
 
 // The notices of the vehicle flow and the dealer popups against the real
 // scene controllers: what each button, back, Return and the title's close
@@ -195,30 +196,10 @@ TestCase {
         verify(!UpdateSceneController.getSearchVersionCheckBoxState())
     }
 
-    // The drawn span of a check box's tick and label, in `frame`'s
-    // coordinates, and the label's lines.
     function tickAndLabel(box, frame) {
-        var picture = null
-        var label = null
-        var search = function(item) {
-            for (var i = 0; i < item.children.length; ++i) {
-                var kid = item.children[i]
-                if (kid.paintedWidth !== undefined && kid.fillMode !== undefined)
-                    picture = kid
-                else if (kid.lineCount !== undefined && kid.text === box.text)
-                    label = kid
-                search(kid)
-            }
-        }
-        search(box)
-        verify(picture && label, "tick and label")
-        var p = picture.mapToItem(frame, 0, 0).x
-        var pLeft = picture.horizontalAlignment === Image.AlignRight ? p + picture.width - picture.paintedWidth : p
-        var t = label.mapToItem(frame, 0, 0).x
-        var tLeft = label.effectiveHorizontalAlignment === Text.AlignRight
-                ? t + label.width - label.rightPadding - label.contentWidth : t + label.leftPadding
-        return { tick: [pLeft, pLeft + picture.paintedWidth], label: [tLeft, tLeft + label.contentWidth],
-                 lines: label.lineCount, middle: label.mapToItem(frame, 0, 0).y + label.height / 2 }
+        var spans = CheckBoxSpans.tickAndLabel(box, frame)
+        verify(spans, "tick and label")
+        return spans
     }
 
     // Mirrored, "Do Not Show Again" stands where its mirror image would, on
