@@ -37,8 +37,11 @@ Item {
     FontLoader { id: qebFont; source: SceneController.nFontInfo }
     FontLoader { id: qebBoldFont; source: SceneController.nBoldFontInfo }
 
+    // Mirrored, the button ends where the control ends, and draws its
+    // tick at its right end, its label before it.
     Button {
         id: innerBtn
+        x: webLinktext.mirrored ? webLinktext.width - width : 0
         width: webLinktext.checkTextWidth
         height: webLinktext.checkTextHeight
         padding: 0
@@ -46,10 +49,10 @@ Item {
 
         Image {
             id: id_NormalImage
-            width: webLinktext.mirrored ? innerBtn.width : 20
+            x: webLinktext.mirrored ? innerBtn.width - width : 0
+            width: 20
             height: innerBtn.height
             fillMode: Image.PreserveAspectFit
-            horizontalAlignment: webLinktext.mirrored ? Image.AlignRight : Image.AlignLeft
             source: webLinktext.enabled ? webLinktext.restingPicture() : imageInfo.imgBtnCheckDisable
         }
 

@@ -222,10 +222,11 @@ Page {
                 }
 
                 Rectangle {
-                    x: 10
+                    x: SceneController.nLayoutMirroringEnabled ? parent.width - 10 - boxRow.width : 10
                     y: 323
                     height: 20
                     Row {
+                        id: boxRow
                         spacing: 0
                         CustomCheckBoxText {
                             id: checkUserinfo

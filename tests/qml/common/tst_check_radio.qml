@@ -142,15 +142,23 @@ TestCase {
         compare(label(item).font.styleName, SceneController.fontStyle[data.check ? 1 : 0])
     }
 
-    function test_label_box_mirrored() {
-        const item = make(textBox, { checkTextHeight: 30 })
+    // Mirrored, the tick stands at the right end of the control, as large
+    // as left to right, and the label before it.
+    function test_label_box_mirrored_data() {
+        return [ { tag: "as wide as its button", width: 300, button: 300 },
+                 { tag: "narrower than its button", width: 280, button: 300 },
+                 { tag: "wider than its button", width: 200, button: 20 } ]
+    }
+    function test_label_box_mirrored(data) {
+        const item = make(textBox, { checkTextHeight: 50, checkTextWidth: data.button, width: data.width })
         const image = Tools.findChild(item, Tools.isImage)
-        compare(image.width, 20)
+        compare(image.mapToItem(item, 0, 0).x, 0)
+        compare(image.paintedWidth, 20)
         testProbe.setLanguage("ar_ME")
-        compare(image.width, 300, "the picture spans the button")
-        compare(image.horizontalAlignment, Image.AlignRight)
+        compare(image.mapToItem(item, 0, 0).x + image.width, data.width, "the tick at the control's right end")
+        compare(image.paintedWidth, 20, "as wide as left to right")
+        compare(image.paintedHeight, 20, "as high as left to right")
         compare(label(item).effectiveHorizontalAlignment, Text.AlignRight)
-        compare(image.paintedHeight, 30, "and grows with the height")
     }
 
     function test_common_check_shows_one_picture() {

@@ -29,3 +29,20 @@ function tickAndLabel(box, frame) {
     return { tick: [pLeft, pLeft + picture.paintedWidth], label: [tLeft, tLeft + label.contentWidth],
              lines: label.lineCount, middle: label.mapToItem(frame, 0, 0).y + label.height / 2 }
 }
+
+// What differs between `rtl`, a box's spans mirrored, and the mirror image
+// of `ltr`, its spans left to right, in a frame `width` wide (1 px allowed);
+// empty when it stands where its mirror image would.
+function mirrorFaults(ltr, rtl, width) {
+    var faults = []
+    var check = function(what, got, expected) {
+        if (Math.abs(got - expected) > 1)
+            faults.push(what + " at " + got + ", its mirror image at " + expected)
+    }
+    check("the tick's left edge", rtl.tick[0], width - ltr.tick[1])
+    check("the label's left edge", rtl.label[0], width - ltr.label[1])
+    check("the label's right edge", rtl.label[1], width - ltr.label[0])
+    if (rtl.lines !== ltr.lines)
+        faults.push("the label on " + rtl.lines + " lines, " + ltr.lines + " left to right")
+    return faults.join("; ")
+}

@@ -4,6 +4,7 @@ import TopIconStateModel 1.0
 import LoginConstants 1.0
 import "qrc:/qml/system"
 import "qrc:/qml/scene"
+import "CheckBoxSpans.js" as CheckBoxSpans
 
 // The first page in Korea: the brand tabs, the held-back clicks while a
 // member login is on its way, the first start that leaves the brand choice
@@ -23,6 +24,15 @@ TestCase {
     Component {
         id: pageComponent
         BrandSelection {}
+    }
+
+    // Mirrored as the main window mirrors: the whole tree below it.
+    Item {
+        id: host
+        width: testCase.width
+        height: testCase.height
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
     }
 
     property var page: null
@@ -50,7 +60,7 @@ TestCase {
         SceneController.nUserPW = ""
         SceneController.nSaveUserInfo = false
         SceneController.nAutoLogin = false
-        page = createTemporaryObject(pageComponent, testCase)
+        page = createTemporaryObject(pageComponent, host)
         verify(page !== null)
         sceneEvents.clear()
         testProbe.clearLog()
@@ -168,5 +178,37 @@ TestCase {
         compare(find("btnLustrem").selected || find("btnZol").selected || find("btnPravenu").selected, false)
         compare(String(find("brandLogo").source), "")
         compare(typeof page.backClicked, "undefined")
+    }
+
+    // Mirrored, each box stands where its mirror image would, and a click
+    // on its tick or on its label changes it.
+    function test_boxesMirrored_data() {
+        return [
+            { tag: "remember, tick", box: "checkUserinfo", part: "tick" },
+            { tag: "remember, label", box: "checkUserinfo", part: "label" },
+            { tag: "auto login, tick", box: "checkAutoLogin", part: "tick" },
+            { tag: "auto login, label", box: "checkAutoLogin", part: "label" },
+        ]
+    }
+    function test_boxesMirrored(data) {
+        typeInto("idControl", "a")
+        var box = find(data.box)
+        verify(box.enabled)
+        waitForRendering(page)
+        var ltr = CheckBoxSpans.tickAndLabel(box, page)
+        verify(ltr, "tick and label")
+        var language = SceneController.nCurrentLanguage
+        testProbe.setLanguage(systemInfo.lang_arabic)
+        try {
+            waitForRendering(page)
+            var rtl = CheckBoxSpans.tickAndLabel(box, page)
+            compare(CheckBoxSpans.mirrorFaults(ltr, rtl, page.width), "")
+            var before = box.isCheck
+            var span = rtl[data.part]
+            mouseClick(page, (span[0] + span[1]) / 2, rtl.middle)
+            compare(box.isCheck, !before, "a click on the " + data.part + " changes it")
+        } finally {
+            testProbe.setLanguage(language)
+        }
     }
 }

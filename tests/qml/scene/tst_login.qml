@@ -3,6 +3,7 @@ import QtTest 1.2
 import TopIconStateModel 1.0
 import "qrc:/qml/system"
 import "qrc:/qml/scene"
+import "CheckBoxSpans.js" as CheckBoxSpans
 
 // The member login page against the real scene controller: what the form
 // writes and sends, the check-box rule, the three variants of the form,
@@ -26,6 +27,15 @@ TestCase {
     Component {
         id: loginComponent
         Login {}
+    }
+
+    // Mirrored as the main window mirrors: the whole tree below it.
+    Item {
+        id: host
+        width: testCase.width
+        height: testCase.height
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
     }
 
     property var page: null
@@ -60,7 +70,7 @@ TestCase {
         SceneController.nAutoLogin = false
         SceneController.nUserType = systemInfo.user_member
         stackView.isFirstLoginScene = true
-        page = createTemporaryObject(loginComponent, testCase)
+        page = createTemporaryObject(loginComponent, host)
         verify(page !== null)
         page.start()
         sceneEvents.clear()
@@ -272,5 +282,37 @@ TestCase {
         compare(TopIconStateModel.settingsEnabled, true)
         compare(TopIconStateModel.bottomsEnabled, true)
         compare(stackView.isFirstLoginScene, false)
+    }
+
+    // Mirrored, each box stands where its mirror image would, and a click
+    // on its tick or on its label changes it.
+    function test_boxesMirrored_data() {
+        return [
+            { tag: "remember, tick", box: "checkUserinfo", part: "tick" },
+            { tag: "remember, label", box: "checkUserinfo", part: "label" },
+            { tag: "auto login, tick", box: "checkAutoLogin", part: "tick" },
+            { tag: "auto login, label", box: "checkAutoLogin", part: "label" },
+        ]
+    }
+    function test_boxesMirrored(data) {
+        typeInto("idControl", "a")
+        var box = find(data.box)
+        verify(box.enabled)
+        waitForRendering(page)
+        var ltr = CheckBoxSpans.tickAndLabel(box, page)
+        verify(ltr, "tick and label")
+        var language = SceneController.nCurrentLanguage
+        testProbe.setLanguage(systemInfo.lang_arabic)
+        try {
+            waitForRendering(page)
+            var rtl = CheckBoxSpans.tickAndLabel(box, page)
+            compare(CheckBoxSpans.mirrorFaults(ltr, rtl, page.width), "")
+            var before = box.isCheck
+            var span = rtl[data.part]
+            mouseClick(page, (span[0] + span[1]) / 2, rtl.middle)
+            compare(box.isCheck, !before, "a click on the " + data.part + " changes it")
+        } finally {
+            testProbe.setLanguage(language)
+        }
     }
 }
