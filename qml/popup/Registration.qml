@@ -108,14 +108,16 @@ Page {
                 }
             }
 
-            // Mirrored, the box draws its tick and label at the far end of
-            // its button: the control is then as wide as the button, whose
-            // right edge stands at the mirror image of the left edge.
+            // Mirrored, the row (which inherits the window's mirroring) puts
+            // the box at its right end, and the box draws its tick and label
+            // at the far end of its button: the control is then as wide as
+            // the button, 35 px from the pane's edge in either direction.
             Row {
                 id: checkboxRegistration
-                width: 690
+                width: pane.width
                 height: 30
-                leftPadding: SceneController.nLayoutMirroringEnabled ? pane.width - 35 - check30DaysNoShow.width : 35
+                leftPadding: 35
+                rightPadding: 35
                 CustomCheckBoxText {
                     id: check30DaysNoShow
                     objectName: "check30DaysNoShow"

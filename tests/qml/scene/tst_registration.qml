@@ -26,6 +26,15 @@ TestCase {
         Registration {}
     }
 
+    // Mirrored as the main window mirrors: the whole tree below it.
+    Item {
+        id: host
+        width: testCase.width
+        height: testCase.height
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
+    }
+
     property var popup: null
 
     function find(name) {
@@ -37,7 +46,7 @@ TestCase {
     function open(region) {
         sceneEvents.setStoredRegion(region)
         SceneController.nJoinInfo = true
-        popup = createTemporaryObject(popupComponent, testCase)
+        popup = createTemporaryObject(popupComponent, host)
         verify(popup !== null)
         closeSpy.clear()
         sceneEvents.clear()

@@ -20,6 +20,15 @@ TestCase {
     SystemInfo { id: systemInfo }
     DLTLog { id: dltLog }
 
+    // Mirrored as the main window mirrors: the whole tree below it.
+    Item {
+        id: host
+        width: testCase.width
+        height: testCase.height
+        LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+        LayoutMirroring.childrenInherit: true
+    }
+
     property string mountPoint: ""
 
     function open(scene) {
@@ -27,7 +36,7 @@ TestCase {
         SceneController.sendCurrentViewMode(scene)
         var component = Qt.createComponent(SceneController.nSceneQmlAddress)
         compare(component.status, Component.Ready, component.errorString())
-        var popup = createTemporaryObject(component, testCase, { width: 900, height: 620 })
+        var popup = createTemporaryObject(component, host, { width: 900, height: 620 })
         verify(popup)
         popup.start()
         sceneEvents.clear()
