@@ -46,3 +46,25 @@ function mirrorFaults(ltr, rtl, width) {
         faults.push("the label on " + rtl.lines + " lines, " + ltr.lines + " left to right")
     return faults.join("; ")
 }
+
+// Measures `o.box` in `o.frame` left to right, switches `o.probe` to the
+// mirrored language `o.mirrored`, then checks with `test` (the TestCase)
+// that the box stands where its mirror image would and that a click on its
+// `o.part` ("tick" or "label") makes `o.changed()` true. Switches back to
+// `o.back` at the end, whatever happens.
+function checkMirrored(test, o) {
+    test.waitForRendering(o.frame)
+    var ltr = tickAndLabel(o.box, o.frame)
+    test.verify(ltr, "tick and label")
+    o.probe.setLanguage(o.mirrored)
+    try {
+        test.waitForRendering(o.frame)
+        var rtl = tickAndLabel(o.box, o.frame)
+        test.compare(mirrorFaults(ltr, rtl, o.frame.width), "")
+        var span = rtl[o.part]
+        test.mouseClick(o.frame, (span[0] + span[1]) / 2, rtl.middle)
+        test.verify(o.changed(), "a click on the " + o.part + " changes the box")
+    } finally {
+        o.probe.setLanguage(o.back)
+    }
+}

@@ -194,21 +194,9 @@ TestCase {
         typeInto("idControl", "a")
         var box = find(data.box)
         verify(box.enabled)
-        waitForRendering(page)
-        var ltr = CheckBoxSpans.tickAndLabel(box, page)
-        verify(ltr, "tick and label")
-        var language = SceneController.nCurrentLanguage
-        testProbe.setLanguage(systemInfo.lang_arabic)
-        try {
-            waitForRendering(page)
-            var rtl = CheckBoxSpans.tickAndLabel(box, page)
-            compare(CheckBoxSpans.mirrorFaults(ltr, rtl, page.width), "")
-            var before = box.isCheck
-            var span = rtl[data.part]
-            mouseClick(page, (span[0] + span[1]) / 2, rtl.middle)
-            compare(box.isCheck, !before, "a click on the " + data.part + " changes it")
-        } finally {
-            testProbe.setLanguage(language)
-        }
+        var before = box.isCheck
+        CheckBoxSpans.checkMirrored(testCase, { probe: testProbe, frame: page, box: box, part: data.part,
+                                                mirrored: systemInfo.lang_arabic, back: SceneController.nCurrentLanguage,
+                                                changed: () => box.isCheck !== before })
     }
 }

@@ -134,30 +134,15 @@ TestCase {
     }
 
     // Mirrored, the 30-days box stands where its mirror image would, its
-    // label on one line, and a click on its tick or on its label ticks it.
+    // label on as many lines, and a click on its tick or on its label ticks it.
     function test_theBoxMirrored_data() {
         return [ { tag: "tick", part: "tick" }, { tag: "label", part: "label" } ]
     }
     function test_theBoxMirrored(data) {
         open("US")
-        var box = find("check30DaysNoShow")
-        waitForRendering(popup)
-        var ltr = CheckBoxSpans.tickAndLabel(box, popup)
-        verify(ltr, "tick and label")
-        var language = SceneController.nCurrentLanguage
-        testProbe.setLanguage(systemInfo.lang_arabic)
-        try {
-            waitForRendering(popup)
-            var rtl = CheckBoxSpans.tickAndLabel(box, popup)
-            compare(rtl.lines, 1, "the label on one line")
-            fuzzyCompare(rtl.tick[0], popup.width - ltr.tick[1], 1, "the tick mirrored")
-            fuzzyCompare(rtl.label[0], popup.width - ltr.label[1], 1, "the label mirrored")
-            fuzzyCompare(rtl.label[1], popup.width - ltr.label[0], 1, "the label mirrored")
-            var span = rtl[data.part]
-            mouseClick(popup, (span[0] + span[1]) / 2, rtl.middle)
-            compare(SceneController.nJoinInfo, true, "a click on the " + data.part + " ticks it")
-        } finally {
-            testProbe.setLanguage(language)
-        }
+        CheckBoxSpans.checkMirrored(testCase, { probe: testProbe, frame: popup, box: find("check30DaysNoShow"),
+                                                part: data.part, mirrored: systemInfo.lang_arabic,
+                                                back: SceneController.nCurrentLanguage,
+                                                changed: () => SceneController.nJoinInfo })
     }
 }

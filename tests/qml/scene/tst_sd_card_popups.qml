@@ -169,22 +169,15 @@ TestCase {
         SceneController.sendSaveAllowSDCardInfo()
         testProbe.setLanguage("en_US")
         var popup = open(systemInfo.scene_UPDATE_SD_CARD_INFO)
-        waitForRendering(popup)
-        var box = findChild(popup, "check30DaysNoShow")
-        var ltr = CheckBoxSpans.tickAndLabel(box, popup)
-        verify(ltr, "tick and label")
-        testProbe.setLanguage("ar_ME")
-        waitForRendering(popup)
-        var rtl = CheckBoxSpans.tickAndLabel(box, popup)
-        compare(rtl.lines, 1, "the label on one line")
-        fuzzyCompare(rtl.tick[0], popup.width - ltr.tick[1], 1, "the tick mirrored")
-        fuzzyCompare(rtl.label[0], popup.width - ltr.label[1], 1, "the label mirrored")
-        fuzzyCompare(rtl.label[1], popup.width - ltr.label[0], 1, "the label mirrored")
-        var span = rtl[data.part]
-        mouseClick(popup, (span[0] + span[1]) / 2, rtl.middle)
-        compare(SceneController.isAllowSDCardInfoUserGuideShowHide(), true, "a click on the " + data.part + " ticks it")
-        SceneController.sendAllowSDCardInfo(false)
-        SceneController.sendSaveAllowSDCardInfo()
+        try {
+            CheckBoxSpans.checkMirrored(testCase, { probe: testProbe, frame: popup,
+                                                    box: findChild(popup, "check30DaysNoShow"), part: data.part,
+                                                    mirrored: "ar_ME", back: "en_US",
+                                                    changed: () => SceneController.isAllowSDCardInfoUserGuideShowHide() })
+        } finally {
+            SceneController.sendAllowSDCardInfo(false)
+            SceneController.sendSaveAllowSDCardInfo()
+        }
     }
 
     function test_specWidthsFollowTheLongerLabel() {
