@@ -72,6 +72,9 @@ void CopyService::checkCopyProcess()
     };
 
     while (!mEndCopyService.load()) {
+        // Before the workers are looked at: a worker done after this wakes
+        // the waits for them below.
+        const std::uint64_t freedBefore = freedCount();
         const auto now = mTimings.now();
         if (const auto current = currentRun(); current != run) {
             run = current;
@@ -135,7 +138,7 @@ void CopyService::checkCopyProcess()
                 attempts = 1;
                 setState(State::CheckQuietly);
             } else if (now < p.mNextProgressTime) {
-                restFor(*run, mTimings.poll); // at rest only when the copy is paused
+                restUntilFreed(*run, freedBefore); // at rest only when the copy is paused
             } else {
                 p.mNextProgressTime = now + mTimings.progressTick;
                 // A drive that stops answering holds a worker in its call
@@ -257,7 +260,7 @@ void CopyService::checkCopyProcess()
         case State::AwaitVersionFile:
         case State::FlushDrive:
             if (!finishedAndIdle() || !mOps.exists(versionDest)) {
-                restFor(*run, mTimings.poll); // at rest only when the copy is paused
+                restUntilFreed(*run, freedBefore); // at rest only when the copy is paused
                 break;
             }
             setState(State::FlushDrive);

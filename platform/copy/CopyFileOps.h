@@ -101,7 +101,7 @@ struct CopyTimings {
     ms sourcePoll{1};     // re-check of a missing source file
     ms sourceWait{60000}; // one attempt's wait for a missing source file
     ms retryDelay{10};    // before the next attempt of a file
-    ms afterCopy{3};      // after each copy
+    ms afterCopy{0};      // after each copy (none unless a test asks: the next file starts at once)
     ms progressTick{200}; // progress events
     ms logTick{3000};     // progress log lines
     ms speedSample{30000};

@@ -407,7 +407,14 @@ void CopyService::serveBlock(QueuedBlock& queued)
 void CopyService::workerFreed()
 {
     std::lock_guard<std::mutex> lock(mFreedMutex);
+    ++mFreedCount;
     mWorkerFreed.notify_all();
+}
+
+std::uint64_t CopyService::freedCount()
+{
+    std::lock_guard<std::mutex> lock(mFreedMutex);
+    return mFreedCount;
 }
 
 // --- control ---------------------------------------------------------------------
@@ -452,6 +459,18 @@ void CopyService::restFor(const CopyRun& run, std::chrono::milliseconds delay)
     mCheckRestingOn.store(&run);
     restChanged();
     sleepFor(delay);
+    mCheckRestingOn.store(nullptr);
+    restChanged();
+}
+
+void CopyService::restUntilFreed(const CopyRun& run, std::uint64_t freedBefore)
+{
+    mCheckRestingOn.store(&run);
+    restChanged();
+    {
+        std::unique_lock<std::mutex> lock(mFreedMutex);
+        mWorkerFreed.wait_for(lock, mTimings.poll, [&] { return mFreedCount != freedBefore; });
+    }
     mCheckRestingOn.store(nullptr);
     restChanged();
 }

@@ -179,11 +179,18 @@ private:
     // moved while it looked.
     void markRest(std::atomic<bool>& mark, bool resting);
     void restChanged() { mRestChanges.fetch_add(1); }
-    // A worker is done with its file: wakes a dispatcher waiting for one.
+    // A worker is done with its file: wakes a dispatcher waiting for one,
+    // and the check thread waiting for the workers.
     void workerFreed();
+    // How often a worker was done with its file so far.
+    std::uint64_t freedCount();
     // The check thread's wait of `delay` at a point where only a new copy,
     // a stop or the user moves it on.
     void restFor(const CopyRun& run, std::chrono::milliseconds delay);
+    // The same wait for a poll at most, ended early once a worker is done
+    // with its file after it was `freedBefore` (freedCount): the check
+    // thread waiting for the workers goes on as soon as the last is done.
+    void restUntilFreed(const CopyRun& run, std::uint64_t freedBefore);
     bool atRest() const;
 
     void createCopyFileServices();
@@ -222,8 +229,9 @@ private:
     std::atomic<std::uint64_t> mRestChanges{0};
     std::atomic<const CopyRun*> mCheckRestingOn{nullptr}; // the run the check thread rests on
     std::atomic<bool> mDispatcherResting{false};
-    std::mutex mFreedMutex; // with mWorkerFreed, the dispatcher's wait for a free worker
+    std::mutex mFreedMutex; // with mWorkerFreed, the waits for a free worker
     std::condition_variable mWorkerFreed;
+    std::uint64_t mFreedCount = 0; // under mFreedMutex
 
     std::mutex mLifecycleMutex; // thread creation and joining
     std::atomic<bool> mThreadsStarted{false};
