@@ -143,6 +143,15 @@ int startDriveWriteback(const std::string& path)
     return ::sync_file_range(device->get(), 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
 }
 
+int flushDeviceBelow(const std::string& path)
+{
+    std::unique_ptr<Fd> device;
+    const int err = openDeviceBelowFuse(path, device);
+    if (err != 0)
+        return err < 0 ? 0 : err;
+    return ::fsync(device->get()) == 0 ? 0 : errno;
+}
+
 int syncFileSystem(const std::string& path)
 {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));

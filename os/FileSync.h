@@ -11,6 +11,13 @@ namespace os {
 // it) to its device.
 int syncFileSystem(const std::string& path);
 
+// Makes what the block device below a FUSE file system holds durable: its
+// unwritten pages are written and the device's own write cache is flushed
+// (an fsync of the device), without a request to the file system, whose
+// process may serve one request at a time. 0 where no block device is below
+// a FUSE file system: syncFileSystem flushes a kernel file system's device.
+int flushDeviceBelow(const std::string& path);
+
 // Flushes one file's data, and what reading it back needs (its size), to
 // the device; nothing else of its file system waits.
 int syncFile(const std::string& path);

@@ -194,6 +194,7 @@ CopyFileOps CopyFileOps::real()
         return crcOf(path, crc, ReadFrom::DeviceAfterDrop, progress);
     };
     ops.syncDrive = [](const std::string& path) { return os::syncFileSystem(path) == 0; };
+    ops.flushDevice = [](const std::string& folder) { return os::flushDeviceBelow(folder) == 0; };
     ops.deviceWritten = deviceWrittenBytes;
     ops.identifyDrive = mountOf;
     ops.driveMounted = [](const CopyDriveId& id) {

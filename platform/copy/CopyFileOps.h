@@ -76,6 +76,13 @@ struct CopyFileOps {
     std::function<bool(const std::string& path, std::uint32_t& crc)> fileCrc;
     // Flushes the whole file system holding the path; true on success.
     std::function<bool(const std::string& path)> syncDrive;
+    // Makes what the device below the folder's file system holds durable
+    // (its own write cache flushed too) without asking the file system;
+    // true on success. The read-back pass runs it beside its reads, after
+    // syncDrive and dropDeviceCache have put every copy on the device, so
+    // that the flush of the version file after the pass finds little left
+    // to make durable. Left empty, nothing runs beside the reads.
+    std::function<bool(const std::string& folder)> flushDevice;
     // The bytes the drive's device has written since it appeared, -1 when
     // unknown: a flush that lasts is still progressing while they grow.
     std::function<std::int64_t(const CopyDriveId& id)> deviceWritten;

@@ -125,33 +125,40 @@ struct ReadBackPass {
 
 } // namespace
 
-// The flush runs on a thread of its own that holds only what it needs, so a
+// A flush runs on a thread of its own that holds only what it needs, so a
 // drive that stops answering holds that thread and not the check: the wait
 // ends with the stop or end of the copy, or as a drive error once the device
 // has written nothing for the stall limit (a slow card with much to write
 // takes longer, and writes all along). A thread left in its flush ends when
 // the flush returns (or with the process).
-CopyService::Flush CopyService::flushDrive(const CopyRun& run)
+struct CopyService::FlushCall {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ok = false;
+};
+
+std::shared_ptr<CopyService::FlushCall> CopyService::startFlush(const std::function<bool(const std::string&)>& flush,
+                                                                const CopyRun& run)
 {
-    struct State {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        bool ok = false;
-    };
-    auto state = std::make_shared<State>();
-    std::thread([state, sync = mOps.syncDrive, path = run.mDestDirPath] {
-        const bool ok = sync && sync(path);
-        std::lock_guard<std::mutex> lock(state->mutex);
-        state->finished = true;
-        state->ok = ok;
-        state->done.notify_all();
+    auto call = std::make_shared<FlushCall>();
+    std::thread([call, flush, path = run.mDestDirPath] {
+        const bool ok = flush && flush(path);
+        std::lock_guard<std::mutex> lock(call->mutex);
+        call->finished = true;
+        call->ok = ok;
+        call->done.notify_all();
     }).detach();
+    return call;
+}
+
+CopyService::Flush CopyService::awaitFlush(const CopyRun& run, FlushCall& call)
+{
     const auto written = [&] { return mOps.deviceWritten ? mOps.deviceWritten(run.drive) : -1; };
     std::int64_t lastWritten = written();
     auto deadline = mTimings.now() + mTimings.stallLimit;
-    std::unique_lock<std::mutex> lock(state->mutex);
-    while (!state->finished) {
+    std::unique_lock<std::mutex> lock(call.mutex);
+    while (!call.finished) {
         if (cancelled(run))
             return Flush::Cancelled;
         lock.unlock();
@@ -163,9 +170,14 @@ CopyService::Flush CopyService::flushDrive(const CopyRun& run)
         }
         if (mTimings.now() >= deadline)
             return Flush::Held;
-        state->done.wait_for(lock, mTimings.poll);
+        call.done.wait_for(lock, mTimings.poll);
     }
-    return state->ok ? Flush::Done : Flush::Failed;
+    return call.ok ? Flush::Done : Flush::Failed;
+}
+
+CopyService::Flush CopyService::flushDrive(const CopyRun& run)
+{
+    return awaitFlush(run, *startFlush(mOps.syncDrive, run));
 }
 
 // All files are written by now and nothing writes until the pass is over:
@@ -237,6 +249,15 @@ void CopyService::readBackOnDevice(CopyRun& run)
         LOG_PRINT(LOG_WARN, "%s: flush or drop of the device cache failed, each file drops it itself",
                  run.mDestDirPath.c_str());
 
+    // Below a FUSE file system the flush and the drop above put the copies on
+    // the device, but maybe only in its own write cache: they are made durable
+    // while they are read, before the version file is written, and the
+    // version file's flush after the pass has little left to do. That flush
+    // still runs and makes everything durable, so a device flush that fails
+    // here costs only the time it would have saved.
+    const std::shared_ptr<FlushCall> deviceFlush =
+        dropped && mOps.flushDevice ? startFlush(mOps.flushDevice, run) : nullptr;
+
     const int readerCount = std::max(1, mTimings.workers);
     auto pass = std::make_shared<ReadBackPass>(files, dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc,
                                                mOps.fileCrc, readerCount, mTimings);
@@ -282,6 +303,12 @@ void CopyService::readBackOnDevice(CopyRun& run)
     if (end == End::Read) {
         for (auto& r : readers)
             r.join();
+        const Flush flushed = deviceFlush ? awaitFlush(run, *deviceFlush) : Flush::Done;
+        if (flushed == Flush::Cancelled)
+            return;
+        if (flushed != Flush::Done)
+            LOG_PRINT(LOG_WARN, "%s: the flush of its device beside the read-back %s", run.mDestDirPath.c_str(),
+                      flushed == Flush::Held ? "does not end" : "failed");
     } else {
         // A reader held by the drive is left to end on its own.
         pass->stop.store(true);

@@ -201,6 +201,11 @@ private:
     void serveBlock(QueuedBlock& queued);
     void checkCopyProcess();
     enum class Flush { Done, Failed, Held, Cancelled };
+    struct FlushCall;
+    // Starts `flush` on the drive folder of `run`, on a thread of its own.
+    std::shared_ptr<FlushCall> startFlush(const std::function<bool(const std::string&)>& flush, const CopyRun& run);
+    // Waits for a flush started so, no longer than the stall limit.
+    Flush awaitFlush(const CopyRun& run, FlushCall& call);
     // Flushes the drive of `run`, waiting no longer than the stall limit.
     Flush flushDrive(const CopyRun& run);
     // Reads back the files the workers left to the pass, behind one drop of

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "events/HDownloadState.h"
@@ -726,6 +728,94 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
         EXPECT_EQ(flushedLater, (std::vector<std::string>{kDrive + "/a.bin", kDrive + "/b.bin", kDrive + "/c.bin",
                                                           kDrive + "/c.bin", kDrive + "/d.bin"}));
     }
+}
+
+// Below a FUSE drive the copies are made durable on the device beside the
+// read-back pass: the device is flushed only once every copy is on it (after
+// the drop of its cache), side by side with the reads, and the version file
+// is copied only once that flush has ended.
+TEST_F(CopyServiceTest, TheDeviceIsFlushedBesideTheReadBackAndBeforeTheVersionFile)
+{
+    const std::vector<std::string> names = {"a.bin", "b.bin", "c.bin"};
+    for (const auto& n : names)
+        mFiles.put(kSource + "/" + n, std::string(2000, n[0]));
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> steps;
+    std::size_t reads = 0;
+    int looksAfterTheReads = 0; // of the service at the device while the flush lasts
+    bool versionCopied = false;
+    const auto note = [&](const std::string& step) {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps.push_back(step);
+        changed.notify_all();
+    };
+    CopyFileOps ops = mFiles.ops();
+    ops.readBackInOnePass = [](const std::string& folder) { return folder == kDrive; };
+    ops.dropDeviceCache = [&](const std::string&) {
+        note("drop");
+        return true;
+    };
+    ops.deviceCrcAfterDrop = [&, crc = ops.deviceCrc](const std::string& path, std::uint32_t& out,
+                                                      const CopyFileOps::Progress& p) {
+        const bool read = crc(path, out, p);
+        std::lock_guard<std::mutex> lock(mutex);
+        steps.push_back("read " + path);
+        ++reads;
+        changed.notify_all();
+        return read;
+    };
+    ops.deviceWritten = [&](const CopyDriveId&) -> std::int64_t {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reads == names.size())
+            ++looksAfterTheReads;
+        changed.notify_all();
+        return 0;
+    };
+    ops.flushDevice = [&](const std::string& folder) {
+        EXPECT_EQ(folder, kDrive);
+        note("flush");
+        // It lasts until the pass has read every file (it runs beside the
+        // reads) and the service has looked at the device a few times since,
+        // unless the version file is copied meanwhile.
+        std::unique_lock<std::mutex> lock(mutex);
+        const bool held = changed.wait_for(lock, 20s, [&] {
+            return versionCopied || (reads == names.size() && looksAfterTheReads >= 3);
+        });
+        steps.push_back(!held ? "flush timed out" : versionCopied ? "flushed after the version file" : "flushed");
+        return true;
+    };
+    ops.copy = [&, copy = ops.copy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
+                                    CopyFileOps::Flush flush, int& error) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            steps.push_back("copy " + d);
+            versionCopied = versionCopied || d == kVersionDest;
+            changed.notify_all();
+        }
+        return copy(s, d, p, flush, error);
+    };
+    auto service = std::make_unique<CopyService>(&mRecorder, mHost, ops, fastTimings());
+    copy(*service, names, 0);
+    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish));
+    service.reset();
+    EXPECT_TRUE(failureEvents().empty());
+
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto at = [&](const std::string& step) {
+        return std::find(steps.begin(), steps.end(), step) - steps.begin();
+    };
+    const auto end = static_cast<std::ptrdiff_t>(steps.size());
+    ASSERT_LT(at("flush"), end);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "flush"), 1);
+    EXPECT_GT(at("flush"), at("drop"));
+    for (const auto& n : names) {
+        EXPECT_LT(at("copy " + kDrive + "/" + n), at("drop")) << n;
+        EXPECT_LT(at("read " + kDrive + "/" + n), end) << n;
+    }
+    ASSERT_LT(at("flushed"), end) << "the flush did not end beside the reads, before the version file";
+    ASSERT_LT(at("copy " + kVersionDest), end);
+    EXPECT_GT(at("copy " + kVersionDest), at("flushed"));
 }
 
 // A file that reads back wrong in every pass is no endless round of passes:
