@@ -396,9 +396,13 @@ Page {
                     y: 191
                     source: currentImage < 10 ? "qrc:/Resource/image/img_loading0" + currentImage + ".png"
                                               : "qrc:/Resource/image/img_loading" + currentImage + ".png"
+                    // Whether it turns: never while hidden or behind the vehicle panel.
+                    readonly property alias turning: spinnerTurn.running
                     NumberAnimation on currentImage {
-                        // Only while it shows: a running animation keeps the window drawing.
-                        running: webviewLoading.visible
+                        id: spinnerTurn
+                        // Only while it shows, not behind the vehicle panel either: a
+                        // running animation keeps the window drawing.
+                        running: webviewLoading.visible && !main_download_fail.visible
                         from: 1
                         to: 12
                         duration: 1000

@@ -76,6 +76,10 @@ TestCase {
         compare(item("main_download_fail").visible, true)
         compare(item("webviewLoading").visible, true)
         compare(item("webView").visible, false)
+        // Behind the panel the spinner stands still; without it, it turns.
+        compare(item("webviewLoading").turning, false)
+        item("main_download_fail").visible = false
+        tryCompare(item("webviewLoading"), "turning", true)
     }
 
     // The guide page is loaded only from an https address.

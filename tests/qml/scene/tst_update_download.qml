@@ -85,6 +85,19 @@ TestCase {
         verify(child("main_download_fail").visible)
     }
 
+    // The spinner turns only where it can be seen: not behind the vehicle
+    // panel, which stands in front of it while no guide page answers.
+    function test_theSpinnerStandsStillBehindTheVehiclePanel() {
+        open()
+        verify(child("main_download_fail").visible)
+        verify(child("webviewLoading").visible)
+        compare(child("webviewLoading").turning, false)
+        child("main_download_fail").visible = false
+        tryCompare(child("webviewLoading"), "turning", true)
+        child("webviewLoading").visible = false
+        tryCompare(child("webviewLoading"), "turning", false)
+    }
+
     function test_remainingTime_data() {
         return [
             { tag: "unknown early", t: 0, progress: 50, value: idString.LID_PC_30000_09 },
