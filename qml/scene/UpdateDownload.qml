@@ -25,6 +25,9 @@ Page {
     property bool prepareJoin: false
     // The address the web area shows; read once, replaced by restart().
     property string webUrl: SceneController.getSystemInfoUrl()
+    // The download's remaining seconds as last reported: the copy's
+    // report writes the value the controller holds for both.
+    property var downRemainTime: 0
 
     signal start()
     signal restart()
@@ -579,6 +582,72 @@ Page {
         textcolor: fontInfo.whiteColor
     }
 
+    // The progress lines as the controller's figures read now.
+    function progressChanged() {
+        if (updateDownloadVoew.prepareJoin)
+            return
+        if (UpdateSceneController.nUpdateStatus !== systemInfo.status_UP_PAUSE) {
+            showProgressText.visible = true
+            showProgress.value = ProgressText.percent(UpdateSceneController.nDownloadPrograss)
+        }
+    }
+    function receiveSizeChanged() {
+        if (updateDownloadVoew.prepareJoin)
+            return
+        const status = UpdateSceneController.nUpdateStatus
+        if (status === systemInfo.status_UP_PAUSE)
+            return
+        if (status === systemInfo.status_UP_COPY)
+            download_label.text = idString.LID_PC_30001_04
+        else if (status === systemInfo.status_UP_UNZIP)
+            download_label.text = idString.LID_PC_30001_06
+        else
+            download_label.text = idString.LID_PC_30000_02
+        showReceiveText.text = capacityLine()
+    }
+    function copyProgressChanged() {
+        if (updateDownloadVoew.prepareJoin)
+            return
+        download_label.text = idString.LID_PC_30001_04
+        showReceiveText.text = capacityLine()
+    }
+    function speedChanged() {
+        if (updateDownloadVoew.prepareJoin)
+            return
+        const status = UpdateSceneController.nUpdateStatus
+        if (status === systemInfo.status_UP_PAUSE)
+            return
+        if (status === systemInfo.status_UP_DOWNLOAD_DONE) {
+            showReceiveSpeed.text = statusLine(idString.LID_PC_30000_06, idString.LID_PC_30001_03)
+            return
+        }
+        showReceiveSpeed.text = statusLine(idString.LID_PC_30000_06,
+                                           ProgressText.speed(UpdateSceneController.nDownloadSpeed,
+                                                              qsTr(" KB/s"), qsTr(" MB/s")))
+    }
+    function remainTimeChanged() {
+        if (updateDownloadVoew.prepareJoin)
+            return
+        if (UpdateSceneController.nUpdateStatus === systemInfo.status_UP_PAUSE)
+            return
+        showReceiveTime.text = statusLine(idString.LID_PC_30000_03,
+                                          ProgressText.remaining(updateDownloadVoew.downRemainTime,
+                                                                 showProgress.value, idString))
+    }
+
+    // A page under another one on the stack does not follow the figures: a
+    // hidden line that changes still has the window drawn again. Shown once
+    // more, it takes the figures the controller holds then.
+    onVisibleChanged: {
+        if (!visible || UpdateSceneController.nUpdateStatus === systemInfo.status_UP_READY)
+            return
+        downRemainTime = UpdateSceneController.nDownRemainTime
+        progressChanged()
+        receiveSizeChanged()
+        speedChanged()
+        remainTimeChanged()
+    }
+
     Connections {
         target: UpdateSceneController
         function onUpdateStatusChanged() {
@@ -588,64 +657,24 @@ Page {
             updateDownloadVoew.prepareJoin = false
             updateStatusChanged(systemInfo.status_UP_RESUEM)
         }
-        function onDownloadPrograssChanged() {
-            if (updateDownloadVoew.prepareJoin)
-                return
-            if (UpdateSceneController.nUpdateStatus !== systemInfo.status_UP_PAUSE) {
-                showProgressText.visible = true
-                showProgress.value = ProgressText.percent(UpdateSceneController.nDownloadPrograss)
-            }
-        }
-        function onUnzipProgressChanged(progress) {
-            if (updateDownloadVoew.prepareJoin)
-                return
-            showProgress.value = ProgressText.percent(progress)
-        }
-        function onReceiveSizeChanged() {
-            if (updateDownloadVoew.prepareJoin)
-                return
-            const status = UpdateSceneController.nUpdateStatus
-            if (status === systemInfo.status_UP_PAUSE)
-                return
-            if (status === systemInfo.status_UP_COPY)
-                download_label.text = idString.LID_PC_30001_04
-            else if (status === systemInfo.status_UP_UNZIP)
-                download_label.text = idString.LID_PC_30001_06
-            else
-                download_label.text = idString.LID_PC_30000_02
-            showReceiveText.text = capacityLine()
-        }
-        function onCopyPrograssChanged() {
-            if (updateDownloadVoew.prepareJoin)
-                return
-            download_label.text = idString.LID_PC_30001_04
-            showReceiveText.text = capacityLine()
-        }
-        function onDownloadSpeedChanged() {
-            if (updateDownloadVoew.prepareJoin)
-                return
-            const status = UpdateSceneController.nUpdateStatus
-            if (status === systemInfo.status_UP_PAUSE)
-                return
-            if (status === systemInfo.status_UP_DOWNLOAD_DONE) {
-                showReceiveSpeed.text = statusLine(idString.LID_PC_30000_06, idString.LID_PC_30001_03)
-                return
-            }
-            showReceiveSpeed.text = statusLine(idString.LID_PC_30000_06,
-                                               ProgressText.speed(UpdateSceneController.nDownloadSpeed,
-                                                                  qsTr(" KB/s"), qsTr(" MB/s")))
-        }
-        function onDownRemainTimeChanged() {
-            if (updateDownloadVoew.prepareJoin)
-                return
-            if (UpdateSceneController.nUpdateStatus === systemInfo.status_UP_PAUSE)
-                return
-            showReceiveTime.text = statusLine(idString.LID_PC_30000_03,
-                                              ProgressText.remaining(UpdateSceneController.nDownRemainTime,
-                                                                     showProgress.value, idString))
-        }
         function onFormatStateChanged() {
             dltLog.hlog(systemInfo.iLOG_INFO, "nFormatState => " + UpdateSceneController.nFormatState)
+        }
+    }
+    Connections {
+        target: UpdateSceneController
+        enabled: updateDownloadVoew.visible
+        function onDownloadPrograssChanged() { progressChanged() }
+        function onReceiveSizeChanged() { receiveSizeChanged() }
+        function onCopyPrograssChanged() { copyProgressChanged() }
+        function onDownloadSpeedChanged() { speedChanged() }
+        function onUnzipProgressChanged(progress) {
+            if (!updateDownloadVoew.prepareJoin)
+                showProgress.value = ProgressText.percent(progress)
+        }
+        function onDownRemainTimeChanged() {
+            updateDownloadVoew.downRemainTime = UpdateSceneController.nDownRemainTime
+            remainTimeChanged()
         }
     }
 

@@ -98,6 +98,36 @@ TestCase {
         tryCompare(child("webviewLoading"), "turning", false)
     }
 
+    // Under another page the lines wait; shown again, the page shows the
+    // figures reported meanwhile.
+    function test_aPageShownAgainShowsTheFiguresReportedMeanwhile() {
+        open()
+        sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
+        sceneEvents.publish("total", 900)
+        sceneEvents.publish("progress", 10)
+        var cover = stack.push(coverPage, {}, StackView.Immediate)
+        verify(cover)
+        tryCompare(shown, "visible", false)
+        sceneEvents.publish("progress", 40)
+        sceneEvents.publish("received", 360)
+        sceneEvents.publish("speed", 4)
+        sceneEvents.publish("remain", 90)
+        stack.pop(StackView.Immediate)
+        tryCompare(shown, "visible", true)
+        compare(child("showProgressText").text, "40 %")
+        compare(child("showProgress").value, 40)
+        compare(child("download_label").text, idString.LID_PC_30000_02)
+        compare(child("showReceiveText").text, line(idString.LID_PC_30000_05, Number(360).toLocaleString() + " / "
+                                                     + Number(900).toLocaleString() + " (MB)"))
+        compare(child("showReceiveSpeed").text, line(idString.LID_PC_30000_06, "4 MB/s"))
+        compare(child("showReceiveTime").text, line(idString.LID_PC_30000_03, "2 " + idString.LID_PC_30000_07))
+    }
+
+    Component {
+        id: coverPage
+        Item {}
+    }
+
     function test_remainingTime_data() {
         return [
             { tag: "unknown early", t: 0, progress: 50, value: idString.LID_PC_30000_09 },
