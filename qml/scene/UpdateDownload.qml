@@ -25,9 +25,6 @@ Page {
     property bool prepareJoin: false
     // The address the web area shows; read once, replaced by restart().
     property string webUrl: SceneController.getSystemInfoUrl()
-    // The download's remaining seconds as last reported: the copy's
-    // report writes the value the controller holds for both.
-    property var downRemainTime: 0
 
     signal start()
     signal restart()
@@ -631,7 +628,7 @@ Page {
         if (UpdateSceneController.nUpdateStatus === systemInfo.status_UP_PAUSE)
             return
         showReceiveTime.text = statusLine(idString.LID_PC_30000_03,
-                                          ProgressText.remaining(updateDownloadVoew.downRemainTime,
+                                          ProgressText.remaining(UpdateSceneController.nDownRemainTime,
                                                                  showProgress.value, idString))
     }
 
@@ -641,7 +638,6 @@ Page {
     onVisibleChanged: {
         if (!visible || UpdateSceneController.nUpdateStatus === systemInfo.status_UP_READY)
             return
-        downRemainTime = UpdateSceneController.nDownRemainTime
         progressChanged()
         receiveSizeChanged()
         speedChanged()
@@ -672,10 +668,7 @@ Page {
             if (!updateDownloadVoew.prepareJoin)
                 showProgress.value = ProgressText.percent(progress)
         }
-        function onDownRemainTimeChanged() {
-            updateDownloadVoew.downRemainTime = UpdateSceneController.nDownRemainTime
-            remainTimeChanged()
-        }
+        function onDownRemainTimeChanged() { remainTimeChanged() }
     }
 
     Component.onCompleted: {
