@@ -495,6 +495,16 @@ TEST_F(UpdatePipeline, AVehicleWithoutItsDescriptionHasItFetchedAtNext)
     expectPackageIn(mStorage);
 }
 
+// A run started when no description was ever fetched: the page says so,
+// never "Preparing" for ever.
+TEST_F(UpdatePipeline, ARunWithoutADescriptionSaysSoOnThePage)
+{
+    mScene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
+    int disk = 0;
+    mFacade->startDownloadThreadFunction(disk);
+    EXPECT_TRUE(waitForScene(scene_INF_DOWNLOAD_ERROR));
+}
+
 namespace {
 
 const char* kUsersFile = "holiday.jpg";
