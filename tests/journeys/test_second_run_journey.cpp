@@ -16,6 +16,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,21 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 }
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The user folders as on a machine the program never ran on (the tests of
+// one run of this program share them): each journey's first start is a
+// first start.
+void freshUserFolders()
+{
+    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
+        const char* folder = std::getenv(variable);
+        ASSERT_NE(nullptr, folder) << variable;
+        for (const fs::path& entry : fs::directory_iterator(folder))
+            fs::remove_all(entry);
+    }
+}
 
 struct Member {
     const char* id;
@@ -186,6 +203,7 @@ TEST(SecondRunJourney, AfterAnUpdateFinishedOntoTheCardTheNextStartUpdatesItAgai
     journey::Journey j("second-run-card");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> card = insertedCard(j, "CARD", why);
     if (!card)
@@ -217,6 +235,7 @@ TEST(SecondRunJourney, AfterQuittingMidDownloadTheNextStartResumesIt)
     journey::Journey j("second-run-resume");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
     ASSERT_TRUE(j.serveLargerPackage(8));
     j.server().setFault({{"path", kVolumes}, {"rateKiBs", 256}});
     ASSERT_TRUE(j.start()) << j.logTail();
@@ -259,6 +278,7 @@ TEST(SecondRunJourney, AfterQuittingMidCopyTheNextStartFinishesTheCard)
     journey::Journey j("second-run-copy");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> card = insertedCard(j, "CARD", why);
     if (!card)
@@ -300,6 +320,7 @@ TEST(SecondRunJourney, AfterADealersLoginTheNextStartLogsTheMemberIn)
     journey::Journey j("second-run-dealer");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(firstLogin(j, kDriver));
     // The dealer's login opens with its keys from the vehicle list.
@@ -330,6 +351,7 @@ TEST(SecondRunJourney, AfterARegionSwitchTheNextStartIsInThatRegion)
     journey::Journey j("second-run-region");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
@@ -370,6 +392,7 @@ TEST(SecondRunJourney, AUsbStickIsNamedAndFormattedOnlyAfterYes)
     journey::Journey j("usb-question");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
+    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> stick = insertedCard(j, "STICK", why);
     if (!stick)
