@@ -139,14 +139,14 @@ void UpdateManager::onUpdateSceneState(int nState, int nType)
         stopDownloadThreads();
         break;
     default:
-        LOG_PRINT(LOG_INFO, ":default onUpdateSceneState");
+        LOG_PRINT(LOG_INFO, "update scene state %d left to the pages", nState);
         break;
     }
 }
 
 void UpdateManager::startDownload(bool dealer)
 {
-    LOG_PRINT(LOG_INFO, ":startDownloadThreadFunctionManager");
+    LOG_PRINT(LOG_INFO, "download asked for");
     // A dealer's run downloads the descriptions its page fetched, model by
     // model; any other needs the selected vehicle's in hand.
     if (!dealer && !dealerRun() && !updatereadiness::haveDescription(*mPlatform, *mScene)) {
