@@ -43,9 +43,10 @@ enum HDownloadState : int {
     UpdateStateDownloadRenameError = 66,
 };
 
-// Two reserved numbers that no service sends and that have no state name,
-// but that the managers answer: a copied file whose check sum differs, and
-// a failed download of the update description.
+// Two reserved numbers that have no state name, but that the managers
+// answer: a copied file whose check sum differs, and a download that has
+// no update description to work on (the download service sends it when a
+// run starts without one).
 constexpr int kReservedCopyCrcError = 51;
 constexpr int kReservedInfDownloadError = 61;
 

@@ -285,7 +285,9 @@ void LoginManager::onLoginAccepted(const InfoResponse& answer)
         mScene->setLoginType(LoginConstants::InMember);
         break;
     case kDealerUser:
-        storeSavedLogin();
+        // The dealer's page offers no saving: the member login saved for
+        // the brand (and its auto login) stays as it was, so the next start
+        // never sends the dealer's id as a member's.
         mScene->setAccountEMail(QString::fromStdString(mLastLogin.id));
         mScene->setLoginType(LoginConstants::InDealer);
         break;

@@ -8,6 +8,7 @@
 #include "platform/GuiEventDoor.h"
 #include "platform/HPlatformInterface.h"
 #include "events/PlatformFilter.h"
+#include "managers/UpdateReadiness.h"
 #include "scene/QmlSceneController.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
@@ -74,6 +75,11 @@ void UpdateManager::onSceneState(int nState, int nType)
         vehicleSelected();
         break;
     case QmlSceneController::UMS_PrepareDrive:
+        // Yes on the format question is the user's consent for the drive
+        // it named; the same event from elsewhere (the network notice's Try
+        // Again) goes on only with a consent given before.
+        if (mScene->getSceneId() == scene_UPDATE_SD_CARD_FORMAT_INFO)
+            consentToFormat();
         prepareDrive();
         break;
     case QmlSceneController::UMA_COPY:
@@ -94,6 +100,7 @@ void UpdateManager::vehicleSelected()
     mUpdateScene->setCopyPauseState(false);
     LOG_PRINT(LOG_INFO, "device: %s, disk: %d", mVehicle.deviceName.c_str(),
              mScene->getSelectedDiskIndex());
+    mFormatConsent.reset();
     if (mScene->getSelectedDiskIndex() == 0)
         mScene->sendCurrentViewMode(scene_UPDATE_SAVE_PATH);
     else
@@ -122,8 +129,10 @@ void UpdateManager::onUpdateSceneState(int nState, int nType)
     LOG_PRINT(LOG_INFO, "State[%d] nType[%d] ", nState, nType);
     switch (nState) {
     case QmlSceneController::US_StartDownload:
+        startDownload(false);
+        break;
     case QmlSceneController::US_StartDealerDownload:
-        startDownload();
+        startDownload(true);
         break;
     case QmlSceneController::US_StopDownload:
     case QmlSceneController::US_StopDealerDownload:
@@ -135,9 +144,15 @@ void UpdateManager::onUpdateSceneState(int nState, int nType)
     }
 }
 
-void UpdateManager::startDownload()
+void UpdateManager::startDownload(bool dealer)
 {
     LOG_PRINT(LOG_INFO, "download asked for");
+    // A dealer's run downloads the descriptions its page fetched, model by
+    // model; any other needs the selected vehicle's in hand.
+    if (!dealer && !dealerRun() && !updatereadiness::haveDescription(*mPlatform, *mScene)) {
+        LOG_PRINT(LOG_ERROR, "no description of %s: nothing is downloaded", mScene->selectedVehicle().deviceName.c_str());
+        return;
+    }
     mAborted = false;
     mMark = Mark::None;
     mStep = Step::None;

@@ -83,7 +83,9 @@ private:
 
     void vehicleSelected();
     void listRemovableDrives(bool announce, int noneScene);
-    void startDownload();
+    // `dealer`: a dealer's run, which starts on the descriptions its page
+    // fetched.
+    void startDownload(bool dealer);
     void stopDownloadThreads();
     void abortUpdate();
     bool dealerRun() const;
@@ -151,6 +153,10 @@ private:
 
     // Drive preparation (UpdateManagerDrive.cpp).
     void prepareDrive();
+    // The user said Yes to the format question: the drive it named (the
+    // first selected) may be formatted, once.
+    void consentToFormat();
+    bool formatConsented() const;
     void startFormat();
     void runPreparation(bool checkDrive);
     void onFormatResult(bool finished);
@@ -180,6 +186,8 @@ private:
     std::uint64_t mCopyShownMiB = 0;
     bool mCopyGoesOn = false;
     int mFormatAttempts = 0;
+    // The drive the user agreed to have formatted, until its format starts.
+    std::optional<StorageDeviceInfo> mFormatConsent;
     bool mFormatting = false;
     int mRetryDelayMs = 1000;
     // Each unpacking asked for and not yet reported, in the order of the

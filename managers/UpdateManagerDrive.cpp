@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "events/SceneIds.h"
 #include "events/HDownloadState.h"
+#include "managers/UpdateReadiness.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
@@ -61,12 +62,42 @@ void UpdateManager::joinWorker()
     mWorkerStop = false;
 }
 
+void UpdateManager::consentToFormat()
+{
+    const StorageDeviceList drives = mScene->getSelectedDriveList();
+    if (drives.empty()) {
+        mFormatConsent.reset();
+        return;
+    }
+    mFormatConsent = drives.front().second;
+    LOG_PRINT(LOG_INFO, "the user agreed to format %s", drives.front().first.c_str());
+}
+
+bool UpdateManager::formatConsented() const
+{
+    const StorageDeviceList drives = mScene->getSelectedDriveList();
+    if (!mFormatConsent || drives.empty())
+        return false;
+    const StorageDeviceInfo& drive = drives.front().second;
+    return drive.deviceNumber == mFormatConsent->deviceNumber && drive.volumeName == mFormatConsent->volumeName
+           && drive.serialNumber == mFormatConsent->serialNumber;
+}
+
 void UpdateManager::prepareDrive()
 {
     // Reached from the vehicle hand-over and from the format and network
     // notices: the vehicle is the one selected now.
     mVehicle = mScene->selectedVehicle();
     LOG_PRINT(LOG_INFO, "platform: %s", mVehicle.platform.c_str());
+    // Nothing is formatted before the description is in hand (the space
+    // the package needs is read from it), and never a drive the user has
+    // not agreed to lose the data of: the question names it first.
+    if (!updatereadiness::haveDescription(*mPlatform, *mScene))
+        return;
+    if (!formatConsented()) {
+        mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
+        return;
+    }
     mFormatAttempts = 1;
     mAborted = false;
     mMark = Mark::None;
@@ -77,6 +108,15 @@ void UpdateManager::prepareDrive()
 
 void UpdateManager::startFormat()
 {
+    // The first attempt takes the user's consent, which is for this format
+    // only; its retries format the same drive.
+    if (mFormatAttempts <= 1) {
+        if (!formatConsented()) {
+            mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
+            return;
+        }
+        mFormatConsent.reset();
+    }
     mFormatting = true;
     joinWorker();
     std::lock_guard<std::mutex> lock(mWorkerMutex);
@@ -212,7 +252,7 @@ void UpdateManager::onFormatResult(bool finished)
         // path's OK does): the download, each file copied onto the drive as
         // it is ready, or the copy of a package already on the hard disk
         // starts here.
-        startDownload();
+        startDownload(false);
         return;
     }
     ++mFormatAttempts;

@@ -64,6 +64,12 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         // is there: unpack it.
         requestUnpack(static_cast<int>(bytesReceived), static_cast<int>(bytesTotal));
         break;
+    case kReservedInfDownloadError:
+        // The run had no description to download: the page says so (on the
+        // dealer's page the vehicle manager does).
+        if (!dealer)
+            showOnce(scene_INF_DOWNLOAD_ERROR);
+        break;
     case UpdateStateAllDownloadComplete:
         if (!dealer)
             mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOAD_DONE);

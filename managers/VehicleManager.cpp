@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/settings/IniKey.h"
 #include "managers/LiveUpdateManager.h"
+#include "managers/UpdateReadiness.h"
 #include "events/SceneIds.h"
 #include "events/HDownloadState.h"
 #include "platform/GuiEventDoor.h"
@@ -522,7 +523,7 @@ void VehicleManager::startUpdateChecks()
             mScene->sendCurrentViewMode(scene_NETWORK_INFO);
             return;
         }
-        if (!newVersionAllowsUpdate())
+        if (!newVersionAllowsUpdate() || !updatereadiness::haveDescription(*mPlatform, *mScene))
             return;
         const bool sdCard = mSelected.type.rfind("SD", 0) == 0;
         if (sdCard && !mScene->isAllowSDCardInfoUserGuideShowHide())
@@ -537,7 +538,7 @@ void VehicleManager::startUpdateChecks()
         emit mUpdateScene->selectVehicleNetWorkJoin();
         return;
     }
-    if (newVersionAllowsUpdate())
+    if (newVersionAllowsUpdate() && updatereadiness::haveDescription(*mPlatform, *mScene))
         handToUpdateManager();
 }
 

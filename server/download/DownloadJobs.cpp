@@ -28,7 +28,10 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     std::vector<std::shared_ptr<INFFileData>> descriptions = descriptionsForRun(keepPackage);
     LOG_PRINT(LOG_INFO, "mINFFileDataList size: %d", static_cast<int>(descriptions.size()));
     if (descriptions.empty()) {
-        LOG_PRINT(LOG_ERROR, "requestDownloadDataInitial Fail!!");
+        // Nothing to download without a description: the listener is told,
+        // so the page never waits on a download that cannot begin.
+        LOG_PRINT(LOG_ERROR, "no package description: nothing to download");
+        notifyDownloadState(kReservedInfDownloadError, 0, 0, 0, 0, 0);
         return false;
     }
     {

@@ -52,11 +52,13 @@ TEST(MemberJourney, LogsInPicksTheVehicleAndDownloadsItsUpdate)
     const auto logins = j.server().waitForRequests("/api/ChkRegistV2", 1, 30000);
     ASSERT_EQ(1u, logins.size());
     EXPECT_EQ(kId, logins[0]["body"].value("D1", std::string()));
-    // No refusal is shown.
-    EXPECT_FALSE(j.waitShown("LoginPopupFrame", 3000).found) << j.shownNames();
+    // The login accepted: the first start's notice of where downloads go
+    // (what follows an accepted login), and no refusal beside it.
+    ASSERT_TRUE(j.waitShown("updatesavepathConfirmbtn").found) << j.shownNames();
+    EXPECT_FALSE(j.now("LoginPopupFrame").found) << j.shownNames();
     j.shot("logged-in");
 
-    // The first start's notice of where downloads go, then the vehicle list.
+    // Its OK, then the vehicle list.
     ASSERT_TRUE(j.click("updatesavepathConfirmbtn")) << j.shownNames();
     // The guide to the version search, answered OK.
     ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();

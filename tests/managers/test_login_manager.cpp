@@ -355,3 +355,35 @@ TEST_F(LoginFlow, ThePreviousLoginsBrandOutlivesTheProgram)
     startProgram();
     EXPECT_EQ(1, mScene->getPreviousLoginBrand());
 }
+
+// A dealer's login, from a window where a member's login is saved with auto
+// login (its ticks still set): nothing of the dealer is saved, and the next
+// start logs the member in by itself, with the member's id.
+TEST_F(LoginFlow, ADealersLoginLeavesTheMembersSavedLoginAsItWas)
+{
+    const int lm = IniSection::LM;
+    enterLogin(kMemberId, kMemberPassword, true);
+    mScene->setAutoLogin(true);
+    ASSERT_TRUE(act(LoginConstants::MemberLogin));
+    ASSERT_EQ(LoginConstants::InMember, mScene->getLoginType());
+
+    mScene->setUserID("lm.dealer");
+    mScene->setUserPW("sample-pass-dealer");
+    ASSERT_TRUE(act(LoginConstants::DealerLogin));
+    ASSERT_EQ(LoginConstants::InDealer, mScene->getLoginType());
+    EXPECT_EQ(kMemberId, regionValue(eKeyOfINI::SavedID, lm));
+    EXPECT_EQ(kMemberPassword, regionValue(eKeyOfINI::SavedPassword, lm));
+    EXPECT_EQ("1", regionValue(eKeyOfINI::AutoLogin, lm));
+    EXPECT_EQ(std::string::npos, managertest::settingsFile("qeb_KR.ini").find("lm.dealer"));
+
+    stopProgram();
+    startProgram();
+    server().clearRequests();
+    mLoginTypeSignals = 0;
+    mScene->onSceneState(LOGINM, LoginConstants::SelectBrand);
+    ASSERT_TRUE(managertest::waitFor([this] { return mLoginTypeSignals > 0; }));
+    EXPECT_EQ(LoginConstants::InMember, mScene->getLoginType());
+    const auto logins = server().requestsTo("/api/ChkRegistV2");
+    ASSERT_EQ(1u, logins.size());
+    EXPECT_EQ(kMemberId, logins[0]["body"].value("D1", std::string()));
+}

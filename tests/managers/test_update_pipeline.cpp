@@ -202,7 +202,7 @@ TEST_F(UpdatePipeline, OntoALoopDrive)
     selectVehicle(1);
     // The sample vehicle keeps its map on an SD card: the guide comes first.
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
-    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    answerFormatYes();
     // Formatted, then the download page, whose download starts by itself:
     // nothing was downloaded before.
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
@@ -226,8 +226,7 @@ TEST_F(UpdatePipeline, AFailedFormatIsShownAfterTheFifthTry)
         return;
     selectVehicle(1);
     ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
-    mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_FORMAT_INFO);
-    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    answerFormatYes();
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_FORMAT_ERROR));
     EXPECT_EQ(6, mUpdate->formatAttempts());
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_PORTABLE_DEVICE_FORMAT_ERROR));
@@ -241,7 +240,7 @@ TEST_F(UpdatePipeline, ADrivePulledDuringTheUpdate)
     selectVehicle(1);
     // The map's volumes are held until the drive went; then they come.
     server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
-    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    answerFormatYes();
     ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
     ASSERT_TRUE(managertest::waitFor([this] { return mUpdateScene->getUpdateStatus() >= 1; }));
     ASSERT_TRUE(managertest::waitFor([] { return server().heldAnswers() > 0; }));
@@ -382,7 +381,7 @@ TEST_F(UpdatePipeline, AWriteProtectedDriveIsNeitherFormattedNorWritten)
     }));
     mUpdate->setWriteProtectRetryDelay(20);
     selectVehicle(1);
-    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    answerFormatYes();
     ASSERT_TRUE(waitForScene(scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK));
     managertest::waitFor([] { return false; }, 500);
     EXPECT_EQ(1, std::count(mScenes.begin(), mScenes.end(), scene_VEHICLE_REMOVABLE_STORAGE_DRIVER_LOCK));
@@ -405,7 +404,7 @@ TEST_F(DamagedPackage, ADriveTooSmallForThePackageIsNotFormatted)
     if (!attachDrive())
         return;
     selectVehicle(1);
-    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    answerFormatYes();
     ASSERT_TRUE(waitForScene(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO));
     const QVariantMap space = mUpdateScene->getRemovableSpace();
     EXPECT_TRUE(space.value("requiredSpace").toString().startsWith("0.20")) << space.value("requiredSpace").toString().toStdString();
@@ -482,4 +481,89 @@ TEST_F(UpdatePipeline, AMemberLoginBringsTheVehiclesPictures)
             EXPECT_FALSE(picture.isNull()) << name;
         }
     }
+}
+
+// A vehicle that reached its page without its description (as one matched
+// from a drive's version file at a later start does): Next fetches it, and
+// the update runs to its end.
+TEST_F(UpdatePipeline, AVehicleWithoutItsDescriptionHasItFetchedAtNext)
+{
+    selectVehicle(0, false);
+    ASSERT_EQ(scene_UPDATE_SAVE_PATH, mScene->getSceneId());
+    startDownload();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
+    expectPackageIn(mStorage);
+}
+
+// A run started when no description was ever fetched: the page says so,
+// never "Preparing" for ever.
+TEST_F(UpdatePipeline, ARunWithoutADescriptionSaysSoOnThePage)
+{
+    mScene->sendCurrentViewMode(scene_UPDATE_DOWNLOAD);
+    int disk = 0;
+    mFacade->startDownloadThreadFunction(disk);
+    EXPECT_TRUE(waitForScene(scene_INF_DOWNLOAD_ERROR));
+}
+
+namespace {
+
+const char* kUsersFile = "holiday.jpg";
+
+bool usersFileOn(const std::string& folder)
+{
+    return QFile::exists(QString::fromStdString(folder + "/" + kUsersFile));
+}
+
+} // namespace
+
+// Where the description cannot be had, the page says why, and neither
+// Next nor a Yes to the format touches the drive.
+TEST_F(UpdatePipeline, ADescriptionThatCannotBeHadIsShownAndTheDriveKeepsItsData)
+{
+    if (!attachDrive())
+        return;
+    testsupport::writeFile(mDrive->mountPoint() + "/" + kUsersFile, "the user's own");
+    server().setFault({{"path", "/inf"}, {"status", 404}});
+    selectVehicle(1, false);
+    EXPECT_EQ(scene_INF_DOWNLOAD_ERROR, mScene->getSceneId());
+    answerFormatYes();
+    EXPECT_EQ(scene_INF_DOWNLOAD_ERROR, mScene->getSceneId());
+    EXPECT_EQ(0, mUpdate->formatAttempts());
+    EXPECT_FALSE(mUpdateScene->getFormatState());
+    EXPECT_TRUE(usersFileOn(mDrive->mountPoint()));
+    EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD));
+}
+
+// A vehicle whose update goes onto a USB stick: Next names the stick and
+// asks before the format, as for an SD card. The format step reached
+// another way (the network notice's Try Again) asks too; only Yes formats.
+TEST_F(UpdatePipeline, AUsbStickIsFormattedOnlyAfterItsQuestionIsAnsweredYes)
+{
+    if (!attachDrive())
+        return;
+    testsupport::writeFile(mDrive->mountPoint() + "/" + kUsersFile, "the user's own");
+    ASSERT_TRUE(managertest::logIn(*mScene, 0, "lm.driver", "sample-pass-lm"));
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_LoginComplete);
+    ASSERT_EQ(scene_VEHICLE_SELECT, mScene->getSceneId());
+    mScene->setSelectedDeviceName("Navi 12");
+    mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_VehicleInfoList);
+    ASSERT_EQ("USB", mScene->selectedVehicle().type);
+    mScene->setSelectedDiskIndex(1);
+    chooseDrive();
+    ASSERT_TRUE(mScene->sendSelectVehicleInfo());
+    mScene->onSceneState(VEHICLEM,
+                         QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
+    EXPECT_EQ(scene_UPDATE_SD_CARD_FORMAT_INFO, mScene->getSceneId());
+
+    mScene->sendCurrentViewMode(scene_NETWORK_INFO);
+    mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
+    EXPECT_EQ(scene_UPDATE_SD_CARD_FORMAT_INFO, mScene->getSceneId());
+    EXPECT_EQ(0, mUpdate->formatAttempts());
+    EXPECT_TRUE(usersFileOn(mDrive->mountPoint()));
+
+    answerFormatYes();
+    ASSERT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD));
+    EXPECT_TRUE(mUpdateScene->getFormatState());
+    EXPECT_FALSE(usersFileOn(drivePath()));
+    EXPECT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
 }

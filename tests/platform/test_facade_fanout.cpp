@@ -125,6 +125,11 @@ TEST(FacadeFanOut, MaskSelectsTheDeliveredOperations)
         {0x20, kSystem},
         {0x40, {}}, // the settings manager's bit: no event carries it
         {0x50, {}},
+        // Each manager subscribed by its mask: the events of its classes,
+        // none of the others.
+        {kLiveUpdateManagerFilter, {}},
+        {kLoginManagerFilter, kRequest},
+        {kSettingManagerFilter, {}},
         {kUpdateManagerFilter, join({kArchive, kDownload, kCopy, kSystem})},
         {kVehicleManagerFilter, join({kRequest, kDownload, kSystem})},
         // Everything: the self-update answer, the image downloads and the

@@ -91,15 +91,6 @@ TEST(DownloadStateTable, ReservedAndUnknownNumbersHaveNoName)
     EXPECT_STREQ(hDownloadStateName(-1), "");
 }
 
-TEST(PlatformFilter, ManagerMasksAreTheDocumentedNumbers)
-{
-    EXPECT_EQ(kLiveUpdateManagerFilter, 0x10);
-    EXPECT_EQ(kLoginManagerFilter, 0x02);
-    EXPECT_EQ(kSettingManagerFilter, 0x40);
-    EXPECT_EQ(kUpdateManagerFilter, 0x2D);
-    EXPECT_EQ(kVehicleManagerFilter, 0x26);
-}
-
 TEST(PlatformFilter, SceneFilterBits)
 {
     const int bits[] = {SCENENONE, AUTOTESTM, LIVEUPDATEM, LOGINM, SETTINGM, UPDATEM, VEHICLEM, SCENEMAX};

@@ -30,6 +30,8 @@ HPlatformInterface::Services serverServices()
         return std::make_unique<AuthenticationService>(facade);
     };
     services.system = [](HPlatformInterface* facade) { return std::make_unique<SystemService>(facade); };
+    // The vehicle flow fetches the selected vehicle's description before an update.
+    services.download = HPlatformInterface::Services::real().download;
     const std::string errorLog = testsupport::makeTempDir("errorlog") + "/errorlog.txt";
     services.errorLog = [errorLog] { return std::make_unique<ErrorLogRepository>(errorLog); };
     return services;

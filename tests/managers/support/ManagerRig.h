@@ -32,7 +32,8 @@ inline constexpr Account kPravenu{"pv.driver", "sample-pass-pv", 2};     // Tarn
 // The vehicle manager's event once a login is complete.
 inline constexpr int kLoginComplete = 100;
 
-// The settings, the server API and the error log (its file in the sandbox).
+// The settings, the server API, the download service (for the vehicles'
+// descriptions) and the error log (its file in the sandbox).
 HPlatformInterface::Services serverServices();
 
 // Every real service but the self-update check, the error log in the

@@ -168,7 +168,9 @@ protected:
     // Logs in, lists the vehicles and selects one of the sample package.
     // The hard-disk tests take the driver's Navi 8; the drive tests the
     // Navi 10, whose head unit reads exFAT.
-    void selectVehicle(int diskIndex)
+    // `fetchDescription` false: the vehicle reached its page without its
+    // description, as one matched from a drive's version file does.
+    void selectVehicle(int diskIndex, bool fetchDescription = true)
     {
         const bool drive = diskIndex > 0;
         ASSERT_TRUE(managertest::logIn(*mScene, 0, drive ? "lm.sdcard" : "lm.driver",
@@ -182,9 +184,18 @@ protected:
         mScene->setSelectedDiskIndex(diskIndex);
         if (diskIndex > 0)
             chooseDrive();
-        ASSERT_TRUE(mScene->sendSelectVehicleInfo());
+        if (fetchDescription) {
+            ASSERT_TRUE(mScene->sendSelectVehicleInfo());
+        }
         mScenes.clear();
         mScene->onSceneState(VEHICLEM, QmlSceneController::VMSS_SelectedVehicleInfo + QmlSceneController::VMA_StartRequestUpdateLimited);
+    }
+    // Yes on the format question, as its page answers: the question in
+    // front, then the format step.
+    void answerFormatYes()
+    {
+        mScene->sendCurrentViewMode(sceneid::scene_UPDATE_SD_CARD_FORMAT_INFO);
+        mScene->onSceneState(UPDATEM, QmlSceneController::UMS_PrepareDrive);
     }
     // The save path's OK on the hard-disk road: the download page, and the
     // download started.
