@@ -144,6 +144,7 @@ Page {
                         font.family: qebFont.name
                         font.pixelSize: fontInfo.fontsizeRegular20
                         // Names the drive kind of the vehicle chosen.
+                        objectName: "savePathExplanation"
                         text: SceneController.getStorageKind() === "SD" ? idString.LID_PC_20400_01
                               : SceneController.getStorageKind() === "USB" ? idString.LID_PC_20400_11
                               : idString.LID_PC_20400_12

@@ -25,6 +25,9 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 namespace {
 
+// What the drive selection shows for the card: its label and size.
+const char* kCardShown = "CARD Drive ( 0.25 GB )";
+
 struct Vehicle {
     const char* id;
     const char* password;
@@ -81,7 +84,7 @@ void runJourney(const Vehicle& v)
     ASSERT_TRUE(j.clickText(v.name)) << j.shownNames();
     ASSERT_TRUE(j.clickText(v.device)) << j.shownNames();
     ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
-    ASSERT_TRUE(j.waitText("CARD Drive", 60000).found) << j.shownNames() << j.logTail();
+    ASSERT_TRUE(j.waitText(kCardShown, 60000).found) << j.shownNames() << j.logTail();
     j.shot("selected-vehicle");
     ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();
 
@@ -148,7 +151,7 @@ void runJourney(const Vehicle& v)
                 j.clickText(v.device, 1000);
                 j.click("button_ok", 1000);
             }
-            return j.waitText("CARD Drive", 0).found;
+            return j.waitText(kCardShown, 0).found;
         },
         120000))
         << j.shownNames() << j.logTail();

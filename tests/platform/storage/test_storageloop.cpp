@@ -212,6 +212,33 @@ TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTableAndMountsTheDriveAgai
     EXPECT_NEAR(free, after.freeSize - 3.0 / 1024, 0.1 / 1024);
 }
 
+// fusefat tells no sizes of a FAT32 volume with clusters of 512 bytes
+// (the table's for 32 to 64 MiB): they are read from the volume itself.
+TEST_F(LoopStorage, AFat32DriveWhoseFuseDriverTellsNoSizesHasThemFromTheVolume)
+{
+    attach(48);
+    if (!mDrive)
+        return;
+    StorageOptions o = testsupport::storageOptions();
+    o.detect = false;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "FAT32";
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageDeviceInfo after;
+    ASSERT_TRUE(service.doFormat(list, &after));
+    ASSERT_EQ(mListener.formatStates(), std::vector<int>{18});
+    ASSERT_EQ(service.getFormatClusterSize(), 512);
+    EXPECT_GT(after.totalSize, 40.0 / 1024);
+    EXPECT_LE(after.totalSize, 48.0 / 1024);
+    EXPECT_GT(after.freeSize, after.totalSize - 0.001);
+    testsupport::writeFile(after.volumeName + "/written.bin", std::string(2 << 20, 'x'));
+    double total = 0, free = 0;
+    service.getFreeSpace(after.volumeName, &total, &free);
+    EXPECT_DOUBLE_EQ(total, after.totalSize);
+    EXPECT_NEAR(free, after.freeSize - 2.0 / 1024, 0.1 / 1024);
+}
+
 // The drive keeps its label through the format, as the new file system
 // can hold it, whichever file system it had and gets.
 TEST_F(LoopStorage, TheFormatKeepsTheDrivesLabelAsTheFileSystemCanHoldIt)
