@@ -25,6 +25,7 @@ struct StorageDeviceInfo {
     // Identity of the block device behind the mount point.
     std::string deviceNode;         // "/dev/sdb1", "/dev/mmcblk0p1", "/dev/loop3"
     std::uint64_t deviceNumber = 0; // dev_t of the block device, see makeDeviceNumber
+    std::uint64_t deviceBytes = 0;  // size of the medium in the device, in bytes
 
     static constexpr std::uint64_t makeDeviceNumber(std::uint32_t major, std::uint32_t minor)
     {

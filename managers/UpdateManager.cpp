@@ -83,7 +83,7 @@ void UpdateManager::onSceneState(int nState, int nType)
         prepareDrive();
         break;
     case QmlSceneController::UMA_COPY:
-        listRemovableDrives(true, mScene->getStorageType().contains("USB") ? scene_USB_INSERT_CONFIRM
+        listRemovableDrives(true, mScene->getStorageKind() == QLatin1String("USB") ? scene_USB_INSERT_CONFIRM
                                                                              : scene_SDCARD_INSERT_CONFIRM);
         break;
     default:

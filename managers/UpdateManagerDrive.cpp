@@ -13,6 +13,7 @@
 #include "scene/SceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "server/errorlog/ErrorLogRecord.h"
+#include "server/api/VehicleStorage.h"
 #include "server/inf/VersionFileControl.h"
 
 #include <QDir>
@@ -27,16 +28,6 @@ namespace {
 
 constexpr int kMaxFormatAttempts = 5;
 constexpr int kWriteProtectRetries = 5;
-
-// The file system a platform's head unit reads.
-std::string fileSystemFor(const std::string& platform)
-{
-    for (const char* name : {"10", "13", "14", "15", "16", "19", "20"}) {
-        if (platform == name)
-            return "exFAT";
-    }
-    return "FAT32";
-}
 
 } // namespace
 
@@ -191,7 +182,7 @@ void UpdateManager::requestDoFormat()
         mPlatform->onFormatState(state);
         return;
     }
-    info.fileSystemName = fileSystemFor(mVehicle.platform);
+    info.fileSystemName = vehicle::fileSystemOf(mVehicle);
     drives.front().second.fileSystemName = info.fileSystemName;
     if (!mPlatform->requestDoFormat(drives, &info)) {
         LOG_PRINT(LOG_ERROR, "Fail requestDoFormat");
@@ -266,7 +257,7 @@ void UpdateManager::onFormatResult(bool finished)
     if (!drives.empty()) {
         const StorageDeviceInfo& info = drives.front().second;
         record.addArguments(errorlog::_VolumnName(info.volumeLabel.empty() ? info.volumeName : info.volumeLabel),
-                            errorlog::_UsbFormat(fileSystemFor(mVehicle.platform)),
+                            errorlog::_UsbFormat(vehicle::fileSystemOf(mVehicle)),
                             errorlog::_UsbClusterSize(std::to_string(mPlatform->getFormatClusterSize())),
                             errorlog::_ErrorDetail(ErrorDetail::FormatFailed));
     }

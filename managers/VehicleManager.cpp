@@ -17,6 +17,7 @@
 #include "scene/UpdateSceneController.h"
 #include "server/api/InfoResponse.h"
 #include "server/api/VehicleInfo.h"
+#include "server/api/VehicleStorage.h"
 #include "server/api/ServerResponse.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/inf/VersionFileControl.h"
@@ -525,7 +526,7 @@ void VehicleManager::startUpdateChecks()
         }
         if (!newVersionAllowsUpdate() || !updatereadiness::haveDescription(*mPlatform, *mScene))
             return;
-        const bool sdCard = mSelected.type.rfind("SD", 0) == 0;
+        const bool sdCard = vehicle::driveKindOf(mSelected) == vehicle::DriveKind::SdCard;
         if (sdCard && !mScene->isAllowSDCardInfoUserGuideShowHide())
             mScene->sendCurrentViewMode(scene_UPDATE_SD_CARD_INFO);
         else
@@ -545,8 +546,7 @@ void VehicleManager::startUpdateChecks()
 void VehicleManager::removableMediaSelected()
 {
     mSelected = mScene->selectedVehicle();
-    if (firstDriveGB() > 32.0
-        && !platformIn(mSelected.platform, {"10", "13", "14", "15", "16", "19", "20"})) {
+    if (firstDriveGB() > 32.0 && vehicle::fileSystemOf(mSelected) == "FAT32") {
         mScene->sendCurrentViewMode(scene_VEHICLE_REMOVABLE_STORAGE_NOT_SUPPORT_32GB);
         addErrorLog(true, 7, "NTFS");
         return;

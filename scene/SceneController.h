@@ -271,6 +271,9 @@ public:
     Q_INVOKABLE QString getPlatformName();
     Q_INVOKABLE QString getPlatformFormat();
     Q_INVOKABLE QString getStorageType();
+    // The selected vehicle's drive kind as a code, not a text: "SD", "USB",
+    // "DVD" or "" (what a page decides by; getStorageType is what it shows).
+    Q_INVOKABLE QString getStorageKind();
     Q_INVOKABLE QString getVehicleImageName();
     Q_INVOKABLE QString getDeviceImageName();
     Q_INVOKABLE QString getMapImageName();

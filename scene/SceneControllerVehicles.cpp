@@ -11,6 +11,7 @@
 #include "scene/QmlSceneController.h"
 #include "scene/UpdateSceneController.h"
 #include "scene/WorkerWait.h"
+#include "server/api/VehicleStorage.h"
 #include "server/errorlog/ErrorLogRecord.h"
 
 #include <QSet>
@@ -330,25 +331,29 @@ QString SceneController::getPlatformName()
 
 QString SceneController::getPlatformFormat()
 {
-    const QString platform = text(mSelectedVehicle.platform);
-    for (const char* code : {"10", "13", "14", "15", "16", "19", "20"}) {
-        if (platform.contains(QLatin1String(code)))
-            return QStringLiteral("exFAT");
-    }
-    return QStringLiteral("FAT32");
+    LOG_PRINT(LOG_INFO, "platform_name: %s", mSelectedVehicle.platform.c_str());
+    return QString::fromStdString(vehicle::fileSystemOf(mSelectedVehicle));
 }
 
 QString SceneController::getStorageType()
 {
-    const QString type = text(mSelectedVehicle.type);
-    LOG_PRINT(LOG_INFO, "type [%s]", qUtf8Printable(type));
-    if (type.startsWith(QLatin1String("SD")))
+    LOG_PRINT(LOG_INFO, "type [%s]", mSelectedVehicle.type.c_str());
+    switch (vehicle::driveKindOf(mSelectedVehicle)) {
+    case vehicle::DriveKind::SdCard:
         return DefLanguages::textOf("LID_PC_30000_10");
-    if (type.startsWith(QLatin1String("USB")))
-        return type;
-    if (type.startsWith(QLatin1String("DVD")))
+    case vehicle::DriveKind::Usb:
+        return text(mSelectedVehicle.type);
+    case vehicle::DriveKind::Dvd:
         return DefLanguages::textOf("LID_PC_30000_12");
+    case vehicle::DriveKind::None:
+        break;
+    }
     return {};
+}
+
+QString SceneController::getStorageKind()
+{
+    return QString::fromStdString(vehicle::driveKindCode(vehicle::driveKindOf(mSelectedVehicle)));
 }
 
 QString SceneController::getVehicleImageName()

@@ -124,6 +124,7 @@ void UpdateSceneController::setUpdateCompleteData()
     nUpdateCompleteData = QVariantMap{
         {QStringLiteral("selectedDiskIndex"), mScene->getSelectedDiskIndex()},
         {QStringLiteral("storageType"), mScene->getStorageType()},
+        {QStringLiteral("storageKind"), mScene->getStorageKind()},
         {QStringLiteral("selectedDeviceDeviceName"), mScene->getSelectedDeviceName()},
     };
 }

@@ -132,6 +132,13 @@ bool readBlockAttributes(const SysfsOptions& options, std::uint32_t major, std::
         } catch (...) {
         }
     }
+    std::string sectors;
+    if (readSmallFile(device / "size", sectors)) {
+        try {
+            a.sizeBytes = static_cast<std::uint64_t>(std::stoull(sectors)) * 512;
+        } catch (...) {
+        }
+    }
     out = a;
     return true;
 }

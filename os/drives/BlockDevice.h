@@ -29,6 +29,7 @@ struct BlockAttributes {
     bool readOnly = false;    // the partition's or the disk's "ro"
     int rotational = -1;      // the disk's queue/rotational: 1, 0, or -1 unknown
     unsigned logicalBlockSize = 512;
+    std::uint64_t sizeBytes = 0;  // of the medium in the device (sysfs "size", sectors of 512)
 };
 
 // Reads "0"/"1" (with an optional line end); false for anything else.

@@ -11,7 +11,10 @@
 #include <memory>
 
 #include "os/Files.h"
+#include "os/drives/BlockDevice.h"
 #include "os/drives/MountTable.h"
+#include "os/drives/ProgramRun.h"
+#include "os/drives/VolumeProbe.h"
 
 namespace os::drives {
 
@@ -80,6 +83,52 @@ bool isEffectiveRoot()
 bool isDirectory(const std::string& path)
 {
     return os::isDirectory(path, true);
+}
+
+bool fuseMountCommand(const std::string& type, const std::string& device, const std::string& mountPoint,
+                      std::string& program, std::vector<std::string>& arguments)
+{
+    if (type == "exfat") {
+        // A block-device mount of its own.
+        program = "/usr/sbin/mount.exfat-fuse";
+        arguments = {device, mountPoint};
+    } else if (type == "vfat") {
+        // fusefat writes only when asked to ("rw+").
+        program = "/usr/bin/fusefat";
+        arguments = {"-o", "rw+,blkdev,fsname=" + device, device, mountPoint};
+    } else {
+        return false;
+    }
+    int error = 0;
+    return canAccess(program, false, false, true, error);
+}
+
+bool mountVolume(const std::string& device, const std::string& mountPoint, const std::string& type, int timeoutMs,
+                 std::string& output)
+{
+    std::vector<std::string> args;
+    if (!type.empty())
+        args = {"-t", type};
+    args.push_back(device);
+    args.push_back(mountPoint);
+    ProgramResult run = runProgram("/usr/bin/mount", args, timeoutMs);
+    output = run.output;
+    if (run.exited && run.exitStatus == 0)
+        return true;
+    std::string fuseType = type;
+    if (fuseType.empty()) {
+        std::uint32_t major = 0, minor = 0;
+        VolumeIdentity identity;
+        if (deviceNumberOfNode(device, major, minor)
+            && probeFileSystemType(major, minor, device, {"exfat", "vfat"}, identity))
+            fuseType = identity.type;
+    }
+    std::string program;
+    if (!fuseMountCommand(fuseType, device, mountPoint, program, args))
+        return false;
+    run = runProgram(program, args, timeoutMs);
+    output = run.output;
+    return run.exited && run.exitStatus == 0;
 }
 
 } // namespace os::drives

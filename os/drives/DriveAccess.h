@@ -24,4 +24,19 @@ bool isEffectiveRoot();
 // True when the path names an existing folder.
 bool isDirectory(const std::string& path);
 
+// The FUSE driver's program and arguments that mount the device's file
+// system of blkid type `type` ("exfat", "vfat") at the mount point, as a
+// block-device mount, so that the mount table names the device by its
+// number as a kernel mount does. False for a type without a FUSE driver.
+bool fuseMountCommand(const std::string& type, const std::string& device, const std::string& mountPoint,
+                      std::string& program, std::vector<std::string>& arguments);
+
+// Mounts the device at the mount point: with the kernel's driver of `type`
+// (empty: whatever the kernel recognises), else, for exFAT and FAT, with
+// the FUSE driver, which works whether or not the kernel has the file
+// system. `type` empty takes the FUSE driver of the type the device holds.
+// False with the output of the last program tried.
+bool mountVolume(const std::string& device, const std::string& mountPoint, const std::string& type, int timeoutMs,
+                 std::string& output);
+
 } // namespace os::drives

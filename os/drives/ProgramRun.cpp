@@ -31,7 +31,8 @@ void collectStatus(int status, ProgramResult& r)
 
 } // namespace
 
-ProgramResult runProgram(const std::string& path, const std::vector<std::string>& arguments, int timeoutMs)
+ProgramResult runProgram(const std::string& path, const std::vector<std::string>& arguments, int timeoutMs,
+                         const std::vector<int>& inherited)
 {
     ProgramResult r;
     if (path.empty() || path[0] != '/') {
@@ -56,6 +57,11 @@ ProgramResult runProgram(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    // A descriptor duplicated onto itself loses its close-on-exec flag.
+    for (const int fd : inherited) {
+        if (fd > 2)
+            posix_spawn_file_actions_adddup2(&actions, fd, fd);
+    }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;

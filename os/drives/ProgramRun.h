@@ -17,7 +17,9 @@ struct ProgramResult {
 };
 
 // `arguments` are argv[1..]; argv[0] is the path. stdin is /dev/null.
+// The descriptors in `inherited` stay open in the program under their own
+// numbers (every other descriptor of this process is closed on exec).
 ProgramResult runProgram(const std::string& path, const std::vector<std::string>& arguments,
-                         int timeoutMs);
+                         int timeoutMs, const std::vector<int>& inherited = {});
 
 } // namespace os::drives

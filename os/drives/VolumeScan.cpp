@@ -1,12 +1,92 @@
 #include "os/drives/VolumeScan.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 #include <set>
 #include <utility>
 
 namespace os::drives {
+
+namespace {
+
+std::uint32_t le32(const unsigned char* b)
+{
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8
+           | static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+std::uint16_t le16(const unsigned char* b)
+{
+    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+}
+
+bool readAt(int fd, void* buffer, std::size_t size, std::uint64_t offset)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, static_cast<char*>(buffer) + done, size - done,
+                                static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool fat32Space(const std::string& deviceNode, std::uint64_t& totalBytes, std::uint64_t& freeBytes)
+{
+    const int fd = open(deviceNode.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = false;
+    unsigned char boot[512];
+    if (readAt(fd, boot, sizeof boot, 0) && boot[510] == 0x55 && boot[511] == 0xAA
+        && std::string(reinterpret_cast<const char*>(boot + 82), 8) == "FAT32   ") {
+        const std::uint32_t sectorBytes = le16(boot + 11);
+        const std::uint32_t clusterSectors = boot[13];
+        const std::uint32_t reserved = le16(boot + 14);
+        const std::uint32_t fats = boot[16];
+        const std::uint32_t sectors = le16(boot + 19) != 0 ? le16(boot + 19) : le32(boot + 32);
+        const std::uint32_t fatSectors = le32(boot + 36);
+        const std::uint32_t infoSector = le16(boot + 48);
+        const std::uint64_t meta = reserved + static_cast<std::uint64_t>(fats) * fatSectors;
+        if (sectorBytes >= 512 && sectorBytes <= 4096 && clusterSectors != 0 && fats != 0 && sectors > meta) {
+            const std::uint64_t clusters = (sectors - meta) / clusterSectors;
+            const std::uint64_t clusterBytes = static_cast<std::uint64_t>(clusterSectors) * sectorBytes;
+            totalBytes = clusters * clusterBytes;
+            // The free count the FS information sector keeps; where it is
+            // unknown, the free entries of the first FAT are counted.
+            unsigned char info[512];
+            std::uint64_t freeClusters = clusters + 1;
+            if (infoSector != 0 && infoSector != 0xFFFF
+                && readAt(fd, info, sizeof info, static_cast<std::uint64_t>(infoSector) * sectorBytes)
+                && le32(info) == 0x41615252 && le32(info + 484) == 0x61417272)
+                freeClusters = le32(info + 488);
+            if (freeClusters > clusters) {
+                freeClusters = 0;
+                std::vector<unsigned char> fat(static_cast<std::size_t>(clusters + 2) * 4);
+                if (!readAt(fd, fat.data(), fat.size(), static_cast<std::uint64_t>(reserved) * sectorBytes)) {
+                    close(fd);
+                    return false;
+                }
+                for (std::uint64_t c = 2; c < clusters + 2; ++c)
+                    freeClusters += (le32(&fat[static_cast<std::size_t>(c) * 4]) & 0x0FFFFFFF) == 0;
+            }
+            freeBytes = freeClusters * clusterBytes;
+            ok = true;
+        }
+    }
+    close(fd);
+    return ok;
+}
 
 bool volumeSpace(const std::string& path, std::uint64_t& totalBytes, std::uint64_t& freeBytes, int& error)
 {
@@ -19,6 +99,16 @@ bool volumeSpace(const std::string& path, std::uint64_t& totalBytes, std::uint64
     const std::uint64_t unit = st.f_frsize ? st.f_frsize : st.f_bsize;
     totalBytes = static_cast<std::uint64_t>(st.f_blocks) * unit;
     freeBytes = static_cast<std::uint64_t>(st.f_bfree) * unit;
+    if (totalBytes == 0) {
+        // A FUSE FAT driver may tell no sizes (fusefat's statfs is empty):
+        // the file system's own records on its device tell them.
+        std::vector<MountEntry> mounts;
+        MountEntry mount;
+        int ignored = 0;
+        if (readMountTable(mounts, ignored) && mountHoldingPath(mounts, path, mount) && mount.fsType == "fuseblk"
+            && !mount.source.empty() && mount.source[0] == '/')
+            fat32Space(mount.source, totalBytes, freeBytes);
+    }
     return true;
 }
 

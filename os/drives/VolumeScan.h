@@ -44,6 +44,11 @@ bool scanMountedVolumes(const ScanOptions& options, std::vector<MountedVolume>& 
 // (read from the mount table and sysfs of the options).
 bool isSystemDevice(const ScanOptions& options, std::uint32_t major, std::uint32_t minor);
 
+// Total and free bytes of the FAT32 file system on the device, read from
+// its boot sector and FS information sector (or, where that does not know,
+// its FAT). False when the device holds no FAT32 or cannot be read.
+bool fat32Space(const std::string& deviceNode, std::uint64_t& totalBytes, std::uint64_t& freeBytes);
+
 // Sizes of the file system that holds `path`; false with errno otherwise.
 bool volumeSpace(const std::string& path, std::uint64_t& totalBytes, std::uint64_t& freeBytes, int& error);
 

@@ -10,6 +10,7 @@
 #include "os/drives/BlockDevice.h"
 #include "os/drives/DriveAccess.h"
 #include "os/drives/MountTable.h"
+#include "os/drives/OpenedDevice.h"
 #include "os/drives/ProgramRun.h"
 #include "os/drives/VolumeProbe.h"
 #include "os/drives/VolumeScan.h"
@@ -17,6 +18,7 @@
 #include "platform/storage/ClusterSizes.h"
 #include "platform/storage/StorageService.h"
 #include "platform/storage/UDisksClient.h"
+#include "platform/storage/VolumeLabels.h"
 
 namespace {
 
@@ -37,14 +39,15 @@ std::string formatType(const std::string& fileSystemName)
     return std::string();
 }
 
-// Whether the drive found now holds the medium the user chose. The device
-// alone does not tell: a card swapped in the same reader slot keeps the
-// node, the number and the mount point. Its file system's serial, its label
-// and its size tell the media apart.
-bool sameMedium(const StorageDeviceInfo& chosen, const StorageDeviceInfo& current)
+// Whether a medium of that serial, label and size (bytes) is the one the
+// user chose. The device alone does not tell: a card swapped in the same
+// reader slot keeps the node, the number and the mount point. Its file
+// system's serial, its label and its size tell the media apart.
+bool sameMedium(const StorageDeviceInfo& chosen, const std::string& serial, const std::string& label,
+                std::uint64_t bytes)
 {
-    return current.serialNumber == chosen.serialNumber && current.volumeLabel == chosen.volumeLabel
-           && current.totalSize == chosen.totalSize;
+    return serial == chosen.serialNumber && label == chosen.volumeLabel && chosen.deviceBytes != 0
+           && bytes == chosen.deviceBytes;
 }
 
 std::string oneLine(std::string text)
@@ -112,12 +115,13 @@ bool StorageService::doFormat(StorageDeviceList& list, StorageDeviceInfo* info)
             mListener->onFormatState(state);
         return false;
     }
-    if (!sameMedium(chosen, current)) {
+    if (!sameMedium(chosen, current.serialNumber, current.volumeLabel, current.deviceBytes)) {
         LOG_PRINT(LOG_ERROR,
-                  "%s holds another medium than the chosen one: serial %s, label \"%s\", %f GB where %s, \"%s\", "
-                  "%f GB were chosen; nothing is formatted",
-                  name.c_str(), current.serialNumber.c_str(), current.volumeLabel.c_str(), current.totalSize,
-                  chosen.serialNumber.c_str(), chosen.volumeLabel.c_str(), chosen.totalSize);
+                  "%s holds another medium than the chosen one: serial %s, label \"%s\", %llu bytes where %s, "
+                  "\"%s\", %llu bytes were chosen; nothing is formatted",
+                  name.c_str(), current.serialNumber.c_str(), current.volumeLabel.c_str(),
+                  static_cast<unsigned long long>(current.deviceBytes), chosen.serialNumber.c_str(),
+                  chosen.volumeLabel.c_str(), static_cast<unsigned long long>(chosen.deviceBytes));
         if (mListener)
             mListener->onFormatState(state);
         return false;
@@ -185,15 +189,19 @@ bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std:
         LOG_PRINT(LOG_ERROR, "file system %s is not supported", fileSystemName.c_str());
         return false;
     }
-    if (!stillSameDevice(drive)) {
+    // Held open through the format: the device number cannot pass to
+    // another medium meanwhile.
+    os::drives::OpenedDevice device;
+    if (!openChosenMedium(drive, device)) {
         LOG_PRINT(LOG_ERROR, "%s is not the chosen medium in %s any more: not formatted", drive.volumeName.c_str(),
                   drive.deviceNode.c_str());
         return false;
     }
+    const std::string label = storage::labelForFormat(fileSystemName, drive.volumeLabel);
     storage::UDisksClient udisks;
     std::string mountPoint, error;
     const bool ok = udisks.formatAndMount(
-        drive.deviceNode, os::drives::kernelDeviceNumber(drive.deviceMajor(), drive.deviceMinor()), type, "",
+        drive.deviceNode, os::drives::kernelDeviceNumber(drive.deviceMajor(), drive.deviceMinor()), type, label,
         mOptions.formatTimeoutMs, mountPoint, error);
     if (!ok) {
         LOG_PRINT(LOG_ERROR, "UDisks2 could not format %s: %s", drive.deviceNode.c_str(), error.c_str());
@@ -204,32 +212,45 @@ bool StorageService::formatWithUDisks(const StorageDeviceInfo& drive, const std:
     if (mountPoint.empty())
         LOG_PRINT(LOG_WARN, "%s formatted, not mounted: %s", drive.deviceNode.c_str(), error.c_str());
     else
-        LOG_PRINT(LOG_INFO, "%s formatted as %s, mounted at %s", drive.deviceNode.c_str(), type.c_str(),
-                 mountPoint.c_str());
+        LOG_PRINT(LOG_INFO, "%s formatted as %s \"%s\", mounted at %s", drive.deviceNode.c_str(), type.c_str(),
+                 label.c_str(), mountPoint.c_str());
     return true;
 }
 
-bool StorageService::stillSameDevice(const StorageDeviceInfo& drive)
+bool StorageService::openChosenMedium(const StorageDeviceInfo& drive, os::drives::OpenedDevice& device)
 {
-    std::uint32_t major = 0, minor = 0;
-    os::drives::BlockAttributes block;
-    if (drive.deviceNode.empty() || !os::drives::deviceNumberOfNode(drive.deviceNode, major, minor)
-        || StorageDeviceInfo::makeDeviceNumber(major, minor) != drive.deviceNumber
-        || !os::drives::readBlockAttributes(mOptions.scan.sysfs, major, minor, block) || !block.removable
-        || block.deviceNode != drive.deviceNode || os::drives::isSystemDevice(mOptions.scan, major, minor))
+    int error = 0;
+    if (drive.deviceNode.empty() || !device.open(drive.deviceNode, error)) {
+        LOG_PRINT(LOG_ERROR, "%s cannot be opened: %s", drive.deviceNode.c_str(), strerror(error));
         return false;
-    // The medium in the device, read from the device itself (it may be
-    // unmounted by now): a card swapped meanwhile has another serial or label.
+    }
+    os::drives::BlockAttributes block;
+    if (StorageDeviceInfo::makeDeviceNumber(device.major(), device.minor()) != drive.deviceNumber
+        || !os::drives::readBlockAttributes(mOptions.scan.sysfs, device.major(), device.minor(), block)
+        || !block.removable || block.deviceNode != drive.deviceNode
+        || os::drives::isSystemDevice(mOptions.scan, device.major(), device.minor())) {
+        LOG_PRINT(LOG_ERROR, "%s is no longer the chosen removable device", drive.deviceNode.c_str());
+        device.close();
+        return false;
+    }
+    // The medium, read through the descriptor that the format then writes
+    // (it may be unmounted by now): a card swapped meanwhile has another
+    // serial, label or size.
     os::drives::VolumeIdentity identity;
-    if (!os::drives::probeVolume(major, minor, drive.deviceNode, identity)) {
+    if (!device.probe(identity)) {
         LOG_PRINT(LOG_ERROR, "the volume on %s cannot be read", drive.deviceNode.c_str());
+        device.close();
         return false;
     }
     const std::string serial = os::drives::serialFromUuid(identity.uuid);
-    if (serial != drive.serialNumber || identity.label != drive.volumeLabel) {
-        LOG_PRINT(LOG_ERROR, "%s holds another medium now: serial %s, label \"%s\" where %s, \"%s\" were chosen",
-                  drive.deviceNode.c_str(), serial.c_str(), identity.label.c_str(), drive.serialNumber.c_str(),
-                  drive.volumeLabel.c_str());
+    if (!sameMedium(drive, serial, identity.label, device.sizeBytes())) {
+        LOG_PRINT(LOG_ERROR,
+                  "%s holds another medium now: serial %s, label \"%s\", %llu bytes where %s, \"%s\", %llu bytes "
+                  "were chosen",
+                  drive.deviceNode.c_str(), serial.c_str(), identity.label.c_str(),
+                  static_cast<unsigned long long>(device.sizeBytes()), drive.serialNumber.c_str(),
+                  drive.volumeLabel.c_str(), static_cast<unsigned long long>(drive.deviceBytes));
+        device.close();
         return false;
     }
     return true;
@@ -265,11 +286,6 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
         LOG_PRINT(LOG_ERROR, "formatting with mkfs needs root");
         return false;
     }
-    if (!stillSameDevice(drive)) {
-        LOG_PRINT(LOG_ERROR, "%s is not the removable device %s any more", drive.volumeName.c_str(),
-                 drive.deviceNode.c_str());
-        return false;
-    }
     const auto& table = storage::clusterSizeTable();
     const auto row = table.find(clusterBytes);
     if (row == table.end()) {
@@ -279,12 +295,17 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
     os::drives::BlockAttributes block;
     os::drives::readBlockAttributes(mOptions.scan.sysfs, drive.deviceMajor(), drive.deviceMinor(), block);
 
+    // The drive keeps its name: the label it had, as the new file system
+    // can hold it. The device itself comes last (the opened one, below).
+    const std::string label = storage::labelForFormat(fileSystemName, drive.volumeLabel);
     std::string program;
     std::vector<std::string> args;
     const std::string type = formatType(fileSystemName);
     if (fileSystemName == "exFAT") {
         program = mOptions.mkfsExfat;
-        args = {"-c", row->second, drive.deviceNode};
+        args = {"-c", row->second};
+        if (!label.empty())
+            args.insert(args.end(), {"-L", label});
     } else if (fileSystemName == "FAT32" || fileSystemName == "FAT16") {
         const unsigned sectors = static_cast<unsigned>(clusterBytes) / block.logicalBlockSize;
         if (sectors == 0 || sectors > 128 || (sectors & (sectors - 1)) != 0) {
@@ -293,10 +314,21 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
             return false;
         }
         program = mOptions.mkfsVfat;
-        args = {"-F", fileSystemName == "FAT32" ? "32" : "16", "-s", std::to_string(sectors), drive.deviceNode};
+        args = {"-F", fileSystemName == "FAT32" ? "32" : "16", "-s", std::to_string(sectors)};
+        if (!label.empty())
+            args.insert(args.end(), {"-n", label});
     } else {
         LOG_PRINT(LOG_ERROR, "file system %s is not supported by mkfs", fileSystemName.c_str());
         return false;
+    }
+    {
+        // A first look before anything is unmounted.
+        os::drives::OpenedDevice device;
+        if (!openChosenMedium(drive, device)) {
+            LOG_PRINT(LOG_ERROR, "%s is not the removable device %s any more", drive.volumeName.c_str(),
+                     drive.deviceNode.c_str());
+            return false;
+        }
     }
 
     // Every mount of the device goes first; a busy one stops the format.
@@ -312,52 +344,56 @@ bool StorageService::formatWithCommand(const StorageDeviceInfo& drive, const std
             continue;
         if (!os::drives::unmountAt(it->mountPoint, error)) {
             LOG_PRINT(LOG_ERROR, "unmount of %s failed: %s", it->mountPoint.c_str(), strerror(error));
+            remountAfterFormat(drive, remountAt, false, type);
             return false;
         }
         if (it->root == "/")
             remountAt = it->mountPoint;
     }
-    if (!stillSameDevice(drive)) {
-        LOG_PRINT(LOG_ERROR, "%s changed while it was unmounted", drive.deviceNode.c_str());
-        return false;
-    }
 
-    std::string commandLine = program;
-    for (const auto& a : args)
-        commandLine += " " + a;
-    const os::drives::ProgramResult run = os::drives::runProgram(program, args, mOptions.formatTimeoutMs);
+    // The identity is checked on the descriptor that mkfs is handed, and
+    // mkfs writes through it: no other medium can come between the check
+    // and the format.
     bool ok = false;
-    if (!run.started)
-        LOG_PRINT(LOG_ERROR, "Failed to start child process: %s, Last error: %s", commandLine.c_str(),
-                 os::errorWithText(run.error).c_str());
-    else if (run.timedOut)
-        LOG_PRINT(LOG_ERROR, "%s did not finish within %d ms", commandLine.c_str(), mOptions.formatTimeoutMs);
-    else if (!run.exited || run.exitStatus != 0)
-        LOG_PRINT(LOG_ERROR, "%s failed (exit %d, signal %d): %s", commandLine.c_str(), run.exitStatus, run.signal,
-                 oneLine(run.output).c_str());
-    else
-        ok = true;
-    if (ok)
-        LOG_PRINT(LOG_INFO, "doCmdFormat success: %s", commandLine.c_str());
-
-    // Mount it again where it was (formatted or, after a failure, as it was),
-    // so that the drive reappears under its name.
-    if (!remountAt.empty() && os::drives::isDirectory(remountAt)) {
-        const std::string mountType = ok ? type : std::string();
-        std::vector<std::string> mountArgs;
-        if (!mountType.empty())
-            mountArgs = {"-t", mountType};
-        mountArgs.push_back(drive.deviceNode);
-        mountArgs.push_back(remountAt);
-        os::drives::ProgramResult mount = os::drives::runProgram("/usr/bin/mount", mountArgs, kMountTimeoutMs);
-        const char* fuseExfat = "/usr/sbin/mount.exfat-fuse";
-        const bool exfat = ok ? type == "exfat" : drive.fileSystemName == "exFAT";
-        if ((!mount.exited || mount.exitStatus != 0) && exfat
-            && os::drives::canAccess(fuseExfat, false, false, true, error))
-            mount = os::drives::runProgram(fuseExfat, {drive.deviceNode, remountAt}, kMountTimeoutMs);
-        if (!mount.exited || mount.exitStatus != 0)
-            LOG_PRINT(LOG_WARN, "mounting %s at %s failed: %s", drive.deviceNode.c_str(), remountAt.c_str(),
-                     oneLine(mount.output).c_str());
+    os::drives::OpenedDevice device;
+    if (!openChosenMedium(drive, device)) {
+        LOG_PRINT(LOG_ERROR, "%s changed while it was unmounted", drive.deviceNode.c_str());
+    } else {
+        args.push_back(device.inheritedPath());
+        std::string commandLine = program;
+        for (const auto& a : args)
+            commandLine += " " + a;
+        const os::drives::ProgramResult run =
+            os::drives::runProgram(program, args, mOptions.formatTimeoutMs, {device.descriptor()});
+        device.close();
+        if (!run.started)
+            LOG_PRINT(LOG_ERROR, "Failed to start child process: %s, Last error: %s", commandLine.c_str(),
+                     os::errorWithText(run.error).c_str());
+        else if (run.timedOut)
+            LOG_PRINT(LOG_ERROR, "%s did not finish within %d ms", commandLine.c_str(), mOptions.formatTimeoutMs);
+        else if (!run.exited || run.exitStatus != 0)
+            LOG_PRINT(LOG_ERROR, "%s failed (exit %d, signal %d): %s", commandLine.c_str(), run.exitStatus,
+                     run.signal, oneLine(run.output).c_str());
+        else
+            ok = true;
+        if (ok)
+            LOG_PRINT(LOG_INFO, "doCmdFormat success: %s (%s)", commandLine.c_str(), drive.deviceNode.c_str());
     }
+    remountAfterFormat(drive, remountAt, ok, type);
     return ok;
+}
+
+void StorageService::remountAfterFormat(const StorageDeviceInfo& drive, const std::string& mountPoint,
+                                        bool formatted, const std::string& type)
+{
+    // Mounted again where it was (formatted or, after a failure, as it
+    // was), so that the drive reappears under its name; where the kernel
+    // has no driver for the file system, through FUSE.
+    if (mountPoint.empty() || !os::drives::isDirectory(mountPoint))
+        return;
+    std::string output;
+    if (!os::drives::mountVolume(drive.deviceNode, mountPoint, formatted ? type : std::string(), kMountTimeoutMs,
+                                 output))
+        LOG_PRINT(LOG_WARN, "mounting %s at %s failed: %s", drive.deviceNode.c_str(), mountPoint.c_str(),
+                 oneLine(output).c_str());
 }

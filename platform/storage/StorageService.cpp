@@ -29,6 +29,7 @@ StorageDeviceInfo recordOf(const os::drives::MountedVolume& v)
     info.serialNumber = os::drives::serialFromUuid(v.identity.uuid);
     info.deviceNode = v.block.deviceNode;
     info.deviceNumber = StorageDeviceInfo::makeDeviceNumber(v.major, v.minor);
+    info.deviceBytes = v.block.sizeBytes;
     return info;
 }
 

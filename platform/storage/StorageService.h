@@ -20,6 +20,7 @@
 
 #include "foundation/StorageDeviceInfo.h"
 #include "os/drives/MountWatcher.h"
+#include "os/drives/OpenedDevice.h"
 #include "os/drives/VolumeScan.h"
 
 class IHPlatformListener;
@@ -102,7 +103,12 @@ private:
     void report(const StorageDeviceInfo& drive, int event);
     bool formatWithUDisks(const StorageDeviceInfo& drive, const std::string& fileSystemName);
     bool formatWithCommand(const StorageDeviceInfo& drive, const std::string& fileSystemName, int clusterBytes);
-    bool stillSameDevice(const StorageDeviceInfo& drive);
+    // Opens the drive's device and checks, on that descriptor, that it
+    // still holds the chosen medium (device, serial, label, size). False,
+    // with the device closed, otherwise.
+    bool openChosenMedium(const StorageDeviceInfo& drive, os::drives::OpenedDevice& device);
+    void remountAfterFormat(const StorageDeviceInfo& drive, const std::string& mountPoint, bool formatted,
+                            const std::string& type);
 
     IHPlatformListener* mListener;
     StorageOptions mOptions;

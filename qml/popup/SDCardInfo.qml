@@ -10,7 +10,8 @@ import "../system"
 import "../common"
 
 // Which SD card to use for an SD-card vehicle: an official card of the
-// stated capacity in FAT32, speed class 10 or greater, the capacity phrase
+// stated capacity in the file system the vehicle reads (FAT32 or exFAT,
+// from SceneController.getPlatformFormat), speed class 10 or greater, the capacity phrase
 // in red; a "Do Not Show Again" box and OK, which leads to the save path
 // page for the hard disk and to the format confirmation for a removable
 // drive. Ticking the box saves the choice and goes on at once.
@@ -67,6 +68,11 @@ Page {
         return String(str).replace(/(?:\r\n|\r|\n)/g, "<br>")
     }
 
+    // A text with the file system it names made the vehicle's own.
+    function withVehicleFormat(str) {
+        return String(str).split("FAT32").join(SceneController.getPlatformFormat())
+    }
+
     function isLongInfoText() {
         return sdcardInfotext.contentHeight >= 120
     }
@@ -77,7 +83,7 @@ Page {
         var template = "<font color=\"red\">%1</font>"
         if (SceneController.nRegionType === systemInfo.region_UNITED_STATES) {
             var usHighlight = template.replace("%1", idString.LID_PC_20800_14)
-            var usText = nl2br(idString.LID_PC_20800_06)
+            var usText = withVehicleFormat(nl2br(idString.LID_PC_20800_06))
             return usText.replace(idString.LID_PC_20800_14, usHighlight)
         }
         var highlight = template.replace("%1", idString.LID_PC_20800_15)
@@ -97,7 +103,7 @@ Page {
             sdcardInfotext.topPadding = 0
         }
         highlight = nl2br(highlight)
-        var text = nl2br(idString.LID_PC_20800_03)
+        var text = withVehicleFormat(nl2br(idString.LID_PC_20800_03))
         var phrase = nl2br(idString.LID_PC_20800_15)
         return text.replace(phrase, highlight)
     }
@@ -250,7 +256,7 @@ Page {
                                         font.family: qebFont.name
                                         font.pixelSize: fontInfo.fontsizeRegular16
                                         color: sdcardInfoView.sdCardTextType02
-                                        text: idString.LID_PC_20800_09
+                                        text: sdcardInfoView.withVehicleFormat(idString.LID_PC_20800_09)
                                     }
                                 }
                                 Row {

@@ -66,7 +66,7 @@ Page {
     function removableDetect() {
         disk_combobox.model.clear()
         var list = SceneController.getStorageFolderList()
-        if (SceneController.getStorageType() === "DVD") {
+        if (SceneController.getStorageKind() === "DVD") {
             disk_combobox.model.append({ name: list[0] })
             disk_combobox.currentIndex = 0
             disk_combobox.enabled = false

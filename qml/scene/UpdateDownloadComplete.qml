@@ -40,7 +40,7 @@ Page {
     readonly property bool hardDiskMode: completeData.selectedDiskIndex === 0
     // Hard-disk mode with a DVD, or drive mode: the first button closes the
     // program after deleting the temporary files instead of copying.
-    readonly property bool copyClosesProgram: !hardDiskMode || completeData.storageType === "DVD"
+    readonly property bool copyClosesProgram: !hardDiskMode || completeData.storageKind === "DVD"
 
     function getBrandFont() {
         dltLog.hlog(systemInfo.iLOG_INFO, "getBrandFont => " + SceneController.nBrandType)
@@ -54,7 +54,7 @@ Page {
     function copyButtonText() {
         if (copyClosesProgram)
             return idString.LID_PC_40101_10
-        if (String(completeData.storageType).indexOf("SD") >= 0)
+        if (completeData.storageKind === "SD")
             return idString.LID_PC_40102_01
         return idString.LID_PC_40102_05
     }

@@ -143,7 +143,11 @@ Page {
                         color: fontInfo.settingTextColorTypeA
                         font.family: qebFont.name
                         font.pixelSize: fontInfo.fontsizeRegular20
-                        text: idString.LID_PC_20400_01
+                        // Names the drive kind of the vehicle chosen.
+                        objectName: "savePathExplanation"
+                        text: SceneController.getStorageKind() === "SD" ? idString.LID_PC_20400_01
+                              : SceneController.getStorageKind() === "USB" ? idString.LID_PC_20400_11
+                              : idString.LID_PC_20400_12
                     }
                     Row {
                         id: showsavepathlist

@@ -92,8 +92,18 @@ std::unique_ptr<LoopDrive> LoopDrive::forTest(std::uint64_t sizeMiB, DriveFormat
 LoopDrive::~LoopDrive()
 {
     unmount();
-    if (!mDevice.empty())
-        run("/usr/sbin/losetup", {"-d", mDevice});
+    // Only while the device still holds an image of this test's: a device
+    // detached meanwhile may be another program's by now.
+    if (!mDevice.empty()) {
+        const std::string name = std::filesystem::path(mDevice).filename().string();
+        std::string backing;
+        std::getline(std::ifstream("/sys/block/" + name + "/loop/backing_file"), backing);
+        std::error_code ec;
+        const std::string image = std::filesystem::weakly_canonical(mImage, ec).string();
+        const std::string sandbox = std::filesystem::weakly_canonical(sandboxRoot(), ec).string() + "/";
+        if (backing == image || (!backing.empty() && backing.rfind(sandbox, 0) == 0))
+            run("/usr/sbin/losetup", {"-d", mDevice});
+    }
     if (!mImage.empty())
         unlink(mImage.c_str());
 }
@@ -126,11 +136,14 @@ bool LoopDrive::mount()
         return true;
     std::error_code ec;
     std::filesystem::create_directories(mMountPoint, ec);
-    if (mFsType == "exfat")
-        mMounted = run("/usr/sbin/mount.exfat-fuse", {mDevice, mMountPoint});
-    else if (mFsType == "vfat")  // this kernel may have no FAT driver of its own
-        mMounted = std::filesystem::exists("/usr/bin/fusefat")
-                   && run("/usr/bin/fusefat", {"-o", "rw+", mDevice, mMountPoint});
+    // exFAT and FAT through FUSE, as the program mounts them where the
+    // kernel has no driver (this kernel may have none of its own).
+    std::string program;
+    std::vector<std::string> args;
+    if (os::drives::fuseMountCommand(mFsType, mDevice, mMountPoint, program, args))
+        mMounted = run(program, args);
+    else if (mFsType == "exfat" || mFsType == "vfat")
+        mMounted = false;
     else
         mMounted = run("/usr/bin/mount", {"-t", mFsType, mDevice, mMountPoint});
     return mMounted;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -157,14 +158,18 @@ TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
     const std::string boot = mDrive->readImage();
     EXPECT_EQ(boot.substr(3, 8), "EXFAT   ");
     EXPECT_EQ(clusterBytes(boot), 4096u);
-    // Mounted again at its place and read again: the new serial, no label.
+    // Mounted again at its place and read again: the new serial, the
+    // drive's own label kept.
     EXPECT_EQ(after.volumeName, mDrive->mountPoint());
     EXPECT_EQ(after.serialNumber, exfatSerial(boot));
-    EXPECT_EQ(after.volumeLabel, "");
+    EXPECT_EQ(after.volumeLabel, "TESTSD");
     EXPECT_EQ(after.deviceNumber, mDrive->deviceNumber());
 }
 
-TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTable)
+// A FAT32 vehicle's card on a machine whose kernel may have no FAT driver:
+// the drive is mounted again through FUSE where the kernel cannot, found
+// again with its sizes, and keeps its name.
+TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTableAndMountsTheDriveAgain)
 {
     attach(200);
     if (!mDrive)
@@ -177,19 +182,127 @@ TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTable)
     StorageDeviceList list{{chosen.volumeName, chosen}};
     StorageDeviceInfo after;
     ASSERT_TRUE(service.doFormat(list, &after));
-    // A kernel without FAT cannot mount the drive again, so it is not found
-    // afterwards: that format is reported as failed.
-    const bool fatMountable = testsupport::readFile("/proc/filesystems").find("\tvfat\n") != std::string::npos;
-    EXPECT_EQ(mListener.formatStates(), std::vector<int>{fatMountable ? 18 : 21});
+    EXPECT_EQ(mListener.formatStates(), std::vector<int>{18});
     EXPECT_EQ(service.getFormatClusterSize(), 2048);
 
     const std::string boot = mDrive->readImage();
     EXPECT_EQ(testsupport::le16(boot, 11), 512u);
     EXPECT_EQ(static_cast<unsigned char>(boot[13]), 4u);  // 4 sectors of 512: 2048 bytes
     EXPECT_EQ(boot.substr(82, 8), "FAT32   ");
+    EXPECT_EQ(boot.substr(71, 11), "TESTSD     ");          // the label, in the boot sector too
     EXPECT_EQ(static_cast<unsigned char>(boot[510]), 0x55);
     EXPECT_EQ(static_cast<unsigned char>(boot[511]), 0xAA);
     EXPECT_NE(testsupport::le32(boot, 67), 0u);  // a volume serial was written
+
+    EXPECT_EQ(after.volumeName, mDrive->mountPoint());
+    EXPECT_EQ(after.deviceNumber, mDrive->deviceNumber());
+    EXPECT_EQ(after.fileSystemName, "FAT32");
+    EXPECT_EQ(after.volumeLabel, "TESTSD");
+    EXPECT_EQ(after.serialNumber, std::to_string(testsupport::le32(boot, 67)));
+    // Its sizes, also where the FUSE driver tells none: about 200 MiB, all
+    // of it free but the root folder's cluster.
+    EXPECT_GT(after.totalSize, 190.0 / 1024);
+    EXPECT_LE(after.totalSize, 200.0 / 1024);
+    EXPECT_GT(after.freeSize, after.totalSize - 0.01);
+    // A file written there is on the drive's FAT and takes its space.
+    testsupport::writeFile(after.volumeName + "/written.bin", std::string(3 << 20, 'x'));
+    double total = 0, free = 0;
+    service.getFreeSpace(after.volumeName + "/written.bin", &total, &free);
+    EXPECT_DOUBLE_EQ(total, after.totalSize);
+    EXPECT_NEAR(free, after.freeSize - 3.0 / 1024, 0.1 / 1024);
+}
+
+// fusefat tells no sizes of a FAT32 volume with clusters of 512 bytes
+// (the table's for 32 to 64 MiB): they are read from the volume itself.
+TEST_F(LoopStorage, AFat32DriveWhoseFuseDriverTellsNoSizesHasThemFromTheVolume)
+{
+    attach(48);
+    if (!mDrive)
+        return;
+    StorageOptions o = testsupport::storageOptions();
+    o.detect = false;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "FAT32";
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageDeviceInfo after;
+    ASSERT_TRUE(service.doFormat(list, &after));
+    ASSERT_EQ(mListener.formatStates(), std::vector<int>{18});
+    ASSERT_EQ(service.getFormatClusterSize(), 512);
+    EXPECT_GT(after.totalSize, 40.0 / 1024);
+    EXPECT_LE(after.totalSize, 48.0 / 1024);
+    EXPECT_GT(after.freeSize, after.totalSize - 0.001);
+    testsupport::writeFile(after.volumeName + "/written.bin", std::string(2 << 20, 'x'));
+    double total = 0, free = 0;
+    service.getFreeSpace(after.volumeName, &total, &free);
+    EXPECT_DOUBLE_EQ(total, after.totalSize);
+    EXPECT_NEAR(free, after.freeSize - 2.0 / 1024, 0.1 / 1024);
+}
+
+// The drive keeps its label through the format, as the new file system
+// can hold it, whichever file system it had and gets.
+TEST_F(LoopStorage, TheFormatKeepsTheDrivesLabelAsTheFileSystemCanHoldIt)
+{
+    struct Case {
+        testsupport::DriveFormat before;
+        const char* label;
+        const char* fileSystem;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {testsupport::DriveFormat::Exfat, "Kärte.Ü", "FAT32", "K_RTE__"},
+        {testsupport::DriveFormat::Exfat, "Kärte.Ü", "exFAT", "Kärte.Ü"},
+        {testsupport::DriveFormat::Fat32, "MY CARD", "exFAT", "MY CARD"},
+        {testsupport::DriveFormat::Exfat, "", "FAT32", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileSystem) + " from \"" + c.label + "\"");
+        mDrive = testsupport::LoopDrive::forTest(200, c.before, c.label, testsupport::DriveMount::No);
+        if (!mDrive)
+            return;
+        StorageOptions o = testsupport::storageOptions();
+        o.detect = false;
+        StorageService service(&mListener, o);
+        StorageDeviceInfo chosen = mountedRecord(service);
+        ASSERT_EQ(chosen.volumeLabel, c.label);
+        chosen.fileSystemName = c.fileSystem;
+        StorageDeviceList list{{chosen.volumeName, chosen}};
+        StorageDeviceInfo after;
+        mListener.clearFormatStates();
+        ASSERT_TRUE(service.doFormat(list, &after));
+        EXPECT_EQ(mListener.formatStates(), std::vector<int>{18});
+        EXPECT_EQ(after.fileSystemName, c.fileSystem);
+        EXPECT_EQ(after.volumeLabel, c.kept);
+        mDrive.reset();
+    }
+}
+
+// The default cluster size decides whether a format may go on: a file
+// system of a size without one (FAT32 below 32 MiB, NTFS below 7 MiB, a
+// name in another case) is refused before the drive is touched.
+TEST_F(LoopStorage, NoClusterSizeForTheFileSystemAndSizeIsRefusedUntouched)
+{
+    for (const char* fileSystem : {"FAT32", "exfat", "NTFS", "FAT12"}) {
+        SCOPED_TRACE(fileSystem);
+        attach(std::string(fileSystem) == "NTFS" ? 5 : 24);
+        if (!mDrive)
+            return;
+        StorageOptions o = testsupport::storageOptions();
+        o.detect = false;
+        StorageService service(&mListener, o);
+        StorageDeviceInfo chosen = mountedRecord(service);
+        chosen.fileSystemName = fileSystem;
+        const std::string before = mDrive->readImage(1 << 20);
+        StorageDeviceList list{{chosen.volumeName, chosen}};
+        mListener.clearFormatStates();
+        EXPECT_FALSE(service.doFormat(list, nullptr));
+        EXPECT_EQ(mListener.formatStates(), std::vector<int>{21});
+        EXPECT_EQ(service.getFormatClusterSize(), 0);
+        EXPECT_TRUE(mDrive->readImage(1 << 20) == before) << "the drive was written";
+        StorageDeviceInfo still;
+        EXPECT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &still)) << "the drive was unmounted";
+        mDrive.reset();
+    }
 }
 
 TEST_F(LoopStorage, OnlyTheChosenRemovableDeviceIsFormatted)
@@ -295,6 +408,40 @@ TEST_F(LoopStorage, AnotherMediumInTheSameSlotIsNotFormatted)
     }
 }
 
+// Another medium goes into the slot after the last look, as mkfs starts:
+// the "mkfs" here first binds the card's loop device to another image (a
+// card swapped in the same reader slot: the same node and number), then
+// runs the real mkfs on what it was given. The medium checked is the one
+// written: the other medium is never touched.
+TEST_F(LoopStorage, AMediumSwappedInAsMkfsStartsIsNotFormatted)
+{
+    attach(64);
+    if (!mDrive)
+        return;
+    const std::string dir = testsupport::makeTempDir("swap");
+    const std::string otherImage = dir + "/other.img";
+    testsupport::writeFile(otherImage, "");
+    ASSERT_EQ(0, truncate(otherImage.c_str(), 64 << 20));
+    ASSERT_EQ(0, os::drives::runProgram("/usr/sbin/mkfs.exfat", {"-L", "OTHERSD", otherImage}, 60000).exitStatus);
+    const std::string otherBefore = testsupport::readFile(otherImage);
+    const std::string script = dir + "/mkfs.swap";
+    testsupport::writeFile(script, "#!/bin/sh\n"
+                                   "/usr/sbin/losetup -d " + mDrive->device() + " && /usr/sbin/losetup "
+                                   + mDrive->device() + " " + otherImage + " && echo swapped > " + dir + "/swapped\n"
+                                   "exec /usr/sbin/mkfs.exfat \"$@\"\n");
+    chmod(script.c_str(), 0755);
+    StorageOptions o = testsupport::storageOptions();
+    o.detect = false;
+    o.mkfsExfat = script;
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "exFAT";
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    service.doFormat(list, nullptr);
+    EXPECT_TRUE(testsupport::readFile(otherImage) == otherBefore) << "the other medium was formatted";
+    EXPECT_FALSE(std::filesystem::exists(dir + "/swapped")) << "another medium could be put in the held device";
+}
+
 TEST_F(LoopStorage, BusyFailingOrHangingFormatIsAFailure)
 {
     attach(64);
@@ -352,8 +499,8 @@ TEST_F(LoopStorage, AFormatWhoseDriveIsNotFoundAgainIsAFailure)
     // A "format" that succeeds but leaves no file system: the drive cannot
     // be mounted and so is not found afterwards.
     const std::string script = testsupport::makeTempDir("mkfs") + "/mkfs.wipe";
-    testsupport::writeFile(script, "#!/bin/sh\nexec /bin/dd if=/dev/zero of=\"$3\" bs=1M count=4 conv=fsync "
-                                   "status=none\n");
+    testsupport::writeFile(script, "#!/bin/sh\nfor device; do :; done\n"
+                                   "exec /bin/dd if=/dev/zero of=\"$device\" bs=1M count=4 conv=fsync status=none\n");
     chmod(script.c_str(), 0755);
     StorageOptions o = testsupport::storageOptions();
     o.detect = false;

@@ -50,6 +50,7 @@ TestCase {
     }
 
     function cleanup() {
+        chooseVehicle("7", "SD")
         SceneController.nRegionType = systemInfo.region_KOREA
         sceneEvents.selectDrive("", "", 0)
         testProbe.setLanguage("en_US")
@@ -190,6 +191,48 @@ TestCase {
         compare(findChild(popup, "fileSystemID").width, 150)
         compare(findChild(popup, "formatID").width, 130)
         compare(findChild(popup, "speedID").width, 130)
+    }
+
+    // Every text that names a file system or a drive kind names the chosen
+    // vehicle's: the guide's table and text, the save path's explanation.
+    function chooseVehicle(platform, type) {
+        vehicleFixture.setVehicles([{ vehicleName: "Vela", deviceName: "Navi X", platform: platform, type: type,
+                                      mapImage: "map_a.png", vehicleImage: "car_a.png", deviceImage: "dev_a.png",
+                                      inf: "LM_VELA_NAV.inf", brand: "LUSTREM", modelCode: "LV10",
+                                      swVersion: "LV10.KOR.S5W_M.V001.001.240101" }])
+        vehicleFixture.settleOn("Navi X")
+    }
+
+    function test_theGuideNamesTheVehiclesFileSystem_data() {
+        return [
+            { tag: "FAT32 head unit", platform: "7", fileSystem: "FAT32", other: "exFAT" },
+            { tag: "exFAT head unit", platform: "10", fileSystem: "exFAT", other: "FAT32" },
+            { tag: "exFAT head unit in the United States", platform: "15", fileSystem: "exFAT", other: "FAT32",
+              region: systemInfo.region_UNITED_STATES },
+        ]
+    }
+    function test_theGuideNamesTheVehiclesFileSystem(data) {
+        chooseVehicle(data.platform, "SD")
+        if (data.region !== undefined)
+            SceneController.nRegionType = data.region
+        var popup = open(systemInfo.scene_UPDATE_SD_CARD_INFO)
+        compare(findChild(popup, "formatID").text, data.fileSystem)
+        var text = findChild(popup, "sdcardInfotext").text
+        verify(text.indexOf(data.fileSystem) >= 0, text)
+        verify(text.indexOf(data.other) < 0, text)
+    }
+
+    function test_theSavePathNamesTheVehiclesDriveKind_data() {
+        return [
+            { tag: "SD card", type: "SD", text: "LID_PC_20400_01" },
+            { tag: "USB", type: "USB", text: "LID_PC_20400_11" },
+            { tag: "DVD", type: "DVD", text: "LID_PC_20400_12" },
+        ]
+    }
+    function test_theSavePathNamesTheVehiclesDriveKind(data) {
+        chooseVehicle("15", data.type)
+        var page = open(systemInfo.scene_UPDATE_SAVE_PATH)
+        compare(findChild(page, "savePathExplanation").text, idString[data.text])
     }
 
     // The confirmation names the drive that is about to be wiped.
