@@ -75,6 +75,11 @@ void SceneEventRecorder::setDealerFreeSize(const QString& shortfall)
     UpdateSceneController::getInstance()->setDealerFreeSize(shortfall);
 }
 
+void SceneEventRecorder::setTransferFault(int fault)
+{
+    SceneController::getInstance()->setTransferFault(fault);
+}
+
 void SceneEventRecorder::onSceneState(int nState, int nType)
 {
     const SceneController* scene = SceneController::getInstance();

@@ -180,4 +180,33 @@ TestCase {
         compare(text.indexOf("\u2026"), -1)
         compare(text, idString.LID_PC_10506_02.replace("\u2026", "..."))
     }
+
+    // A failed transfer is told for what happened, on every popup that
+    // reports one: no network, a refused certificate, a wrong answer.
+    function test_transferFaultIsTold_data() {
+        var rows = []
+        var docs = [
+            { doc: "LoginNetworkError", line: "faultLine", network: "LID_PC_10501_02" },
+            { doc: "NetworkVehicleError", line: "faultLine", network: "LID_PC_10501_02" },
+            { doc: "UpdateDownloadError", line: "adviceText", network: "LID_PC_30300_03" },
+        ]
+        var told = [ "network", "LID_PC_90002_01", "LID_PC_90002_02" ]
+        for (var d = 0; d < docs.length; ++d)
+            for (var fault = 0; fault < told.length; ++fault)
+                rows.push({ tag: docs[d].doc + " " + fault, doc: docs[d].doc, line: docs[d].line, fault: fault,
+                            expected: told[fault] === "network" ? docs[d].network : told[fault] })
+        return rows
+    }
+    function test_transferFaultIsTold(data) {
+        sceneEvents.setTransferFault(data.fault)
+        open(data.doc)
+        var line = findChild(popup, data.line)
+        verify(line !== null)
+        verify(String(line.text).indexOf(idString[data.expected]) === 0, line.text)
+        // The other faults' texts are not shown beside it.
+        for (var other of ["LID_PC_90002_01", "LID_PC_90002_02"])
+            if (other !== data.expected)
+                verify(String(line.text).indexOf(idString[other]) < 0, line.text)
+        sceneEvents.setTransferFault(0)
+    }
 }

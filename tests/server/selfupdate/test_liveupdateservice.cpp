@@ -187,8 +187,9 @@ TEST_F(NewVersionCheckTest, StatesAndDecisions)
         deployment::setValue("LiveUpdateOrigin", c.unreachable ? "https://127.0.0.1:1" : sServer->origin());
 
         expectCheck(c.state, c.version, c.action);
-        if (c.state == VERSION_INFO_NETWORK_ERROR || c.body.empty() || !c.fault.is_null())
-            EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier, partial or error-page description left
+        // No earlier, partial, error-page or unreadable description is left.
+        if (c.state != VERSION_INFO_OK)
+            EXPECT_FALSE(testsupport::fileExists(localPath()));
         else
             EXPECT_EQ(testsupport::readFile(localPath()), c.body);
         // Nothing under another name either.
