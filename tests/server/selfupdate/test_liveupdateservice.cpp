@@ -272,6 +272,19 @@ TEST_F(NewVersionCheckTest, OnlyADescriptionOverVerifiedHttpsCanStartTheSelfUpda
 
 } // namespace
 
+TEST_F(NewVersionCheckTest, ARefusedCertificateIsToldAsSuchAndNoUpdateStarts)
+{
+    serve(description("9.0"));
+    updateserver::TestCertificates other;
+    std::string error;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("other-ca"), other, error)) << error;
+    const std::string ownCa = deployment::value("CaFile");
+    deployment::setValue("CaFile", other.caFile);
+    expectCheck(VERSION_INFO_CERTIFICATE_ERROR, "-", NEW_VERSION_NO_NETWORK);
+    deployment::setValue("CaFile", ownCa);
+    EXPECT_FALSE(testsupport::fileExists(localPath()));
+}
+
 TEST_F(NewVersionCheckTest, AServerThatTricklesIsCutOffByTheTotalLimit)
 {
     // A byte every half second passes the stall limit; 4 KiB of it would
