@@ -209,4 +209,29 @@ TestCase {
                 verify(String(line.text).indexOf(idString[other]) < 0, line.text)
         sceneEvents.setTransferFault(0)
     }
+
+    // "Try Again" on the vehicle flow's network error: with the network
+    // back it leaves the popup for the page the flow came from (closing it
+    // over the vehicle pages, else the vehicle list); without, nothing
+    // changes and nothing is asked for.
+    function test_vehicleNetworkErrorTryAgain_data() {
+        return [
+            { tag: "network back, over the selected vehicle", network: true, before: systemInfo.scene_VEHICLE_SELECT_INFO, closes: true, scene: -1 },
+            { tag: "network back, over the vehicle list", network: true, before: systemInfo.scene_VEHICLE_SELECT, closes: true, scene: -1 },
+            { tag: "network back, from elsewhere", network: true, before: systemInfo.scene_HOME, closes: false, scene: systemInfo.scene_VEHICLE_SELECT },
+            { tag: "still no network", network: false, before: systemInfo.scene_VEHICLE_SELECT_INFO, closes: false, scene: systemInfo.scene_NETWORK_VEHICLE_ERROR },
+        ]
+    }
+    function test_vehicleNetworkErrorTryAgain(data) {
+        SceneController.sendCurrentViewMode(data.before)
+        SceneController.sendCurrentViewMode(systemInfo.scene_NETWORK_VEHICLE_ERROR)
+        sceneEvents.setNetworkConnected(data.network)
+        open("NetworkVehicleError")
+        mouseClick(findChild(popup, "button_yes"))
+        sceneEvents.forgetNetwork()
+        compare(closeSpy.count, data.closes ? 1 : 0)
+        if (data.scene >= 0)
+            compare(SceneController.nSceneID, data.scene)
+        compare(sceneEvents.events().length, 0)
+    }
 }
