@@ -122,6 +122,7 @@ int main(int argc, char** argv)
         LOG_PRINT(LOG_INFO, "Found New Version. Exit Orvando");
         return 0;
     case StartupAction::ShowNoNetwork:
+        SceneController::getInstance()->setTransferFault(LiveUpdateManager::getInstance()->lastTransferFault());
         return runStandAlone(engine, kNoNetworkWindow);
     case StartupAction::RunMain:
         break;

@@ -119,8 +119,8 @@ int main(int argc, char** argv)
 
     DoneListener listener;
     DownloadHost host;
-    host.showScene = [](int scene) {
-        std::fprintf(stderr, "the download asks for scene %d (disk space)\n", scene);
+    host.showLackOfSpace = [](double neededGb) {
+        std::fprintf(stderr, "the download needs %0.2f GB of disk space\n", neededGb);
         std::exit(1);
     };
     DownloadService service(&listener, host);

@@ -242,7 +242,9 @@ double servicesRound(const bench::JourneyPackage& package, journey::Journey& j, 
     inf.replace(inf.find(marker), marker.size(), j.server().origin());
     Pipeline pipeline;
     DownloadHost host;
-    host.showScene = [](int scene) { std::fprintf(stderr, "the download service asks for scene %d\n", scene); };
+    host.showLackOfSpace = [](double neededGb) {
+        std::fprintf(stderr, "the download service lacks %0.2f GB of disk space\n", neededGb);
+    };
     if (drive) {
         host.selectedDiskIndex = [] { return 1; };
         host.selectedDrivePath = [drive] { return drive->mountPoint(); };

@@ -4,6 +4,7 @@
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "platform/HPlatformInterface.h"
+#include "scene/SceneController.h"
 #include "events/PlatformFilter.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/selfupdate/VersionCheck.h"
@@ -29,6 +30,8 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
     std::string newVersion;
     platform->requestNewQeBAppVersionInfo(state, newVersion);
     LOG_PRINT(LOG_INFO, "state: %d, newVersionInfo: %s", state, newVersion.c_str());
+    mLastTransferFault = state == selfupdate::VERSION_INFO_CERTIFICATE_ERROR ? SceneController::FaultCertificate
+                                                                             : SceneController::FaultNoNetwork;
 
     const ConfigScript* config = platform->getConfigScript();
     const std::string current =

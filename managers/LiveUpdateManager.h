@@ -20,10 +20,15 @@ public:
     // 0 start normally. `currentVersion` is the built-in version; the
     // configuration file's SoftwareVersion replaces it when set.
     int checkNewVersion(const std::string& currentVersion);
+    // Why the last check could not be made, as SceneController's
+    // nTransferFault tells it: no network, or the server's certificate
+    // refused.
+    int lastTransferFault() const { return mLastTransferFault; }
 
     LiveUpdateManager(const LiveUpdateManager&) = delete;
     LiveUpdateManager& operator=(const LiveUpdateManager&) = delete;
 
 private:
     HPlatformInterface* mPlatform;
+    int mLastTransferFault = 0;
 };

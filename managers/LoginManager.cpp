@@ -89,7 +89,9 @@ int LoginManager::refusalScene(int resultCode)
         return scene_LOGIN_INACTIVE_ACCOUNT_ERROR;
     case 904:
         return scene_LOGIN_INTEGRATED_MEMBERSHIP;
-    case 905:
+    case apicodes::kTransferFailed:
+    case apicodes::kCertificateRefused:
+    case apicodes::kWrongAnswer:
         return scene_LOGIN_NETWORK_ERROR;
     case 900:
     default:
@@ -319,6 +321,7 @@ void LoginManager::onLoginRefused(int resultCode, const std::string& guideUrl)
 {
     LOG_PRINT(LOG_INFO, "code: %d", resultCode);
     mScene->setLoginGuideUrl(QString::fromStdString(guideUrl));
+    mScene->setTransferFault(SceneController::transferFaultOfCode(resultCode));
     mScene->sendCurrentViewMode(refusalScene(resultCode));
 }
 

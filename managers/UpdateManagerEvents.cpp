@@ -24,6 +24,16 @@ bool isDealerScene(int scene)
     return scene == scene_VEHICLE_LIST_MULTI_SELECTION;
 }
 
+// What the download error popup tells of a failed download.
+int transferFaultOf(const DownloadErrorInfo& error)
+{
+    if (error.hasDetail(ErrorDetail::Certificate))
+        return SceneController::FaultCertificate;
+    if (error.hasDetail(ErrorDetail::ServerFault) || error.hasDetail(ErrorDetail::Redirect))
+        return SceneController::FaultServer;
+    return SceneController::FaultNoNetwork;
+}
+
 bool isCopyErrorScene(int scene)
 {
     return scene == scene_PORTABLE_DEVICE_COPY_ERROR || scene == scene_PORTABLE_DEVICE_COPY_FILESIZE_ERROR
@@ -163,6 +173,7 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
         return;
     switch (state) {
     case UpdateStateNetworkError:
+        mScene->setTransferFault(SceneController::FaultNoNetwork);
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_PAUSE);
         mUpdateScene->setCopyPauseState(true);
         if (mMark == Mark::None && mScene->getSceneId() != scene_UPDATE_NETWORK_ERROR) {
@@ -171,11 +182,26 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
         }
         break;
     case UpdateStateDownloadError:
+        if (error.hasDetail(ErrorDetail::DiskFull)) {
+            // The disk filled while the download ran: the free-size popup,
+            // with the space the start's check asked for.
+            const double needed = mPlatform->getNeededSpace();
+            stopDownloadThreads();
+            mPlatform->requestPauseFileCopy();
+            if (mMark == Mark::None) {
+                mMark = Mark::Aborted;
+                mScene->showLackOfSpace(needed);
+            }
+            break;
+        }
+        [[fallthrough]];
     case UpdateStateDownloadFileSizeError:
     case UpdateStateDownloadRenameError:
         stopDownloadThreads();
         mPlatform->requestPauseFileCopy();
-        // The popup's code line names the error.
+        // The popup says whether the server's certificate or its answer
+        // was at fault; its code line names the error.
+        mScene->setTransferFault(transferFaultOf(error));
         mUpdateScene->setDownloadErrorCode(state == UpdateStateDownloadFileSizeError
                                                ? QStringLiteral("1: ERR_FILE_SIZE")
                                                : QStringLiteral("6: ERR_DOWNLOAD"));

@@ -490,6 +490,7 @@ bool VehicleManager::newVersionAllowsUpdate()
         return false;
     }
     if (result == -1) {
+        mScene->setTransferFault(mLiveUpdate->lastTransferFault());
         if (mScene->getSceneId() != scene_NETWORK_VEHICLE_ERROR)
             mScene->sendCurrentViewMode(scene_NETWORK_VEHICLE_ERROR);
         return false;
@@ -534,6 +535,7 @@ void VehicleManager::startUpdateChecks()
         return;
     }
     if (!network) {
+        mScene->setTransferFault(SceneController::FaultNoNetwork);
         if (mScene->getSceneId() != scene_NETWORK_VEHICLE_ERROR)
             mScene->sendCurrentViewMode(scene_NETWORK_VEHICLE_ERROR);
         emit mUpdateScene->selectVehicleNetWorkJoin();

@@ -71,7 +71,7 @@ public:
     struct DownloadSceneHooks {
         std::function<int()> selectedDiskIndex;
         std::function<std::string()> selectedDrivePath;
-        std::function<void(int sceneId)> showScene;
+        std::function<void(double neededGb)> showLackOfSpace;
     };
 
     // The process-wide facade with every real service, built on first use.

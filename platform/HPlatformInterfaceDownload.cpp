@@ -21,12 +21,12 @@ DownloadHost HPlatformInterface::downloadHostOf(HPlatformInterface* facade)
         const auto hooks = facade->downloadSceneHooks();
         return hooks->selectedDrivePath ? hooks->selectedDrivePath() : std::string();
     };
-    host.showScene = [facade](int sceneId) {
+    host.showLackOfSpace = [facade](double neededGb) {
         const auto hooks = facade->downloadSceneHooks();
-        if (hooks->showScene)
-            hooks->showScene(sceneId);
+        if (hooks->showLackOfSpace)
+            hooks->showLackOfSpace(neededGb);
         else
-            LOG_PRINT(LOG_WARN, "no scene side for scene %d", sceneId);
+            LOG_PRINT(LOG_WARN, "no scene side for the lack of %0.2f GB", neededGb);
     };
     host.removableDriveValid = [facade](const std::string& drive) {
         StorageDeviceInfo info;

@@ -14,10 +14,10 @@ HPlatformInterface::DownloadSceneHooks downloadSceneHooksOf(SceneController* sce
         scene->getSelectDrivePath(path);
         return path;
     };
-    hooks.showScene = [scene](int sceneId) {
-        LOG_PRINT(LOG_INFO, "scene %d asked for", sceneId);
+    hooks.showLackOfSpace = [scene](double neededGb) {
+        LOG_PRINT(LOG_INFO, "the download needs %0.2f GB", neededGb);
         QMetaObject::invokeMethod(
-            scene, [scene, sceneId] { scene->sendCurrentViewMode(sceneId); }, Qt::QueuedConnection);
+            scene, [scene, neededGb] { scene->showLackOfSpace(neededGb); }, Qt::QueuedConnection);
     };
     return hooks;
 }

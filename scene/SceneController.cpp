@@ -11,6 +11,7 @@
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneTable.h"
 #include "scene/UpdateSceneController.h"
+#include "server/api/ServerResponse.h"
 #include "events/PlatformFilter.h"
 #include "events/SceneIds.h"
 
@@ -266,4 +267,16 @@ void SceneController::writeRegionIni(int key, const std::string& value, int sect
 {
     if (mPlatform)
         mPlatform->setQebINIRegion(key, value, section);
+}
+
+int SceneController::transferFaultOfCode(int resultCode)
+{
+    switch (resultCode) {
+    case apicodes::kCertificateRefused:
+        return FaultCertificate;
+    case apicodes::kWrongAnswer:
+        return FaultServer;
+    default:
+        return FaultNoNetwork;
+    }
 }

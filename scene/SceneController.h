@@ -45,6 +45,7 @@ class SceneController : public QObject, public IHSceneListener {
     Q_PROPERTY(QString nAppVersion READ getAppVersion CONSTANT)
     Q_PROPERTY(bool nQeBGlobalOn READ getQeBGlobalOn NOTIFY qeBGlobalOnChanged)
     Q_PROPERTY(int nNetworkState READ getNetworkState NOTIFY networkStateChanged)
+    Q_PROPERTY(int nTransferFault READ getTransferFault NOTIFY transferFaultChanged)
     // --- login and brand
     Q_PROPERTY(int nBrandType READ getBrandType WRITE setBrandType NOTIFY brandChanged)
     Q_PROPERTY(int nSettingBrandType READ getSettingBrandType WRITE setSettingBrandType NOTIFY settingBrandChanged)
@@ -220,8 +221,12 @@ public:
 
     // ---- texts --------------------------------------------------------------------------
     Q_INVOKABLE QString sendInsertStringRequest(int kind, const QString& text);
-    // The space the current download needs, in bytes (text kind 3).
-    void setNeededDownloadBytes(qlonglong bytes) { mNeededDownloadBytes = bytes; }
+    // The space the current download needs, in GB, as the download
+    // service's check of the free space counts it (text kind 3 shows it
+    // rounded up to whole GB).
+    void setNeededDownloadSpace(double gb) { mNeededDownloadGb = gb; }
+    // The free-size popup (scene 56) for a download that needs `neededGb`.
+    void showLackOfSpace(double neededGb);
 
     // ---- folders and storage --------------------------------------------------------------
     Q_INVOKABLE int sendSaveFolderCheck(const QString& saveFolder, bool bSttingView, bool bFromSetting = false);
@@ -327,6 +332,15 @@ public:
     QString getAppVersion() const { return nAppVersion; }
     bool getQeBGlobalOn() const { return nQeBGlobalOn; }
     int getNetworkState() const { return nNetworkState; }
+    // Why the transfer the user waited for brought nothing, for the
+    // network and download error popups to say: no network, the server's
+    // certificate refused, or a wrong answer from the server.
+    enum TransferFaultShown { FaultNoNetwork = 0, FaultCertificate = 1, FaultServer = 2 };
+    int getTransferFault() const { return nTransferFault; }
+    void setTransferFault(int fault) { store(nTransferFault, fault, &SceneController::transferFaultChanged); }
+    // The fault a result code of the API stands for (no network for any
+    // code that is not a refused certificate or a wrong answer).
+    static int transferFaultOfCode(int resultCode);
     int getBrandType() const { return nBrandType; }
     int getSettingBrandType() const { return nSettingBrandType; }
     QString getFontInfo() const { return nFontInfo; }
@@ -420,6 +434,7 @@ signals:
     void sceneQmlAddressChanged();
     void qeBGlobalOnChanged();
     void networkStateChanged();
+    void transferFaultChanged();
     void brandChanged();
     void settingBrandChanged();
     void fontInfoChanged();
@@ -526,6 +541,7 @@ private:
     QString nAppVersion;
     bool nQeBGlobalOn = false;
     int nNetworkState = 0;
+    int nTransferFault = FaultNoNetwork;
     int nBrandType = 3;
     int nSettingBrandType = 3;
     QString nFontInfo;
@@ -574,7 +590,7 @@ private:
 
     QString mSystemInfoUrl;
     QString mLoginGuideUrl;
-    qlonglong mNeededDownloadBytes = 0;
+    double mNeededDownloadGb = 0;
     bool mRestartRequested = false;
 
     std::vector<VehicleInfo> mVehicleInfoList;

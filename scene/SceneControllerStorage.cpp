@@ -5,6 +5,7 @@
 #include "foundation/fileutils/ProcessUtils.h"
 
 #include "foundation/Log.h"
+#include "events/SceneIds.h"
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/DefLanguages.h"
@@ -322,6 +323,12 @@ bool SceneController::sendDownloadFolderOpen(const QString& folderName, bool fin
     if (!ProcessUtils::openFolder(folder.toStdString()))
         emit openFailed(folder, true);
     return true;
+}
+
+void SceneController::showLackOfSpace(double neededGb)
+{
+    setNeededDownloadSpace(neededGb);
+    sendCurrentViewMode(sceneid::scene_HARDDISK_FREESIZE_ERROR);
 }
 
 bool SceneController::getHardDiskFreeSize(qlonglong selectedTotalSize)

@@ -6,6 +6,7 @@
 #include "scene/DefLanguages.h"
 #include "scene/FolderRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -78,8 +79,8 @@ QString SceneController::sendInsertStringRequest(int kind, const QString& text)
         break;
     }
     case kDiskFreeSize: {
-        const double gb = static_cast<double>(mNeededDownloadBytes) / 1073741824.0;
-        const qlonglong whole = static_cast<qlonglong>(std::ceil(gb)) + 1;
+        // Freeing the figure shown is enough for the check to pass.
+        const qlonglong whole = std::max<qlonglong>(1, static_cast<qlonglong>(std::ceil(mNeededDownloadGb)));
         replaceFirst(result, "%d", QString::number(whole));
         break;
     }

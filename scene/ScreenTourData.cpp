@@ -151,7 +151,7 @@ void stage(SceneController& scene, UpdateSceneController& update, Setting settin
     update.setCopyPrograss(42);
     emit scene.portableFileCopyProgressBar(3281, 7812, 18.5f, 42, 95);
     update.setRemovableSpace(27.85 * kGiB, 31.2 * kGiB);
-    scene.setNeededDownloadBytes(4294967296LL);
+    scene.setNeededDownloadSpace(4.0);
     update.setDealerFreeSize(QStringLiteral("12"));
     update.setCopyErrorFileName(QStringLiteral("LA8_KOR_MAP_0001.bin"));
     update.setUpdateCompleteData();

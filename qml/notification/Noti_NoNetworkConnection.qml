@@ -2,9 +2,11 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../system"
 import "../common"
+import "../popup/PopupTexts.js" as PopupTexts
 
 // Shown at start instead of the main window when the update server could
-// not be reached for the program's own version check. A small frameless
+// not be reached for the program's own version check (or refused it its
+// certificate: the window then says so). A small frameless
 // panel that can be dragged; OK ends the program.
 ApplicationWindow {
     id: idAppWindow
@@ -73,7 +75,8 @@ ApplicationWindow {
         color: "#4b4352"
         font.family: idQebFont.name
         font.pixelSize: fontInfo.fontsizeRegular16
-        text: idString.LID_PC_60100_02
+        objectName: "faultLine"
+        text: PopupTexts.transferFaultLine(idString, SceneController.nTransferFault, idString.LID_PC_60100_02)
     }
 
     Text {

@@ -58,6 +58,7 @@ StepBandNoticeFrame {
         text: downloadProblem.messageText
     }
     Text {
+        objectName: "adviceText"
         topPadding: downloadProblem.adviceTopPadding
         width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
         lineHeight: downloadProblem.adviceLineHeight

@@ -23,7 +23,8 @@ FolderErrorFrame {
     SizeInfo { id: sizeInfo }
     SystemInfo { id: systemInfo }
 
-    // The needed space, in whole GB plus one, put into the sentence.
+    // The space the download needs, in whole GB rounded up, put into the
+    // sentence.
     function stringDiskSize() {
         var text = SceneController.sendInsertStringRequest(systemInfo.strDiskFreeSize, idString.LID_PC_20602_06)
         dltLog.hlog(systemInfo.iLOG_INFO, "DriveName => " + text)

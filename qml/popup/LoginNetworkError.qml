@@ -5,6 +5,7 @@ import QmlSceneController 1.0
 import TopIconStateModel 1.0
 import "../system"
 import "../common"
+import "PopupTexts.js" as PopupTexts
 
 // The server was not reachable: "Try Again" repeats the failed login (the
 // loading page then takes this popup's place), "Cancel" closes it.
@@ -37,7 +38,12 @@ LoginPopupFrame {
         function onClicked() { SceneController.closePopup() }
     }
 
-    LoginPopupLine { headline: true; wrapWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH; text: idString.LID_PC_10501_02 }
+    LoginPopupLine {
+        objectName: "faultLine"
+        headline: true
+        wrapWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
+        text: PopupTexts.transferFaultLine(idString, SceneController.nTransferFault, idString.LID_PC_10501_02)
+    }
     LoginPopupLine { wrapWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH; Layout.topMargin: 25; text: idString.LID_PC_10501_03 }
     LoginPopupLine { wrapWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH; Layout.topMargin: 16; text: idString.LID_PC_10507_06 }
     LoginPopupLine { wrapWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH; text: idString.LID_PC_10507_07 }

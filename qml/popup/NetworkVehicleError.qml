@@ -3,6 +3,7 @@ import QtQuick.Controls 2.2
 import QtQuick.Layouts 1.3
 import "../system"
 import "../common"
+import "PopupTexts.js" as PopupTexts
 
 // No answer from the server, or no network, while a vehicle was chosen:
 // what to check, "Cancel", and "Try Again", which leaves only once the
@@ -60,7 +61,8 @@ NoticeFrame {
             wrapMode: Text.WordWrap
             font.family: fontName
             font.pixelSize: fontInfo.fontsizeRegular20
-            text: idString.LID_PC_10501_02
+            objectName: "faultLine"
+            text: PopupTexts.transferFaultLine(idString, SceneController.nTransferFault, idString.LID_PC_10501_02)
         }
         PopupText {
             Layout.maximumWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH

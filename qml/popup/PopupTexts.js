@@ -45,3 +45,15 @@ function fillAll(text, marker, values) {
 function labelled(label, value, separator) {
     return present(value) ? label + (separator === undefined ? ": " : separator) + value : ""
 }
+
+// What kept the answer away, for the popups that report a failed transfer:
+// `fault` as SceneController.nTransferFault gives it (1 the server's
+// certificate was refused, 2 the server answered wrongly); anything else
+// is no network, said by `networkText`.
+function transferFaultLine(texts, fault, networkText) {
+    if (fault === 1)
+        return texts.LID_PC_90002_01
+    if (fault === 2)
+        return texts.LID_PC_90002_02
+    return networkText
+}

@@ -2,6 +2,7 @@ import QtQuick 2.9
 import TopIconStateModel 1.0
 import QmlSceneController 1.0
 import "../system"
+import "PopupTexts.js" as PopupTexts
 
 // The download of the package failed (a download or file size error; the
 // update manager has stopped the download and paused the copy). Cancel and
@@ -16,7 +17,10 @@ DownloadErrorPopup {
     titlePixelSize: fontInfo.fontsizeRegular26
     messageText: idString.LID_PC_30300_02
     messageTopPadding: 25
-    adviceText: idString.LID_PC_30300_03 + "\n" + idString.LID_PC_30300_06
+    // The firewall advice, unless the server's certificate or its answer
+    // was at fault.
+    adviceText: PopupTexts.transferFaultLine(idString, SceneController.nTransferFault, idString.LID_PC_30300_03) + "\n"
+                + idString.LID_PC_30300_06
     adviceTopPadding: 20
     adviceLineHeight: 1.3
     codePixelSize: fontInfo.fontsizeRegular14

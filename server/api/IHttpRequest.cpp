@@ -4,17 +4,30 @@
 #include "foundation/Log.h"
 #include "server/api/ApiConstants.h"
 #include "server/http/HttpClient.h"
+#include "server/http/TransferFault.h"
 
 namespace {
 
 constexpr long kTransferTimeoutMs = 10000;
 
-// Only the 200 answer is a result; everything else is the error path.
+// Only the 200 answer is a result; everything else is the error path,
+// with the code of what kept the answer away.
 std::shared_ptr<RawResponse> toRawResponse(int id, int type, const http::Response& response)
 {
     if (response.error == http::ErrorCode::OK && response.status == 200)
         return std::make_shared<ServerResponse>(id, type, response.body);
-    return std::make_shared<ErrorResponse>(id, type, apicodes::kTransferFailed);
+    const http::TransferFault fault = http::classifyFailure(response);
+    LOG_PRINT(LOG_ERROR, "request %d failed (%s): %s, status %ld", id, http::transferFaultName(fault),
+              response.errorMessage.c_str(), response.status);
+    switch (fault) {
+    case http::TransferFault::Certificate:
+        return std::make_shared<ErrorResponse>(id, type, apicodes::kCertificateRefused);
+    case http::TransferFault::ServerFault:
+    case http::TransferFault::None: // a 2xx that is not the 200 asked for
+        return std::make_shared<ErrorResponse>(id, type, apicodes::kWrongAnswer);
+    default:
+        return std::make_shared<ErrorResponse>(id, type, apicodes::kTransferFailed);
+    }
 }
 
 } // namespace
@@ -41,10 +54,7 @@ std::shared_ptr<RawResponse> IHttpRequest::doGetRequest()
     const http::Response response = session.get();
     LOG_PRINT(LOG_DEBUG, "url: %s", url.c_str());
     LOG_PRINT(LOG_INFO, "path: %s status: %ld", path.c_str(), response.status);
-    std::shared_ptr<RawResponse> raw = toRawResponse(id, type, response);
-    if (raw->status != 200)
-        LOG_PRINT(LOG_ERROR, "network error: %s status_code: %ld", response.errorMessage.c_str(), response.status);
-    return raw;
+    return toRawResponse(id, type, response);
 }
 
 std::shared_ptr<RawResponse> IHttpRequest::doPostRequest()
@@ -64,8 +74,5 @@ std::shared_ptr<RawResponse> IHttpRequest::doPostRequest()
     session.setMaxBodyBytes(api::kMaxAnswerBytes);
     const http::Response response = session.post();
     LOG_PRINT(LOG_INFO, "path: %s status: %ld", path.c_str(), response.status);
-    std::shared_ptr<RawResponse> raw = toRawResponse(id, type, response);
-    if (raw->status != 200)
-        LOG_PRINT(LOG_ERROR, "network error: %s status_code: %ld", response.errorMessage.c_str(), response.status);
-    return raw;
+    return toRawResponse(id, type, response);
 }

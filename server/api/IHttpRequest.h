@@ -30,7 +30,8 @@ public:
 
     // One GET / one POST of the compact JSON body, on the calling thread,
     // 10 s in all, no retry. A ServerResponse for a 200 answer, else an
-    // ErrorResponse with 905 (the answer's body is dropped).
+    // ErrorResponse (the answer's body is dropped) with 905 for no network,
+    // 908 for a refused certificate, 909 for a wrong answer.
     std::shared_ptr<RawResponse> doGetRequest();
     std::shared_ptr<RawResponse> doPostRequest();
 

@@ -46,4 +46,7 @@ constexpr int kImagesFailed = 900;    // vehicle images could not be fetched
 constexpr int kTransferFailed = 905;  // a transfer of the server API failed
 constexpr int kNoticeRefused = 906;   // the server refused the notice list
 constexpr int kMalformedAnswer = 907; // the answer could not be read
+constexpr int kCertificateRefused = 908; // the server's certificate was refused
+constexpr int kWrongAnswer = 909;     // the server answered the transfer wrongly (a status
+                                      // other than 200, a redirect loop, past its cap, ...)
 } // namespace apicodes

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "server/download/PieceWriter.h"
 #include "server/download/VolumeSetCheck.h"
 #include "server/http/HttpClient.h"
+#include "server/http/TransferFault.h"
 #include "server/inf/INFFileData.h"
 
 namespace {
@@ -60,16 +62,27 @@ std::optional<ErrorDetail> addressFault(const std::string& url)
 
 bool isPlainHttpUrl(const std::string& url) { return QUrl(QString::fromStdString(url)).scheme().toLower() == "http"; }
 
-// A failure that every retry would meet again: the server's certificate
-// (or the trust set itself) failed verification, the protocol is refused
-// (plain http where the deployment allows none, or a redirect from https
-// to http), or the address cannot be used.
+// A failure that every retry would meet again, as the transfer's fault
+// names it: the server's certificate (or the trust set itself) failed
+// verification, or the server answered in a way no retry mends (a
+// redirect loop, a refused redirect from https to http, a head the client
+// cannot take, an answer past its cap), or the address cannot be used.
+// A wrong status and an empty answer are left to the caller, which reads
+// them.
 std::optional<ErrorDetail> finalFailure(const http::Response& answer, const std::string& url)
 {
-    switch (answer.error) {
-    case http::ErrorCode::SSL_REMOTE_CERTIFICATE_ERROR:
-    case http::ErrorCode::SSL_CACERT_ERROR:
+    switch (http::classifyFailure(answer)) {
+    case http::TransferFault::Certificate:
         return ErrorDetail::Certificate;
+    case http::TransferFault::ServerFault:
+        break;
+    default:
+        return std::nullopt;
+    }
+    switch (answer.error) {
+    case http::ErrorCode::OK:
+    case http::ErrorCode::EMPTY_RESPONSE:
+        return std::nullopt;
     case http::ErrorCode::UNSUPPORTED_PROTOCOL:
         if (answer.redirectCount > 0 || (!answer.effectiveUrl.empty() && answer.effectiveUrl != url))
             return ErrorDetail::Redirect;
@@ -77,7 +90,7 @@ std::optional<ErrorDetail> finalFailure(const http::Response& answer, const std:
     case http::ErrorCode::INVALID_URL_FORMAT:
         return ErrorDetail::BadUrl;
     default:
-        return std::nullopt;
+        return ErrorDetail::ServerFault;
     }
 }
 
@@ -114,6 +127,17 @@ bool volumeFitsAlone(const DownloadFile& job, const std::string& path, bool whol
     if (whole && isLastVolume(job))
         return volumeset::lastVolumeFits(path, job.entry.agNumSpan, reason);
     return true;
+}
+
+// Whether the disk that holds `path` (or would: its nearest existing
+// folder) has no room left for a file, not even its first blocks.
+bool noRoomLeft(const QString& path)
+{
+    QString existing = QFileInfo(path).absolutePath();
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    const QStorageInfo disk(existing);
+    return disk.isValid() && disk.bytesAvailable() < 64 * 1024;
 }
 
 void removeQuietly(const std::string& path)
@@ -314,6 +338,12 @@ bool DownloadService::openPartial(const DownloadFile& job, http::Session& sessio
         LOG_PRINT(LOG_ERROR, "file open fail %s", job.fileName.c_str());
         LOG_PRINT(LOG_ERROR, "open fail url: %s, file: %s", job.strRemoteUrl.c_str(), job.fileName.c_str());
         removeQuietly(job.fileName);
+        if (noRoomLeft(path)) {
+            // A full disk does not get better by retrying.
+            failOnce(
+                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
+            return false;
+        }
         requeueJob(job, false);
         return false;
     }
@@ -470,6 +500,16 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         file.close();
         if (answer.error == http::ErrorCode::REQUEST_CANCELLED && !attempt.refused)
             return false;
+        if (attempt.refused) {
+            // The server answered with a length that is not the part asked
+            // for: its fault, not the network's. Tried again like a wrong
+            // part; should it keep answering so, the download ends as its
+            // fault.
+            LOG_PRINT(LOG_ERROR, "answer of %lld bytes is not the %lld asked for: %s",
+                      static_cast<long long>(attempt.announced), static_cast<long long>(attempt.limit()),
+                      job.strRemoteUrl.c_str());
+            return retryJob(job, false, false, ErrorDetail::ServerFault);
+        }
         LOG_PRINT(LOG_ERROR, "Download Error = %d", static_cast<int>(answer.error));
         LOG_PRINT(LOG_ERROR, "error downloadFile = %s", job.fileName.c_str());
         LOG_PRINT(LOG_ERROR, "error download url = %s, name = %s", job.strRemoteUrl.c_str(),

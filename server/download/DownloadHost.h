@@ -27,8 +27,9 @@ struct DownloadHost {
     std::function<std::string()> selectedDrivePath;
     // True when the drive can be written to now.
     std::function<bool(const std::string& drive)> removableDriveValid;
-    // Asks the user interface for a scene (56: too little disk space).
-    std::function<void(int sceneId)> showScene;
+    // Tells the user that the download folder's disk lacks space: the
+    // free-size popup, with the space the download needs (GB).
+    std::function<void(double neededGb)> showLackOfSpace;
     // The settings' storage folder; default: the download folder.
     std::function<std::string()> storageFolder;
     // Total and free size in GB of the disk holding `path`; default: the

@@ -232,8 +232,8 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     if (mRun.mNeededSpace.load() > freeGb) {
         LOG_PRINT(LOG_INFO, "Disk place small Fail!: %f, %f", mRun.mNeededSpace.load(), freeGb);
         clearInner();
-        if (mHost.showScene)
-            mHost.showScene(sceneid::scene_HARDDISK_FREESIZE_ERROR);
+        if (mHost.showLackOfSpace)
+            mHost.showLackOfSpace(mRun.mNeededSpace.load());
         return;
     }
 

@@ -57,6 +57,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (line.compare(0, 5, "HTTP/") == 0) {
         // A new answer begins (after a redirect or an interim answer).
         state->response->headers.clear();
+        state->response->answerBegun = true;
+        state->response->headComplete = false;
+        return bytes;
+    }
+    if (line == "\r\n" || line == "\n") {
+        state->response->headComplete = true;
         return bytes;
     }
     const size_t colon = line.find(':');

@@ -62,6 +62,8 @@ struct Response {
     int64_t uploadedBytes = 0;
     int64_t downloadedBytes = 0;
     std::string effectiveUrl;
+    bool answerBegun = false;   // a status line arrived
+    bool headComplete = false;  // the head of the last answer ended (its blank line)
 
     // The value of the first header with that name (any case), or "".
     std::string header(const std::string& name) const;

@@ -255,6 +255,8 @@ void ImageDownloader::handleFailure(ImageDownloadTask task, int error, long stat
         return;
     }
     mUnsettled.erase(task.id);
-    if (status == 403 || status == 404)
+    // A refused image and one past its cap are reported; a server error
+    // or a lost network is not the image's fault.
+    if (status == 403 || status == 404 || error == static_cast<int>(http::ErrorCode::ANSWER_TOO_LARGE))
         mFailedUrls.push_back(task.url);
 }

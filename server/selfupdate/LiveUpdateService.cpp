@@ -6,6 +6,8 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "server/http/FileDownload.h"
+#include "server/http/TransferFault.h"
+#include "server/selfupdate/VersionCheck.h"
 
 #include <QCoreApplication>
 
@@ -146,18 +148,21 @@ int LiveUpdateService::download(const std::string& url, const std::string& path)
     case http::FileResult::CannotWrite:
         LOG_PRINT(LOG_ERROR, "Error: cannot write %s: %s", path.c_str(), fileError.c_str());
         return 3;
-    case http::FileResult::TransferFailed:
-        // A server that sent a status line was reached, however badly it
-        // went on (redirects without end, a header or a body past all
-        // measure, a connection cut or stalled mid-answer): the network is
-        // there and the program starts. Only no answer at all is no network.
-        if (response.status != 0) {
-            LOG_PRINT(LOG_ERROR, "Error: the server answered %ld, then the transfer failed: %s", response.status,
-                      response.errorMessage.c_str());
+    case http::FileResult::TransferFailed: {
+        // A refused certificate is said as such. A server that answered
+        // wrongly (redirects without end, a header or a body past all
+        // measure), or that sent a status line before the line failed (cut
+        // or stalled mid-answer), was reached: the network is there and the
+        // program starts. Only no answer at all is no network.
+        const http::TransferFault fault = http::classifyFailure(response);
+        LOG_PRINT(LOG_ERROR, "Error (%s): status %ld, %s", http::transferFaultName(fault), response.status,
+                  response.errorMessage.c_str());
+        if (fault == http::TransferFault::Certificate)
+            return selfupdate::VERSION_INFO_CERTIFICATE_ERROR;
+        if (fault == http::TransferFault::ServerFault || response.status != 0)
             return 2;
-        }
-        LOG_PRINT(LOG_ERROR, "Error: %s", response.errorMessage.c_str());
         return 3;
+    }
     case http::FileResult::Refused:
         // The server was reached but answered with something other than
         // the description (an error page): not a network failure.
@@ -194,7 +199,10 @@ void LiveUpdateService::requestNewQeBAppVersionInfo(int& state, std::string& ver
     state = 0;
     LOG_PRINT(LOG_INFO, "Load packageInfo.xml to mScript: %s", path.c_str());
     if (!mScript.parseInfoXml(path)) {
-        LOG_PRINT(LOG_ERROR, "Unable to load script %s", path.c_str());
+        // A description that does not read is no description: nothing
+        // later (Vantrel included) may take it for one.
+        LOG_PRINT(LOG_ERROR, "Unable to load script %s: removed", path.c_str());
+        FileUtils::removeFile(path.c_str());
         state = 2;
         return;
     }

@@ -72,6 +72,8 @@ NewVersionAction decideNewVersion(int state, const std::string& currentVersion, 
     case VERSION_INFO_OK:
         return isNewerVersion(currentVersion, newVersion) ? NEW_VERSION_UPDATE : NEW_VERSION_RUN;
     case VERSION_INFO_NETWORK_ERROR:
+    case VERSION_INFO_CERTIFICATE_ERROR:
+        // No check could be made: the window says why.
         return NEW_VERSION_NO_NETWORK;
     default:
         // Parse and file errors, or nothing reported: start normally.

@@ -14,6 +14,7 @@ enum VersionInfoState : int {
     VERSION_INFO_FILE_ERROR = 2,
     VERSION_INFO_NETWORK_ERROR = 3,
     VERSION_INFO_NONE = 4,
+    VERSION_INFO_CERTIFICATE_ERROR = 5,  // the server's certificate was refused
 };
 
 // What checkNewVersion answers.

@@ -170,6 +170,42 @@ TEST_F(LoginFlow, AnswersLeadToTheirScenes)
     }
 }
 
+TEST_F(LoginFlow, TheNetworkErrorPopupIsToldWhatKeptTheAnswerAway)
+{
+    updateserver::TestCertificates other;
+    std::string error;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("other-ca"), other, error)) << error;
+    const std::string ownCa = deployment::value("CaFile");
+    const struct {
+        const char* what;
+        nlohmann::json fault;
+        bool otherCa;
+        int told;
+    } cases[] = {
+        {"the connection dropped", {{"drop", true}}, false, SceneController::FaultNoNetwork},
+        {"a certificate of another CA", nullptr, true, SceneController::FaultCertificate},
+        {"status 503", {{"status", 503}}, false, SceneController::FaultServer},
+        {"a redirect loop", {{"redirectLoop", true}}, false, SceneController::FaultServer},
+        {"the connection dropped again", {{"drop", true}}, false, SceneController::FaultNoNetwork},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server().clearFault();
+        if (!c.fault.is_null()) {
+            nlohmann::json fault = c.fault;
+            fault["path"] = "/api/ChkRegistV2";
+            server().setFault(fault);
+        }
+        deployment::setValue("CaFile", c.otherCa ? other.caFile : ownCa);
+        mScene->sendCurrentViewMode(scene_LOGIN);
+        enterLogin(kMemberId, kMemberPassword, false);
+        ASSERT_TRUE(act(LoginConstants::MemberLogin));
+        EXPECT_EQ(scene_LOGIN_NETWORK_ERROR, mScene->getSceneId());
+        EXPECT_EQ(c.told, mScene->getTransferFault());
+    }
+    deployment::setValue("CaFile", ownCa);
+}
+
 TEST_F(LoginFlow, TheLoadingSceneComesBeforeTheRequest)
 {
     std::vector<int> scenes;

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 
@@ -126,6 +127,12 @@ TEST_F(DownloadSceneHooksTest, TooLittleSpaceAsksForTheFreeSpacePopupOnTheGuiThr
     while (mScene->getSceneId() != 56 && timer.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(56, mScene->getSceneId());
+    // The popup asks for the space the check asked for, in whole GB rounded
+    // up: freeing that much lets the next start pass.
+    const double needed = facade->getNeededSpace();
+    ASSERT_GT(needed, 2.0);
+    EXPECT_EQ(QString("at least %1 GB").arg(static_cast<int>(std::ceil(needed))),
+              mScene->sendInsertStringRequest(3, "at least %d GB"));
     facade->release();
 }
 
@@ -157,7 +164,7 @@ TEST_F(DownloadSceneHooksTest, WithoutHooksThePackageStaysOnTheComputer)
     mScene->setSelectedDiskIndex(2);
     EXPECT_EQ(0, host.selectedDiskIndex());
     EXPECT_EQ("", host.selectedDrivePath());
-    host.showScene(56); // only logged
+    host.showLackOfSpace(3.5); // only logged
     facade.setDownloadSceneHooks(downloadSceneHooksOf(mScene));
     EXPECT_EQ(2, host.selectedDiskIndex());
 }

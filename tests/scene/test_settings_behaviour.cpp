@@ -269,7 +269,7 @@ TEST_F(SettingsBehaviour, TextsWithAPlaceholder)
 {
     scene->setBrandType(1);
     scene->setRegionType(3);
-    scene->setNeededDownloadBytes(5LL * 1024 * 1024 * 1024 + 1); // just over 5 GB
+    scene->setNeededDownloadSpace(7.3);
     const struct {
         int kind;
         const char* text;
@@ -278,7 +278,7 @@ TEST_F(SettingsBehaviour, TextsWithAPlaceholder)
         {0, "Brand switched to \"%s\".", "Brand switched to \"ZOL\"."},
         {1, "The region has been changed to %s.", "The region has been changed to Europe."},
         {2, "Copy to %s?", "Copy to %s?"}, // no drive selected: unchanged
-        {3, "Secure an additional %d GB.", "Secure an additional 7 GB."},
+        {3, "Secure an additional %d GB.", "Secure an additional 8 GB."}, // 7.3 GB rounded up
         {3, "No placeholder", "No placeholder"},
         {9, "Other %s", "Other %s"},
         {0, "%s and %s", "ZOL and %s"}, // one placeholder only
@@ -287,6 +287,9 @@ TEST_F(SettingsBehaviour, TextsWithAPlaceholder)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(QString::fromUtf8(c.expected), scene->sendInsertStringRequest(c.kind, c.text));
     }
+    // A whole figure is shown as it is.
+    scene->setNeededDownloadSpace(7.0);
+    EXPECT_EQ(QString("7 GB"), scene->sendInsertStringRequest(3, "%d GB"));
     scene->setBrandType(3);
     EXPECT_EQ(QString("Brand: ."), scene->sendInsertStringRequest(0, "Brand: %s."));
     scene->setRegionType(0);

@@ -3,6 +3,7 @@
 #include "foundation/settings/IniKey.h"
 #include "platform/HPlatformInterface.h"
 #include "scene/SceneController.h"
+#include "server/api/InternetService.h"
 #include "scene/UpdateSceneController.h"
 
 #include <QDir>
@@ -73,6 +74,21 @@ void SceneEventRecorder::setMatchedVehicle(const QString& brandCode, const QStri
 void SceneEventRecorder::setDealerFreeSize(const QString& shortfall)
 {
     UpdateSceneController::getInstance()->setDealerFreeSize(shortfall);
+}
+
+void SceneEventRecorder::setTransferFault(int fault)
+{
+    SceneController::getInstance()->setTransferFault(fault);
+}
+
+void SceneEventRecorder::setNetworkConnected(bool connected)
+{
+    InternetService::getInstance().setProbe([connected] { return connected; });
+}
+
+void SceneEventRecorder::forgetNetwork()
+{
+    InternetService::getInstance().setProbe(nullptr);
 }
 
 void SceneEventRecorder::onSceneState(int nState, int nType)

@@ -56,6 +56,13 @@ public:
     Q_INVOKABLE void setMatchedVehicle(const QString& brandCode, const QString& model);
     // The space a dealer's download still lacks, as the update manager writes it.
     Q_INVOKABLE void setDealerFreeSize(const QString& shortfall);
+    // Why the last transfer failed, as the managers write it before a
+    // network or download error popup (SceneController::TransferFaultShown).
+    Q_INVOKABLE void setTransferFault(int fault);
+    // What the system's network check answers from now on; forget() gives
+    // the check back to the system.
+    Q_INVOKABLE void setNetworkConnected(bool connected);
+    Q_INVOKABLE void forgetNetwork();
     // A folder of that name in the sandbox's home, made when missing.
     Q_INVOKABLE QString sandboxFolder(const QString& name) const;
     // What the update manager publishes, by name: "status", "progress",

@@ -180,4 +180,58 @@ TestCase {
         compare(text.indexOf("\u2026"), -1)
         compare(text, idString.LID_PC_10506_02.replace("\u2026", "..."))
     }
+
+    // A failed transfer is told for what happened, on every popup that
+    // reports one: no network, a refused certificate, a wrong answer.
+    function test_transferFaultIsTold_data() {
+        var rows = []
+        var docs = [
+            { doc: "LoginNetworkError", line: "faultLine", network: "LID_PC_10501_02" },
+            { doc: "NetworkVehicleError", line: "faultLine", network: "LID_PC_10501_02" },
+            { doc: "UpdateDownloadError", line: "adviceText", network: "LID_PC_30300_03" },
+        ]
+        var told = [ "network", "LID_PC_90002_01", "LID_PC_90002_02" ]
+        for (var d = 0; d < docs.length; ++d)
+            for (var fault = 0; fault < told.length; ++fault)
+                rows.push({ tag: docs[d].doc + " " + fault, doc: docs[d].doc, line: docs[d].line, fault: fault,
+                            expected: told[fault] === "network" ? docs[d].network : told[fault] })
+        return rows
+    }
+    function test_transferFaultIsTold(data) {
+        sceneEvents.setTransferFault(data.fault)
+        open(data.doc)
+        var line = findChild(popup, data.line)
+        verify(line !== null)
+        verify(String(line.text).indexOf(idString[data.expected]) === 0, line.text)
+        // The other faults' texts are not shown beside it.
+        for (var other of ["LID_PC_90002_01", "LID_PC_90002_02"])
+            if (other !== data.expected)
+                verify(String(line.text).indexOf(idString[other]) < 0, line.text)
+        sceneEvents.setTransferFault(0)
+    }
+
+    // "Try Again" on the vehicle flow's network error: with the network
+    // back it leaves the popup for the page the flow came from (closing it
+    // over the vehicle pages, else the vehicle list); without, nothing
+    // changes and nothing is asked for.
+    function test_vehicleNetworkErrorTryAgain_data() {
+        return [
+            { tag: "network back, over the selected vehicle", network: true, before: systemInfo.scene_VEHICLE_SELECT_INFO, closes: true, scene: -1 },
+            { tag: "network back, over the vehicle list", network: true, before: systemInfo.scene_VEHICLE_SELECT, closes: true, scene: -1 },
+            { tag: "network back, from elsewhere", network: true, before: systemInfo.scene_HOME, closes: false, scene: systemInfo.scene_VEHICLE_SELECT },
+            { tag: "still no network", network: false, before: systemInfo.scene_VEHICLE_SELECT_INFO, closes: false, scene: systemInfo.scene_NETWORK_VEHICLE_ERROR },
+        ]
+    }
+    function test_vehicleNetworkErrorTryAgain(data) {
+        SceneController.sendCurrentViewMode(data.before)
+        SceneController.sendCurrentViewMode(systemInfo.scene_NETWORK_VEHICLE_ERROR)
+        sceneEvents.setNetworkConnected(data.network)
+        open("NetworkVehicleError")
+        mouseClick(findChild(popup, "button_yes"))
+        sceneEvents.forgetNetwork()
+        compare(closeSpy.count, data.closes ? 1 : 0)
+        if (data.scene >= 0)
+            compare(SceneController.nSceneID, data.scene)
+        compare(sceneEvents.events().length, 0)
+    }
 }

@@ -287,7 +287,7 @@ TEST_F(AuthServiceTest, NonOkAnswerGoesToOnErrorOnly)
     EXPECT_TRUE(mListener.finished().empty());
     const auto errors = mListener.errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].status, 905);
+    EXPECT_EQ(errors[0].status, apicodes::kWrongAnswer); // the server answered, wrongly
     EXPECT_EQ(errors[0].requestId, id);
     EXPECT_EQ(errors[0].requestType, 0);
     EXPECT_NE(errors[0].request, nullptr);
@@ -319,7 +319,7 @@ TEST_F(AuthServiceTest, AnAnswerPastItsCapIsAFailedTransfer)
         const auto errors = mListener.errors();
         ASSERT_EQ(errors.size(), events);
         EXPECT_EQ(errors.back().requestId, id);
-        EXPECT_EQ(errors.back().status, 905);
+        EXPECT_EQ(errors.back().status, apicodes::kWrongAnswer);
         EXPECT_TRUE(errors.back().body.empty());
     }
 }
@@ -359,7 +359,38 @@ TEST_F(AuthServiceTest, UntrustedServerIsRefused)
     ASSERT_TRUE(mListener.waitFor(1));
     EXPECT_TRUE(mListener.finished().empty());
     ASSERT_EQ(mListener.errors().size(), 1u);
-    EXPECT_EQ(mListener.errors()[0].status, 905);
+    EXPECT_EQ(mListener.errors()[0].status, apicodes::kCertificateRefused);
+}
+
+TEST_F(AuthServiceTest, AFailedTransferCarriesTheCodeOfWhatHappened)
+{
+    const struct {
+        const char* name;
+        nlohmann::json fault;
+        bool unreachable;
+        int code;
+    } cases[] = {
+        {"nobody listens", nullptr, true, apicodes::kTransferFailed},
+        {"a redirect loop", {{"path", "/api/GetGUIDV2"}, {"redirectLoop", true}}, false, apicodes::kWrongAnswer},
+        {"a header line of 1 MiB", {{"path", "/api/GetGUIDV2"}, {"longHeaderBytes", 1 << 20}}, false,
+         apicodes::kWrongAnswer},
+        {"the connection dropped", {{"path", "/api/GetGUIDV2"}, {"drop", true}}, false, apicodes::kTransferFailed},
+    };
+    size_t events = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault.is_null())
+            server().clearFault();
+        else
+            server().setFault(c.fault);
+        deployment::setValue("ServerOrigin", c.unreachable ? "https://127.0.0.1:1" : server().origin());
+        mService->requestGuid();
+        ASSERT_TRUE(mListener.waitFor(++events, 60000));
+        const auto errors = mListener.errors();
+        ASSERT_EQ(errors.size(), events);
+        EXPECT_EQ(errors.back().status, c.code);
+    }
+    deployment::setValue("ServerOrigin", server().origin());
 }
 
 TEST_F(AuthServiceTest, RegionCheckOnTheCallersThread)

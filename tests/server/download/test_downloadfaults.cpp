@@ -57,6 +57,32 @@ TEST_F(DownloadFaultTest, ACertificateThatFailsVerificationIsFinalAtOnce)
     expectOneError(service, UpdateStateDownloadError, "CERTIFICATE");
 }
 
+TEST_F(DownloadFaultTest, AServerThatAnswersWronglyIsItsFaultAtOnce)
+{
+    // Answers no retry mends: the download ends at the first, named as the
+    // server's fault (not the network's, not a retry that ran out).
+    const struct {
+        const char* name;
+        nlohmann::json fault;
+    } cases[] = {
+        {"a redirect loop", {{"redirectLoop", true}}},
+        {"a header line of 1 MiB", {{"longHeaderBytes", 1 << 20}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json fault = c.fault;
+        fault["path"] = kPlainUrl;
+        server().setFault(fault);
+        server().clearRequests();
+        mListener.clear();
+        auto service = makeService();
+        start(*service);
+        expectOneError(service, UpdateStateDownloadError, "SERVER");
+        // One attempt: its request, and the redirects it followed (10 at most).
+        EXPECT_LE(server().requestsTo(kPlainUrl).size(), 11u);
+    }
+}
+
 TEST_F(DownloadFaultTest, APartThatDoesNotMatchTheRangeKeepsWhatIsOnDisk)
 {
     const std::string plain = servedFile(kPlainUrl);

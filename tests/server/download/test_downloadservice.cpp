@@ -471,14 +471,15 @@ TEST_F(DownloadServiceTest, StopCancelsRunningTransfersAndJoinsEveryThread)
 
 TEST_F(DownloadServiceTest, TooLittleDiskSpaceAsksForThePopupAndDoesNotStart)
 {
-    int scene = -1;
+    double needed = -1;
     DownloadHost host;
     host.freeSpace = [](const std::string&, double& total, double& free) { total = free = 2.5; };
-    host.showScene = [&](int id) { scene = id; };
+    host.showLackOfSpace = [&](double gb) { needed = gb; };
     auto service = makeService("", host);
     start(*service);
     service.reset();
-    EXPECT_EQ(scene, 56);
+    // The popup is told what the check asked for: more than the free 2.5 GB.
+    EXPECT_GT(needed, 2.5);
     EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateDownloadStart));
     EXPECT_TRUE(server().requests().empty());
 }

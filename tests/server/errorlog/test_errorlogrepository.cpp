@@ -245,6 +245,18 @@ TEST_F(ErrorLogUploadTest, FailedUploadKeepsTheFile)
     EXPECT_FALSE(testsupport::fileExists(mPath));
 }
 
+TEST_F(ErrorLogUploadTest, AFileThatCannotBeReadIsNeitherSentNorLost)
+{
+    // Something that cannot be read stands where the file belongs: no
+    // upload claims the log empty, and what is there stays.
+    QDir().mkpath(QString::fromStdString(mPath));
+    testsupport::writeFile(mPath + "/kept", "records");
+    ErrorLogRepository repository(mPath);
+    repository.sendInternal();
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_EQ(testsupport::readFile(mPath + "/kept"), "records");
+}
+
 TEST_F(ErrorLogUploadTest, LongFileGoesOutInWholeLinesOverTwoUploads)
 {
     std::string content;

@@ -1,5 +1,6 @@
 // The HTTP client against the local update server over verified TLS.
 #include "server/http/HttpClient.h"
+#include "server/http/TransferFault.h"
 
 #include "foundation/ApplicationContext.h"
 #include "testsupport/LocalServer.h"
@@ -336,6 +337,57 @@ TEST_F(HttpClientTest, ProxySwitchRoutesThroughTheLocalProxy)
         << request.toStdString();
     EXPECT_NE(r.error, http::ErrorCode::OK);
     EXPECT_TRUE(server().requestsTo("/api/GetGUIDV2").empty());
+}
+
+TEST_F(HttpClientTest, AFailedTransferIsNamedForWhatHappened)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json fault;  // null: none
+        std::string address;   // empty: the plain package file
+        bool otherCa;
+        http::TransferFault expected;
+    };
+    const std::string file = package()["plain"]["url"];
+    const Case cases[] = {
+        {"a whole answer", nullptr, "", false, http::TransferFault::None},
+        {"nobody listens", nullptr, "https://127.0.0.1:1/", false, http::TransferFault::NoNetwork},
+        {"the line breaks in the body", {{"path", "/pkg/"}, {"cutBytes", 100}}, "", false,
+         http::TransferFault::NoNetwork},
+        {"a certificate of another CA", nullptr, "", true, http::TransferFault::Certificate},
+        {"status 500", {{"path", "/pkg/"}, {"status", 500}}, "", false, http::TransferFault::ServerFault},
+        {"a redirect loop", {{"path", "/pkg/"}, {"redirectLoop", true}}, "", false, http::TransferFault::ServerFault},
+        {"a header line of 1 MiB", {{"path", "/pkg/"}, {"longHeaderBytes", 1 << 20}}, "", false,
+         http::TransferFault::ServerFault},
+        {"an answer past its cap", {{"path", "/pkg/"}, {"hugeBytes", 2LL << 30}}, "", false,
+         http::TransferFault::ServerFault},
+    };
+    updateserver::TestCertificates other;
+    std::string error;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("other-ca"), other, error)) << error;
+    const std::string ownCa = deployment::value("CaFile");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault.is_null())
+            server().clearFault();
+        else
+            server().setFault(c.fault);
+        deployment::setValue("CaFile", c.otherCa ? other.caFile : ownCa);
+        http::Session session;
+        session.setUrl(c.address.empty() ? url(file) : c.address);
+        session.setMaxBodyBytes(64 << 20);
+        const http::Response r = session.get();
+        EXPECT_EQ(http::transferFaultName(http::classifyFailure(r)), std::string(http::transferFaultName(c.expected)))
+            << static_cast<int>(r.error) << " " << r.status << " " << r.errorMessage;
+    }
+    deployment::setValue("CaFile", ownCa);
+    server().clearFault();
+
+    // Ended here, by the program's own choice.
+    http::Session session;
+    session.setUrl(url(file));
+    session.setProgressCallback([](int64_t, int64_t, int64_t, int64_t) { return false; });
+    EXPECT_EQ(http::classifyFailure(session.get()), http::TransferFault::Stopped);
 }
 
 TEST(HttpErrorCodes, CurlResultsMapToTheProgramsNumbers)

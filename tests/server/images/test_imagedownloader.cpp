@@ -111,6 +111,10 @@ TEST_F(ImageDownloaderTest, AnImagePastItsCapLeavesNothingBehind)
             downloader.add({url(kNames[0]), kNames[0], ""});
             downloader.add({url(kNames[1]), kNames[1], ""});
             downloader.wait();
+            // Both are reported as failed, as a refused image is.
+            const std::string failed = downloader.failedUrls();
+            EXPECT_NE(failed.find(url(kNames[0]) + ";"), std::string::npos) << failed;
+            EXPECT_NE(failed.find(url(kNames[1]) + ";"), std::string::npos) << failed;
         }
         // The image before stays; neither the answer nor a part of it is kept.
         EXPECT_EQ(testsupport::readFile(mFolder + kNames[0]), "old");

@@ -187,8 +187,9 @@ TEST_F(NewVersionCheckTest, StatesAndDecisions)
         deployment::setValue("LiveUpdateOrigin", c.unreachable ? "https://127.0.0.1:1" : sServer->origin());
 
         expectCheck(c.state, c.version, c.action);
-        if (c.state == VERSION_INFO_NETWORK_ERROR || c.body.empty() || !c.fault.is_null())
-            EXPECT_FALSE(testsupport::fileExists(localPath())); // no earlier, partial or error-page description left
+        // No earlier, partial, error-page or unreadable description is left.
+        if (c.state != VERSION_INFO_OK)
+            EXPECT_FALSE(testsupport::fileExists(localPath()));
         else
             EXPECT_EQ(testsupport::readFile(localPath()), c.body);
         // Nothing under another name either.
@@ -270,6 +271,19 @@ TEST_F(NewVersionCheckTest, OnlyADescriptionOverVerifiedHttpsCanStartTheSelfUpda
 }
 
 } // namespace
+
+TEST_F(NewVersionCheckTest, ARefusedCertificateIsToldAsSuchAndNoUpdateStarts)
+{
+    serve(description("9.0"));
+    updateserver::TestCertificates other;
+    std::string error;
+    ASSERT_TRUE(updateserver::makeTestCertificates(testsupport::makeTempDir("other-ca"), other, error)) << error;
+    const std::string ownCa = deployment::value("CaFile");
+    deployment::setValue("CaFile", other.caFile);
+    expectCheck(VERSION_INFO_CERTIFICATE_ERROR, "-", NEW_VERSION_NO_NETWORK);
+    deployment::setValue("CaFile", ownCa);
+    EXPECT_FALSE(testsupport::fileExists(localPath()));
+}
 
 TEST_F(NewVersionCheckTest, AServerThatTricklesIsCutOffByTheTotalLimit)
 {
