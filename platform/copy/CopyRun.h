@@ -54,10 +54,9 @@ struct CopyRun {
     // On a drive read back in one pass (CopyFileOps::readBackInOnePass) the
     // workers check each copy's size and leave its content to the pass,
     // which reads the files kept here once all are written. A pass that
-    // finds files to copy again awaits another pass, which reads all files
-    // of the one before (`carried`) once the re-copies are written too: a
-    // write can spoil another file than its own. The version file, copied
-    // after the last pass, is read back on its own.
+    // finds files to copy again awaits another pass, which reads the
+    // re-copies once they are written (and `carried`, when given). The
+    // version file, copied after the last pass, is read back on its own.
     void awaitReadBackPass(std::vector<CopyFileInfo> carried = {})
     {
         std::lock_guard<std::mutex> lock(mReadBackMutex);

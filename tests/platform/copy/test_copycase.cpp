@@ -232,10 +232,11 @@ TEST_P(CaseOnDrive, ANameThatCollidesWithOneOfAnEarlierBlock)
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
 }
 
-// A write may spoil another file than its own (two names that are one on the
-// drive do so): every file is read back from the device after the last
-// write of the copy, also the files that read back good before a re-copy.
-TEST_P(CaseOnDrive, EveryFileIsReadBackAfterTheLastWrite)
+// The one read-back pass after the copy reads again only the files that
+// read back wrong (copied again); a file that never reads back right is
+// removed before the user is told, so that nothing wrong on the drive looks
+// complete.
+TEST_P(CaseOnDrive, APassReadsAgainOnlyWhatFailed)
 {
     if (!mDrive)
         return;
@@ -248,45 +249,69 @@ TEST_P(CaseOnDrive, EveryFileIsReadBackAfterTheLastWrite)
     CopyFileOps ops = CopyFileOps::real();
     if (!ops.readBackInOnePass(drive))
         GTEST_SKIP() << "the device below this driver cannot be read back";
-    std::mutex mutex;
-    std::map<std::string, int> reads, writes;
-    // The first read of a.bin finds it bad, so it is copied again; that
-    // second write of a.bin spoils b.bin, which had read back good.
-    ops.deviceCrcAfterDrop = [&, read = ops.deviceCrcAfterDrop](const std::string& path, std::uint32_t& crc,
-                                                               const CopyFileOps::Progress& progress) {
-        int n = 0;
-        {
+    for (const int badReads : {1, 1000}) {
+        SCOPED_TRACE(badReads);
+        std::mutex mutex;
+        std::map<std::string, int> reads, writes;
+        // a.bin reads back wrong `badReads` times.
+        ops.deviceCrcAfterDrop = [&, read = CopyFileOps::real().deviceCrcAfterDrop](
+                                     const std::string& path, std::uint32_t& crc, const CopyFileOps::Progress& progress) {
+            int n = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                n = ++reads[fs::relative(path, drive).string()];
+            }
+            const bool ok = read(path, crc, progress);
+            if (path == drive + "/MAP/a.bin" && n <= badReads)
+                crc ^= 1;
+            return ok;
+        };
+        ops.copy = [&, copy = CopyFileOps::real().copy](const std::string& s, const std::string& d,
+                                                        const CopyFileOps::Progress& p, CopyFileOps::Flush f,
+                                                        int& error) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++writes[fs::relative(d, drive).string()];
+            }
+            return copy(s, d, p, f, error);
+        };
+        mRecorder.clear();
+        mService = std::make_unique<CopyService>(&mRecorder, copytest::drivePackageHost(), ops, mTimings);
+        mService->initCopyService(mSource, drive, total, false);
+        ASSERT_TRUE(queue(names));
+        if (badReads == 1) {
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+            fill = 'a';
+            for (const auto& name : names)
+                EXPECT_TRUE(testsupport::readFile(drive + "/" + name) == std::string(200 * 1024, fill++)) << name;
             std::lock_guard<std::mutex> lock(mutex);
-            n = ++reads[fs::relative(path, drive).string()];
-        }
-        const bool ok = read(path, crc, progress);
-        if (path == drive + "/MAP/a.bin" && n == 1)
-            crc ^= 1;
-        return ok;
-    };
-    ops.copy = [&, copy = ops.copy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
-                                    CopyFileOps::Flush f, int& error) {
-        int n = 0;
-        {
+            EXPECT_EQ(writes["MAP/a.bin"], 2);
+            EXPECT_EQ(reads["MAP/a.bin"], 2);
+            EXPECT_EQ(writes["MAP/b.bin"], 1);
+            EXPECT_EQ(reads["MAP/b.bin"], 1) << "a file read back good is not read again";
+            EXPECT_EQ(reads["ROADS/c.bin"], 1);
+        } else {
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 1, 60s));
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_TRUE(mService->isPaused());
+            const auto events = mRecorder.events();
+            const auto error = std::find_if(events.begin(), events.end(),
+                                            [](const CopyEvent& e) { return e.state == FileCopyStateCopyError; });
+            EXPECT_EQ(error->name, "a.bin");
+            EXPECT_FALSE(fs::exists(drive + "/MAP/a.bin")) << "not left looking complete";
+            EXPECT_TRUE(testsupport::readFile(drive + "/MAP/b.bin") == std::string(200 * 1024, 'b'));
             std::lock_guard<std::mutex> lock(mutex);
-            n = ++writes[fs::relative(d, drive).string()];
+            EXPECT_EQ(reads["MAP/a.bin"], mTimings.maxAttempts + 1);
+            EXPECT_EQ(reads["MAP/b.bin"], 1);
+            EXPECT_EQ(reads["ROADS/c.bin"], 1);
+            mService->stopCopyService();
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
         }
-        const bool ok = copy(s, d, p, f, error);
-        if (d == drive + "/MAP/a.bin" && n == 2)
-            testsupport::writeFile(drive + "/MAP/b.bin", std::string(200 * 1024, 'X'));
-        return ok;
-    };
-    mService = std::make_unique<CopyService>(&mRecorder, copytest::drivePackageHost(), ops, mTimings);
-    mService->initCopyService(mSource, drive, total, false);
-    ASSERT_TRUE(queue(names));
-    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
-    fill = 'a';
-    for (const auto& name : names)
-        EXPECT_TRUE(testsupport::readFile(drive + "/" + name) == std::string(200 * 1024, fill++)) << name;
-    std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(writes["MAP/a.bin"], 2);
-    EXPECT_EQ(writes["MAP/b.bin"], 2) << "b.bin read back after a.bin was written again";
-    EXPECT_GE(reads["ROADS/c.bin"], 2) << "every file is read again after the re-copies";
+        mService.reset();
+        for (const auto& name : listDrive(drive, mBefore))
+            fs::remove_all(drive + "/" + name);
+    }
 }
 
 // Whether two names are one, and whether a name can be held, is the drive's
