@@ -5,6 +5,11 @@
 // left in the target are removed by the next run, never those of a live one.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -230,6 +235,60 @@ TEST_P(UnpackNames, TheNextRunRemovesWhatAKilledRunLeft)
         wrapper.startUnZip(folder + "pkg.zip", folder, [](int, int, std::int64_t, std::int64_t) {}, 0, inf);
     EXPECT_EQ(result.getState(), ArchiveStateSuccess);
     EXPECT_EQ(inPackage(), 0u);
+    EXPECT_EQ(listFiles(folder), (std::vector<std::string>{"Navi.bin", "pkg.zip"}));
+}
+
+// The same with a real kill: the unpack in a child process that the kernel
+// kills (SIGXFSZ) in the middle of a write.
+TEST_P(UnpackNames, AKilledUnpacksPartialFilesGoWithTheNextRun)
+{
+    if (!mDrive)
+        return;
+    const std::string save = mDrive->mountPoint() + "/killed/";
+    const std::string made = testsupport::makeTempDir("zip") + "/pkg.zip";
+    ASSERT_EQ(python(R"(
+import sys, zipfile, random, zlib
+data = random.Random(3).randbytes(3 << 20)
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    z.writestr('Navi.bin', data, compress_type=zipfile.ZIP_DEFLATED)
+open(sys.argv[1] + '.crc', 'w').write('%d %d\n' % (len(data), zlib.crc32(data)))
+)", {made}), 0);
+    std::istringstream crc(testsupport::readFile(made + ".crc"));
+    std::int64_t size = 0;
+    std::uint32_t value = 0;
+    crc >> size >> value;
+    const INFFileData inf = makeInf({InfEntry {"Navi.bin", size, value, "pkg.zip", 1}}, save);
+    const std::string folder = packageFolder(inf, 0);
+    makeDirs(folder);
+    fs::copy_file(made, folder + "pkg.zip");
+    const auto privateFolders = [&] {
+        std::size_t found = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found += PartialOutput::isPrivateFolder(entry.path().filename().string()) ? 1 : 0;
+        return found;
+    };
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        struct rlimit limit {1 << 20, 1 << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Zminizip wrapper;
+        wrapper.startUnZip(folder + "pkg.zip", folder, [](int, int, std::int64_t, std::int64_t) {}, 0, inf);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "killed in the middle of a write";
+    EXPECT_FALSE(fs::exists(folder + "Navi.bin")) << "nothing cut short looks complete";
+    const bool unnamed = privateFolders() == 0;
+    if (GetParam().format == testsupport::DriveFormat::Exfat)
+        EXPECT_FALSE(unnamed) << "exFAT has no unnamed files: the killed run left its folder";
+
+    Zminizip wrapper;
+    const DownloadErrorInfo result =
+        wrapper.startUnZip(folder + "pkg.zip", folder, [](int, int, std::int64_t, std::int64_t) {}, 0, inf);
+    EXPECT_EQ(result.getState(), ArchiveStateSuccess);
+    EXPECT_EQ(privateFolders(), 0u) << "the next run removed what the killed one left";
     EXPECT_EQ(listFiles(folder), (std::vector<std::string>{"Navi.bin", "pkg.zip"}));
 }
 
