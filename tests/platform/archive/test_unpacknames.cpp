@@ -196,9 +196,14 @@ TEST_P(UnpackNames, TheNextRunRemovesWhatAKilledRunLeft)
     const std::vector<std::string> after = privateFolders();
     EXPECT_EQ(std::count(after.begin(), after.end(), left[0]), 0) << "the killed run's folder is gone";
     for (const auto& name : withLive)
-        if (name != left[0])
+        if (name != left[0]) {
             EXPECT_EQ(std::count(after.begin(), after.end(), name), 1) << "the live run's folder stays";
+            EXPECT_TRUE(fs::exists(target + "/" + name + "/run.lock")) << "with its lock";
+        }
+    // Nothing of a folder that holds what no run makes is touched.
     EXPECT_EQ(testsupport::readFile(target + "/.unzip-run-0123456789abcdef/photo.jpg"), "not ours");
+    EXPECT_TRUE(fs::exists(target + "/.unzip-run-0123456789abcdef/run.lock"));
+    EXPECT_TRUE(fs::exists(target + "/.unzip-run-0123456789abcdef/0/part"));
     next.finish(dir);
     live.finish(dir);
     EXPECT_EQ(privateFolders(), std::vector<std::string>{".unzip-run-0123456789abcdef"});
