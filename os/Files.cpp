@@ -9,6 +9,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <vector>
 
 namespace os {
 
@@ -49,6 +51,64 @@ bool isSymlink(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+int openRegularFile(const std::string& path, const std::string& below)
+{
+    // The folders below `below`, each opened relative to the one before
+    // and never through a link, then the last name.
+    std::vector<std::string> names;
+    int dir = AT_FDCWD;
+    std::string last = path;
+    const bool inside = !below.empty() && path.size() > below.size() && path.compare(0, below.size(), below) == 0
+                        && (below.back() == '/' || path[below.size()] == '/');
+    if (inside) {
+        for (std::size_t start = below.size(); start < path.size();) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            if (slash > start)
+                names.push_back(path.substr(start, slash - start));
+            start = slash + 1;
+        }
+        if (names.empty())
+            return -EISDIR;
+        last = names.back();
+        names.pop_back();
+        dir = ::open(below.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return -errno;
+    }
+    for (const std::string& name : names) {
+        const int next = name == ".." ? -1 : ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int err = name == ".." ? EINVAL : errno;
+        ::close(dir);
+        if (next < 0)
+            return -(err == ENOTDIR ? ELOOP : err); // a link (or a file) where a folder should be
+        dir = next;
+    }
+    // Without blocking, so that a FIFO or a device does not hold the open
+    // until someone writes to it.
+    const int fd = ::openat(dir, last.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    const int openErr = errno;
+    if (dir != AT_FDCWD)
+        ::close(dir);
+    if (fd < 0)
+        return -openErr;
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            error = errno;
+    }
+    if (error != 0) {
+        ::close(fd);
+        return -error;
+    }
+    return fd;
 }
 
 int fileSize(const std::string& path, uint64_t& size)
@@ -118,9 +178,9 @@ int moveNoReplace(const std::string& src, const std::string& dst)
 int copyFile(const std::string& src, const std::string& dst, bool failIfExists, const CopyProgress& progress,
              CopyFlush flush)
 {
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = openRegularFile(src);
     if (in < 0)
-        return errno;
+        return -in;
     struct stat srcStat {};
     if (::fstat(in, &srcStat) != 0 || S_ISDIR(srcStat.st_mode)) {
         const int err = S_ISDIR(srcStat.st_mode) ? EISDIR : errno;

@@ -14,6 +14,15 @@ bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path, bool followLinks);
 bool isSymlink(const std::string& path);
 
+// Opens for reading the regular file `path`, never following a link: not
+// its last name, nor any folder of it below the folder `below` (a folder of
+// `path` whose own path is the program's: links up to it are followed; ""
+// checks the last name only). Refused without waiting on the file: ELOOP
+// for a link, EISDIR for a folder, EINVAL for any other kind of file (a
+// FIFO, a device, a socket). The descriptor (blocking, close-on-exec), or
+// minus the errno. Every read of a package file the copy makes opens it so.
+int openRegularFile(const std::string& path, const std::string& below = std::string());
+
 // The size of the file the path names (links followed).
 int fileSize(const std::string& path, uint64_t& size);
 
@@ -39,7 +48,8 @@ enum class CopyStep {
 // (may be 0, and a growing source may pass it).
 using CopyProgress = std::function<CopyStep(uint64_t copied, uint64_t total)>;
 
-// Copies the contents of src onto dst in pieces of 512 KiB, replacing dst
+// Copies the contents of src onto dst in pieces of 512 KiB (src opened by
+// openRegularFile: a link, a FIFO or a device is refused, not read), replacing dst
 // unless failIfExists (EEXIST then), calling progress after every piece,
 // the last included. A read error fails the copy (it is not taken as the
 // end); a write that cannot be completed fails it; the data is flushed to

@@ -3,6 +3,8 @@
 #include "os/Files.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -277,6 +279,107 @@ int ConfinedDir::removeDir(const Components& components)
     if (parent < 0)
         return error;
     return ::unlinkat(parent, components.back().c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+LockedFile::~LockedFile()
+{
+    release();
+}
+
+void LockedFile::release()
+{
+    if (mFd >= 0)
+        ::close(mFd); // frees the lock
+    mFd = -1;
+}
+
+int LockedFile::read(std::string& text) const
+{
+    if (mFd < 0)
+        return EBADF;
+    char buffer[4096];
+    const ssize_t n = ::pread(mFd, buffer, sizeof buffer, 0);
+    if (n < 0)
+        return errno;
+    text.assign(buffer, static_cast<std::size_t>(n));
+    return 0;
+}
+
+int LockedFile::write(const std::string& text)
+{
+    if (mFd < 0)
+        return EBADF;
+    if (::ftruncate(mFd, 0) != 0)
+        return errno;
+    return writeAllAt(mFd, text.data(), text.size(), 0);
+}
+
+int ConfinedDir::listDir(const Components& components, std::vector<Entry>& entries)
+{
+    entries.clear();
+    int error = 0;
+    const int parent = openParent(components, components.size(), false, error);
+    if (parent < 0)
+        return error;
+    // Its own descriptor: closedir closes it, the cached one stays open.
+    const int fd = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int rc = errno;
+        ::close(fd);
+        return rc;
+    }
+    int rc = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            rc = errno;
+            break;
+        }
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {};
+        Entry entry;
+        entry.name = name;
+        if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            entry.kind = S_ISREG(st.st_mode) ? Entry::File : S_ISDIR(st.st_mode) ? Entry::Folder : Entry::Other;
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return rc;
+}
+
+int ConfinedDir::lockFile(const Components& components, bool create, bool wait, LockedFile& out)
+{
+    out.release();
+    if (components.empty() || !validComponent(components.back()))
+        return EINVAL;
+    int error = 0;
+    const int parent = openParent(components, components.size() - 1, false, error);
+    if (parent < 0)
+        return error;
+    const int fd = ::openat(parent, components.back().c_str(),
+                            (create ? O_RDWR | O_CREAT : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return EINVAL;
+    }
+    while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        if (errno == EINTR)
+            continue;
+        const int rc = errno;
+        ::close(fd);
+        return rc;
+    }
+    out.mFd = fd;
+    return 0;
 }
 
 } // namespace os

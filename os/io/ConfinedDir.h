@@ -29,6 +29,27 @@ private:
     int mFd = -1;
 };
 
+// A file held under an exclusive lock (flock) for as long as the object
+// lives; the kernel frees the lock when its process dies, however it dies.
+class LockedFile {
+public:
+    LockedFile() = default;
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    bool isLocked() const { return mFd >= 0; }
+    // The file's whole text (up to 4 KiB); 0 or errno.
+    int read(std::string& text) const;
+    // Replaces the file's text; 0 or errno.
+    int write(const std::string& text);
+    void release();
+
+private:
+    friend class ConfinedDir;
+    int mFd = -1;
+};
+
 class ConfinedDir {
 public:
     // A path relative to the folder: plain names, none empty, "." or "..",
@@ -78,6 +99,18 @@ public:
     int makeNewDir(const std::string& name);
     // Removes the empty folder `components`; 0 or errno.
     int removeDir(const Components& components);
+
+    struct Entry {
+        std::string name;
+        enum Kind { File, Folder, Other } kind = Other; // Other: a link, a FIFO, a device...
+    };
+    // The entries of the folder `components` ("." and ".." left out),
+    // never through a link. 0 or errno.
+    int listDir(const Components& components, std::vector<Entry>& entries);
+    // Locks the regular file `components` (created when `create`), never
+    // through a link: when `wait`, until no other holder is left, else
+    // EWOULDBLOCK while another holds it. 0 or errno.
+    int lockFile(const Components& components, bool create, bool wait, LockedFile& out);
 
 private:
     // An fd of the folder holding `count` first components; -1 and errno set

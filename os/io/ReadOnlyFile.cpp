@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/Files.h"
+
 namespace os {
 
 ReadOnlyFile::~ReadOnlyFile()
@@ -33,24 +35,11 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
 int ReadOnlyFile::open(const std::string& path)
 {
     close();
-    // Without blocking, so that a FIFO or a device does not hold the open
-    // until someone writes to it, and without following a link: only a
-    // regular file named by this very path is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    const int fd = openRegularFile(path);
     if (fd < 0)
-        return errno;
+        return -fd;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int error = errno;
         ::close(fd);
         return error;

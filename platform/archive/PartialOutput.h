@@ -5,23 +5,33 @@
 // private folder of the run, whose name no entry uses, and is moved into
 // place once complete. A failure or a kill thus never leaves a file that
 // looks complete, and no entry can write into another entry's output.
+//
+// The private folder holds a lock file the run keeps locked: a run killed
+// before it removed its folder leaves it unlocked, and the next run in the
+// same target folder removes it, once it has proved the folder holds nothing
+// but what a run makes there.
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "os/drives/NameRule.h"
 #include "os/io/ConfinedDir.h"
 
 class PartialOutput {
 public:
     using Components = os::ConfinedDir::Components;
 
-    // Chooses the way for the target folder `target` (open), whose entries
-    // start with the names `topNames` (lower case; those for which
-    // mayBePrivateFolder holds are enough); 0 or errno.
-    int prepare(os::ConfinedDir& target, const std::vector<std::string>& topNames);
-    // Whether the lower-case top name of an entry could be that of the
-    // private folder.
-    static bool mayBePrivateFolder(const std::string& topName);
+    // Removes what killed runs left in the target folder `target` (open),
+    // then chooses the way for the entries, whose top names have the keys
+    // `topKeys` under the target's rule `rule`; 0 or errno.
+    int prepare(os::ConfinedDir& target, const os::drives::NameRule& rule, const std::set<std::string>& topKeys);
+    // Removes the private folders of runs that ended without removing
+    // theirs (killed); those of live runs, and anything that is not
+    // provably a run's, stay. The number removed.
+    static int removeLeftovers(os::ConfinedDir& target);
+    // Whether `name` is that of a run's private folder.
+    static bool isPrivateFolder(const std::string& name);
     // Removes the private folder, if any, once every writer has ended.
     void finish(os::ConfinedDir& target);
     bool unnamed() const { return mUnnamed; }
@@ -53,4 +63,5 @@ public:
 private:
     bool mUnnamed = false;
     std::string mPrivateFolder;
+    os::LockedFile mLock; // held while the private folder is in use
 };

@@ -19,6 +19,7 @@
 #include "platform/archive/DblDecomTable.h"
 #include "platform/archive/EntryName.h"
 #include "platform/archive/ZipEntryReader.h"
+#include "platform/copy/FoldedNames.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ void removeFile(const std::string& path)
 {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 std::string joinComponents(const std::vector<std::string>& components)
@@ -159,11 +152,12 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
                   os::errorWithText(openRc).c_str());
         return false;
     }
+    mNameRule = os::drives::NameRule::forFolder(targetPath);
     FileList files;
-    std::vector<std::string> topNames;
-    if (!listEntries(target, files, topNames))
+    std::set<std::string> topKeys;
+    if (!listEntries(targetPath, target, files, topKeys))
         return false;
-    const int outputRc = mPartialOutput.prepare(target, topNames);
+    const int outputRc = mPartialOutput.prepare(target, mNameRule, topKeys);
     if (outputRc != 0) {
         LOG_PRINT(LOG_ERROR, "no place for the partial files in %s: %s", targetPath.c_str(),
                   os::errorWithText(outputRc).c_str());
@@ -185,12 +179,15 @@ bool Zminizip::unzipFiles(std::string targetPath, bool overwrite)
     return false;
 }
 
-// Checks every entry before anything is written (names, links, encryption),
-// creates the folders, and lists the files to write, one per name. Nothing
-// listed copies a name: names are those of the directory, and only a name
-// that is not in its plain form ("a\\b", "a//b", "./a") is kept in that form
-// until the list is made.
-bool Zminizip::listEntries(os::ConfinedDir& target, FileList& files, std::vector<std::string>& topNames)
+// Checks every entry before anything is written (names, links, encryption,
+// and the names against the rule of the target's file system: one it cannot
+// hold, or two it takes for one without their being the same, refuse the
+// archive), then creates the folders and lists the files to write, one per
+// name. Nothing listed copies a name: names are those of the directory, and
+// only a name that is not in its plain form ("a\\b", "a//b", "./a") is kept
+// in that form until the list is made.
+bool Zminizip::listEntries(const std::string& targetPath, os::ConfinedDir& target, FileList& files,
+                           std::set<std::string>& topKeys)
 {
     mExpectedFile = kNoEntry;
     if (mDirectory.size() == 0) {
@@ -198,13 +195,11 @@ bool Zminizip::listEntries(os::ConfinedDir& target, FileList& files, std::vector
         mLastError = ZipEntryReader::kBadEntry;
         return false;
     }
-    // (the file's name in its plain form, entry) of every file entry.
-    std::vector<std::pair<std::string_view, std::size_t>> byName;
-    std::deque<std::string> plainForms;
+    // The plain form of every entry's name, in archive order.
+    std::vector<std::string> plain(mDirectory.size());
+    std::vector<char> folders(mDirectory.size(), 0);
     std::vector<std::string> components;
-    std::vector<std::string> madeFolder;
     std::string name;
-    std::string joined;
     for (std::size_t i = 0; i < mDirectory.size() && !mStopUnZip; ++i) {
         const ZipEntry& entry = mDirectory[i];
         if (entry.nameLength > ZipDirectory::kMaxNameLength) {
@@ -227,35 +222,57 @@ bool Zminizip::listEntries(os::ConfinedDir& target, FileList& files, std::vector
             LOG_PRINT(LOG_ERROR, "entry refused (encrypted, no password): %s", name.c_str());
             return false;
         }
+        plain[i] = joinComponents(components);
+        folders[i] = entry.directory ? 1 : 0;
+    }
+    // The names as the target's file system sees them, all of them before
+    // the first folder is made.
+    const os::drives::NameRule& rule = mNameRule;
+    copynames::FoldedNames names;
+    names.setRule(rule, targetPath.size());
+    copynames::Collision collision;
+    if (!mStopUnZip && !names.claim(plain, collision, &folders)) {
+        if (!collision.reason.empty())
+            LOG_PRINT(LOG_ERROR, "entry refused (%s cannot hold it: %s): %s", rule.foldsCase() ? rule.fileSystem() : "the file system",
+                      collision.reason.c_str(), collision.second.c_str());
+        else
+            LOG_PRINT(LOG_ERROR, "entries refused (one name on %s, which compares names by %s): %s and %s",
+                      rule.foldsCase() ? rule.fileSystem() : "the file system",
+                      rule.foldsCase() ? rule.source().c_str() : "their bytes", collision.first.c_str(),
+                      collision.second.c_str());
+        mLastError = ZipReader::kBadName;
+        return false;
+    }
+    // (key of the file's name, entry) of every file entry; names that share
+    // a key are the same name now (claimed above), written in archive order.
+    std::vector<std::pair<std::string, std::size_t>> byName;
+    std::vector<std::string> madeFolder;
+    for (std::size_t i = 0; i < mDirectory.size() && !mStopUnZip; ++i) {
+        components.clear();
+        for (std::size_t start = 0; start <= plain[i].size();) {
+            const std::size_t slash = std::min(plain[i].find('/', start), plain[i].size());
+            components.push_back(plain[i].substr(start, slash - start));
+            start = slash + 1;
+        }
         // Folders are made here, once: the workers only write files.
-        const std::size_t folderDepth = entry.directory ? components.size() : components.size() - 1;
+        const std::size_t folderDepth = folders[i] ? components.size() : components.size() - 1;
         if (folderDepth > 0 && !(madeFolder.size() == folderDepth &&
                                  std::equal(madeFolder.begin(), madeFolder.end(), components.begin()))) {
             madeFolder.assign(components.begin(), components.begin() + static_cast<std::ptrdiff_t>(folderDepth));
             const int dirRc = target.makeDirs(madeFolder);
             if (dirRc != 0) {
-                LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", name.c_str(),
+                LOG_PRINT(LOG_ERROR, "Unable to create directory %s: %s", plain[i].c_str(),
                           os::errorWithText(dirRc).c_str());
                 madeFolder.clear();
                 return false;
             }
         }
-        // Only a top name that could be the partial files' folder matters to it.
-        const std::string top = lowerCase(components.front());
-        if (PartialOutput::mayBePrivateFolder(top) && std::find(topNames.begin(), topNames.end(), top) == topNames.end())
-            topNames.push_back(top);
-        if (entry.directory)
-            continue;
-        joined = joinComponents(components);
-        if (joined == stored) {
-            byName.emplace_back(stored, i);
-        } else {
-            plainForms.push_back(joined);
-            byName.emplace_back(plainForms.back(), i);
-        }
+        // The top names an entry uses, which the partial files' folder must not.
+        topKeys.insert(rule.key(components.front()));
+        if (!folders[i])
+            byName.emplace_back(rule.pathKey(plain[i]), i);
     }
-    // Entries of one name side by side, in archive order: the first is the
-    // file's, the others follow it.
+    plain = {};
     std::sort(byName.begin(), byName.end());
     std::vector<char> repeated(mDirectory.size(), 0);
     for (std::size_t k = 1; k < byName.size(); ++k) {
@@ -268,13 +285,14 @@ bool Zminizip::listEntries(os::ConfinedDir& target, FileList& files, std::vector
     }
     std::size_t expectedEntry = kNoEntry;
     if (!mExpectedEntry.empty()) {
-        const std::string expected = joinComponents(mExpectedEntry);
-        const auto at = std::lower_bound(byName.begin(), byName.end(), std::make_pair(std::string_view(expected), std::size_t(0)));
+        // The entry the description names is the one the file system finds
+        // under that name.
+        const std::string expected = rule.pathKey(joinComponents(mExpectedEntry));
+        const auto at = std::lower_bound(byName.begin(), byName.end(), std::make_pair(expected, std::size_t(0)));
         if (at != byName.end() && at->first == expected)
             expectedEntry = at->second;
     }
     byName = {};
-    plainForms = {};
     for (std::size_t i = 0; i < mDirectory.size() && !mStopUnZip; ++i) {
         if (mDirectory[i].directory || repeated[i])
             continue;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/Handler.h"
+#include "os/drives/NameRule.h"
 #include "os/io/ConfinedDir.h"
 #include "platform/archive/ArchiveTimings.h"
 #include "platform/archive/PartialOutput.h"
@@ -81,7 +82,8 @@ private:
         // when no name repeats.
         std::vector<std::size_t> next;
     };
-    bool listEntries(os::ConfinedDir& target, FileList& files, std::vector<std::string>& topNames);
+    bool listEntries(const std::string& targetPath, os::ConfinedDir& target, FileList& files,
+                     std::set<std::string>& topKeys);
     bool extractInParallel(const std::string& targetPath, const FileList& files, std::vector<char>& written);
     bool extractEntry(ZipEntryReader& reader, PartialOutput::Writer& output, const std::vector<std::string>& components,
                       const ZipEntry& entry, bool expected, char& written);
@@ -109,6 +111,8 @@ private:
     std::uint32_t mCurrentFileCrc = 0;
     // Why the last open failed.
     std::string mOpenError;
+    // Which names the target's file system takes for one, and can hold.
+    os::drives::NameRule mNameRule;
     // Where the files are written until whole.
     PartialOutput mPartialOutput;
     std::unique_ptr<Handler> mProgressHandler;

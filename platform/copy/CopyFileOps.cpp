@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "os/FileSync.h"
 #include "os/Files.h"
+#include "os/io/ReadOnlyFile.h"
 #include "os/drives/MountTable.h"
 #include "os/drives/VolumeProbe.h"
 
@@ -44,16 +46,18 @@ bool crcOf(const std::string& path, std::uint32_t& crc, ReadFrom from, const Cop
         if (err != 0)
             return false;
     } else {
-        os::FileReader reader;
+        // A package file: never through a link, never a FIFO or a device.
+        os::ReadOnlyFile reader;
         if (reader.open(path) != 0)
             return false;
         std::vector<char> buffer(1024 * 1024);
-        for (;;) {
-            const long n = reader.read(buffer.data(), buffer.size());
+        for (std::int64_t at = 0;;) {
+            const std::int64_t n = reader.readAt(at, buffer.data(), buffer.size());
             if (n < 0)
                 return false;
             if (n == 0)
                 break;
+            at += n;
             consume(buffer.data(), static_cast<std::size_t>(n));
         }
     }
@@ -135,11 +139,6 @@ FileSizeLimit fileSizeLimitOf(const std::string& folder)
     return limit;
 }
 
-bool foldsCaseOf(const std::string& folder)
-{
-    std::string type, version;
-    return fileSystemOf(folder, type, version) && (isFat(type) || type == "exfat");
-}
 
 } // namespace
 
@@ -147,6 +146,13 @@ CopyFileOps CopyFileOps::real()
 {
     CopyFileOps ops;
     ops.exists = [](const std::string& path) { return FileUtils::exists(path.c_str()); };
+    ops.sourceFile = [](const std::string& root, const std::string& path) {
+        const int fd = os::openRegularFile(path, root);
+        if (fd < 0)
+            return -fd;
+        ::close(fd);
+        return 0;
+    };
     ops.fileSize = [](const std::string& path) -> std::int64_t {
         uint64_t size = 0;
         return os::fileSize(path, size) == 0 ? static_cast<std::int64_t>(size) : -1;
@@ -203,6 +209,6 @@ CopyFileOps CopyFileOps::real()
                && now.deviceNumber == id.deviceNumber;
     };
     ops.fileSizeLimit = fileSizeLimitOf;
-    ops.foldsCase = foldsCaseOf;
+    ops.nameRule = os::drives::NameRule::forFolder;
     return ops;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "os/drives/NameRule.h"
+
 // Who the drive of a copy is: the mount that held its folder when the
 // copy began.
 struct CopyDriveId {
@@ -27,6 +29,11 @@ struct CopyFileOps {
     using Progress = std::function<bool(std::int64_t copied)>;
 
     std::function<bool(const std::string& path)> exists;
+    // Whether the copy may read the package file `path` below the package
+    // folder `root`: 0 for a regular file reached without a link, else the
+    // errno (ENOENT missing; ELOOP a link; EISDIR a folder; EINVAL a FIFO, a
+    // device or a socket). Left empty, `exists` alone is asked.
+    std::function<int(const std::string& root, const std::string& path)> sourceFile;
     // -1 when the file cannot be measured.
     std::function<std::int64_t(const std::string& path)> fileSize;
     // Makes the folder and its parents; true when it exists afterwards,
@@ -94,9 +101,10 @@ struct CopyFileOps {
     // The file-size limit of the file system that holds the folder (none
     // known when left empty).
     std::function<FileSizeLimit(const std::string& folder)> fileSizeLimit;
-    // True when the file system holding the folder does not tell upper from
-    // lower case in names (FAT, exFAT): "a.bin" and "A.BIN" are one file.
-    std::function<bool(const std::string& folder)> foldsCase;
+    // Which names the file system holding the folder takes for one, and
+    // which it can hold (FAT and exFAT: "a.bin" and "A.BIN" are one file).
+    // Left empty, names are compared byte for byte and any name is taken.
+    std::function<os::drives::NameRule(const std::string& folder)> nameRule;
 
     // The operations on the real file systems.
     static CopyFileOps real();

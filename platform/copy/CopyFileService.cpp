@@ -223,7 +223,7 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
         }
         switch (step) {
         case Step::Source:
-            step = checkSource(file, attempt);
+            step = checkSource(file, run, attempt);
             break;
         case Step::Folder:
             step = makeFolder(file, run, attempt);
@@ -266,11 +266,25 @@ void CopyFileService::copyFile(CopyFileInfo& file, CopyRun& run)
     }
 }
 
-CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, int attempt)
+CopyFileService::Step CopyFileService::checkSource(CopyFileInfo& file, const CopyRun& run, int& attempt)
 {
-    if (mOps.exists(file.sourcePath))
-        return Step::Folder;
     const CopyTimings& t = mTimings;
+    // Only a regular file of the package, reached without a link, is read:
+    // a link could bring any file of the computer onto the drive, a device
+    // would be read until the drive is full, a FIFO would hold the worker.
+    const int kind = mOps.sourceFile ? mOps.sourceFile(run.mSourceDirPath, file.sourcePath) : 0;
+    if (kind != 0 && kind != ENOENT) {
+        LOG_PRINT(LOG_ERROR, "%s is not copied: %s", file.sourcePath.c_str(),
+                  kind == ELOOP    ? "it is (or lies below) a symbolic link, which the copy never follows"
+                  : kind == EISDIR ? "it is a folder, not a file"
+                  : kind == EINVAL ? "it is no regular file (a FIFO, a device or a socket)"
+                                   : ("it cannot be opened: " + os::errorWithText(kind)).c_str());
+        attempt = t.maxAttempts;
+        mPendingEvent = FileCopyStateCopyError;
+        return Step::Retry;
+    }
+    if (kind == 0 && mOps.exists(file.sourcePath))
+        return Step::Folder;
     if (mTimings.now() >= mSourceDeadline) {
         mSourceDeadline = mTimings.now() + t.sourceWait;
         LOG_PRINT(LOG_ERROR, "check source file(%s) %d fail",

@@ -62,7 +62,7 @@ private:
     CopyFileOps::Progress readProgress();
     bool holdWhilePaused(const CopyRun& run);
     void copyFile(CopyFileInfo& file, CopyRun& run);
-    Step checkSource(CopyFileInfo& file, int attempt);
+    Step checkSource(CopyFileInfo& file, const CopyRun& run, int& attempt);
     Step makeFolder(CopyFileInfo& file, CopyRun& run, int& attempt);
     Step copyStep(CopyFileInfo& file, CopyRun& run, int& attempt, bool& wroteDest);
     Step verifyStep(CopyFileInfo& file, CopyRun& run, int attempt);

@@ -218,19 +218,24 @@ void CopyService::readBackOnDevice(CopyRun& run)
             return;
         }
         if (++run.readBackRounds > mTimings.maxAttempts) {
-            // The same files keep reading back wrong: the user is told.
+            // The same files keep reading back wrong: the user is told, and
+            // none of them stays on the drive looking complete.
             const CopyFileInfo& first = *block->mCopyFileInfoQueue.front();
-            LOG_PRINT(LOG_ERROR, "%d files still read back wrong after %d passes, %s among them",
+            LOG_PRINT(LOG_ERROR, "%d files still read back wrong after %d passes, %s among them: removed from the drive",
                       static_cast<int>(block->size()), mTimings.maxAttempts, first.destPath.c_str());
+            for (const auto& file : block->mCopyFileInfoQueue)
+                if (mOps.remove)
+                    mOps.remove(file->destPath);
             pauseCopyService();
             reportFailure(run, FileCopyStateCopyError, first.fileIndex, first.destPath);
             if (!holdWhilePaused(run))
                 return;
             run.readBackRounds = 1;
         }
-        // Every file of this pass is read again once the re-copies are
-        // written, the good ones too.
-        run.awaitReadBackPass(files);
+        // The next pass reads the re-copies, once they are written: a file
+        // read back good stays good, as no two names of the copy are one on
+        // the drive (claimed by its rule before they were queued).
+        run.awaitReadBackPass();
         run.mCopyedBytes.fetch_add(-block->blockTotalBytes);
         requestCopyFiles(block.release(), true);
     };

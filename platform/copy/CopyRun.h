@@ -24,9 +24,10 @@ struct CopyRun {
     // cached data only, and its result says so).
     bool deviceReads = true;
     FileSizeLimit sizeLimit; // of the file system there
-    // The drive does not tell upper from lower case: the names of the copy
-    // are claimed in `names` before their files are queued.
-    bool foldsCase = false;
+    // The names of the copy as the drive sees them, claimed before their
+    // files are queued (the drive's rule of which names are one, and which
+    // it can hold). Every set of files below is keyed by names.key, so a
+    // file is the same file here exactly when it is on the drive.
     copynames::FoldedNames names;
 
     // Refuses the copy: none of its files is written from now on, and it
@@ -53,10 +54,9 @@ struct CopyRun {
     // On a drive read back in one pass (CopyFileOps::readBackInOnePass) the
     // workers check each copy's size and leave its content to the pass,
     // which reads the files kept here once all are written. A pass that
-    // finds files to copy again awaits another pass, which reads all files
-    // of the one before (`carried`) once the re-copies are written too: a
-    // write can spoil another file than its own. The version file, copied
-    // after the last pass, is read back on its own.
+    // finds files to copy again awaits another pass, which reads the
+    // re-copies once they are written (and `carried`, when given). The
+    // version file, copied after the last pass, is read back on its own.
     void awaitReadBackPass(std::vector<CopyFileInfo> carried = {})
     {
         std::lock_guard<std::mutex> lock(mReadBackMutex);
@@ -64,14 +64,14 @@ struct CopyRun {
         mReadBackLater = std::move(carried);
         mReadBackNames.clear();
         for (const auto& file : mReadBackLater)
-            mReadBackNames.insert(file.destPath);
+            mReadBackNames.insert(names.key(file.destPath));
     }
     // Leaves the file to the pass (once, however often it is copied);
     // false once the pass has begun (the caller reads the file back itself).
     bool readBackLater(const CopyFileInfo& file)
     {
         std::lock_guard<std::mutex> lock(mReadBackMutex);
-        if (mReadBackPending && mReadBackNames.insert(file.destPath).second)
+        if (mReadBackPending && mReadBackNames.insert(names.key(file.destPath)).second)
             mReadBackLater.push_back(file);
         return mReadBackPending;
     }
@@ -109,7 +109,7 @@ struct CopyRun {
     // copy (under the service's queue mutex). A copy begun again while it
     // is under way goes on instead (see CopyService::goOn); the files the
     // program queued before are then not queued a second time: `queuedBefore`
-    // holds those not yet queued again.
+    // holds those not yet queued again (both by names.key of the place).
     std::unordered_set<std::string> queuedNames;
     std::unordered_set<std::string> queuedBefore;
 
@@ -117,7 +117,7 @@ private:
     std::mutex mReadBackMutex;
     bool mReadBackPending = false;
     std::vector<CopyFileInfo> mReadBackLater;
-    std::unordered_set<std::string> mReadBackNames; // destPath of each in mReadBackLater
+    std::unordered_set<std::string> mReadBackNames; // names.key(destPath) of each in mReadBackLater
     std::atomic<bool> mRefused{false};
     std::string mRefusedName;
     int mRefusedIndex = -1;

@@ -69,11 +69,12 @@ void CopyService::initCopyService(const std::string& sourceDir, std::string dest
         LOG_PRINT(LOG_INFO, "%s is read back from its device in one pass once its files are written",
                  destDir.c_str());
     }
-    if (!destDir.empty() && mOps.foldsCase && mOps.foldsCase(destDir)) {
-        run->foldsCase = true;
-        LOG_PRINT(LOG_INFO, "%s does not tell upper from lower case in names: two names of the copy that differ only "
-                            "so refuse it",
-                  destDir.c_str());
+    if (!destDir.empty() && mOps.nameRule) {
+        run->names.setRule(mOps.nameRule(destDir), destDir.size());
+        if (run->names.rule().foldsCase())
+            LOG_PRINT(LOG_INFO, "%s is %s, which compares names by %s: two names of the copy it takes for one refuse "
+                                "the copy",
+                      destDir.c_str(), run->names.rule().fileSystem(), run->names.rule().source().c_str());
     }
     if (!destDir.empty() && mOps.fileSizeLimit) {
         run->sizeLimit = mOps.fileSizeLimit(destDir);
@@ -129,11 +130,12 @@ void CopyService::dropQueuedBefore(CopyRun& run, CopyBlockInfo& block)
     {
         std::lock_guard<std::mutex> lock(mQueueMutex);
         for (auto& file : block.mCopyFileInfoQueue) {
-            if (run.queuedBefore.erase(file->destPath) > 0) {
+            const std::string key = run.names.key(file->destPath);
+            if (run.queuedBefore.erase(key) > 0) {
                 ++dropped;
                 continue;
             }
-            run.queuedNames.insert(file->destPath);
+            run.queuedNames.insert(key);
             keptBytes += file->fileTotalBytes;
             kept.push_back(std::move(file));
         }
@@ -246,7 +248,7 @@ bool CopyService::requestCopyFiles(CopyBlockInfo* block, bool notify)
             return true;
         }
     }
-    if (run->foldsCase && !claimNames(*run, *block)) {
+    if (!claimNames(*run, *block)) {
         delete block;
         return false;
     }
@@ -256,8 +258,9 @@ bool CopyService::requestCopyFiles(CopyBlockInfo* block, bool notify)
 
 bool CopyService::claimNames(CopyRun& run, const CopyBlockInfo& block)
 {
-    // Before a file of the block is written: on this drive a second name
-    // that folds like the first would overwrite its file.
+    // Before a file of the block is written: a second name the drive takes
+    // for the first would overwrite its file, and a name it cannot hold
+    // would fail every attempt.
     const std::string& root = run.mDestDirPath;
     std::vector<std::string> relatives;
     relatives.reserve(block.size());
@@ -268,10 +271,17 @@ bool CopyService::claimNames(CopyRun& run, const CopyBlockInfo& block)
     if (run.names.claim(relatives, collision))
         return true;
     const CopyFileInfo& file = *block.mCopyFileInfoQueue[collision.index];
-    LOG_PRINT(LOG_ERROR,
-              "%s and %s are one name on %s, which does not tell upper from lower case: the copy is refused and "
-              "nothing more is written",
-              collision.first.c_str(), collision.second.c_str(), root.c_str());
+    const os::drives::NameRule& rule = run.names.rule();
+    const std::string system = rule.foldsCase() ? rule.fileSystem() : "the file system";
+    if (!collision.reason.empty())
+        LOG_PRINT(LOG_ERROR, "%s cannot be written on %s: %s; the copy is refused and nothing more is written",
+                  collision.second.c_str(), root.c_str(), collision.reason.c_str());
+    else
+        LOG_PRINT(LOG_ERROR,
+                  "%s and %s are one name on %s (%s, names compared by %s): the copy is refused and nothing more is "
+                  "written",
+                  collision.first.c_str(), collision.second.c_str(), root.c_str(), system.c_str(),
+                  rule.foldsCase() ? rule.source().c_str() : "their bytes");
     if (run.refuse(file.destPath, file.fileIndex))
         mCopyServiceCondVar.notify_all();
     return false;

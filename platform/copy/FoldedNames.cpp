@@ -1,44 +1,44 @@
 #include "platform/copy/FoldedNames.h"
 
-#include <QString>
-#include <QVector>
-
 namespace copynames {
 
-std::string fold(const std::string& utf8)
+void FoldedNames::setRule(os::drives::NameRule rule, std::size_t baseBytes)
 {
-    // Per code point and without the special cases of a full mapping: "ß"
-    // stays one character, as it does in the up-case table.
-    QVector<uint> points = QString::fromStdString(utf8).toUcs4();
-    for (uint& point : points)
-        point = QChar::toUpper(point);
-    return QString::fromUcs4(points.constData(), points.size()).toStdString();
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRule = std::move(rule);
+    mBaseBytes = baseBytes;
+    mNames.clear();
 }
 
-bool FoldedNames::claim(const std::vector<std::string>& relatives, Collision& collision)
+bool FoldedNames::claim(const std::vector<std::string>& relatives, Collision& collision,
+                        const std::vector<char>* folders)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     std::unordered_map<std::string, Claimed> batch;
     const auto check = [&](const std::string& name, bool folder, std::size_t index) {
-        const std::string folded = fold(name);
+        const std::string key = mRule.pathKey(name);
         for (const auto* names : {&mNames, &batch}) {
-            const auto it = names->find(folded);
+            const auto it = names->find(key);
             if (it == names->end())
                 continue;
             if (it->second.name == name && it->second.folder == folder)
                 return true;
-            collision = Collision{it->second.name, name, index};
+            collision = Collision{it->second.name, name, index, std::string()};
             return false;
         }
-        batch.emplace(folded, Claimed{name, folder});
+        batch.emplace(key, Claimed{name, folder});
         return true;
     };
     for (std::size_t i = 0; i < relatives.size(); ++i) {
         const std::string& path = relatives[i];
+        if (std::string reason = mRule.refusal(path, mBaseBytes); !reason.empty()) {
+            collision = Collision{std::string(), path, i, std::move(reason)};
+            return false;
+        }
         for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
             if (!check(path.substr(0, slash), true, i))
                 return false;
-        if (!check(path, false, i))
+        if (!check(path, folders && (*folders)[i], i))
             return false;
     }
     mNames.merge(batch);

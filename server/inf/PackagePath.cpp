@@ -8,7 +8,12 @@ namespace packagepath {
 
 std::optional<std::string> checkedRelativePath(const std::string& path)
 {
-    if (path.find('\0') != std::string::npos || path.find(':') != std::string::npos)
+    // A drive prefix ("C:x", "C:\\x") names another root. A ':' elsewhere
+    // cannot leave the folder: whether a drive can hold such a name is its
+    // file system's rule, told by the copy with that rule's reason.
+    const bool drivePrefix = path.size() >= 2 && path[1] == ':'
+                             && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    if (path.find('\0') != std::string::npos || drivePrefix)
         return std::nullopt;
     std::vector<std::string> segments;
     if (pathsegments::split(path, segments) != pathsegments::Walk::Inside)

@@ -9,8 +9,9 @@ namespace packagepath {
 
 // Normalises a relative path ("\" becomes "/", empty and "." segments are
 // dropped) and returns it, or nothing when it could leave its base folder:
-// an absolute path ("/x", "//host/x"), a ".." segment, a drive or stream
-// prefix (any ":"), or a NUL byte. An empty path (the base itself) passes
+// an absolute path ("/x", "//host/x"), a ".." segment, a drive prefix
+// ("C:x"), or a NUL byte. Other names, ":" in them included, are left to the
+// rule of the file system they are written on (os::drives::NameRule). An empty path (the base itself) passes
 // as the empty text.
 std::optional<std::string> checkedRelativePath(const std::string& path);
 

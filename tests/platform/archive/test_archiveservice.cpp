@@ -208,8 +208,9 @@ TEST_F(Service, FinishStopsTheRunningEntryAndDropsQueuedJobs)
     service.unZipArChivedFile(folder + "pkg1.zip", folder, inf, 1);
     service.unZipArChivedFile(folder + "pkg2.zip", folder, inf, 2);
     ASSERT_TRUE(listener.waitFor(ArchiveStateStarted, 0));
-    // Not idle while it runs: writing 256 MiB takes far longer than this.
-    EXPECT_FALSE(service.waitUntilIdle(std::chrono::milliseconds(20)));
+    // Not at rest while it runs (writing 256 MiB takes seconds): asked
+    // once, the moment it has started, without a window of waiting.
+    EXPECT_FALSE(service.waitUntilIdle(std::chrono::milliseconds(0)));
     service.unZipArChivedFinish();
     // A request after the finish runs on a new thread.
     service.unZipArChivedFile(folder + "pkg0.zip", folder, inf, 0);

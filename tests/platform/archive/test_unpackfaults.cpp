@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "events/HDownloadState.h"
+#include "foundation/Log.h"
 #include "platform/archive/Zminizip.h"
 #include "support/ArchiveFixtures.h"
 #include "support/InfFixture.h"
@@ -228,7 +229,17 @@ TEST_F(Unpack, AMissingVolumeOfTheNamedSetFailsTheOpen)
     ASSERT_TRUE(pyZip(archive, src, {"Navi.bin"}));
     ASSERT_TRUE(byteSplit(archive, 3));
     ASSERT_EQ(std::remove((folder + "pkg.z02").c_str()), 0);
-    EXPECT_EQ(unzip().getState(), ArchiveStateOpenError);
+    const std::string logs = testsupport::makeTempDir("log");
+    setLogDirPath(QString::fromStdString(logs));
+    const DownloadErrorInfo result = unzip();
+    EXPECT_EQ(result.getState(), ArchiveStateOpenError);
+    EXPECT_EQ(result.getDetail(), "") << "refused at the open, not while unpacking";
+    // Refused for the volume that is missing, not for what a set without it
+    // would hold.
+    flushLog();
+    const std::string log = testsupport::logText(logs);
+    EXPECT_NE(log.find("cannot open " + folder + "pkg.z02: No such file or directory"), std::string::npos) << log;
+    EXPECT_FALSE(testsupport::fileExists(folder + "Navi.bin"));
 }
 
 // Damage the directory or an entry's header can hold: each fails the job,

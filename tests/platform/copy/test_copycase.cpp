@@ -4,6 +4,7 @@
 // error naming the file, and nothing of the refused files is written.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -54,8 +55,10 @@ TEST(FoldedNames, NamesCollideWhenTheyFoldAlikeWithoutBeingTheSame)
         {{"MAP/Navi.bin", "MAP/Navi.bin"}, false, "", ""},              // the same file once more
         {{"a/x.bin", "b/x.bin", "a/y.bin"}, false, "", ""},
     };
+    const auto exfat = os::drives::NameRule::exfat(os::drives::defaultUpcaseTable(), "the default table");
     for (const auto& c : cases) {
         copynames::FoldedNames names;
+        names.setRule(exfat);
         copynames::Collision collision;
         EXPECT_EQ(!names.claim(c.names, collision), c.collide) << c.names[0] << " " << c.names[1];
         if (c.collide) {
@@ -67,6 +70,7 @@ TEST(FoldedNames, NamesCollideWhenTheyFoldAlikeWithoutBeingTheSame)
 
     // Across batches; a refused batch claims nothing.
     copynames::FoldedNames names;
+    names.setRule(exfat);
     copynames::Collision collision;
     ASSERT_TRUE(names.claim({"MAP/Navi.bin"}, collision));
     EXPECT_FALSE(names.claim({"new/one.bin", "map/navi.bin"}, collision));
@@ -74,6 +78,19 @@ TEST(FoldedNames, NamesCollideWhenTheyFoldAlikeWithoutBeingTheSame)
     EXPECT_EQ(collision.second, "map");
     EXPECT_EQ(collision.index, 1u);
     EXPECT_TRUE(names.claim({"NEW/one.bin", "MAP/Navi.bin"}, collision)) << "new/ was not claimed";
+
+    // A name the drive cannot hold is refused with its rule, before any
+    // name of the batch is claimed.
+    EXPECT_FALSE(names.claim({"ok/x.bin", "MAP/a:b.bin"}, collision));
+    EXPECT_EQ(collision.second, "MAP/a:b.bin");
+    EXPECT_EQ(collision.index, 1u);
+    EXPECT_NE(collision.reason.find("':', which exFAT does not allow"), std::string::npos) << collision.reason;
+    EXPECT_TRUE(names.claim({"OK/x.bin"}, collision));
+
+    // Byte for byte elsewhere: only the same bytes are one name.
+    copynames::FoldedNames exact;
+    EXPECT_TRUE(exact.claim({"MAP/Navi.bin", "MAP/NAVI.BIN", "MAP/a:b.bin"}, collision));
+    EXPECT_FALSE(exact.claim({"MAP/Navi.bin/x"}, collision)) << "a file is no folder";
 }
 
 namespace {
@@ -215,10 +232,11 @@ TEST_P(CaseOnDrive, ANameThatCollidesWithOneOfAnEarlierBlock)
     EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
 }
 
-// A write may spoil another file than its own (two names that are one on the
-// drive do so): every file is read back from the device after the last
-// write of the copy, also the files that read back good before a re-copy.
-TEST_P(CaseOnDrive, EveryFileIsReadBackAfterTheLastWrite)
+// The one read-back pass after the copy reads again only the files that
+// read back wrong (copied again); a file that never reads back right is
+// removed before the user is told, so that nothing wrong on the drive looks
+// complete.
+TEST_P(CaseOnDrive, APassReadsAgainOnlyWhatFailed)
 {
     if (!mDrive)
         return;
@@ -231,45 +249,141 @@ TEST_P(CaseOnDrive, EveryFileIsReadBackAfterTheLastWrite)
     CopyFileOps ops = CopyFileOps::real();
     if (!ops.readBackInOnePass(drive))
         GTEST_SKIP() << "the device below this driver cannot be read back";
-    std::mutex mutex;
-    std::map<std::string, int> reads, writes;
-    // The first read of a.bin finds it bad, so it is copied again; that
-    // second write of a.bin spoils b.bin, which had read back good.
-    ops.deviceCrcAfterDrop = [&, read = ops.deviceCrcAfterDrop](const std::string& path, std::uint32_t& crc,
-                                                               const CopyFileOps::Progress& progress) {
-        int n = 0;
-        {
+    for (const int badReads : {1, 1000}) {
+        SCOPED_TRACE(badReads);
+        std::mutex mutex;
+        std::map<std::string, int> reads, writes;
+        // a.bin reads back wrong `badReads` times.
+        ops.deviceCrcAfterDrop = [&, read = CopyFileOps::real().deviceCrcAfterDrop](
+                                     const std::string& path, std::uint32_t& crc, const CopyFileOps::Progress& progress) {
+            int n = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                n = ++reads[fs::relative(path, drive).string()];
+            }
+            const bool ok = read(path, crc, progress);
+            if (path == drive + "/MAP/a.bin" && n <= badReads)
+                crc ^= 1;
+            return ok;
+        };
+        ops.copy = [&, copy = CopyFileOps::real().copy](const std::string& s, const std::string& d,
+                                                        const CopyFileOps::Progress& p, CopyFileOps::Flush f,
+                                                        int& error) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++writes[fs::relative(d, drive).string()];
+            }
+            return copy(s, d, p, f, error);
+        };
+        mRecorder.clear();
+        mService = std::make_unique<CopyService>(&mRecorder, copytest::drivePackageHost(), ops, mTimings);
+        mService->initCopyService(mSource, drive, total, false);
+        ASSERT_TRUE(queue(names));
+        if (badReads == 1) {
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+            fill = 'a';
+            for (const auto& name : names)
+                EXPECT_TRUE(testsupport::readFile(drive + "/" + name) == std::string(200 * 1024, fill++)) << name;
             std::lock_guard<std::mutex> lock(mutex);
-            n = ++reads[fs::relative(path, drive).string()];
+            EXPECT_EQ(writes["MAP/a.bin"], 2);
+            EXPECT_EQ(reads["MAP/a.bin"], 2);
+            EXPECT_EQ(writes["MAP/b.bin"], 1);
+            EXPECT_EQ(reads["MAP/b.bin"], 1) << "a file read back good is not read again";
+            EXPECT_EQ(reads["ROADS/c.bin"], 1);
+        } else {
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 1, 60s));
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_TRUE(mService->isPaused());
+            const auto events = mRecorder.events();
+            const auto error = std::find_if(events.begin(), events.end(),
+                                            [](const CopyEvent& e) { return e.state == FileCopyStateCopyError; });
+            EXPECT_EQ(error->name, "a.bin");
+            EXPECT_FALSE(fs::exists(drive + "/MAP/a.bin")) << "not left looking complete";
+            EXPECT_TRUE(testsupport::readFile(drive + "/MAP/b.bin") == std::string(200 * 1024, 'b'));
+            std::lock_guard<std::mutex> lock(mutex);
+            EXPECT_EQ(reads["MAP/a.bin"], mTimings.maxAttempts + 1);
+            EXPECT_EQ(reads["MAP/b.bin"], 1);
+            EXPECT_EQ(reads["ROADS/c.bin"], 1);
+            mService->stopCopyService();
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
         }
-        const bool ok = read(path, crc, progress);
-        if (path == drive + "/MAP/a.bin" && n == 1)
-            crc ^= 1;
-        return ok;
+        mService.reset();
+        for (const auto& name : listDrive(drive, mBefore))
+            fs::remove_all(drive + "/" + name);
+    }
+}
+
+// Whether two names are one, and whether a name can be held, is the drive's
+// own rule (exFAT's up-case table, FAT's long names, ext4's bytes): a copy
+// it refuses is refused before a byte is written, at once, with the copy
+// error naming the file; one it takes is copied whole.
+TEST_P(CaseOnDrive, TheDrivesOwnRuleDecidesBeforeAByteIsWritten)
+{
+    if (!mDrive)
+        return;
+    const bool exfat = GetParam() == testsupport::DriveFormat::Exfat;
+    const bool fat = GetParam() == testsupport::DriveFormat::Fat32;
+    struct Case {
+        std::vector<std::string> names;
+        bool refused;
+        std::string named; // by the copy error
     };
+    // 310 characters below the drive: more than a FAT path holds.
+    const std::string deep = "MAP/" + std::string(100, 'p') + "/" + std::string(100, 'q') + "/" + std::string(100, 'r');
+    const std::vector<Case> cases = {
+        // Apart on exFAT (Unicode's upper case of "ı" is "I", the table's is not);
+        // this FAT driver writes ASCII names only.
+        {{"MAP/ı.bin", "MAP/I.BIN"}, fat, "ı.bin"},
+        {{"MAP/é.bin", "MAP/É.BIN"}, exfat || fat, fat ? "é.bin" : "É.BIN"},
+        {{"MAP/ａ.bin", "MAP/Ａ.BIN"}, exfat || fat, fat ? "ａ.bin" : "Ａ.BIN"},
+        {{"MAP/ok.bin", "MAP/a:b.bin"}, exfat || fat, "a:b.bin"},
+        {{"MAP/ok.bin", "MAP/a?b.bin"}, exfat || fat, "a?b.bin"},
+        {{"MAP/ok.bin", deep + "/f.bin"}, fat, "f.bin"},
+    };
+    std::atomic<int> copies{0};
+    CopyFileOps ops = CopyFileOps::real();
     ops.copy = [&, copy = ops.copy](const std::string& s, const std::string& d, const CopyFileOps::Progress& p,
                                     CopyFileOps::Flush f, int& error) {
-        int n = 0;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            n = ++writes[fs::relative(d, drive).string()];
-        }
-        const bool ok = copy(s, d, p, f, error);
-        if (d == drive + "/MAP/a.bin" && n == 2)
-            testsupport::writeFile(drive + "/MAP/b.bin", std::string(200 * 1024, 'X'));
-        return ok;
+        ++copies;
+        return copy(s, d, p, f, error);
     };
     mService = std::make_unique<CopyService>(&mRecorder, copytest::drivePackageHost(), ops, mTimings);
-    mService->initCopyService(mSource, drive, total, false);
-    ASSERT_TRUE(queue(names));
-    ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
-    fill = 'a';
-    for (const auto& name : names)
-        EXPECT_TRUE(testsupport::readFile(drive + "/" + name) == std::string(200 * 1024, fill++)) << name;
-    std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(writes["MAP/a.bin"], 2);
-    EXPECT_EQ(writes["MAP/b.bin"], 2) << "b.bin read back after a.bin was written again";
-    EXPECT_GE(reads["ROADS/c.bin"], 2) << "every file is read again after the re-copies";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.back());
+        std::int64_t total = 0;
+        char fill = 'a';
+        for (const auto& name : c.names)
+            total += source(name, fill++, 64 * 1024);
+        mRecorder.clear();
+        copies = 0;
+        mService->initCopyService(mSource, mDrive->mountPoint(), total, false);
+        if (!c.refused) {
+            ASSERT_TRUE(queue(c.names));
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateFinish, 1, 60s));
+            fill = 'a';
+            for (const auto& name : c.names)
+                EXPECT_TRUE(testsupport::readFile(mDrive->mountPoint() + "/" + name) == std::string(64 * 1024, fill++))
+                    << name;
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+        } else {
+            EXPECT_FALSE(queue(c.names));
+            ASSERT_TRUE(mRecorder.waitFor(FileCopyStateCopyError, 1, 60s));
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            const auto events = mRecorder.events();
+            const auto error = std::find_if(events.begin(), events.end(),
+                                            [](const CopyEvent& e) { return e.state == FileCopyStateCopyError; });
+            EXPECT_EQ(error->name, c.named);
+            EXPECT_EQ(copies.load(), 0) << "no attempt at all";
+            EXPECT_EQ(listDrive(mDrive->mountPoint(), mBefore), std::vector<std::string>()) << "nothing written";
+            mService->stopCopyService();
+            ASSERT_TRUE(mService->waitUntilIdle(60s));
+            EXPECT_EQ(mRecorder.count(FileCopyStateFinish), 0);
+        }
+        for (const auto& name : listDrive(mDrive->mountPoint(), mBefore))
+            fs::remove_all(mDrive->mountPoint() + "/" + name);
+        fs::remove_all(mSource + "/MAP");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, CaseOnDrive,

@@ -644,7 +644,7 @@ TEST_F(CopyServiceTest, AFlushThatLastsWhileTheDeviceWritesIsNoDriveError)
 // one pass once every file is written: the copies before it leave their
 // flush to the pass, the cache is dropped once, no file is read back before,
 // a copy the device holds wrongly is copied again, its flush left to a
-// second pass that reads every file again, and the copy still finishes. Where the one
+// second pass that reads only it again, and the copy still finishes. Where the one
 // drop fails each file is read back with a drop of its own.
 TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCache)
 {
@@ -715,14 +715,15 @@ TEST_F(CopyServiceTest, AFuseDriveIsReadBackInOnePassBehindOneDropOfItsDeviceCac
                       readBacks.begin() + 1 + names.size())
                 << n;
         // After the first pass the re-copy of c.bin; then the second pass reads
-        // every file again, after the last write (the version file is read
+        // it, and only it, after the last write (the version file is read
         // back on its own).
         EXPECT_EQ(mFiles.copiesOf(kDrive + "/c.bin") - copiesOfC, 2);
         EXPECT_EQ(mFiles.copiesOf(kDrive + "/a.bin") - copiesOfA, 1);
         const auto second = std::find(readBacks.begin() + 1, readBacks.end(), "drop");
         ASSERT_NE(second, readBacks.end());
         for (const auto& n : names)
-            EXPECT_NE(std::find(second, readBacks.end(), passRead + kDrive + "/" + n), readBacks.end()) << n;
+            EXPECT_EQ(std::find(second, readBacks.end(), passRead + kDrive + "/" + n) != readBacks.end(), n == "c.bin")
+                << n;
         EXPECT_EQ(mFiles.get(kDrive + "/c.bin"), std::string(2000, 'c'));
         std::sort(flushedLater.begin(), flushedLater.end());
         EXPECT_EQ(flushedLater, (std::vector<std::string>{kDrive + "/a.bin", kDrive + "/b.bin", kDrive + "/c.bin",

@@ -389,8 +389,10 @@ TEST(PackagePath, CheckedRelativePath)
     EXPECT_EQ(packagepath::checkedRelativePath("a\\b//./c/"), std::optional<std::string>("a/b/c"));
     EXPECT_EQ(packagepath::checkedRelativePath(""), std::optional<std::string>(""));
     EXPECT_EQ(packagepath::checkedRelativePath("a..b/c"), std::optional<std::string>("a..b/c"));
-    for (const char* bad : {"/abs", "\\\\host\\x", "a/../../b", "..", "C:\\x", "C:x", "a/b:c"})
+    for (const char* bad : {"/abs", "\\\\host\\x", "a/../../b", "..", "C:\\x", "C:x", "z:"})
         EXPECT_FALSE(packagepath::checkedRelativePath(bad)) << bad;
+    // A ':' past a drive prefix stays inside: the drive's name rule decides.
+    EXPECT_EQ(packagepath::checkedRelativePath("a/b:c"), std::optional<std::string>("a/b:c"));
     EXPECT_FALSE(packagepath::checkedRelativePath(std::string("a\0b", 3)));
     EXPECT_EQ(packagepath::joinInside("/base", "x\\y"), std::optional<std::string>("/base/x/y"));
     EXPECT_FALSE(packagepath::joinInside("/base", "../x"));
