@@ -350,6 +350,25 @@ TestCase {
         compare(findChild(popup, "shortfallText").text, data.text)
     }
 
+    // Every line of the notice, whole: a text with quotation marks in it
+    // keeps all of its words.
+    function test_newMapSaysWhatOkDoes() {
+        open(systemInfo.scene_NEW_MAP, 3)
+        var lines = []
+        var walk = function(item) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var kid = item.children[i]
+                if (kid.text !== undefined && kid.font !== undefined && kid.visible && String(kid.text) !== ""
+                        && kid.objectName !== "button_yes" && kid.contentItem === undefined)
+                    lines.push(String(kid.text))
+                walk(kid)
+            }
+        }
+        walk(popup)
+        verify(lines.indexOf("Latest Version Installed") >= 0, lines.join(" | "))
+        verify(lines.indexOf("Select \"OK\" to close the program.") >= 0, lines.join(" | "))
+    }
+
     // The top bar: (home, back, settings) each popup sets; the footer is
     // always hidden.
     function test_topBar_data() {
