@@ -218,10 +218,24 @@ TEST(VantrelScreens, EveryScreenIsTheMirrorImageOfItsLeftToRightForm)
         ASSERT_EQ(shownScreens().size(), 1u);
         QQuickWindow* window = shownScreens().front();
         const std::map<QQuickItem*, QRectF> before = boxesOf(window);
+        std::map<QQuickItem*, int> aligned;
+        for (const auto& [item, box] : before) {
+            // Only a text with room to spare shows where it is aligned.
+            if (item->inherits("QQuickText") && item->width() > item->property("contentWidth").toReal() + 4)
+                aligned[item] = item->property("effectiveHorizontalAlignment").toInt();
+        }
         scene->setLayoutMirroringEnabled(true);
         settle();
         const std::map<QQuickItem*, QRectF> after = boxesOf(window);
         QStringList faults;
+        // Each text aligned to the other side (a centred one stays).
+        for (const auto& [item, was] : aligned) {
+            const int now = item->property("effectiveHorizontalAlignment").toInt();
+            const int mirrored = was == Qt::AlignLeft ? Qt::AlignRight : was == Qt::AlignRight ? Qt::AlignLeft : was;
+            if (now != mirrored)
+                faults << QStringLiteral("text \"%1\" aligned %2, left to right %3")
+                              .arg(item->property("text").toString()).arg(now).arg(was);
+        }
         for (const auto& [item, was] : before) {
             const auto now = after.find(item);
             if (now == after.end())

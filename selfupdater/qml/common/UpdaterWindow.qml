@@ -53,6 +53,8 @@ ApplicationWindow {
         id: idTitleLabel
         objectName: "idTitleLabel"
         x: idAppWindow.placed(19, width)
+        // Declared, so that the window's mirroring turns it to the right.
+        horizontalAlignment: Text.AlignLeft
         y: 13
         width: 460
         color: "#4b4e52"
