@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QWindow>
 
 FolderPicker::FolderPicker(QObject* parent)
     : QObject(parent)
@@ -91,8 +95,39 @@ void FolderPicker::open()
     mDialog->setOption(QFileDialog::ShowDirsOnly, true);
     mDialog->setAcceptMode(QFileDialog::AcceptOpen);
     connect(mDialog, &QFileDialog::finished, this, &FolderPicker::finished);
+    placeOver(ownerWindow());
     mDialog->open();
     emit visibleChanged();
+}
+
+QWindow* FolderPicker::ownerWindow() const
+{
+    // The page that declares the picker is its parent.
+    for (QObject* o = parent(); o; o = o->parent()) {
+        if (auto* item = qobject_cast<QQuickItem*>(o); item && item->window())
+            return item->window();
+        if (auto* window = qobject_cast<QWindow*>(o))
+            return window;
+    }
+    return QGuiApplication::focusWindow();
+}
+
+void FolderPicker::placeOver(QWindow* window)
+{
+    if (!window || !mDialog)
+        return;
+    // A dialog of the window: it stays above it, and it opens over its
+    // middle, no larger than the window, so none of it lies outside.
+    mDialog->winId();
+    if (mDialog->windowHandle())
+        mDialog->windowHandle()->setTransientParent(window);
+    const QRect area = window->geometry();
+    const QSize wanted = mDialog->sizeHint().expandedTo(mDialog->minimumSizeHint());
+    const QSize size = wanted.boundedTo(area.size() - QSize(40, 40)).expandedTo(mDialog->minimumSize());
+    mDialog->resize(size);
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(area.center());
+    mDialog->move(placed.topLeft());
 }
 
 void FolderPicker::close()

@@ -5,13 +5,16 @@
 // user chose one (typed and Return, typed and Choose, or clicked and
 // Choose) `folder` is the folder chosen and accepted() follows; Cancel or
 // closing the dialog gives rejected(). The dialog does not block: the
-// window goes on while it is open.
+// window goes on while it is open. It opens over the middle of the window
+// of the page that declares it, within that window.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <QFileDialog>
+
+class QWindow;
 
 class FolderPicker : public QObject {
     Q_OBJECT
@@ -50,6 +53,9 @@ signals:
 
 private:
     void finished(int result);
+    // The window of the page that declares the picker.
+    QWindow* ownerWindow() const;
+    void placeOver(QWindow* window);
 
     QString mTitle;
     QUrl mFolder;

@@ -30,15 +30,6 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
-// Removes the separators a search ignores.
-QString stripped(QString value)
-{
-    value.remove(QLatin1Char('.'));
-    value.remove(QLatin1Char('|'));
-    value.remove(QLatin1Char('_'));
-    return value;
-}
-
 // The record's order field: its leading decimal digits ("12 inch" is 12).
 int orderOf(const VehicleInfo& vehicle)
 {
@@ -116,6 +107,59 @@ bool wildcardMatch(const QString& pattern, const QString& text)
         reach.swap(next);
     }
     return reach[static_cast<size_t>(n)] != 0;
+}
+
+// What a search compares: the text without the separators and blanks a
+// user may type or leave out, in capitals, so "Navi 8", "navi8" and
+// "NAVI 8" are one search.
+QString searchKey(const QString& value)
+{
+    QString key;
+    key.reserve(value.size());
+    for (const QChar c : value) {
+        if (c != QLatin1Char('.') && c != QLatin1Char('|') && c != QLatin1Char('_') && !c.isSpace())
+            key.append(c.toUpper());
+    }
+    return key;
+}
+
+// The texts of one vehicle record a search (its searchKey) finds, by kind:
+// the model names whose software version pattern matches, the software
+// versions that begin with it, and the names the vehicle list shows (the
+// device name, the model names) that begin with it.
+struct SearchHits {
+    QStringList patterns;
+    QStringList software;
+    QStringList names;
+    bool any() const { return !patterns.isEmpty() || !software.isEmpty() || !names.isEmpty(); }
+};
+
+SearchHits searchHits(const VehicleInfo& vehicle, const QString& shownDevice, const QString& key)
+{
+    SearchHits hits;
+    if (key.isEmpty())
+        return hits;
+    const QStringList patterns = text(vehicle.swVersionIndex).split(QLatin1Char('|'));
+    const QStringList models = text(vehicle.modelName).split(QLatin1Char('|'));
+    for (int i = 0; i < patterns.size() && i < models.size(); ++i) {
+        QString pattern = searchKey(patterns[i]);
+        pattern.remove(QLatin1Char('('));
+        pattern.remove(QLatin1Char(')'));
+        if (!pattern.isEmpty() && wildcardMatch(pattern.left(key.size()), key))
+            hits.patterns.append(models[i]);
+    }
+    for (const QString& version : text(vehicle.swVersion).split(QLatin1Char('|'))) {
+        if (!version.isEmpty() && searchKey(version).startsWith(key))
+            hits.software.append(version);
+    }
+    if (searchKey(shownDevice).startsWith(key))
+        hits.names.append(shownDevice);
+    for (const QString& model : models) {
+        if (!model.isEmpty() && searchKey(model).startsWith(key) && !hits.patterns.contains(model)
+            && !hits.names.contains(model))
+            hits.names.append(model);
+    }
+    return hits;
 }
 
 } // namespace
@@ -203,26 +247,13 @@ QVariantList SceneController::getDeviceNameList(const QString& vehicleName, cons
 {
     LOG_PRINT(LOG_INFO, "vehicle_view.currentText : [%s]",
              qUtf8Printable(vehicleName));
-    const QString search = stripped(searchName);
+    const QString search = searchKey(searchName);
     std::vector<const VehicleInfo*> matches;
     for (const VehicleInfo& vehicle : mVehicleInfoList) {
         if (displayVehicleName(vehicle) != vehicleName)
             continue;
-        if (!search.isEmpty()) {
-            bool found = displayDeviceName(vehicle).contains(search, Qt::CaseInsensitive)
-                || text(vehicle.deviceName).contains(search, Qt::CaseInsensitive)
-                || text(vehicle.modelName).contains(search, Qt::CaseInsensitive);
-            if (!found) {
-                for (const QString& version : text(vehicle.swVersion).split(QLatin1Char('|'))) {
-                    if (stripped(version).startsWith(search, Qt::CaseInsensitive)) {
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found)
-                continue;
-        }
+        if (!search.isEmpty() && !searchHits(vehicle, displayDeviceName(vehicle), search).any())
+            continue;
         matches.push_back(&vehicle);
     }
     std::stable_sort(matches.begin(), matches.end(), [](const VehicleInfo* a, const VehicleInfo* b) {
@@ -271,45 +302,39 @@ QVariantList SceneController::getVehicleNameListSearch(const QString& searchName
 
 void SceneController::getVehicleModelSWList(const QString& searchName)
 {
-    const QString search = stripped(searchName);
+    const QString search = searchKey(searchName);
     QStringList swModels;
     QStringList devices;
     QStringList vehicleNames;
     if (!search.isEmpty()) {
-        QStringList patternModels;
-        QStringList patternDevices;
-        QStringList softwareModels;
-        QStringList softwareDevices;
+        // One row per text and device: the pattern matches in record order,
+        // then the software versions, then the names the list shows.
+        QList<QPair<QString, QString>> rows[3];
         QSet<QString> collected;
         for (const VehicleInfo& vehicle : mVehicleInfoList) {
-            bool matched = false;
-            const QStringList patterns = text(vehicle.swVersionIndex).split(QLatin1Char('|'));
-            const QStringList models = text(vehicle.modelName).split(QLatin1Char('|'));
-            for (int i = 0; i < patterns.size() && i < models.size(); ++i) {
-                QString pattern = patterns[i];
-                for (const QChar c : {QChar(' '), QChar('('), QChar(')'), QChar('.'), QChar('_')})
-                    pattern.remove(c);
-                if (!pattern.isEmpty() && wildcardMatch(pattern.left(search.size()), search)) {
-                    patternModels.append(models[i]);
-                    patternDevices.append(displayDeviceName(vehicle));
-                    matched = true;
-                }
-            }
-            for (const QString& version : text(vehicle.swVersion).split(QLatin1Char('|'))) {
-                if (!version.isEmpty() && stripped(version).left(search.size()) == search) {
-                    softwareModels.append(version);
-                    softwareDevices.append(displayDeviceName(vehicle));
-                    matched = true;
-                }
+            const QString device = displayDeviceName(vehicle);
+            const SearchHits hits = searchHits(vehicle, device, search);
+            const QStringList* kinds[3] = {&hits.patterns, &hits.software, &hits.names};
+            for (int k = 0; k < 3; ++k) {
+                for (const QString& hit : *kinds[k])
+                    rows[k].append(qMakePair(hit, device));
             }
             const QString name = displayVehicleName(vehicle);
-            if (matched && !collected.contains(name)) {
+            if (hits.any() && !collected.contains(name)) {
                 collected.insert(name);
                 vehicleNames.append(name);
             }
         }
-        swModels = patternModels + softwareModels;
-        devices = patternDevices + softwareDevices;
+        QSet<QPair<QString, QString>> listed;
+        for (const auto& kind : rows) {
+            for (const auto& row : kind) {
+                if (listed.contains(row))
+                    continue;
+                listed.insert(row);
+                swModels.append(row.first);
+                devices.append(row.second);
+            }
+        }
         if (!nCurrentLanguage.contains(QLatin1String("ko_KR")))
             vehicleNames.sort();
     }

@@ -458,16 +458,14 @@ QString drawIllustration(QPainter& p, const QSize& size, const QStringList& a)
         p.drawEllipse(end, r * 0.22, r * 0.22);
         return QString();
     }
-    // A "faint" mark is the background of a popup or notice page, whose
-    // bottom right corner the picture fills: it stays in the picture's
-    // upper part, clear of the button row along the page's bottom and of
-    // the page's edges, and pale enough that text over it reads.
+    // A "faint" mark is the quieter one of a notice (an alert, an error, an
+    // information): drawn like the others, in lighter colours. The notice
+    // places it in the room its texts and buttons leave.
     const bool faint = a.value(1) == QLatin1String("faint");
-    const QPointF c = faint ? QPointF(box.width() * 0.6, box.height() * 0.34)
-                            : QPointF(box.center().x(), box.center().y() - s * 0.02);
-    const qreal r = faint ? s * 0.22 : s * 0.34;
+    const QPointF c(box.center().x(), box.center().y() - s * 0.02);
+    const qreal r = s * 0.34;
     if (faint)
-        p.setOpacity(0.14);
+        p.setOpacity(0.45);
     p.setPen(Qt::NoPen);
     p.setBrush(color.lighter(185));
     p.drawEllipse(c, r * 1.22, r * 1.22);

@@ -52,7 +52,7 @@ Item {
             width: 20
             height: 20
             y: 20
-            x: SceneController.nLayoutMirroringEnabled ? 17 : 713
+            x: SceneController.nLayoutMirroringEnabled ? common_title.width - 713 - width : 713
             fillMode: Image.PreserveAspectFit
             source: imageInfo.imgIconCloseNormal
             visible: common_title.width !== 900

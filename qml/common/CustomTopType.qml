@@ -20,7 +20,10 @@ Item {
 
     Row {
         id: topRight1
-        leftPadding: 14
+        // A mirrored Row keeps its paddings where they are: the padding
+        // goes to the start side itself.
+        leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : 14
+        rightPadding: SceneController.nLayoutMirroringEnabled ? 14 : 0
         spacing: sizeInfo.w_TOP_ICON_LOCATION_X
         // As wide as its icons at least: a mirrored row lays them out from
         // its right edge, and any overflow would leave the window.

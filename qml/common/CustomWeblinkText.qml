@@ -9,7 +9,8 @@ Item {
 
     property int link_width: webLinktext.width
     property int link_height: webLinktext.height
-    property int contentWidth: btn_txt.contentWidth
+    // The width that shows the whole text on one line.
+    property int contentWidth: Math.ceil(btn_txt.implicitWidth)
     property int contentHeight: btn_txt.contentHeight
     property alias text: innerBtn.text
     property string focus_text: "#A36B4F"
@@ -30,7 +31,10 @@ Item {
         id: innerBtn
         width: webLinktext.width
         height: webLinktext.height
+        // No padding at all: the style's horizontal padding would leave
+        // the text less room than the link is wide.
         padding: 0
+        horizontalPadding: 0
         text: qsTr("Yes")
 
         contentItem: Text {

@@ -37,6 +37,16 @@ Item {
     property alias settings: settings
     property alias popupLayer: popupLayer
 
+    // The answers given on a terms page in consent mode. The close
+    // confirmation takes that page's place in the popup layer, and No makes
+    // the page again: it shows these answers, so none is lost. Emptied when
+    // consent mode begins or ends.
+    property var consentAnswers: ({})
+    Connections {
+        target: SceneController
+        function onRegionInfoShowChanged() { stackView.consentAnswers = ({}) }
+    }
+
     // The state the first page was built for.
     property bool __brandSelection: false
     property int __firstPageRegion: -1

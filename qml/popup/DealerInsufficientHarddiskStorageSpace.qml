@@ -12,7 +12,6 @@ NoticeFrame {
     titleText: idString.LID_PC_20602_01
     backgroundSource: imageInfo.imgInfo
     bodyCentered: false
-    mirrorButtons: true
 
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }

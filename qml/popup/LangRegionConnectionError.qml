@@ -70,7 +70,7 @@ Page {
         CustomWeblinkText {
             id: forgotUserInfoLink
             objectName: "forgotUserInfoLink"
-            width: sizeInfo.w_LOGIN_BUTTON_WIDTH / 2
+            width: contentWidth
             anchors.horizontalCenter: parent.horizontalCenter
             text: idString.LID_PC_60100_08
             onClicked: SceneController.sendOpenUrlRequest(systemInfo.siteCustomerCenter)

@@ -34,12 +34,12 @@ Page {
         anchors.fill: parent
         padding: 0
 
-        Image {
+        NoticeMark {
             id: backgroundImage
+            objectName: "backgroundImage"
             source: imageInfo.imgAlert
-            fillMode: Image.PreserveAspectFit
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
+            above: [title, body]
+            beside: bottom_row
         }
 
         Item {

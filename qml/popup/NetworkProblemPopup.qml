@@ -43,12 +43,12 @@ Page {
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
 
-        Image {
+        NoticeMark {
             id: backgroundImage
+            objectName: "backgroundImage"
             source: imageInfo.imgAlert
-            fillMode: Image.PreserveAspectFit
-            anchors.bottom: parent.bottom
-            anchors.right: parent.right
+            above: [title, body]
+            beside: bottom_row
         }
         Item {
             id: content

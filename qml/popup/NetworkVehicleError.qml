@@ -15,7 +15,6 @@ NoticeFrame {
     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT + 40
     titleText: idString.LID_PC_10501_01
     backgroundSource: imageInfo.imgAlert
-    mirrorButtons: true
 
     signal backClicked()
 

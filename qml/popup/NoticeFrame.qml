@@ -23,7 +23,9 @@ Page {
     property url backgroundSource: ""
     property bool bodyCentered: true
     property int bodyLeftPadding: 0
-    property bool mirrorButtons: false
+    // The button row in its mirror order in a mirrored layout; false keeps
+    // its left-to-right order in every language.
+    property bool mirrorButtons: true
     readonly property string fontName: qebFont.name
 
     default property alias texts: body.data
@@ -56,14 +58,12 @@ Page {
         width: parent.width
         height: parent.height
 
-        Image {
+        NoticeMark {
             id: backgroundImage
             objectName: "backgroundImage"
-            visible: page.backgroundSource != ""
             source: page.backgroundSource
-            fillMode: Image.PreserveAspectFit
-            anchors.bottom: parent.bottom
-            anchors.right: parent.right
+            above: [statusImage, title, body]
+            beside: bottom_row
         }
 
         Image {
@@ -101,7 +101,10 @@ Page {
                 id: body
                 objectName: "body"
                 width: parent.width
-                leftPadding: page.bodyLeftPadding
+                // A Column keeps its paddings where they are: mirrored, the
+                // padding changes sides here.
+                leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : page.bodyLeftPadding
+                rightPadding: SceneController.nLayoutMirroringEnabled ? page.bodyLeftPadding : 0
                 anchors.verticalCenter: page.bodyCentered ? parent.verticalCenter : undefined
                 anchors.top: page.bodyCentered ? undefined : title.bottom
             }

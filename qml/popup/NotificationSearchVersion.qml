@@ -216,10 +216,9 @@ NoticeCard {
             }
         }
     }
-    // Mirrored, the box draws its tick and label at the far end of its
-    // button: the control is then as wide as the button, whose right edge
-    // stands at the mirror image of the left edge, and the label keeps the
-    // room it has left to right.
+    // The box is as wide as its tick and label on one line, so it ends
+    // before the OK button; mirrored it draws both at the far end of its
+    // button, whose right edge stands at the mirror image of the left edge.
     Column {
         width: 750
         height: 30
@@ -231,9 +230,9 @@ NoticeCard {
             objectName: "checkbox"
             text: idString.LID_PC_20304_02
             isCheck: UpdateSceneController.getSearchVersionCheckBoxState()
-            checkTextWidth: 300
+            checkTextWidth: labelWidth
             checkTextHeight: 20
-            width: SceneController.nLayoutMirroringEnabled ? checkTextWidth : contentWidth
+            width: checkTextWidth
             onClicked: {
                 isCheck = !isCheck
                 UpdateSceneController.setSearchVersionCheckBoxState(isCheck)

@@ -317,9 +317,9 @@ Page {
                         CustomCheckBoxText {
                             id: check30DaysNoShow
                             objectName: "check30DaysNoShow"
-                            checkTextWidth: SceneController.nLayoutMirroringEnabled ? labelWidth : 20
+                            checkTextWidth: labelWidth
                             checkTextHeight: 20
-                            width: SceneController.nLayoutMirroringEnabled ? checkTextWidth : contentWidth
+                            width: checkTextWidth
                             text: idString.LID_PC_20800_04
                             isCheck: SceneController.nAllowSDCardInfo
                             onClicked: {

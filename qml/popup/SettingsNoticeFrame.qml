@@ -18,7 +18,7 @@ Pane {
     property alias textLeftPadding: textColumn.leftPadding
     property alias textSpacing: textColumn.spacing
     property alias textWidth: textColumn.width
-    // A picture behind the texts (the alert picture), none by default.
+    // The notice's mark (the alert picture), none by default.
     property alias backgroundSource: backgroundImage.source
     default property alias texts: textColumn.data
 
@@ -43,11 +43,11 @@ Pane {
         width: sizeInfo.w_ORVANDO_WIDTH
         height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
 
-        Image {
+        NoticeMark {
             id: backgroundImage
-            fillMode: Image.PreserveAspectFit
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
+            objectName: "backgroundImage"
+            above: [common_title, textColumn]
+            beside: bottom_row
         }
         Column {
             id: body_column

@@ -29,6 +29,21 @@ Page {
 
     readonly property bool consent: SceneController.nRegionInfoShow
 
+    // In consent mode the answer is kept in the page stack at every click
+    // and shown again when the page is made anew (after No on the close
+    // confirmation).
+    function keepAnswer() {
+        if (consent)
+            stackView.consentAnswers = { licence: naviSystemSWLicenseRadioUse.isCheck }
+    }
+    Component.onCompleted: {
+        var kept = stackView.consentAnswers.licence
+        if (!consent || kept === undefined)
+            return
+        naviSystemSWLicenseRadioUse.isCheck = kept
+        naviSystemSWLicenseRadioUnUse.isCheck = !kept
+    }
+
     onStart: {
         dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditions.qml onStart " + SceneController.nRegionInfoShow)
         TopIconStateModel.homeEnabled = !consent
@@ -110,6 +125,7 @@ Page {
                                             + SceneController.nNaviSoftwareLicenseCheck)
                                 naviSystemSWLicenseRadioUse.isCheck = true
                                 naviSystemSWLicenseRadioUnUse.isCheck = false
+                                keepAnswer()
                             }
                         }
                         CustomRadioText {
@@ -127,6 +143,7 @@ Page {
                                             + SceneController.nNaviSoftwareLicenseCheck)
                                 naviSystemSWLicenseRadioUse.isCheck = false
                                 naviSystemSWLicenseRadioUnUse.isCheck = true
+                                keepAnswer()
                             }
                         }
                     }

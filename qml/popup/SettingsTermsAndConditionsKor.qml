@@ -41,6 +41,38 @@ Page {
         return (!consent ? 1 : 0) | (naviSystemSWLicenseRadioUse.isCheck ? 1 : 0)
     }
 
+    // In consent mode the answers are kept in the page stack at every
+    // click and shown again when the page is made anew (after No on the
+    // close confirmation).
+    function answerOf(use, unUse) {
+        return use.isCheck ? true : (unUse.isCheck ? false : undefined)
+    }
+    function keepAnswers() {
+        if (!consent)
+            return
+        stackView.consentAnswers = {
+            licence: answerOf(naviSystemSWLicenseRadioUse, naviSystemSWLicenseRadioUnUse),
+            terms: answerOf(termsofUseRadioUse, termsofUseRadioUnUse),
+            consignment: answerOf(consignmentAgreeRadioUse, consignmentAgreeUnUse)
+        }
+    }
+    function showAnswer(answer, use, unUse, row) {
+        if (answer === undefined)
+            return
+        use.isCheck = answer
+        unUse.isCheck = !answer
+        if (row)
+            row.isSelected = true
+    }
+    Component.onCompleted: {
+        if (!consent)
+            return
+        var kept = stackView.consentAnswers
+        showAnswer(kept.licence, naviSystemSWLicenseRadioUse, naviSystemSWLicenseRadioUnUse, null)
+        showAnswer(kept.terms, termsofUseRadioUse, termsofUseRadioUnUse, termsofUseRadio)
+        showAnswer(kept.consignment, consignmentAgreeRadioUse, consignmentAgreeUnUse, consignmentAgreeRadio)
+    }
+
     onStart: {
         dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditionsKor.qml onStart " + SceneController.nRegionInfoShow)
         TopIconStateModel.homeEnabled = !consent
@@ -127,6 +159,7 @@ Page {
                                         + SceneController.nNaviSoftwareLicenseCheck)
                             naviSystemSWLicenseRadioUse.isCheck = true
                             naviSystemSWLicenseRadioUnUse.isCheck = false
+                            keepAnswers()
                         }
                     }
                     CustomRadioText {
@@ -143,6 +176,7 @@ Page {
                                         + SceneController.nNaviSoftwareLicenseCheck)
                             naviSystemSWLicenseRadioUse.isCheck = false
                             naviSystemSWLicenseRadioUnUse.isCheck = true
+                            keepAnswers()
                         }
                     }
                 }
@@ -182,6 +216,7 @@ Page {
                             termsofUseRadio.isSelected = true
                             termsofUseRadioUse.isCheck = true
                             termsofUseRadioUnUse.isCheck = false
+                            keepAnswers()
                         }
                     }
                     CustomRadioText {
@@ -199,6 +234,7 @@ Page {
                             termsofUseRadio.isSelected = true
                             termsofUseRadioUse.isCheck = false
                             termsofUseRadioUnUse.isCheck = true
+                            keepAnswers()
                         }
                     }
                 }
@@ -238,6 +274,7 @@ Page {
                             consignmentAgreeRadio.isSelected = true
                             consignmentAgreeUnUse.isCheck = false
                             consignmentAgreeRadioUse.isCheck = true
+                            keepAnswers()
                         }
                     }
                     CustomRadioText {
@@ -255,6 +292,7 @@ Page {
                             consignmentAgreeRadio.isSelected = true
                             consignmentAgreeUnUse.isCheck = true
                             consignmentAgreeRadioUse.isCheck = false
+                            keepAnswers()
                         }
                     }
                 }

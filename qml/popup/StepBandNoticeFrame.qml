@@ -80,13 +80,12 @@ Page {
                     verticalAlignment: Image.AlignVCenter
                 }
             }
-            Image {
+            NoticeMark {
                 id: backgroundImage
                 objectName: "backgroundImage"
                 source: stepBandNoticeFrame.backgroundSource
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
+                above: [main_middle_top, textColumn]
+                beside: bottom_row
             }
             Column {
                 id: body_column

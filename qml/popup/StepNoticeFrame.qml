@@ -6,7 +6,7 @@ import "../system"
 import "../common"
 
 // The frame of the notices on the way through the update steps: the mark
-// in the lower right corner, a head (the progress step band, or a title
+// in the room the texts and buttons leave, a head (the progress step band, or a title
 // bar when `titleText` is set) on top of a column of texts, and a button
 // row, the mark and the row following the Arabic layout. The popup gives
 // its texts (the default content), its buttons and where the row stands.
@@ -76,14 +76,12 @@ Page {
             width: sizeInfo.w_ORVANDO_WIDTH
             height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
 
-            Image {
+            NoticeMark {
                 id: backgroundImage
                 objectName: "backgroundImage"
                 source: stepNoticeFrame.backgroundSource
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                above: [update_step, common_title, textColumn]
+                beside: bottom_row
             }
 
             Column {
@@ -118,8 +116,12 @@ Page {
                 Column {
                     id: textColumn
                     topPadding: stepNoticeFrame.textsTopPadding
-                    leftPadding: stepNoticeFrame.textsLeftPadding
-                    rightPadding: stepNoticeFrame.textsRightPadding
+                    // A Column keeps its paddings where they are: mirrored,
+                    // they change sides here.
+                    leftPadding: SceneController.nLayoutMirroringEnabled ? stepNoticeFrame.textsRightPadding
+                                                                         : stepNoticeFrame.textsLeftPadding
+                    rightPadding: SceneController.nLayoutMirroringEnabled ? stepNoticeFrame.textsLeftPadding
+                                                                          : stepNoticeFrame.textsRightPadding
                     spacing: stepNoticeFrame.textsSpacing
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
                     anchors.horizontalCenter: stepNoticeFrame.textsCentered ? parent.horizontalCenter : undefined

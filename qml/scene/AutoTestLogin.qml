@@ -33,6 +33,11 @@ Page {
         SceneController.nUserPW = pwControl.text
         SceneController.onSceneState(QmlSceneController.LOGINM, LoginConstants.DealerLogin)
     }
+    // Where an item `w` wide whose left edge is at `x` left to right stands:
+    // mirrored, at the mirror image of that place in the page.
+    function placed(x, w) {
+        return SceneController.nLayoutMirroringEnabled ? pane.availableWidth - x - w : x
+    }
     function getIDPixelSize() {
         return idString.LID_PC_80000_03.length >= 9 ? fontInfo.fontsizeRegular12 : fontInfo.fontsizeRegular18
     }
@@ -68,9 +73,7 @@ Page {
         id: pane
         width: parent ? parent.width : 0
         height: parent ? parent.height : 0
-        topPadding: 0
-        leftPadding: 0
-        bottomPadding: 0
+        padding: 0
 
         Label {
             id: subjectField
@@ -93,6 +96,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             Label {
                 width: 110
+                x: SceneController.nLayoutMirroringEnabled ? parent.width - width : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: idString.LID_PC_80000_03
                 horizontalAlignment: Text.AlignLeft
@@ -107,7 +111,7 @@ Page {
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
                 objectName: "idControl"
-                x: 130
+                x: SceneController.nLayoutMirroringEnabled ? parent.width - 130 - width : 130
                 width: sizeInfo.w_AUTOTEST_LOGIN_BUTTON_WIDTH
                 height: 52
                 maximumLength: 255
@@ -131,6 +135,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             Label {
                 width: 110
+                x: SceneController.nLayoutMirroringEnabled ? parent.width - width : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: idString.LID_PC_80000_04
                 horizontalAlignment: Text.AlignLeft
@@ -145,7 +150,7 @@ Page {
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
                 objectName: "pwControl"
-                x: 130
+                x: SceneController.nLayoutMirroringEnabled ? parent.width - 130 - width : 130
                 width: sizeInfo.w_AUTOTEST_LOGIN_BUTTON_WIDTH
                 height: 52
                 maximumLength: 255
@@ -164,7 +169,7 @@ Page {
         }
 
         Column {
-            x: 249
+            x: page.placed(249, width)
             y: 424
             CustomLoginButton {
                 id: loginButton
@@ -180,7 +185,7 @@ Page {
         CustomWeblinkText {
             id: forgetEmailPassWordLink
             objectName: "forgetEmailPassWordLink"
-            x: 249
+            x: page.placed(249, width)
             y: 506
             width: 247
             height: 20
@@ -190,7 +195,7 @@ Page {
         Image {
             id: imgLooginBtnLineID
             objectName: "imgLooginBtnLineID"
-            x: 506
+            x: page.placed(506, width)
             y: 506
             width: 1
             height: 20
@@ -199,7 +204,7 @@ Page {
         CustomWeblinkText {
             id: signUpLink
             objectName: "signUpLink"
-            x: 517
+            x: page.placed(517, width)
             y: 506
             width: 132
             height: 20

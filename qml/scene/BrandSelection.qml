@@ -20,7 +20,6 @@ Page {
     // A member login is on its way: tabs and the guest login wait for the
     // brand change or the next start.
     property bool _skip: false
-    property bool _isAllowToUpdateCheckBoxByKeyPress: false
 
     signal start()
     signal returnKeyPressed()
@@ -197,8 +196,6 @@ Page {
                         phoneNumber: isQDR()
                         font.family: qebFont.name
                         font.pixelSize: fontInfo.brandSelectionFontSizeRegular18
-                        Keys.onPressed: LoginForm.keyPressed()
-                        onTextChanged: LoginForm.textChanged()
                     }
                 }
 
@@ -216,8 +213,6 @@ Page {
                         objectName: "pwControl"
                         font.family: qebFont.name
                         font.pixelSize: fontInfo.brandSelectionFontSizeRegular18
-                        Keys.onPressed: LoginForm.keyPressed()
-                        onTextChanged: LoginForm.textChanged()
                     }
                 }
 

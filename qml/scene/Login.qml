@@ -16,7 +16,6 @@ Page {
     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
 
     // Set by each key press in a field: whether the form was empty then.
-    property bool _isAllowToUpdateCheckBoxByKeyPress: false
 
     signal start()
     signal backClicked()
@@ -40,7 +39,6 @@ Page {
     onStart: {
         dltLog.hlog(systemInfo.iLOG_INFO, "loginOnstart")
         dltLog.hlog(systemInfo.iLOG_INFO, "firstEntry: ", stackView.isFirstLoginScene)
-        page._isAllowToUpdateCheckBoxByKeyPress = false
         var firstWithPreviousBrand = stackView.isFirstLoginScene === true
                 && SceneController.nPreviousLoginBrand !== systemInfo.brand_NA
         TopIconStateModel.homeEnabled = SceneController.hasBrandSelection()
@@ -99,8 +97,6 @@ Page {
                         objectName: "idControl"
                         phoneNumber: isQDR()
                         font.pixelSize: fontInfo.fontsizeRegular18
-                        Keys.onPressed: LoginForm.keyPressed()
-                        onTextChanged: LoginForm.textChanged()
                     }
                 }
 
@@ -116,8 +112,6 @@ Page {
                         id: pwControl
                         objectName: "pwControl"
                         font.pixelSize: fontInfo.fontsizeRegular18
-                        Keys.onPressed: LoginForm.keyPressed()
-                        onTextChanged: LoginForm.textChanged()
                     }
                 }
 

@@ -80,15 +80,3 @@ function autoLoginClicked() {
     else
         updateCheckState(true, true)
 }
-
-// Typing into an empty form switches both boxes on, emptying it switches
-// both off; other edits leave them.
-function keyPressed() {
-    page._isAllowToUpdateCheckBoxByKeyPress = idControl.text.length === 0 && pwControl.text.length === 0
-}
-
-function textChanged() {
-    var bothEmpty = idControl.text.length === 0 && pwControl.text.length === 0
-    if (page._isAllowToUpdateCheckBoxByKeyPress || bothEmpty)
-        updateCheckState(!bothEmpty, !bothEmpty)
-}

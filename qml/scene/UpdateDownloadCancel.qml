@@ -52,13 +52,12 @@ Page {
             width: sizeInfo.w_ORVANDO_WIDTH
             height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
 
-            Image {
+            NoticeMark {
                 id: backgroundImage
+                objectName: "backgroundImage"
                 source: imageInfo.imgQuestion
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                above: [update_step, textColumn]
+                beside: bottom_row
             }
             Column {
                 id: body_column
@@ -75,6 +74,7 @@ Page {
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
                 Column {
+                    id: textColumn
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
                     Text {
                         topPadding: 167

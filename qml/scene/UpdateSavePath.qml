@@ -98,13 +98,12 @@ Page {
             width: sizeInfo.w_ORVANDO_WIDTH
             height: sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT
 
-            Image {
+            NoticeMark {
                 id: backgroundImage
+                objectName: "backgroundImage"
                 source: imageInfo.imgInfo
-                fillMode: Image.PreserveAspectFit
-                anchors.bottom: parent.bottom
-                anchors.right: parent.right
-                LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
+                above: [update_step, textColumn]
+                beside: bottom_row
             }
             Column {
                 id: body_column
@@ -122,6 +121,7 @@ Page {
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
                 Column {
+                    id: textColumn
                     leftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
                     Text {

@@ -424,8 +424,8 @@ Page {
                     width: sizeInfo.w_VEHICLE_INFO_LIST_WIDTH
                     height: 43
                     placeholderText: idString.LID_PC_20303_03
-                    validator: RegExpValidator { regExp: /[A-Za-z0-9\.\_]+/ }
-                    inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhLatinOnly
+                    validator: RegExpValidator { regExp: /[\w. ]+/ }
+                    inputMethodHints: Qt.ImhHiddenText | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                     selectByMouse: true
                     selectionColor: "#0055ff"
                     selectedTextColor: "white"

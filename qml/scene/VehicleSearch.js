@@ -18,29 +18,34 @@ function escaped(text) {
     return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;")
 }
 
-// Where the coloured front part of `text` ends for the search `search`
-// (free of "." and "_"): the separators of the text are skipped while
-// comparing, and a text holding blanks is coloured one character further.
+// What a search compares: the text without ".", "_", "|" and blanks, in
+// capitals (the scene controller's search compares the same way).
+function searchKey(text) {
+    return text.replace(/[._|\s]/g, "").toUpperCase()
+}
+
+// Where the coloured front part of the shown text `text` ends for the search
+// `search`: just after the character that completes it, the separators and
+// blanks on the way skipped. 0 when the text does not begin with the search
+// (a model found through its software version pattern): nothing of it
+// matched, nothing is coloured.
 function highlightEnd(text, search) {
-    var bare = withoutSeparators(text)
-    var blank = checkSpace(bare)
-    var p = Math.min(search.length, text.length)
-    if (search.length >= bare.length)
-        return text.length
-    while (true) {
-        var front = withoutSeparators(text.substring(0, p))
-        if (front === search)
-            return p
-        if (blank ? search.length + 1 <= front.length : search.length <= front.length)
-            return p
-        if (p >= text.length)
-            return text.length
-        p = p + 1
+    var key = searchKey(search)
+    if (key === "" || searchKey(text).indexOf(key) !== 0)
+        return 0
+    var seen = 0
+    for (var p = 0; p < text.length; ++p) {
+        seen += searchKey(text.charAt(p)).length
+        if (seen >= key.length)
+            return p + 1
     }
+    return text.length
 }
 
 function displayText(text, search) {
     var p = highlightEnd(text, search)
+    if (p === 0)
+        return escaped(text)
     return "<font color=\"%1\">%2</font>%3".replace("%1", SceneController.nBrandColor)
             .replace("%2", escaped(text.substring(0, p))).replace("%3", escaped(text.substring(p)))
 }
@@ -162,13 +167,12 @@ function getBorderColor() {
     return "#E9E9E9"
 }
 
+// The field keeps what the user typed; the search ignores case, blanks and
+// separators, so a name is found as the list shows it.
 function onTextChanged() {
     dltLog.hlog(systemInfo.iLOG_INFO, "onTextChanged : " + idControl.text)
-    var upper = idControl.text.toUpperCase()
-    if (upper !== idControl.text)
-        idControl.text = upper
-    findmodelListview.visible = upper !== ""
-    SceneController.getVehicleModelSWList(upper)
+    findmodelListview.visible = idControl.text !== ""
+    SceneController.getVehicleModelSWList(idControl.text)
 }
 
 function onActiveFocusChanged() {

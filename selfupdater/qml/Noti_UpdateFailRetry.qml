@@ -34,7 +34,7 @@ UpdaterWindow {
     }
 
     Row {
-        x: 101
+        x: idAppWindow.placed(101, width)
         y: 187
         width: 399
         height: 34

@@ -33,7 +33,7 @@ UpdaterWindow {
     CommonButtonTypeConfirm {
         id: idCloseButton
         objectName: "idCloseButton"
-        x: 178
+        x: idAppWindow.placed(178, width)
         y: 187
         width: 144
         height: 34

@@ -13,7 +13,7 @@ UpdaterWindow {
     Text {
         id: idPopupInfo
         objectName: "idPopupInfo"
-        x: 19
+        x: idAppWindow.placed(19, width)
         y: 98
         width: 460
         color: "#4b4352"
@@ -28,7 +28,7 @@ UpdaterWindow {
     ProgressBar {
         id: idDownloadProgressBar
         objectName: "idDownloadProgressBar"
-        x: 85
+        x: idAppWindow.placed(85, width)
         y: 174
         width: 330
         height: 10

@@ -18,6 +18,15 @@ ApplicationWindow {
     font.capitalization: Font.Capitalize
     font.family: idQebFont.name
 
+    // Right to left the window is the mirror image of its left-to-right
+    // form.
+    readonly property bool mirrored: SceneController.nLayoutMirroringEnabled
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
+    function placed(x, w) {
+        return mirrored ? width - x - w : x
+    }
+
     background: Rectangle {
         anchors.fill: parent
         border.color: "gray"
@@ -114,7 +123,7 @@ ApplicationWindow {
     Rectangle {
         width: parent.width * 0.45
         height: parent.height / 6
-        x: idPopupInfo3.x + idPopupInfo3.width + parent.width * 0.05
+        x: idAppWindow.placed(idPopupInfo3.width + parent.width * 0.05, width)
         y: idPopupInfo2.y + idPopupInfo2.height + parent.height / 13 - 2
         border.color: "gray"
         border.width: 1
@@ -154,7 +163,7 @@ ApplicationWindow {
     Rectangle {
         width: parent.width * 0.45
         height: parent.height / 6
-        x: idPopupInfo4.x + idPopupInfo4.width + parent.width * 0.05
+        x: idAppWindow.placed(idPopupInfo4.width + parent.width * 0.05, width)
         y: idPopupInfo3.y + idPopupInfo3.height + 2
         border.color: "gray"
         border.width: 1
@@ -180,7 +189,7 @@ ApplicationWindow {
     AuthButton {
         id: idCloseButton
         objectName: "idCloseButton"
-        x: (parent.width - idCloseButton.width - idCloseButton.width - 20) / 2
+        x: idAppWindow.placed((parent.width - idCloseButton.width - idCloseButton.width - 20) / 2, width)
         y: parent.height - idCloseButton.height - 5
         caption: idString.LID_PC_60100_16
         fontFamily: idQebFont.name
@@ -190,7 +199,8 @@ ApplicationWindow {
     AuthButton {
         id: idSubmitButton
         objectName: "idSubmitButton"
-        x: idCloseButton.x + idCloseButton.width + 20
+        x: idAppWindow.placed((parent.width - idCloseButton.width - idCloseButton.width - 20) / 2
+                              + idCloseButton.width + 20, width)
         y: parent.height - idSubmitButton.height - 5
         caption: idString.LID_PC_60200_05
         fontFamily: idQebFont.name

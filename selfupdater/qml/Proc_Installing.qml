@@ -14,7 +14,7 @@ UpdaterWindow {
     Text {
         id: idPopupInfo
         objectName: "idPopupInfo"
-        x: 19
+        x: idAppWindow.placed(19, width)
         y: 98
         width: 460
         color: "#4b4e52"
@@ -29,7 +29,7 @@ UpdaterWindow {
     ProgressBar {
         id: idInstallProgressBar
         objectName: "idInstallProgressBar"
-        x: 85
+        x: idAppWindow.placed(85, width)
         y: 174
         width: 330
         height: 10

@@ -220,3 +220,28 @@ TEST_F(FolderDialog, CancelKeepsTheStorageFolder)
     ASSERT_TRUE(managertest::waitFor([] { return openDialog() == nullptr; }));
     EXPECT_EQ(QString::fromStdString(mCurrent), mProgram->scene->getStorageFolder());
 }
+
+// The dialog opens over the middle of the page's window, within it, and
+// stays above it.
+TEST_F(FolderDialog, TheDialogOpensOverTheWindow)
+{
+    for (const char* page : {"NotificationStoragePath", "UpdateSavePath"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(show(page));
+        mWindow->setPosition(300, 200);
+        QCoreApplication::processEvents();
+        click(QLatin1String(page) == QLatin1String("UpdateSavePath") ? "updatesavepathChangebtn" : "updatesavepathcancelbtn");
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(managertest::waitFor([&] { return (dialog = openDialog()) != nullptr; }));
+        const QRect window = mWindow->geometry();
+        const QRect placed = dialog->frameGeometry();
+        EXPECT_TRUE(window.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                             << placed.height() << " outside the window at " << window.x() << ","
+                                             << window.y() << " " << window.width() << "x" << window.height();
+        EXPECT_LE((placed.center() - window.center()).manhattanLength(), 4);
+        ASSERT_TRUE(dialog->windowHandle());
+        EXPECT_EQ(mWindow.get(), dialog->windowHandle()->transientParent());
+        dialog->reject();
+        ASSERT_TRUE(managertest::waitFor([] { return openDialog() == nullptr; }));
+    }
+}

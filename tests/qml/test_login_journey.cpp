@@ -179,6 +179,8 @@ protected:
     {
         ASSERT_TRUE(typeInto("idControl", QString::fromLatin1(id)));
         ASSERT_TRUE(typeInto("pwControl", QString::fromLatin1(password)));
+        // Auto login on, which switches remember on with it.
+        ASSERT_TRUE(click("checkAutoLogin"));
         ASSERT_TRUE(click("button_login"));
     }
 
@@ -196,7 +198,6 @@ TEST_F(LoginJourney, AMemberRemembersAndTheNextStartLogsInByItself)
     start();
     ASSERT_TRUE(waitVisible("idControl"));
     EXPECT_EQ(0u, loginRequests());
-    // Typing into the empty form switches remember and auto login on.
     logInAs("lm.driver", "sample-pass-lm");
     ASSERT_TRUE(waitShown(scene_VEHICLE_SELECT));
     EXPECT_TRUE(shown(scene_LOADING));
@@ -218,7 +219,10 @@ TEST_F(LoginJourney, WithoutAutoLoginTheNextStartWaitsOnTheFilledForm)
     ASSERT_TRUE(waitVisible("idControl"));
     ASSERT_TRUE(typeInto("idControl", "lm.driver"));
     ASSERT_TRUE(typeInto("pwControl", "sample-pass-lm"));
-    ASSERT_TRUE(click("checkAutoLogin")); // auto login off, remember stays on
+    // Typing ticks neither box; remember on, auto login stays off.
+    EXPECT_FALSE(boxChecked("checkUserinfo"));
+    EXPECT_FALSE(boxChecked("checkAutoLogin"));
+    ASSERT_TRUE(click("checkUserinfo"));
     EXPECT_TRUE(boxChecked("checkUserinfo"));
     EXPECT_FALSE(boxChecked("checkAutoLogin"));
     ASSERT_TRUE(click("button_login"));

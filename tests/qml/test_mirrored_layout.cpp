@@ -9,13 +9,18 @@
 // the window's inherited mirroring turns it back).
 #include "qml/support/QmlHarness.h"
 
+#include "events/SceneIds.h"
 #include "scene/SceneController.h"
 #include "scene/SceneTable.h"
+#include "scene/ScreenTourData.h"
+#include "scene/Screenshot.h"
+#include "scene/UpdateSceneController.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QPointer>
@@ -275,4 +280,167 @@ TEST_F(MirroredLayout, EveryButtonStandsWhereItsMirrorImageWould)
     }
     EXPECT_GT(compared, 0);
     scene->setLayoutMirroringEnabled(false);
+}
+
+namespace {
+
+bool isAncestorOf(const QQuickItem* ancestor, const QQuickItem* item)
+{
+    for (const QQuickItem* i = item; i; i = i->parentItem()) {
+        if (i == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// What is drawn on top: the page, popup or settings page on top of the
+// page stack, and what lies outside the stack (the top bar, the footer);
+// each shown item with a size, and its box in the window.
+QList<QPair<QPointer<QQuickItem>, QRectF>> shownBoxes(QQuickWindow* window)
+{
+    QQuickItem* stack = window->findChild<QQuickItem*>(QStringLiteral("stackView"));
+    QQuickItem* top = stack ? qobject_cast<QQuickItem*>(stack->property("currentItem").value<QObject*>()) : nullptr;
+    QList<QQuickItem*> items;
+    collect(window->contentItem(), items);
+    QList<QPair<QPointer<QQuickItem>, QRectF>> boxes;
+    for (QQuickItem* item : items) {
+        if (!shown(item) || item->width() <= 0 || item->height() <= 0)
+            continue;
+        if (stack && isAncestorOf(stack, item) && !(top && isAncestorOf(top, item)))
+            continue;
+        boxes << qMakePair(QPointer<QQuickItem>(item), item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+    }
+    return boxes;
+}
+
+// Where the Parts keep a layout as it is left to right: the pages laid
+// out the same in every language, and rows that keep their order.
+bool keepsItsLayout(const QString& document, const QQuickItem* item)
+{
+    // A text field lays out its inside itself: its text starts at the side
+    // its alignment names.
+    for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem()) {
+        if (i->inherits("QQuickTextInput"))
+            return true;
+    }
+    if (document.endsWith(QLatin1String("/HiddenMenu.qml")) || document.endsWith(QLatin1String("/SettingsTermsAndConditionsKor.qml")))
+        return true;
+    if (document.endsWith(QLatin1String("/NotificationAuthenticatedVehicle.qml"))) {
+        for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem()) {
+            if (i->objectName() == QLatin1String("bottom_row"))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The documents whose mirrored form is not yet their mirror image: their
+// columns keep a padding on the left, or their rows and fields stand at
+// fixed places. Each is still to mend; the test fails when one of them is
+// mended and still listed, so the list stays true.
+const QStringList kNotYetMirrored = {
+    QStringLiteral("QebHome.qml"),
+    QStringLiteral("popup/HardDiskFreeSizeError.qml"),
+    QStringLiteral("popup/HardDiskMapSaveFolderError.qml"),
+    QStringLiteral("popup/NoIdling.qml"),
+    QStringLiteral("popup/NotificationOtherBrandVehicleInfo.qml"),
+    QStringLiteral("popup/NotificationTopModelVehicle.qml"),
+    QStringLiteral("popup/PortableDeviceCopyCrcError.qml"),
+    QStringLiteral("popup/PortableDeviceCopyError.qml"),
+    QStringLiteral("popup/PortableDeviceCopyFileSizeError.qml"),
+    QStringLiteral("popup/PortableDeviceCopyRemoveError.qml"),
+    QStringLiteral("popup/PortableDeviceFormatError.qml"),
+    QStringLiteral("popup/RegionServiceChangeInfo.qml"),
+    QStringLiteral("popup/RegionServiceDisableInfo.qml"),
+    QStringLiteral("popup/Registration.qml"),
+    QStringLiteral("popup/SDCardInfo.qml"),
+    QStringLiteral("popup/SettingFolderPathLengthError.qml"),
+    QStringLiteral("popup/SettingFolderSavePathError.qml"),
+    QStringLiteral("popup/SettingHardDiskFreeSizeError.qml"),
+    QStringLiteral("popup/SettingHardDiskMapSaveFolderError.qml"),
+    QStringLiteral("popup/SettingHardDiskMapSavePathError.qml"),
+    QStringLiteral("popup/SettingsLicense.qml"),
+    QStringLiteral("popup/SystemUpdateInfo.qml"),
+    QStringLiteral("popup/UpdateCompleteDownLoadFolderNameError.qml"),
+    QStringLiteral("popup/UpdateCompleteSavePathError.qml"),
+    QStringLiteral("popup/VehicleRemovableStorageMediaSelection.qml"),
+    QStringLiteral("popup/VehicleRemovableStorageNotSupport32GB.qml"),
+    QStringLiteral("scene/Login.qml"),
+    QStringLiteral("scene/SelectedVehicleinfo.qml"),
+    QStringLiteral("scene/Settings.qml"),
+    QStringLiteral("scene/UpdateDownload.qml"),
+    QStringLiteral("scene/UpdateDownloadComplete.qml"),
+    QStringLiteral("scene/UpdateSavePath.qml"),
+    QStringLiteral("scene/VehicleInfoList.qml"),
+};
+
+bool notYetMirrored(const QString& document)
+{
+    for (const QString& listed : kNotYetMirrored) {
+        if (document == QLatin1String("qrc:/qml/") + listed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Mirrored, every scene of the tour is the mirror image of its
+// left-to-right form: each item shown in both stands where its mirror image
+// about the window's middle would, its size unchanged (to a pixel), apart
+// from what the Parts keep as it is.
+TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
+{
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    const std::string region = screentour::storedRegion(*scene);
+    screentour::stage(*scene, *update, screentour::Setting::Korea);
+    qmltest::settle(window);
+    int compared = 0;
+    QSet<QString> stillToMend;
+    for (int id = Screenshot::nextScene(-1); id >= 0; id = Screenshot::nextScene(id)) {
+        const QString document = scenetable::documentOf(id, scene->getRegionType() == 0);
+        scene->setLayoutMirroringEnabled(false);
+        update->setValueScene(id);
+        scene->sendCurrentViewMode(id);
+        if (id == sceneid::scene_UPDATE_DOWNLOAD || id == sceneid::scene_UPDATE_PAUSE)
+            screentour::publishDownload(*update, id == sceneid::scene_UPDATE_PAUSE);
+        qmltest::settle(window);
+        const auto before = shownBoxes(window);
+        scene->setLayoutMirroringEnabled(true);
+        qmltest::settle(window);
+        QMap<QQuickItem*, QRectF> after;
+        for (const auto& box : shownBoxes(window))
+            after.insert(box.first, box.second);
+        QStringList faults;
+        for (const auto& box : before) {
+            QQuickItem* item = box.first;
+            if (!item || !after.contains(item) || keepsItsLayout(document, item))
+                continue;
+            const QRectF was = box.second;
+            const QRectF now = after.value(item);
+            const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
+            ++compared;
+            if (qAbs(now.left() - mirrored.left()) <= 1 && qAbs(now.top() - mirrored.top()) <= 1
+                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1)
+                continue;
+            const QString text = item->property("text").toString().left(30);
+            faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its mirror image at %7,%8 %9x%10")
+                          .arg(placeOf(item), text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text))
+                          .arg(now.left()).arg(now.top()).arg(now.width()).arg(now.height())
+                          .arg(mirrored.left()).arg(mirrored.top()).arg(mirrored.width()).arg(mirrored.height());
+        }
+        if (notYetMirrored(document)) {
+            if (!faults.isEmpty())
+                stillToMend.insert(document);
+            continue;
+        }
+        EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(document) << "): " << faults.size()
+                                      << " items\n" << qPrintable(faults.mid(0, 12).join(QLatin1Char('\n')));
+    }
+    for (const QString& listed : kNotYetMirrored)
+        EXPECT_TRUE(stillToMend.contains(QLatin1String("qrc:/qml/") + listed))
+            << qPrintable(listed) << " is mirrored now: take it off the list";
+    EXPECT_GT(compared, 1000);
+    scene->setLayoutMirroringEnabled(false);
+    screentour::storeRegion(*scene, region);
 }

@@ -749,13 +749,12 @@ TEST_F(SystemTables, TheNoticePlusIsVisibleOnTheBar)
     EXPECT_GT(bar.lightness() - darkest, 80) << "the plus is hardly darker than the bar";
 }
 
-// The pale marks behind popups and notice pages fill the page's bottom
-// right corner: they leave the strip of the button row (the bottom 130
-// pixels) and a margin along every edge empty, so no control stands on a
-// mark and none is cut by the window's edge.
-TEST_F(SystemTables, TheBackgroundMarksKeepClearOfTheButtonsAndTheEdges)
+// The pale marks of the notices are drawn whole inside their pictures: a
+// margin along every edge stays empty, so none is cut where the notice
+// places and sizes it.
+TEST_F(SystemTables, TheMarksKeepClearOfTheirEdges)
 {
-    for (const char* file : {"img_alert.png", "img_error.png", "img_info.png"}) {
+    for (const char* file : {"img_q.png", "img_alert.png", "img_error.png", "img_info.png"}) {
         SCOPED_TRACE(file);
         const QImage mark(resourcePath(QStringLiteral("qrc:/Resource/image/") + file));
         ASSERT_FALSE(mark.isNull());
@@ -764,7 +763,7 @@ TEST_F(SystemTables, TheBackgroundMarksKeepClearOfTheButtonsAndTheEdges)
             for (int x = 0; x < mark.width(); ++x) {
                 const int alpha = mark.pixelColor(x, y).alpha();
                 drawn += alpha > 0 ? 1 : 0;
-                const bool clear = y >= mark.height() - 130 || x < 8 || y < 8 || x >= mark.width() - 8;
+                const bool clear = x < 8 || y < 8 || x >= mark.width() - 8 || y >= mark.height() - 8;
                 if (clear && alpha > 0) {
                     ADD_FAILURE() << "drawn at " << x << "," << y;
                     return;

@@ -123,8 +123,14 @@ TEST_F(VehicleLists, ModelAndSoftwareSearch)
         {"ZM10", {"MIRA", "ZM10.KOR.S5W_M.V003.001.240301"}, {"Zol Nav", "Zol Nav"}, {"Mira"}},
         // The software list: the version itself is the match.
         {"PT12KORCCNMV001000", {"TARN", "PT12.KOR.CCN_M.V001.000.240401"}, {"Pravenu Nav", "Pravenu Nav"}, {"Tarn"}},
+        // What the list shows finds its vehicle: the device name and the
+        // model name, in any case, blanks and separators left out or not.
+        {"Navi 8", {"Navi 8"}, {"Navi 8"}, {"Aster"}},
+        {"navi8", {"Navi 8"}, {"Navi 8"}, {"Aster"}},
+        {"aster", {"ASTER"}, {"Navi 8"}, {"Aster"}},
+        {"la8 kor s5w m v003", {"ASTER"}, {"Navi 8"}, {"Aster"}},
         {"", {}, {}, {}},
-        {"._|", {}, {}, {}},
+        {"._| ", {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search);

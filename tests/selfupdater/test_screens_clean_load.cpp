@@ -18,6 +18,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 
+#include <map>
 #include <functional>
 #include <vector>
 
@@ -158,4 +159,101 @@ TEST(VantrelScreens, EveryScreenInEveryStateLoadsWithoutAWarning)
     EXPECT_TRUE(shownScreens().empty());
     EXPECT_EQ(finishes, 0);
     qInstallMessageHandler(nullptr);
+}
+
+namespace {
+
+void collectShown(QQuickItem* item, std::vector<QQuickItem*>& into)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return;
+    if (item->width() > 0 && item->height() > 0)
+        into.push_back(item);
+    for (QQuickItem* child : item->childItems())
+        collectShown(child, into);
+}
+
+std::map<QQuickItem*, QRectF> boxesOf(QQuickWindow* window)
+{
+    std::vector<QQuickItem*> items;
+    collectShown(window->contentItem(), items);
+    std::map<QQuickItem*, QRectF> boxes;
+    for (QQuickItem* item : items)
+        boxes[item] = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return boxes;
+}
+
+} // namespace
+
+// Right to left every screen is the mirror image of its left-to-right form:
+// each item shown in both stands where its mirror image about the window's
+// middle would, its size unchanged (to a pixel); so the bars fill from the
+// right.
+TEST(VantrelScreens, EveryScreenIsTheMirrorImageOfItsLeftToRightForm)
+{
+    vantrel::SceneController* scene = vantrel::SceneController::getInstance();
+    vantrel::AppEngine* engine = vantrel::AppEngine::getInstance();
+    // The first test's handler counts into a variable gone with it.
+    scene->setQuitHandler([] {});
+    if (!scene->hasWindow()) {
+        engine->initialize(qobject_cast<QGuiApplication*>(QCoreApplication::instance()));
+    }
+    ASSERT_TRUE(scene->hasWindow());
+    engine->changeLanguage(QStringLiteral("en_US"));
+    scene->setBrandType(0);
+    scene->setFontInfo(vantrel::AppEngine::fontFor(0, QStringLiteral("en_US")));
+    int compared = 0;
+    for (const char* address : {"qrc:/qml/Proc_Downloading.qml", "qrc:/qml/Proc_Installing.qml",
+                                "qrc:/qml/Noti_NoNetworkConnection.qml", "qrc:/qml/Noti_NoUpdateFile.qml",
+                                "qrc:/qml/Noti_UpdateStopped.qml", "qrc:/qml/Noti_UpdateFailRetry.qml",
+                                "qrc:///qml/Proc_InputAuth.qml"}) {
+        SCOPED_TRACE(address);
+        scene->setLayoutMirroringEnabled(false);
+        scene->setSceneQmlUrl(QString());
+        settle();
+        scene->setSceneQmlUrl(QString::fromLatin1(address));
+        scene->setDownloadProgressBar(30);
+        scene->setInstallProgressBar(30);
+        settle();
+        ASSERT_EQ(shownScreens().size(), 1u);
+        QQuickWindow* window = shownScreens().front();
+        const std::map<QQuickItem*, QRectF> before = boxesOf(window);
+        std::map<QQuickItem*, int> aligned;
+        for (const auto& [item, box] : before) {
+            // Only a text with room to spare shows where it is aligned.
+            if (item->inherits("QQuickText") && item->width() > item->property("contentWidth").toReal() + 4)
+                aligned[item] = item->property("effectiveHorizontalAlignment").toInt();
+        }
+        scene->setLayoutMirroringEnabled(true);
+        settle();
+        const std::map<QQuickItem*, QRectF> after = boxesOf(window);
+        QStringList faults;
+        // Each text aligned to the other side (a centred one stays).
+        for (const auto& [item, was] : aligned) {
+            const int now = item->property("effectiveHorizontalAlignment").toInt();
+            const int mirrored = was == Qt::AlignLeft ? Qt::AlignRight : was == Qt::AlignRight ? Qt::AlignLeft : was;
+            if (now != mirrored)
+                faults << QStringLiteral("text \"%1\" aligned %2, left to right %3")
+                              .arg(item->property("text").toString()).arg(now).arg(was);
+        }
+        for (const auto& [item, was] : before) {
+            const auto now = after.find(item);
+            if (now == after.end())
+                continue;
+            const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
+            ++compared;
+            const QRectF& is = now->second;
+            if (qAbs(is.left() - mirrored.left()) > 1 || qAbs(is.top() - mirrored.top()) > 1
+                || qAbs(is.width() - mirrored.width()) > 1 || qAbs(is.height() - mirrored.height()) > 1)
+                faults << QStringLiteral("%1 %2 at %3,%4 %5x%6, its mirror image at %7,%8")
+                              .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName())
+                              .arg(is.left()).arg(is.top()).arg(is.width()).arg(is.height())
+                              .arg(mirrored.left()).arg(mirrored.top());
+        }
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join('\n'));
+    }
+    EXPECT_GT(compared, 20);
+    scene->setLayoutMirroringEnabled(false);
+    scene->setSceneQmlUrl(QString());
+    settle();
 }

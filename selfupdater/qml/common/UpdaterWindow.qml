@@ -24,6 +24,16 @@ ApplicationWindow {
     font.pixelSize: 10
     font.capitalization: Font.Capitalize
 
+    // Right to left the window is the mirror image of its left-to-right
+    // form: what it places by `placed` stands at the mirror image of that
+    // place, texts align to the other side and the bars fill from the right.
+    readonly property bool mirrored: SceneController.nLayoutMirroringEnabled
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
+    function placed(x, w) {
+        return mirrored ? width - x - w : x
+    }
+
     ImageInfo {
         id: imageInfo
     }
@@ -42,7 +52,9 @@ ApplicationWindow {
     Text {
         id: idTitleLabel
         objectName: "idTitleLabel"
-        x: 19
+        x: idAppWindow.placed(19, width)
+        // Declared, so that the window's mirroring turns it to the right.
+        horizontalAlignment: Text.AlignLeft
         y: 13
         width: 460
         color: "#4b4e52"

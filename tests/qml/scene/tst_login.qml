@@ -111,7 +111,8 @@ TestCase {
         SceneController.nUserType = systemInfo.user_nonmember
         typeInto("idControl", "owner@example.org")
         typeInto("pwControl", "pa$$ w0rd")
-        find("checkAutoLogin").isCheck = false
+        mouseClick(find("checkUserinfo"))
+        compare(find("checkAutoLogin").isCheck, false)
         if (data.click)
             mouseClick(find("button_login"))
         else
@@ -165,18 +166,27 @@ TestCase {
         compare(SceneController.nAutoLogin, false)
     }
 
-    function test_typingSwitchesTheBoxesOnlyAtAnEmptyForm() {
+    // A box changes only when the user changes it: typing into an empty
+    // form, editing and emptying it leave both boxes as they were.
+    function test_typingLeavesTheBoxes_data() {
+        return [
+            { tag: "both off", save: false, auto: false },
+            { tag: "remember on", save: true, auto: false },
+            { tag: "both on", save: true, auto: true },
+        ]
+    }
+    function test_typingLeavesTheBoxes(data) {
+        erase("idControl", 30)
+        erase("pwControl", 30)
+        page.updateCheckState(data.save, data.auto)
         typeInto("idControl", "a")
-        compare(find("checkUserinfo").isCheck, true)
-        compare(find("checkAutoLogin").isCheck, true)
-        page.updateCheckState(true, false)
+        compare(find("checkUserinfo").isCheck, data.save, "typing into an empty form")
+        compare(find("checkAutoLogin").isCheck, data.auto)
         typeInto("pwControl", "b")
         erase("pwControl", 1)
-        compare(find("checkAutoLogin").isCheck, false, "edits beside a filled field leave the boxes")
-        compare(find("checkUserinfo").isCheck, true)
         erase("idControl", 1)
-        compare(find("checkUserinfo").isCheck, false, "emptying the form switches both off")
-        compare(find("checkAutoLogin").isCheck, false)
+        compare(find("checkUserinfo").isCheck, data.save, "editing and emptying the form")
+        compare(find("checkAutoLogin").isCheck, data.auto)
     }
 
     function test_boxesFollowTheSceneController() {

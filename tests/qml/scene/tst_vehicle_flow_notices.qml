@@ -283,16 +283,23 @@ TestCase {
     }
 
     // Without a model the sentence names the brand alone, with no empty quotes.
-    // Mirrored, the other-brand question keeps No on the left and Yes on
-    // the right, unlike the mirrored pairs that swap.
-    function test_otherBrandKeepsItsButtonOrderMirrored() {
+    // Mirrored, the other-brand question and the dealer's download complete
+    // swap their buttons as every mirrored pair does: Yes on the left.
+    function test_mirroredPairsSwap_data() {
+        return [
+            { tag: "other brand", scene: systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, before: systemInfo.scene_VEHICLE_SELECT_INFO },
+            { tag: "dealer download complete", scene: systemInfo.scene_DEALER_DOWNLOAD_COMPLETED_INFO,
+              before: systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION },
+        ]
+    }
+    function test_mirroredPairsSwap(data) {
         var language = SceneController.nCurrentLanguage
         testProbe.setLanguage(systemInfo.lang_arabic)
         try {
-            open(systemInfo.scene_OTHER_BRAND_VEHICLE_INFO, systemInfo.scene_VEHICLE_SELECT_INFO)
+            open(data.scene, data.before)
             var no = findChild(popup, "updatesavepathcancelbtn")
             var yes = findChild(popup, "updatesavepathConfirmbtn")
-            verify(no.mapToItem(null, 0, 0).x + no.width <= yes.mapToItem(null, 0, 0).x, "No left of Yes")
+            verify(yes.mapToItem(null, 0, 0).x + yes.width <= no.mapToItem(null, 0, 0).x, "Yes left of No")
         } finally {
             testProbe.setLanguage(language)
         }
@@ -348,6 +355,25 @@ TestCase {
         sceneEvents.setDealerFreeSize(data.shortfall)
         open(systemInfo.scene_DEALER_INSUFFICIENT_HARDDISK_STORAGE_SPACE, systemInfo.scene_VEHICLE_LIST_MULTI_SELECTION)
         compare(findChild(popup, "shortfallText").text, data.text)
+    }
+
+    // Every line of the notice, whole: a text with quotation marks in it
+    // keeps all of its words.
+    function test_newMapSaysWhatOkDoes() {
+        open(systemInfo.scene_NEW_MAP, 3)
+        var lines = []
+        var walk = function(item) {
+            for (var i = 0; i < item.children.length; ++i) {
+                var kid = item.children[i]
+                if (kid.text !== undefined && kid.font !== undefined && kid.visible && String(kid.text) !== ""
+                        && kid.objectName !== "button_yes" && kid.contentItem === undefined)
+                    lines.push(String(kid.text))
+                walk(kid)
+            }
+        }
+        walk(popup)
+        verify(lines.indexOf("Latest Version Installed") >= 0, lines.join(" | "))
+        verify(lines.indexOf("Select \"OK\" to close the program.") >= 0, lines.join(" | "))
     }
 
     // The top bar: (home, back, settings) each popup sets; the footer is

@@ -149,21 +149,23 @@ TestCase {
         compare(TopIconStateModel.bottomsEnabled, false)
     }
 
-    // Typing finds models and software versions: the text is upper-cased,
-    // the answer sorted with its matched front part coloured, no row chosen
-    // until Down; choosing one lists only that device.
+    // Typing finds models and software versions: the field keeps what was
+    // typed, the answer is sorted with the part that matched coloured (a
+    // model found through its version pattern has none of its own letters
+    // matched: none coloured), no row chosen until Down; choosing one lists
+    // only that device.
     function test_searchFindsModelsAndSoftware() {
         vehicleFixture.useSampleVehicles()
         openPage()
         typeInto("la8")
-        compare(find("idControl").text, "LA8")
+        compare(find("idControl").text, "la8")
         var findList = find("findListView")
         verify(find("findmodelListview").visible)
         compare(findList.count, 2)
         compare(findList.currentIndex, -1)
         var first = findList.model.get(0)
         compare(first.value, "Navi 8")
-        compare(first.name, "<font color=\"" + SceneController.nBrandColor + "\">AST</font>ER")
+        compare(first.name, "ASTER")
         compare(findList.model.get(1).name,
                 "<font color=\"" + SceneController.nBrandColor + "\">LA8</font>.KOR.S5W_M.V001.001.240101")
         keyClick(Qt.Key_Down)
@@ -173,6 +175,85 @@ TestCase {
         compare(SceneController.getSelectedDeviceName(), "Navi 8")
         keyClick(Qt.Key_Up)
         compare(findList.currentIndex, -1, "Up on the first row chooses nothing")
+    }
+
+    // A vehicle is found by what the lists show: its device name or its
+    // model name, in any case, with or without its blanks; the part that
+    // matched is coloured.
+    function test_searchFindsWhatTheListShows_data() {
+        var c = function(text) { return "<font color=\"" + SceneController.nBrandColor + "\">" + text + "</font>" }
+        return [
+            { tag: "device as shown", typed: "Navi 8", row: c("Navi 8"), value: "Navi 8", vehicle: "Aster" },
+            { tag: "device in small letters without its blank", typed: "navi8", row: c("Navi 8"), value: "Navi 8",
+              vehicle: "Aster" },
+            { tag: "front of a device", typed: "navi ", row: c("Navi") + " 8", value: "Navi 8", vehicle: "Aster" },
+            { tag: "model name", typed: "aste", row: c("ASTE") + "R", value: "Navi 8", vehicle: "Aster" },
+        ]
+    }
+    function test_searchFindsWhatTheListShows(data) {
+        vehicleFixture.useSampleVehicles()
+        openPage()
+        typeInto(data.typed)
+        compare(find("idControl").text, data.typed)
+        var findList = find("findListView")
+        compare(findList.enabled, true, "results found")
+        var shown = []
+        var at = -1
+        for (var i = 0; i < findList.count; ++i) {
+            shown.push(findList.model.get(i).name)
+            if (findList.model.get(i).name === data.row && findList.model.get(i).value === data.value)
+                at = i
+        }
+        verify(at >= 0, shown.join(" | "))
+        compare(find("button_ok").enabled, true)
+        verify(rows("selectVehicleInfoListView", "name").indexOf(data.vehicle) >= 0)
+        verify(rows("deviceInfoListView", "name").indexOf(data.value) >= 0, "the device is listed")
+    }
+
+    // A click on a match of the device the panel already shows (the first
+    // device is preselected) chooses it: the lists narrow to its vehicle and
+    // itself, and the panel, its picture and OK stay with it; also after a
+    // search without result had emptied the panel.
+    function test_clickOnAMatchOfTheShownDevice_data() {
+        return [ { tag: "straight away", miss: false }, { tag: "after no result", miss: true } ]
+    }
+    function test_clickOnAMatchOfTheShownDevice(data) {
+        vehicleFixture.useSampleVehicles()
+        openPage()
+        var shownDevice = find("pc20300_H").text
+        compare(shownDevice, "Navi 8")
+        var platform = find("pc20300_I1").text
+        verify(platform !== "")
+        var picture = String(find("vehicle_image").source)
+        if (data.miss) {
+            typeInto("qq")
+            compare(find("pc20300_H").text, "")
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+        }
+        // "navi" finds the devices of several vehicles: the lists show them
+        // all until a match is chosen.
+        typeInto("navi")
+        verify(rows("selectVehicleInfoListView", "name").length > 1)
+        var findList = find("findListView")
+        var at = -1
+        for (var i = 0; i < findList.count; ++i) {
+            if (findList.model.get(i).value === shownDevice)
+                at = i
+        }
+        verify(at >= 0, "a match of the shown device")
+        var rowItem = findList.itemAtIndex(at)
+        verify(rowItem !== null)
+        mouseClick(rowItem)
+        compare(findList.currentIndex, at)
+        compare(rows("selectVehicleInfoListView", "name"), ["Aster"])
+        compare(rows("deviceInfoListView", "name"), [shownDevice])
+        compare(current("deviceInfoListView"), shownDevice)
+        compare(SceneController.getSelectedDeviceName(), shownDevice)
+        compare(find("pc20300_H").text, shownDevice)
+        compare(find("pc20300_I1").text, platform)
+        compare(String(find("vehicle_image").source), picture)
+        compare(find("button_ok").enabled, true)
     }
 
     // A software version from the vehicle data is shown as it is: markup in
@@ -215,7 +296,6 @@ TestCase {
 
     function test_searchRefusesOtherCharacters_data() {
         return [
-            { tag: "blank", key: Qt.Key_Space },
             { tag: "hyphen", key: Qt.Key_Minus },
             { tag: "slash", key: Qt.Key_Slash },
         ]
@@ -225,9 +305,11 @@ TestCase {
         openPage()
         typeInto("a")
         keyClick(data.key)
-        compare(find("idControl").text, "A")
+        compare(find("idControl").text, "a")
         keyClick(Qt.Key_Period)
-        compare(find("idControl").text, "A.", "a full stop is taken")
+        compare(find("idControl").text, "a.", "a full stop is taken")
+        keyClick(Qt.Key_Space)
+        compare(find("idControl").text, "a. ", "a blank is taken")
     }
 
     function test_regionChangeEmptiesTheSearch() {
@@ -272,7 +354,7 @@ TestCase {
         keyClick(Qt.Key_Down)
         find("button_ok").clicked()
         compare(sceneEvents.events().filter(e => e.state === QmlSceneController.VEHICLEM).length, 0)
-        compare(find("idControl").text, "LA8")
+        compare(find("idControl").text, "la8")
         compare(rows("deviceInfoListView", "name"), ["Navi 8"])
         verify(SceneController.nSceneID === systemInfo.scene_NETWORK_VEHICLE_ERROR
                || SceneController.nSceneID === systemInfo.scene_INF_DOWNLOAD_ERROR)

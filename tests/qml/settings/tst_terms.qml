@@ -193,6 +193,52 @@ TestCase {
         }
     }
 
+    // No on the close confirmation brings the terms back with every answer
+    // the user gave still ticked and the unanswered row still unanswered;
+    // a new consent starts empty.
+    function test_closeConfirmationNoKeepsTheAnswers_data() {
+        return [
+            { tag: "korean", document: "SettingsTermsAndConditionsKor.qml", region: systemInfo.region_KOREA,
+              language: systemInfo.lang_korean,
+              answers: ["naviSystemSWLicenseRadioUnUse", "termsofUseRadioUse"],
+              unanswered: ["consignmentAgreeRadioUse", "consignmentAgreeUnUse"] },
+            { tag: "general", document: "SettingsTermsAndConditions.qml", region: systemInfo.region_EUROPE,
+              language: systemInfo.lang_english_uk, answers: ["naviSystemSWLicenseRadioUnUse"], unanswered: [] },
+        ]
+    }
+    function test_closeConfirmationNoKeepsTheAnswers(data) {
+        shell.storeSettings(data.region, systemInfo.brand_LUSTREM, data.language)
+        storeAgreements(false, false, false)
+        openInConsentMode(data.document)
+        for (var i = 0; i < data.answers.length; ++i)
+            answer(data.answers[i])
+        mouseClick(item("button_yes"))
+        verify(shell.topIs("CloseProgram.qml"), "close confirmation")
+        mouseClick(item("noButton"))
+        verify(shell.topIs(data.document), "the terms again")
+        for (var j = 0; j < data.answers.length; ++j)
+            compare(item(data.answers[j]).isCheck, true, data.answers[j] + " still ticked")
+        compare(item("naviSystemSWLicenseRadioUse").isCheck, false)
+        for (var k = 0; k < data.unanswered.length; ++k)
+            compare(item(data.unanswered[k]).isCheck, false, data.unanswered[k] + " still unanswered")
+        if (data.unanswered.length > 0) {
+            // The row answered before counts as answered: accepting the
+            // licence and the last row goes on.
+            answer("naviSystemSWLicenseRadioUse")
+            answer("consignmentAgreeUnUse")
+            mouseClick(item("button_yes"))
+            expectClosedToHome()
+            compare(stored(), [true, true, false])
+            storeAgreements(false, false, false)
+            openInConsentMode(data.document)
+            compare(item("termsofUseRadioUse").isCheck || item("termsofUseRadioUnUse").isCheck, false,
+                    "a new consent starts unanswered")
+            compare(item("naviSystemSWLicenseRadioUse").isCheck || item("naviSystemSWLicenseRadioUnUse").isCheck,
+                    false)
+        }
+        SceneController.nRegionInfoShow = false
+    }
+
     // Back in consent mode judges the stored agreements, not the buttons.
     function test_koreanConsentBack_data() {
         return [
