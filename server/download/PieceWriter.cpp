@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// Longer than a piece takes to reach the page cache: a write this slow
+// waited for the disk.
+constexpr std::chrono::milliseconds kSlowWrite{5};
+
+} // namespace
+
 // A piece in pages of its own that go back to the system when the transfer
 // ends: the memory of a download is that of the transfers running now, not
 // of every thread that ever ran one.
@@ -51,8 +59,9 @@ private:
 
 PieceWriter::PieceWriter(std::size_t capacity, Sink sink)
     : mSink(std::move(sink)),
+      mCapacity(capacity),
       mFilling(std::make_unique<Buffer>(capacity)),
-      mWriting(std::make_unique<Buffer>(capacity)),
+      mFillStart(Clock::now()),
       mCrc(0)
 {
 }
@@ -79,6 +88,29 @@ void PieceWriter::clear() { mFilling->clear(); }
 bool PieceWriter::submit(std::size_t count)
 {
     std::unique_lock<std::mutex> lock(mMutex);
+    if (!mThread.joinable()) {
+        // The writes are still the caller's: the piece goes to the disk now.
+        if (mError != 0)
+            return false;
+        lock.unlock();
+        const Clock::time_point filled = Clock::now();
+        const int error = writeAndCount(mFilling->data(), std::min(count, mFilling->size()));
+        mFilling->clear();
+        const Clock::time_point written = Clock::now();
+        if (error != 0)
+            return false;
+        // Slower to write than to arrive, and slower than the page cache
+        // takes a piece: from now on the pieces are written on a thread of
+        // their own while the next ones arrive.
+        const Clock::duration writing = written - filled;
+        if (writing > kSlowWrite && writing > filled - mFillStart) {
+            lock.lock();
+            mWriting = std::make_unique<Buffer>(mCapacity);
+            mThread = std::thread([this] { run(); });
+        }
+        mFillStart = written;
+        return true;
+    }
     mChanged.wait(lock, [this] { return !mPending; });
     if (mError != 0)
         return false;
@@ -86,11 +118,24 @@ bool PieceWriter::submit(std::size_t count)
     mFilling->clear();
     mPendingCount = std::min(count, mWriting->size());
     mPending = true;
-    if (!mThread.joinable())
-        mThread = std::thread([this] { run(); });
     lock.unlock();
     mChanged.notify_all();
     return true;
+}
+
+int PieceWriter::writeAndCount(const char* data, std::size_t count)
+{
+    const int error = mSink(data, count);
+    // A CRC-32 that uses the processor's carry-less multiply where it has one.
+    const std::uint32_t crc = error == 0 ? libdeflate_crc32(this->crc(), data, count) : 0;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (error != 0) {
+        mError = error;
+    } else {
+        mCrc = crc;
+        mWritten += static_cast<std::int64_t>(count);
+    }
+    return error;
 }
 
 bool PieceWriter::finish()
@@ -127,19 +172,9 @@ void PieceWriter::run()
             return;
         // The caller touches neither the piece nor the sums while it is pending.
         const std::size_t count = mPendingCount;
-        std::uint32_t crc = mCrc;
         lock.unlock();
-        const int error = mSink(mWriting->data(), count);
-        // A CRC-32 that uses the processor's carry-less multiply where it has one.
-        if (error == 0)
-            crc = libdeflate_crc32(crc, mWriting->data(), count);
+        writeAndCount(mWriting->data(), count);
         lock.lock();
-        if (error != 0) {
-            mError = error;
-        } else {
-            mCrc = crc;
-            mWritten += static_cast<std::int64_t>(count);
-        }
         mPending = false;
         mChanged.notify_all();
     }

@@ -1,8 +1,15 @@
 #pragma once
-// The pieces of one transfer, written on a thread of their own: while one
-// piece goes to the disk (and into the CRC-32 of what was written), the next
-// one is filled with what arrives. Receiving, writing and checking a file
-// overlap instead of taking turns on one thread.
+// The pieces of one transfer on their way to the disk (and into the CRC-32
+// of what was written). While the disk keeps up, a piece is written by the
+// transfer's own thread when it is handed on: a write into the page cache
+// takes a fraction of the time the piece took to arrive, and handing every
+// piece to another thread would cost two wake-ups a piece (on an otherwise
+// idle machine, each one a processor brought out of its sleep). Once a
+// write takes longer than its piece took to arrive and longer than the
+// page cache would (the disk is what the transfer waits for), the later
+// pieces are written on a thread of their own, so that receiving and
+// writing overlap.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +24,8 @@ public:
     // (never 0).
     using Sink = std::function<int(const char* data, std::size_t size)>;
 
-    // Two pieces of `capacity` bytes each: one filled, one written.
+    // Pieces of `capacity` bytes: the one filled, and once the writes go to
+    // their own thread the one written.
     PieceWriter(std::size_t capacity, Sink sink);
     // Waits for the piece being written.
     ~PieceWriter();
@@ -33,9 +41,10 @@ public:
     // Drops what was filled: none of it is written.
     void clear();
 
-    // Hands the first `count` bytes of the filled piece to the writing
-    // thread (after the piece before it is written) and starts an empty
-    // one. False, and nothing handed, once a piece failed.
+    // Writes the first `count` bytes of the filled piece, or hands them to
+    // the writing thread (after the piece before it is written), and starts
+    // an empty one. False, and nothing handed, once a piece failed (the
+    // piece written here included).
     bool submit(std::size_t count);
     // Waits until every piece handed is written; false when one failed.
     bool finish();
@@ -47,11 +56,18 @@ public:
 
 private:
     class Buffer;
+    using Clock = std::chrono::steady_clock;
     void run();
+    // Writes `count` bytes of `data` and adds them to the sums; the error.
+    int writeAndCount(const char* data, std::size_t count);
 
     Sink mSink;
+    std::size_t mCapacity;
     std::unique_ptr<Buffer> mFilling;
-    std::unique_ptr<Buffer> mWriting;
+    std::unique_ptr<Buffer> mWriting; // made when the writes go to their thread
+    // When the piece being filled began to fill, while the writes are the
+    // caller's.
+    Clock::time_point mFillStart;
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
     std::size_t mPendingCount = 0;
