@@ -7,14 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Longer than a piece takes to reach the page cache: a write this slow
-// waited for the disk.
-constexpr std::chrono::milliseconds kSlowWrite{5};
-
-} // namespace
-
 // A piece in pages of its own that go back to the system when the transfer
 // ends: the memory of a download is that of the transfers running now, not
 // of every thread that ever ran one.
@@ -58,24 +50,11 @@ private:
 };
 
 PieceWriter::PieceWriter(std::size_t capacity, Sink sink)
-    : mSink(std::move(sink)),
-      mCapacity(capacity),
-      mFilling(std::make_unique<Buffer>(capacity)),
-      mFillStart(Clock::now()),
-      mCrc(0)
+    : mSink(std::move(sink)), mFilling(std::make_unique<Buffer>(capacity))
 {
 }
 
-PieceWriter::~PieceWriter()
-{
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStop = true;
-    }
-    mChanged.notify_all();
-    if (mThread.joinable())
-        mThread.join();
-}
+PieceWriter::~PieceWriter() = default;
 
 std::size_t PieceWriter::room() const { return mFilling->room(); }
 
@@ -87,95 +66,25 @@ void PieceWriter::clear() { mFilling->clear(); }
 
 bool PieceWriter::submit(std::size_t count)
 {
-    std::unique_lock<std::mutex> lock(mMutex);
-    if (!mThread.joinable()) {
-        // The writes are still the caller's: the piece goes to the disk now.
-        if (mError != 0)
-            return false;
-        lock.unlock();
-        const Clock::time_point filled = Clock::now();
-        const int error = writeAndCount(mFilling->data(), std::min(count, mFilling->size()));
-        mFilling->clear();
-        const Clock::time_point written = Clock::now();
-        if (error != 0)
-            return false;
-        // Slower to write than to arrive, and slower than the page cache
-        // takes a piece: from now on the pieces are written on a thread of
-        // their own while the next ones arrive.
-        const Clock::duration writing = written - filled;
-        if (writing > kSlowWrite && writing > filled - mFillStart) {
-            lock.lock();
-            mWriting = std::make_unique<Buffer>(mCapacity);
-            mThread = std::thread([this] { run(); });
-        }
-        mFillStart = written;
-        return true;
-    }
-    mChanged.wait(lock, [this] { return !mPending; });
     if (mError != 0)
         return false;
-    std::swap(mFilling, mWriting);
-    mFilling->clear();
-    mPendingCount = std::min(count, mWriting->size());
-    mPending = true;
-    lock.unlock();
-    mChanged.notify_all();
-    return true;
-}
-
-int PieceWriter::writeAndCount(const char* data, std::size_t count)
-{
-    const int error = mSink(data, count);
-    // A CRC-32 that uses the processor's carry-less multiply where it has one.
-    const std::uint32_t crc = error == 0 ? libdeflate_crc32(this->crc(), data, count) : 0;
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (error != 0) {
-        mError = error;
-    } else {
-        mCrc = crc;
+    count = std::min(count, mFilling->size());
+    const int error = mSink(mFilling->data(), count);
+    if (error == 0) {
+        // A CRC-32 that uses the processor's carry-less multiply where it has one.
+        mCrc = libdeflate_crc32(mCrc, mFilling->data(), count);
         mWritten += static_cast<std::int64_t>(count);
+    } else {
+        mError = error;
     }
-    return error;
+    mFilling->clear();
+    return error == 0;
 }
 
-bool PieceWriter::finish()
-{
-    std::unique_lock<std::mutex> lock(mMutex);
-    mChanged.wait(lock, [this] { return !mPending; });
-    return mError == 0;
-}
+bool PieceWriter::finish() { return mError == 0; }
 
-int PieceWriter::error() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mError;
-}
+int PieceWriter::error() const { return mError; }
 
-std::uint32_t PieceWriter::crc() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mCrc;
-}
+std::uint32_t PieceWriter::crc() const { return mCrc; }
 
-std::int64_t PieceWriter::written() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mWritten;
-}
-
-void PieceWriter::run()
-{
-    std::unique_lock<std::mutex> lock(mMutex);
-    for (;;) {
-        mChanged.wait(lock, [this] { return mPending || mStop; });
-        if (!mPending)
-            return;
-        // The caller touches neither the piece nor the sums while it is pending.
-        const std::size_t count = mPendingCount;
-        lock.unlock();
-        writeAndCount(mWriting->data(), count);
-        lock.lock();
-        mPending = false;
-        mChanged.notify_all();
-    }
-}
+std::int64_t PieceWriter::written() const { return mWritten; }

@@ -1,9 +1,7 @@
 // The pieces of a transfer: every byte handed on reaches the file once and
-// in order, the CRC-32 is that of exactly what was written, the pieces are
-// written by the transfer's own thread while the disk keeps up and on a
-// thread of their own after a write slower than its piece's arrival, a
-// piece filled while the one before it is written there leaves both
-// intact, and a failed write stops the rest.
+// in order, the CRC-32 is that of exactly what was written, a piece is on
+// disk, written by the transfer's own thread, when it has been handed on,
+// and a failed write stops the rest.
 #include "server/download/PieceWriter.h"
 
 #include "testsupport/TestFiles.h"
@@ -16,8 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,7 +110,7 @@ TEST(PieceWriterTest, WhatIsHandedOnReachesTheFileInOrderWithItsCrc)
     }
 }
 
-TEST(PieceWriterTest, WhileTheDiskKeepsUpTheTransfersOwnThreadWrites)
+TEST(PieceWriterTest, APieceIsOnDiskWrittenByTheTransfersThreadWhenHandedOn)
 {
     const std::string path = testsupport::makeTempDir("pieces") + "/file.bin";
     FileSink sink(path);
@@ -125,54 +121,17 @@ TEST(PieceWriterTest, WhileTheDiskKeepsUpTheTransfersOwnThreadWrites)
         return sink(data, size);
     });
     std::string expected;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < 4; ++k) {
         const std::string piece = bytesOf(1 << 12, k);
         writer.append(piece.data(), piece.size());
-        // The piece is on disk when it has been handed on.
         ASSERT_TRUE(writer.submit(piece.size()));
         expected += piece;
         EXPECT_EQ(testsupport::readFile(path), expected);
-        // The next piece takes longer to arrive than this one to be written.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(writer.written(), static_cast<std::int64_t>(expected.size()));
     }
     ASSERT_TRUE(writer.finish());
-    EXPECT_EQ(std::vector<std::thread::id>(8, std::this_thread::get_id()), writers);
+    EXPECT_EQ(std::vector<std::thread::id>(4, std::this_thread::get_id()), writers);
     EXPECT_EQ(writer.crc(), crcOf(expected));
-}
-
-TEST(PieceWriterTest, AfterASlowWritePiecesAreWrittenOnTheirOwnThreadAndStayIntact)
-{
-    const std::string path = testsupport::makeTempDir("pieces") + "/file.bin";
-    FileSink sink(path);
-    ASSERT_TRUE(sink.ok());
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::vector<std::thread::id> writers;
-    PieceWriter writer(1 << 16, [&](const char* data, std::size_t size) {
-        writers.push_back(std::this_thread::get_id());
-        if (writers.size() == 1) // a disk that takes longer than the piece took to arrive
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (writers.size() == 2) // the second piece is held until the third one is filled
-            released.wait_for(std::chrono::seconds(30));
-        return sink(data, size);
-    });
-    const std::string first = bytesOf(1 << 16, 1);
-    const std::string second = bytesOf(1 << 16, 2);
-    const std::string third = bytesOf(1 << 16, 3);
-    writer.append(first.data(), first.size());
-    ASSERT_TRUE(writer.submit(first.size()));
-    writer.append(second.data(), second.size());
-    ASSERT_TRUE(writer.submit(second.size())); // returns while the piece is written
-    writer.append(third.data(), third.size());
-    release.set_value();
-    ASSERT_TRUE(writer.submit(third.size()));
-    ASSERT_TRUE(writer.finish());
-    EXPECT_EQ(testsupport::readFile(path), first + second + third);
-    EXPECT_EQ(writer.crc(), crcOf(first + second + third));
-    ASSERT_EQ(3u, writers.size());
-    EXPECT_EQ(std::this_thread::get_id(), writers[0]);
-    EXPECT_NE(std::this_thread::get_id(), writers[1]);
-    EXPECT_EQ(writers[1], writers[2]);
 }
 
 TEST(PieceWriterTest, FailedWriteStopsThePiecesAfterItAndIsReported)
@@ -190,7 +149,7 @@ TEST(PieceWriterTest, FailedWriteStopsThePiecesAfterItAndIsReported)
     ASSERT_TRUE(writer.submit(first.size()));
     const std::string second = bytesOf(100, 2);
     writer.append(second.data(), second.size());
-    // Written at once (the disk keeps up): the failure is known at once.
+    // Written at once: the failure is known at once.
     EXPECT_FALSE(writer.submit(second.size()));
     const std::string third = bytesOf(100, 3);
     writer.append(third.data(), third.size());
