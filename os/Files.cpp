@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,16 @@ int fileSize(const std::string& path, uint64_t& size)
 int makeDirectory(const std::string& path)
 {
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int makePrivateDirectory(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
+}
+
+bool canWriteInto(const std::string& folder)
+{
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 int removeFile(const std::string& path)
@@ -260,6 +271,61 @@ std::string errorText(int error)
     char buf[256];
     // The GNU form returns the text, which may or may not be in buf.
     return ::strerror_r(error, buf, sizeof buf);
+}
+
+int openForWriting(const std::string& path, bool fresh, bool alsoRead)
+{
+    const int flags = (alsoRead ? O_RDWR : O_WRONLY) | O_CLOEXEC | (fresh ? O_CREAT | O_TRUNC : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    return fd >= 0 ? fd : -errno;
+}
+
+void closeFile(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+int setFileLength(int fd, std::int64_t length)
+{
+    return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : errno;
+}
+
+std::int64_t fileLength(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+}
+
+int regularFileSize(const std::string& path, std::uint64_t& size)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
+int probeFileLock(const std::string& path, FileLockState& state)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else {
+        state.size = static_cast<std::uint64_t>(st.st_size);
+        state.modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+        state.locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        if (!state.locked)
+            ::flock(fd, LOCK_UN);
+    }
+    ::close(fd);
+    return error;
 }
 
 int writeAll(int fd, const void* data, std::size_t size)

@@ -18,6 +18,9 @@ bool isSymlink(const std::string& path);
 int fileSize(const std::string& path, uint64_t& size);
 
 int makeDirectory(const std::string& path); // one folder, mode 0777 less the umask
+int makePrivateDirectory(const std::string& path); // one folder for this user alone (0700)
+// Whether this process may make and remove entries in the folder.
+bool canWriteInto(const std::string& folder);
 int removeFile(const std::string& path);    // a file or a link itself, never a folder
 int removeEmptyDirectory(const std::string& path);
 
@@ -94,6 +97,30 @@ private:
     void* mDir = nullptr;
     int mError = 0;
 };
+
+// Opens a file for writing at explicit offsets: made (0666 less the umask)
+// and emptied when `fresh`, else it must exist; `alsoRead` opens it for
+// reading too. The descriptor, or minus the errno.
+int openForWriting(const std::string& path, bool fresh, bool alsoRead = false);
+// Closes a descriptor of openForWriting (nothing for a negative one).
+void closeFile(int fd);
+// Sets the file's length (zeros where it grows): 0 or the errno.
+int setFileLength(int fd, std::int64_t length);
+// The length of the file behind the descriptor, -1 when it cannot be read.
+std::int64_t fileLength(int fd);
+// The size of a regular file (links followed): 0, EINVAL for anything
+// else, or the errno.
+int regularFileSize(const std::string& path, std::uint64_t& size);
+
+// Whether another process holds a lock (flock) on the file, with the
+// file's size and last change; the file is opened without following a
+// link. 0 or the errno (ENOENT: there is no such file).
+struct FileLockState {
+    bool locked = true;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0; // since the epoch
+};
+int probeFileLock(const std::string& path, FileLockState& state);
 
 // Writes every byte to the descriptor, again after an interruption: 0 or the
 // errno (ENOSPC when the file system takes nothing).

@@ -1,12 +1,13 @@
 #include "selfupdater/PackageCheck.h"
 
+#include "os/Files.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 
 namespace vantrel {
 
@@ -67,10 +68,10 @@ PackageVerdict checkPackage(const std::string& path, std::int64_t expectedSize, 
                                    : givenSha1.substr(first, givenSha1.find_last_not_of(" \t\r\n") - first + 1);
     if (!isSha1Text(expectedSha1))
         return PackageVerdict::BadHash;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    std::uint64_t size = 0;
+    if (os::regularFileSize(path, size) != 0)
         return PackageVerdict::Unreadable;
-    if (static_cast<std::int64_t>(st.st_size) != expectedSize)
+    if (static_cast<std::int64_t>(size) != expectedSize)
         return PackageVerdict::WrongSize;
     std::string digest;
     if (!sha1OfFile(path, digest))

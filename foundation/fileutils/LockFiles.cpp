@@ -1,35 +1,27 @@
 #include "foundation/fileutils/LockFiles.h"
 
 #include "foundation/Log.h"
+#include "os/Files.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <ctime>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lockfiles {
 
 bool heldByLiveOwner(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno != ENOENT;  // unreadable: counted as held, never taken over
-    struct stat st {};
-    bool held = true;
-    if (::fstat(fd, &st) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-        ::flock(fd, LOCK_UN);
-        // An owner locks its file right after making it and only then
-        // writes its process id: an empty file may still be in its hands.
-        const double ageMs = std::difftime(std::time(nullptr), st.st_mtime) * 1000.0;
-        held = st.st_size == 0 && ageMs < kOwnerStartMs;
-    }
-    ::close(fd);
-    return held;
+    os::FileLockState state;
+    if (const int error = os::probeFileLock(QFile::encodeName(path).toStdString(), state))
+        return error != ENOENT;  // unreadable: counted as held, never taken over
+    if (state.locked)
+        return true;
+    // An owner locks its file right after making it and only then writes
+    // its process id: an empty file may still be in its hands.
+    const double ageMs = std::difftime(std::time(nullptr), static_cast<std::time_t>(state.modifiedSeconds)) * 1000.0;
+    return state.size == 0 && ageMs < kOwnerStartMs;
 }
 
 bool take(QLockFile& lock, const QString& path)

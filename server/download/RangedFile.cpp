@@ -2,9 +2,6 @@
 
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -42,12 +39,6 @@ bool readDigits(const std::string& text, std::size_t at, int width, std::int64_t
     return std::from_chars(begin, end, out).ec == std::errc();
 }
 
-std::int64_t fileSizeOf(int fd)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
-}
-
 } // namespace
 
 std::string RangedFile::journalPath(const std::string& file) { return file + ".ranges"; }
@@ -74,10 +65,8 @@ RangedFile::RangedFile(std::string file, std::int64_t size, std::vector<Range> r
 
 RangedFile::~RangedFile()
 {
-    if (mFd >= 0)
-        ::close(mFd);
-    if (mJournalFd >= 0)
-        ::close(mJournalFd);
+    os::closeFile(mFd);
+    os::closeFile(mJournalFd);
 }
 
 std::shared_ptr<RangedFile> RangedFile::create(const std::string& file, std::int64_t size, int count, int& error)
@@ -97,9 +86,9 @@ std::shared_ptr<RangedFile> RangedFile::create(const std::string& file, std::int
     const std::string journal = journalPath(file);
     // The journal first: a file of full length without it would pass for a
     // whole one.
-    const int journalFd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int journalFd = os::openForWriting(journal, true, true);
     if (journalFd < 0) {
-        error = errno;
+        error = -journalFd;
         return nullptr;
     }
     const std::string text = journalText(size, ranges);
@@ -107,16 +96,14 @@ std::shared_ptr<RangedFile> RangedFile::create(const std::string& file, std::int
     const std::string part = partPath(file);
     int fd = -1;
     if (error == 0) {
-        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)
-            error = errno;
+        fd = os::openForWriting(part, true);
+        error = fd < 0 ? -fd : os::setFileLength(fd, size);
     }
     if (error != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        ::close(journalFd);
-        ::unlink(part.c_str());
-        ::unlink(journal.c_str());
+        os::closeFile(fd);
+        os::closeFile(journalFd);
+        os::removeFile(part);
+        os::removeFile(journal);
         return nullptr;
     }
     return std::shared_ptr<RangedFile>(new RangedFile(file, size, std::move(ranges), fd, journalFd));
@@ -147,15 +134,13 @@ std::shared_ptr<RangedFile> RangedFile::resume(const std::string& file, std::int
     }
     fits = fits && next == size;
     const std::string part = partPath(file);
-    int fd = fits ? ::open(part.c_str(), O_WRONLY | O_CLOEXEC) : -1;
-    int journalFd = fd >= 0 ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC) : -1;
-    if (journalFd < 0 || fileSizeOf(fd) != size) {
-        if (fd >= 0)
-            ::close(fd);
-        if (journalFd >= 0)
-            ::close(journalFd);
-        ::unlink(part.c_str());
-        ::unlink(journal.c_str());
+    const int fd = fits ? os::openForWriting(part, false) : -1;
+    const int journalFd = fd >= 0 ? os::openForWriting(journal, false, true) : -1;
+    if (journalFd < 0 || os::fileLength(fd) != size) {
+        os::closeFile(fd);
+        os::closeFile(journalFd);
+        os::removeFile(part);
+        os::removeFile(journal);
         return nullptr;
     }
     return std::shared_ptr<RangedFile>(new RangedFile(file, size, std::move(ranges), fd, journalFd));
@@ -232,8 +217,8 @@ bool RangedFile::abandon(std::int64_t& counted)
         return false;
     mAbandoned = true;
     counted = mCounted;
-    ::unlink(journalPath(mPath).c_str());
-    ::unlink(partPath(mPath).c_str());
+    os::removeFile(journalPath(mPath));
+    os::removeFile(partPath(mPath));
     return true;
 }
 
@@ -250,7 +235,7 @@ int RangedFile::finish(bool good)
     if (good && std::rename(part.c_str(), mPath.c_str()) != 0)
         error = errno;
     if (!good || error != 0)
-        ::unlink(part.c_str());
-    ::unlink(journalPath(mPath).c_str());
+        os::removeFile(part);
+    os::removeFile(journalPath(mPath));
     return error;
 }
