@@ -1,6 +1,7 @@
 #include "app/UiProbe.h"
 
 #include "foundation/Log.h"
+#include "os/Thread.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,18 @@
 
 namespace {
 
+// Adds the processor time of its scope on this thread to a sum.
+class CpuTally {
+public:
+    explicit CpuTally(qint64& sum) : mSum(sum), mStart(os::currentThreadCpuNs()) {}
+    ~CpuTally() { mSum += os::currentThreadCpuNs() - mStart; }
+    CpuTally(const CpuTally&) = delete;
+    CpuTally& operator=(const CpuTally&) = delete;
+
+private:
+    qint64& mSum;
+    const long long mStart;
+};
 
 // Every shown item of every shown window, parents before children and
 // siblings in stacking order, so what is drawn on top comes later. An item
@@ -106,6 +119,7 @@ UiProbe::UiProbe(QObject* parent)
     , mServer(new QLocalServer(this))
 {
     connect(mServer, &QLocalServer::newConnection, this, [this] {
+        const CpuTally tally(mCpuNs);
         while (QLocalSocket* socket = mServer->nextPendingConnection())
             serve(socket);
     });
@@ -116,6 +130,7 @@ UiProbe::UiProbe(QObject* parent)
     tick->setInterval(10);
     mSinceTick.start();
     connect(tick, &QTimer::timeout, this, [this] {
+        const CpuTally tally(mCpuNs);
         const qint64 gap = mSinceTick.restart();
         mLongestGapMs = std::max(mLongestGapMs, gap);
         // A long hold is logged as it ends: the log lines before it show
@@ -130,6 +145,7 @@ void UiProbe::serve(QLocalSocket* socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        const CpuTally tally(mCpuNs);
         while (socket->canReadLine()) {
             const QByteArray request = socket->readLine().trimmed();
             socket->write(answer(request) + '\n');
@@ -190,5 +206,6 @@ QByteArray UiProbe::replyTo(const QByteArray& request)
     } else {
         reply["error"] = QStringLiteral("unknown request");
     }
+    reply["probeCpuNs"] = static_cast<double>(mCpuNs);
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }

@@ -13,6 +13,10 @@
 //   names               the object names of every shown item
 //   gap                 the longest the event loop was held, in ms, between
 //                       two ticks of a 10 ms timer, since the last ask
+// Every answer also gives "probeCpuNs": the GUI thread's processor time the
+// probe has taken so far (its ticks, taking connections, reading and
+// answering asks),
+// which whoever measures the program's GUI thread takes off.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -37,4 +41,5 @@ private:
     QLocalServer* mServer;
     QElapsedTimer mSinceTick;
     qint64 mLongestGapMs = 0;
+    qint64 mCpuNs = 0;
 };

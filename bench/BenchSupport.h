@@ -8,7 +8,11 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -245,6 +249,76 @@ inline Memory webEngineHelpersOf(int pid)
     }
     return sum;
 }
+
+// The processor time one thread of a process has run so far, in
+// nanoseconds (/proc/<pid>/task/<tid>/schedstat, its first field: counted
+// by the scheduler, not sampled); -1 when it cannot be read. The main
+// thread of a process has the process's id.
+inline std::int64_t threadCpuNs(int pid, int tid)
+{
+    std::istringstream stat(procText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat"));
+    long long ns = -1;
+    if (!(stat >> ns))
+        return -1;
+    return ns;
+}
+
+// The machine's load averages (1, 5 and 15 minutes) as /proc/loadavg gives them.
+inline std::string loadAverages()
+{
+    std::istringstream file(procText("/proc/loadavg"));
+    std::string one, five, fifteen;
+    if (!(file >> one >> five >> fifteen))
+        return "unknown";
+    return one + " " + five + " " + fifteen;
+}
+
+// The processor time (user and system, in seconds) of the child processes
+// of this one that have ended and been waited for so far: the difference
+// around a round is what the processes that round started and ended took.
+inline double endedChildrenCpuSeconds()
+{
+    rusage usage{};
+    if (::getrusage(RUSAGE_CHILDREN, &usage) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Loads the machine with `count` busy-loop processes while it lives, each
+// spinning on a core of its own as long as the scheduler lets it: the
+// machine a user's other work keeps busy. They are killed and waited for
+// when it goes (their processor time then joins endedChildrenCpuSeconds,
+// so read that before).
+class BusyLoops {
+public:
+    explicit BusyLoops(unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                volatile std::uint64_t spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (pid > 0)
+                mPids.push_back(pid);
+        }
+    }
+    ~BusyLoops()
+    {
+        for (const pid_t pid : mPids)
+            ::kill(pid, SIGKILL);
+        for (const pid_t pid : mPids)
+            ::waitpid(pid, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+    std::size_t count() const { return mPids.size(); }
+
+private:
+    std::vector<pid_t> mPids;
+};
 
 // Resets the peak so that the next reading is the peak of what follows.
 inline void resetPeak()

@@ -21,7 +21,10 @@
 // what it holds once the terms are gone, and the longest hold of its event loop
 // (its watchdog's largest gap) in each phase: the format, the download, the
 // unpacking and the copy (the phase the download page names when asked,
-// about every tenth of a second).
+// about every tenth of a second), and in each phase the GUI thread's
+// processor time as a share of one core (the scheduler's count of the
+// program's main thread, less what the UI probe says it took itself; a
+// page showing progress over 3 % fails the benchmark).
 //
 //   bench_journey [MiB of content, default 512] [--rounds N, default 3] [--hard-disk] [--program-log FILE]
 //
@@ -74,6 +77,8 @@ const char* const kCardLabel = "BENCHSD";
 
 // The most the program's own process may hold at its peak through a journey.
 constexpr double kPeakTargetMiB = 200;
+// The most of one core the GUI thread may take while a page shows progress.
+constexpr double kGuiTargetPercent = 3;
 
 // The card's size: room for the content with its slack.
 std::int64_t cardMiB(std::int64_t contentMiB) { return std::max<std::int64_t>(256, (contentMiB * 3 / 2 + 255) / 256 * 256); }
@@ -290,6 +295,27 @@ double servicesRound(const bench::JourneyPackage& package, journey::Journey& j, 
     return ok ? elapsed : -1;
 }
 
+// The processor time of the program's GUI thread in one phase, as the
+// scheduler counts it, and what of it the probe took.
+struct GuiCpu {
+    std::int64_t cpuNs = 0;   // the GUI thread's, the probe's included
+    std::int64_t probeNs = 0; // the probe's own
+    std::int64_t wallNs = 0;
+    // The program's share of one core (the probe's taken off), in percent.
+    double programPercent() const { return wallNs > 0 ? 100.0 * static_cast<double>(cpuNs - probeNs) / wallNs : 0; }
+    double probePercent() const { return wallNs > 0 ? 100.0 * static_cast<double>(probeNs) / wallNs : 0; }
+};
+
+// The last reading of the GUI thread's time, and the phase shown then:
+// the time up to the next reading goes to that phase.
+struct GuiReading {
+    bool valid = false;
+    std::int64_t cpuNs = 0;
+    std::int64_t probeNs = 0;
+    Clock::time_point at;
+    std::string phase;
+};
+
 // The longest holds of the program's event loop per phase, and those of
 // the asks that saw a new page or popup (building it counts there).
 struct Holds {
@@ -297,6 +323,9 @@ struct Holds {
     std::map<std::string, int> pageBuilt;
     // The largest sum of the web engine helpers' PSS seen meanwhile (MiB).
     double helpersPssMiB = 0;
+    // The GUI thread's processor time per phase (one round's).
+    std::map<std::string, GuiCpu> guiCpu;
+    GuiReading lastGui;
     void merge(const Holds& other)
     {
         helpersPssMiB = std::max(helpersPssMiB, other.helpersPssMiB);
@@ -305,7 +334,33 @@ struct Holds {
         for (const auto& [name, ms] : other.pageBuilt)
             pageBuilt[name] = std::max(pageBuilt[name], ms);
     }
+    // Reads the GUI thread of the program `pid` (its main thread) now; the
+    // time since the last reading goes to the phase then shown.
+    void readGui(int pid, long long probeCpuNs, const std::string& shownNow)
+    {
+        const std::int64_t cpu = bench::threadCpuNs(pid, pid);
+        if (cpu < 0)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (lastGui.valid) {
+            GuiCpu& g = guiCpu[lastGui.phase];
+            g.cpuNs += cpu - lastGui.cpuNs;
+            g.probeNs += probeCpuNs - lastGui.probeNs;
+            g.wallNs += std::chrono::duration_cast<std::chrono::nanoseconds>(now - lastGui.at).count();
+        }
+        lastGui = {true, cpu, probeCpuNs, now, shownNow};
+    }
 };
+
+// The program's own process among those of its installation (the web
+// engine's helpers are others); 0 when none runs.
+int programProcess(journey::Journey& j)
+{
+    for (const int pid : j.programsOfInstall())
+        if (bench::processName(pid) == "Orvando")
+            return pid;
+    return 0;
+}
 
 // The phase the download page names now.
 std::string phaseShown(journey::Journey& j)
@@ -322,7 +377,8 @@ std::string phaseShown(journey::Journey& j)
 // a second how long the window was held since the ask before; each hold
 // goes to `phase` (or the phase the download page names, when empty), the
 // last one (which saw the control come) to `pageBuilt[objectName]`. The
-// web engine's helper processes are read at each ask.
+// web engine's helper processes and the program's GUI thread are read at
+// each ask.
 bool watchUntilShown(journey::Journey& j, const QString& objectName, int timeoutMs, const std::string& phase,
                      Holds& holds)
 {
@@ -330,12 +386,16 @@ bool watchUntilShown(journey::Journey& j, const QString& objectName, int timeout
     clock.start();
     while (clock.elapsed() < timeoutMs && j.running()) {
         const int gap = j.longestGapMs();
-        if (j.now(objectName).found) {
+        const bool shown = j.now(objectName).found;
+        const std::string shownNow = shown ? objectName.toStdString() : phase.empty() ? phaseShown(j) : phase;
+        if (const int program = programProcess(j))
+            holds.readGui(program, j.probeCpuNs(), shownNow);
+        if (shown) {
             int& built = holds.pageBuilt[objectName.toStdString()];
             built = std::max(built, gap);
             return true;
         }
-        int& worst = holds.phase[phase.empty() ? phaseShown(j) : phase];
+        int& worst = holds.phase[shownNow];
         worst = std::max(worst, gap);
         for (const int program : j.programsOfInstall())
             holds.helpersPssMiB = std::max(holds.helpersPssMiB, bench::webEngineHelpersOf(program).pssMiB());
@@ -550,11 +610,15 @@ int main(int argc, char** argv)
     result.ours = "Orvando through its window";
     result.theirs = hardDisk ? "download + archive services" : "download + archive + copy services";
     bool dropped = true;
+    const std::string loadBefore = bench::loadAverages();
     std::vector<double> peaks, afterTermsOwn, afterTermsHelpers;
     std::vector<double> formats;
     Holds holds;
+    // Per phase, one figure a round: the GUI thread's share of a core.
+    std::map<std::string, std::vector<double>> guiShare, probeShare, phaseSeconds, guiSeconds;
     bool ok = true;
     bool peakMissed = false;
+    bool guiMissed = false;
     for (int round = 0; round < rounds && ok; ++round) {
         {
             // The program's card comes first and goes last: the program
@@ -578,6 +642,12 @@ int main(int argc, char** argv)
                     afterTermsOwn.push_back(r.afterTerms.own.rssMiB());
                     afterTermsHelpers.push_back(r.afterTerms.helpers.pssMiB());
                     holds.merge(r.holds);
+                    for (const auto& [name, cpu] : r.holds.guiCpu) {
+                        guiShare[name].push_back(cpu.programPercent());
+                        probeShare[name].push_back(cpu.probePercent());
+                        phaseSeconds[name].push_back(static_cast<double>(cpu.wallNs) / 1e9);
+                        guiSeconds[name].push_back(static_cast<double>(cpu.cpuNs - cpu.probeNs) / 1e9);
+                    }
                     if (!hardDisk)
                         formats.push_back(r.formatSeconds);
                 } else {
@@ -628,13 +698,29 @@ int main(int argc, char** argv)
         for (const char* phase : {"format", "download", "unpack", "copy"})
             if (holds.phase.count(phase))
                 std::printf(" %s %d ms,", phase, holds.phase[phase]);
-        std::printf("\n   ... with building the page or popup that came:");
+        std::printf("\n   the GUI thread's processor time per phase, %% of one core (the scheduler's count, the UI "
+                    "probe's own share taken off; target <= %.0f %% where progress shows):\n",
+                    kGuiTargetPercent);
+        for (const char* phase : {"format", "download", "unpack", "copy"}) {
+            if (!guiShare.count(phase))
+                continue;
+            const bench::Figures g = bench::figuresOf(guiShare[phase]), p = bench::figuresOf(probeShare[phase]),
+                                 t = bench::figuresOf(phaseSeconds[phase]);
+            const bool progress = std::strcmp(phase, "format") != 0;
+            const bool missed = progress && g.max > kGuiTargetPercent;
+            guiMissed = guiMissed || missed;
+            const bench::Figures c = bench::figuresOf(guiSeconds[phase]);
+            std::printf("     %-8s min %5.2f  median %5.2f  max %5.2f %%  (%.2f s of the GUI thread in %.1f s, "
+                        "medians; the probe's %.2f %%)%s\n",
+                        phase, g.min, g.median, g.max, c.median, t.median, p.median, missed ? "  MISSED" : "");
+        }
+        std::printf("   ... with building the page or popup that came:");
         for (const auto& [name, ms] : holds.pageBuilt)
             std::printf(" %s %d ms,", name.c_str(), ms);
         std::printf("\n");
     }
-    double load[1] = {0};
-    std::printf("   machine load: %.2f\n", getloadavg(load, 1) == 1 ? load[0] : -1.0);
+    std::printf("   machine load (1, 5, 15 min): before the rounds %s, after them %s\n", loadBefore.c_str(),
+                bench::loadAverages().c_str());
     fs::remove_all(work);
-    return ok && !peakMissed ? 0 : 1;
+    return ok && !peakMissed && !guiMissed ? 0 : 1;
 }

@@ -106,11 +106,14 @@ private:
     void requestUnpack(int index, int description, int pass = 1);
     void requestUnpack(std::shared_ptr<const INFFileData> inf, int index, int description, int pass);
     // An unpacking's end: what the GUI thread knew when it came, and what
-    // the journal worker found on the disk.
+    // the journal worker found on the disk. The description is the one the
+    // unpacking was asked with, shared: a copy would cost every end the
+    // whole description (its journal offsets grow with the entries), a cost
+    // that grows with entries times entries over a package.
     struct UnpackEnd {
         enum Kind { Plain, InnerArchiveMade, InnerArchiveUnpacked };
         Kind kind = Plain;
-        INFFileData inf;
+        std::shared_ptr<const INFFileData> inf; // never null once made
         int description = 0;
         int index = 0;
         std::string savePath;
@@ -138,7 +141,7 @@ private:
     void copyInnerFiles(const UnpackEnd& end);
     // Marks the entry unpacked in its description's journal, and the
     // journal complete once every entry is.
-    static void markUnpacked(INFFileData& inf, int index, const std::string& savePath);
+    static void markUnpacked(const INFFileData& inf, int index, const std::string& savePath);
     void copyToDrive(const INFFileData& inf, int index, const std::string& source, const std::string& relative);
     void copyErrorPopup(int scene, const std::string& fileName);
     bool driveTooSmall();

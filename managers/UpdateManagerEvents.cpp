@@ -45,7 +45,7 @@ bool isCopyErrorScene(int scene)
 void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
                                     int progress, int remainTime)
 {
-    IHPlatformListener::onDownloadState(state, bytesReceived, bytesTotal, speed, progress, remainTime);
+    // The event's line was logged on the service's thread (the event door).
     // After an abort the service's late reports change nothing.
     if (mAborted)
         return;
@@ -220,9 +220,8 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
 
 void UpdateManager::onFileArchiveState(int& state, int& index, std::uint64_t& unzippedBytes, std::uint64_t& totalBytes)
 {
-    // The unpacked bytes reached the download service's counter on the
-    // archive service's thread (the event door).
-    IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
+    // The unpacked bytes reached the download service's counter, and the
+    // event's line the log, on the archive service's thread (the event door).
     if (state != ArchiveStateFinish || mAborted)
         return;
     unpackFinished(index, unzippedBytes, totalBytes);
@@ -291,23 +290,26 @@ void UpdateManager::unpackFinished(int index, std::uint64_t unzippedBytes, std::
 {
     Unpacking unpacking;
     if (!mUnpackings.empty()) {
-        unpacking = mUnpackings.front();
+        unpacking = std::move(mUnpackings.front());
         mUnpackings.pop_front();
     }
     const int description = unpacking.description;
     UnpackEnd end;
-    if (unpacking.inf)
-        end.inf = *unpacking.inf;
-    else if (!mPlatform->getINFFileDataList(description, end.inf))
-        return;
-    if (index < 0 || index >= end.inf.getEntryCount())
+    end.inf = std::move(unpacking.inf);
+    if (!end.inf) {
+        INFFileData copy;
+        if (!mPlatform->getINFFileDataList(description, copy))
+            return;
+        end.inf = std::make_shared<const INFFileData>(std::move(copy));
+    }
+    if (index < 0 || index >= end.inf->getEntryCount())
         return;
     end.description = description;
     end.index = index;
     end.savePath = mPlatform->getDownloadSavePath();
     end.toDrive = mScene->getSelectedDiskIndex() != 0;
     mScene->getSelectDrivePath(end.drive);
-    if (!mPlatform->isDblDecomFile(end.inf.getAgFileName(index))) {
+    if (!mPlatform->isDblDecomFile(end.inf->getAgFileName(index))) {
         end.kind = UnpackEnd::Plain;
     } else if (unpacking.pass == 1 && unzippedBytes == 0 && totalBytes == 0) {
         // The first pass reports its end with zeros: it has made the inner
@@ -343,11 +345,11 @@ void UpdateManager::recordUnpacked(UnpackEnd& end, bool listInner) const
         return;
     if (end.kind == UnpackEnd::InnerArchiveUnpacked && !end.listed)
         return;
-    markUnpacked(end.inf, end.index, end.savePath);
+    markUnpacked(*end.inf, end.index, end.savePath);
     // The entry is complete; the journal lists the inner files after the
     // entry lines, for the copy check and for a later start.
     if (end.kind == UnpackEnd::InnerArchiveUnpacked)
-        end.inf.addVerFileDblDecomRecords(end.savePath, end.innerFiles);
+        end.inf->addVerFileDblDecomRecords(end.savePath, end.innerFiles);
 }
 
 void UpdateManager::afterUnpack(const UnpackEnd& end)
@@ -356,7 +358,7 @@ void UpdateManager::afterUnpack(const UnpackEnd& end)
     switch (end.kind) {
     case UnpackEnd::InnerArchiveMade:
         innerArchiveFound(end);
-        requestUnpack(std::make_shared<const INFFileData>(end.inf), index, end.description, 2);
+        requestUnpack(end.inf, index, end.description, 2);
         return;
     case UnpackEnd::InnerArchiveUnpacked:
         if (!end.listed) {
@@ -375,13 +377,13 @@ void UpdateManager::afterUnpack(const UnpackEnd& end)
     if (mScene->getSelectedDiskIndex() == 0)
         return;
     // A removable target: the unpacked file goes to the copy service.
-    const auto folder = entryFolder(end.inf, index);
-    const auto source = folder ? packagepath::joinInside(*folder, end.inf.getAgFileName(index)) : std::nullopt;
-    copyToDrive(end.inf, index, source.value_or(std::string()),
-                end.inf.getDestPath(index) + "/" + end.inf.getAgFileName(index));
+    const INFFileData& inf = *end.inf;
+    const auto folder = entryFolder(inf, index);
+    const auto source = folder ? packagepath::joinInside(*folder, inf.getAgFileName(index)) : std::nullopt;
+    copyToDrive(inf, index, source.value_or(std::string()), inf.getDestPath(index) + "/" + inf.getAgFileName(index));
 }
 
-void UpdateManager::markUnpacked(INFFileData& inf, int index, const std::string& savePath)
+void UpdateManager::markUnpacked(const INFFileData& inf, int index, const std::string& savePath)
 {
     // The journal notes the entry as unpacked, so a later start skips it
     // (each description keeps its own journal). The download may have seen
@@ -412,7 +414,7 @@ void UpdateManager::copyToDrive(const INFFileData& inf, int index, const std::st
 
 bool UpdateManager::innerFiles(const UnpackEnd& end, std::vector<DblDecomCopyFileInfo>& files) const
 {
-    const INFFileData& inf = end.inf;
+    const INFFileData& inf = *end.inf;
     const int index = end.index;
     const std::string name = inf.getAgFileName(index);
     const auto folder = entryFolder(end.savePath, inf, index);
@@ -458,7 +460,7 @@ void UpdateManager::copyInnerFiles(const UnpackEnd& end)
     if (!pushed || !queued) {
         LOG_PRINT(LOG_ERROR, "entry %d: inner files not handed to the copy",
                  end.index);
-        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, end.inf.getAgFileName(end.index));
+        copyErrorPopup(scene_PORTABLE_DEVICE_COPY_ERROR, end.inf->getAgFileName(end.index));
     }
 }
 
@@ -476,15 +478,17 @@ void UpdateManager::onFileArchiveError(DownloadErrorInfo& error)
     showOnce(error.hasDetail(ErrorDetail::ZipRename) ? scene_DECOMPRESSION_ERROR4 : scene_DECOMPRESSION_ERROR3);
 }
 
-void UpdateManager::onFileCopyState(int& state, int& index, std::uint64_t& copiedBytes, std::uint64_t& totalBytes,
-                                    std::uint64_t& speed, int& progress, int& remainTime, std::string& fileName)
+void UpdateManager::onFileCopyState(int& state, int& /*index*/, std::uint64_t& copiedBytes,
+                                    std::uint64_t& /*totalBytes*/, std::uint64_t& /*speed*/, int& /*progress*/,
+                                    int& /*remainTime*/, std::string& fileName)
 {
-    IHPlatformListener::onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
+    // The event's line was logged on the copy service's thread (the event door).
     switch (state) {
     case FileCopyStateCopying:
         // Index, remaining time and speed reached the download service's
-        // counters on the copy service's thread (the event door). The bytes on the drive so far: the state loop ends the copy step
-        // when they reach the copy total.
+        // counters on the copy service's thread (the event door). The bytes
+        // on the drive so far: the state loop ends the copy step when they
+        // reach the copy total.
         mPlatform->informCopyedBytes(static_cast<std::int64_t>(copiedBytes));
         return;
     case FileCopyStateDriveInvalid:

@@ -21,6 +21,7 @@ GuiEventDoor::ServiceThreadCounters GuiEventDoor::facadeCounters(HPlatformInterf
         if (state == HDownloadState::ArchiveStateProgress)
             platform->setArchiveBytes(static_cast<std::int64_t>(unzippedBytes));
     };
+    counters.logProgressEvents = true;
     return counters;
 }
 
@@ -34,6 +35,11 @@ GuiEventDoor::GuiEventDoor(HPlatformInterface* platform, int mask, IHPlatformLis
     mReceiver->moveToThread(guiContext->thread());
     mPlatform->setEventListener(this);
     mPlatform->subscribeEvent(mask, this);
+}
+
+GuiEventDoor::GuiEventDoor(HPlatformInterface* platform, int mask, IHPlatformListener* target, QObject* guiContext)
+    : GuiEventDoor(platform, mask, target, guiContext, ServiceThreadCounters{})
+{
 }
 
 GuiEventDoor::~GuiEventDoor()
@@ -61,6 +67,8 @@ void GuiEventDoor::onError(ErrorResponse& error)
 void GuiEventDoor::onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
                                    int progress, int remainTime)
 {
+    if (mCounters.logProgressEvents)
+        IHPlatformListener::onDownloadState(state, bytesReceived, bytesTotal, speed, progress, remainTime);
     IHPlatformListener* target = mTarget;
     post([target, state, bytesReceived, bytesTotal, speed, progress, remainTime]() mutable {
         target->onDownloadState(state, bytesReceived, bytesTotal, speed, progress, remainTime);
@@ -78,6 +86,8 @@ void GuiEventDoor::onFileCopyState(int& state, int& index, std::uint64_t& copied
 {
     if (mCounters.onCopyStateOnServiceThread)
         mCounters.onCopyStateOnServiceThread(state, index, speed, remainTime);
+    if (mCounters.logProgressEvents)
+        IHPlatformListener::onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
     IHPlatformListener* target = mTarget;
     post([target, state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName]() mutable {
         target->onFileCopyState(state, index, copiedBytes, totalBytes, speed, progress, remainTime, fileName);
@@ -88,6 +98,8 @@ void GuiEventDoor::onFileArchiveState(int& state, int& index, std::uint64_t& unz
 {
     if (mCounters.onArchiveStateOnServiceThread)
         mCounters.onArchiveStateOnServiceThread(state, unzippedBytes);
+    if (mCounters.logProgressEvents)
+        IHPlatformListener::onFileArchiveState(state, index, unzippedBytes, totalBytes);
     IHPlatformListener* target = mTarget;
     post([target, state, index, unzippedBytes, totalBytes]() mutable {
         target->onFileArchiveState(state, index, unzippedBytes, totalBytes);

@@ -25,18 +25,25 @@ public:
     struct ServiceThreadCounters {
         std::function<void(int state, int index, std::uint64_t speed, int remainTime)> onCopyStateOnServiceThread;
         std::function<void(int state, std::uint64_t unzippedBytes)> onArchiveStateOnServiceThread;
+        // The interface's own line of every download, copy and unzip event
+        // (IHPlatformListener's defaults), written here on the service's
+        // thread before the event is queued: these events come many times
+        // a second, and the GUI thread formats none of their lines. The
+        // target then writes none of them itself.
+        bool logProgressEvents = false;
     };
 
     // The counters the download state loop reads: the copied file's index,
     // remaining time and speed while copying, and the bytes unpacked since
-    // the event before.
+    // the event before; and the events' lines logged on the service's thread.
     static ServiceThreadCounters facadeCounters(HPlatformInterface* platform);
 
     // Subscribes to `platform` with `mask` (ePlatformFilter bits) and
     // delivers to `target` on the thread of `guiContext` (the GUI thread).
     // `target` and `guiContext` must outlive the door.
     GuiEventDoor(HPlatformInterface* platform, int mask, IHPlatformListener* target, QObject* guiContext,
-                 ServiceThreadCounters counters = {});
+                 ServiceThreadCounters counters);
+    GuiEventDoor(HPlatformInterface* platform, int mask, IHPlatformListener* target, QObject* guiContext);
     // Unsubscribes; events still queued are dropped.
     ~GuiEventDoor();
 

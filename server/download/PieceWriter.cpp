@@ -50,23 +50,11 @@ private:
 };
 
 PieceWriter::PieceWriter(std::size_t capacity, Sink sink)
-    : mSink(std::move(sink)),
-      mFilling(std::make_unique<Buffer>(capacity)),
-      mWriting(std::make_unique<Buffer>(capacity)),
-      mCrc(0)
+    : mSink(std::move(sink)), mFilling(std::make_unique<Buffer>(capacity))
 {
 }
 
-PieceWriter::~PieceWriter()
-{
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStop = true;
-    }
-    mChanged.notify_all();
-    if (mThread.joinable())
-        mThread.join();
-}
+PieceWriter::~PieceWriter() = default;
 
 std::size_t PieceWriter::room() const { return mFilling->room(); }
 
@@ -78,69 +66,25 @@ void PieceWriter::clear() { mFilling->clear(); }
 
 bool PieceWriter::submit(std::size_t count)
 {
-    std::unique_lock<std::mutex> lock(mMutex);
-    mChanged.wait(lock, [this] { return !mPending; });
     if (mError != 0)
         return false;
-    std::swap(mFilling, mWriting);
-    mFilling->clear();
-    mPendingCount = std::min(count, mWriting->size());
-    mPending = true;
-    if (!mThread.joinable())
-        mThread = std::thread([this] { run(); });
-    lock.unlock();
-    mChanged.notify_all();
-    return true;
-}
-
-bool PieceWriter::finish()
-{
-    std::unique_lock<std::mutex> lock(mMutex);
-    mChanged.wait(lock, [this] { return !mPending; });
-    return mError == 0;
-}
-
-int PieceWriter::error() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mError;
-}
-
-std::uint32_t PieceWriter::crc() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mCrc;
-}
-
-std::int64_t PieceWriter::written() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mWritten;
-}
-
-void PieceWriter::run()
-{
-    std::unique_lock<std::mutex> lock(mMutex);
-    for (;;) {
-        mChanged.wait(lock, [this] { return mPending || mStop; });
-        if (!mPending)
-            return;
-        // The caller touches neither the piece nor the sums while it is pending.
-        const std::size_t count = mPendingCount;
-        std::uint32_t crc = mCrc;
-        lock.unlock();
-        const int error = mSink(mWriting->data(), count);
+    count = std::min(count, mFilling->size());
+    const int error = mSink(mFilling->data(), count);
+    if (error == 0) {
         // A CRC-32 that uses the processor's carry-less multiply where it has one.
-        if (error == 0)
-            crc = libdeflate_crc32(crc, mWriting->data(), count);
-        lock.lock();
-        if (error != 0) {
-            mError = error;
-        } else {
-            mCrc = crc;
-            mWritten += static_cast<std::int64_t>(count);
-        }
-        mPending = false;
-        mChanged.notify_all();
+        mCrc = libdeflate_crc32(mCrc, mFilling->data(), count);
+        mWritten += static_cast<std::int64_t>(count);
+    } else {
+        mError = error;
     }
+    mFilling->clear();
+    return error == 0;
 }
+
+bool PieceWriter::finish() { return mError == 0; }
+
+int PieceWriter::error() const { return mError; }
+
+std::uint32_t PieceWriter::crc() const { return mCrc; }
+
+std::int64_t PieceWriter::written() const { return mWritten; }

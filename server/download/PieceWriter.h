@@ -1,15 +1,18 @@
 #pragma once
-// The pieces of one transfer, written on a thread of their own: while one
-// piece goes to the disk (and into the CRC-32 of what was written), the next
-// one is filled with what arrives. Receiving, writing and checking a file
-// overlap instead of taking turns on one thread.
-#include <condition_variable>
+// The pieces of one transfer on their way to the disk (and into the CRC-32
+// of what was written): what arrives is gathered into a piece, and a piece
+// handed on is written at once by the transfer's own thread, in one write.
+//
+// No thread of its own: while a piece is written, the connection goes on
+// arriving into the system's receive buffer, which is what lets receiving
+// and writing overlap; handing every piece to another thread cost two
+// wake-ups a piece (on an otherwise idle machine, each one a processor
+// brought out of its sleep) and, when the disk held the writes back, no
+// time, since the writer waited for the same disk.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 class PieceWriter {
 public:
@@ -17,9 +20,8 @@ public:
     // (never 0).
     using Sink = std::function<int(const char* data, std::size_t size)>;
 
-    // Two pieces of `capacity` bytes each: one filled, one written.
+    // A piece of `capacity` bytes.
     PieceWriter(std::size_t capacity, Sink sink);
-    // Waits for the piece being written.
     ~PieceWriter();
     PieceWriter(const PieceWriter&) = delete;
     PieceWriter& operator=(const PieceWriter&) = delete;
@@ -33,32 +35,24 @@ public:
     // Drops what was filled: none of it is written.
     void clear();
 
-    // Hands the first `count` bytes of the filled piece to the writing
-    // thread (after the piece before it is written) and starts an empty
-    // one. False, and nothing handed, once a piece failed.
+    // Writes the first `count` bytes of the filled piece and starts an
+    // empty one. False, and nothing written, once a piece failed (this one
+    // included).
     bool submit(std::size_t count);
-    // Waits until every piece handed is written; false when one failed.
+    // Whether every piece handed on is written; false when one failed.
     bool finish();
     // The code of the failed write, 0 while none failed.
     int error() const;
-    // The CRC-32 and the count of the bytes written so far (after finish).
+    // The CRC-32 and the count of the bytes written so far.
     std::uint32_t crc() const;
     std::int64_t written() const;
 
 private:
     class Buffer;
-    void run();
 
     Sink mSink;
     std::unique_ptr<Buffer> mFilling;
-    std::unique_ptr<Buffer> mWriting;
-    mutable std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::size_t mPendingCount = 0;
-    bool mPending = false; // mWriting holds a piece not yet written
-    bool mStop = false;
     int mError = 0;
     std::uint32_t mCrc = 0;
     std::int64_t mWritten = 0;
-    std::thread mThread; // started with the first piece
 };

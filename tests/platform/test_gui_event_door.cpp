@@ -1,13 +1,17 @@
 // The door between the facade and the managers: events reported on a
 // service's thread reach the target on the GUI thread, in order, each with
 // its own copy of the arguments; the copy and unzip counters run on the
-// service's thread before the call returns.
+// service's thread before the call returns; the progress events' lines
+// are logged there too, never on the GUI thread.
 #include "platform/GuiEventDoor.h"
 
 #include "events/HDownloadState.h"
+#include "foundation/Log.h"
+#include "os/Thread.h"
 #include "platform/HPlatformInterface.h"
 #include "events/PlatformFilter.h"
 #include "server/download/DownloadErrorInfo.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -158,4 +163,87 @@ TEST(GuiEventDoor, QueuedEventsDieWithTheDoor)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(target.states.empty());
+}
+
+namespace {
+
+// How many lines of the log hold `text`, and how many of those were
+// written by the thread `threadId`.
+std::pair<int, int> linesWith(const std::string& log, const std::string& text, long threadId)
+{
+    int all = 0, byThread = 0;
+    // A line: its time ("yyyy/MM/dd hh:mm:ss.zzz"), the thread's id, the level.
+    const std::string thread = std::to_string(threadId) + "[LOG_";
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(start, end - start);
+        if (line.find(text) != std::string::npos) {
+            ++all;
+            if (line.compare(23, thread.size(), thread) == 0)
+                ++byThread;
+        }
+        start = end + 1;
+    }
+    return {all, byThread};
+}
+
+// A target that, as the update manager, handles the progress events
+// without a line of its own.
+struct SilentTarget : Target {
+    int archiveEvents = 0;
+    void onFileArchiveState(int&, int&, std::uint64_t&, std::uint64_t&) override { ++archiveEvents; }
+};
+
+} // namespace
+
+TEST(GuiEventDoor, TheUpdateManagersDoorLogsProgressEventsOnTheServiceThread)
+{
+    const std::string logDir = testsupport::makeTempDir("door-log");
+    setLogDirPath(QString::fromStdString(logDir));
+    HPlatformInterface facade{HPlatformInterface::Services{}};
+    QObject gui;
+    SilentTarget target;
+    GuiEventDoor door(&facade, PLATFORM_FILTER_DOWNLOAD | PLATFORM_FILTER_COPY | PLATFORM_FILTER_ARCHIVE, &target,
+                      &gui, GuiEventDoor::facadeCounters(&facade));
+
+    long serviceThread = 0;
+    std::thread service([&] {
+        serviceThread = os::currentThreadId();
+        int archive = HDownloadState::ArchiveStateProgress, index = 41;
+        std::uint64_t bytes = 4096, all = 8192;
+        facade.onFileArchiveState(archive, index, bytes, all);
+        int download = HDownloadState::UpdateStateDownloading;
+        facade.onDownloadState(download, 4242, 9999, 1.5f, 42, 7);
+        int copy = HDownloadState::FileCopyStateProgress, copyIndex = 43, progress = 5, remain = 3;
+        std::uint64_t copied = 1, total = 2, speed = 3;
+        std::string name = "door-map.bin";
+        facade.onFileCopyState(copy, copyIndex, copied, total, speed, progress, remain, name);
+    });
+    service.join();
+    ASSERT_TRUE(waitFor([&] { return target.states.size() == 2 && target.archiveEvents == 1; }));
+    flushLog();
+    const std::string log = testsupport::logText(logDir);
+    // Each line once, by the service's thread: the GUI thread formats none.
+    EXPECT_EQ(std::make_pair(1, 1), linesWith(log, "onFileArchiveState[27] ,index[41]", serviceThread)) << log;
+    EXPECT_EQ(std::make_pair(1, 1), linesWith(log, "ReceiveByte[4242], TotalByte[9999]", serviceThread)) << log;
+    EXPECT_EQ(std::make_pair(1, 1), linesWith(log, "file[door-map.bin]", serviceThread)) << log;
+}
+
+TEST(GuiEventDoor, ADoorWithoutTheSwitchLogsNoEventLine)
+{
+    const std::string logDir = testsupport::makeTempDir("door-log");
+    setLogDirPath(QString::fromStdString(logDir));
+    HPlatformInterface facade{HPlatformInterface::Services{}};
+    QObject gui;
+    SilentTarget target;
+    GuiEventDoor door(&facade, PLATFORM_FILTER_ARCHIVE, &target, &gui);
+    int archive = HDownloadState::ArchiveStateProgress, index = 57;
+    std::uint64_t bytes = 1, all = 2;
+    facade.onFileArchiveState(archive, index, bytes, all);
+    ASSERT_TRUE(waitFor([&] { return target.archiveEvents == 1; }));
+    flushLog();
+    EXPECT_EQ(0, linesWith(testsupport::logText(logDir), ",index[57]", 0).first);
 }

@@ -402,7 +402,10 @@ QJsonObject Journey::ask(const QByteArray& request)
         if (socket.state() != QLocalSocket::ConnectedState && !socket.bytesAvailable())
             break;
     }
-    return QJsonDocument::fromJson(line).object();
+    const QJsonObject reply = QJsonDocument::fromJson(line).object();
+    if (reply.contains("probeCpuNs"))
+        mProbeCpuNs = static_cast<long long>(reply.value("probeCpuNs").toDouble());
+    return reply;
 }
 
 namespace {

@@ -142,6 +142,10 @@ public:
     int longestGapMs();
     // The program's peak resident memory so far (MiB), from /proc.
     double peakMemoryMiB() const;
+    // The GUI thread's processor time the probe itself had taken (ns) when
+    // it gave its last answer: what a measure of the program's GUI thread
+    // takes off.
+    long long probeCpuNs() const { return mProbeCpuNs; }
 
     // The program's log of this run so far.
     std::string logText() const;
@@ -167,6 +171,7 @@ private:
     QString mProbePath;
     QStringList mRemovableLoops;
     bool mWithoutOpener = false;
+    long long mProbeCpuNs = 0;
 };
 
 } // namespace journey

@@ -1,7 +1,7 @@
-// The pieces of a transfer written on their own thread: every byte handed on
-// reaches the file once and in order, the CRC-32 is that of exactly what was
-// written, a piece filled while the one before it is written leaves both
-// intact, and a failed write stops the rest.
+// The pieces of a transfer: every byte handed on reaches the file once and
+// in order, the CRC-32 is that of exactly what was written, a piece is on
+// disk, written by the transfer's own thread, when it has been handed on,
+// and a failed write stops the rest.
 #include "server/download/PieceWriter.h"
 
 #include "testsupport/TestFiles.h"
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,29 +110,28 @@ TEST(PieceWriterTest, WhatIsHandedOnReachesTheFileInOrderWithItsCrc)
     }
 }
 
-TEST(PieceWriterTest, PieceFilledWhileTheOneBeforeIsWrittenLeavesBothIntact)
+TEST(PieceWriterTest, APieceIsOnDiskWrittenByTheTransfersThreadWhenHandedOn)
 {
     const std::string path = testsupport::makeTempDir("pieces") + "/file.bin";
     FileSink sink(path);
     ASSERT_TRUE(sink.ok());
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    int calls = 0;
-    PieceWriter writer(1 << 16, [&](const char* data, std::size_t size) {
-        if (calls++ == 0)
-            released.wait(); // the first piece is held until the next one is filled
+    std::vector<std::thread::id> writers;
+    PieceWriter writer(1 << 12, [&](const char* data, std::size_t size) {
+        writers.push_back(std::this_thread::get_id());
         return sink(data, size);
     });
-    const std::string first = bytesOf(1 << 16, 1);
-    const std::string second = bytesOf(1 << 16, 2);
-    writer.append(first.data(), first.size());
-    ASSERT_TRUE(writer.submit(first.size()));
-    writer.append(second.data(), second.size());
-    release.set_value();
-    ASSERT_TRUE(writer.submit(second.size()));
+    std::string expected;
+    for (int k = 0; k < 4; ++k) {
+        const std::string piece = bytesOf(1 << 12, k);
+        writer.append(piece.data(), piece.size());
+        ASSERT_TRUE(writer.submit(piece.size()));
+        expected += piece;
+        EXPECT_EQ(testsupport::readFile(path), expected);
+        EXPECT_EQ(writer.written(), static_cast<std::int64_t>(expected.size()));
+    }
     ASSERT_TRUE(writer.finish());
-    EXPECT_EQ(testsupport::readFile(path), first + second);
-    EXPECT_EQ(writer.crc(), crcOf(first + second));
+    EXPECT_EQ(std::vector<std::thread::id>(4, std::this_thread::get_id()), writers);
+    EXPECT_EQ(writer.crc(), crcOf(expected));
 }
 
 TEST(PieceWriterTest, FailedWriteStopsThePiecesAfterItAndIsReported)
@@ -150,10 +149,10 @@ TEST(PieceWriterTest, FailedWriteStopsThePiecesAfterItAndIsReported)
     ASSERT_TRUE(writer.submit(first.size()));
     const std::string second = bytesOf(100, 2);
     writer.append(second.data(), second.size());
-    ASSERT_TRUE(writer.submit(second.size()));
+    // Written at once: the failure is known at once.
+    EXPECT_FALSE(writer.submit(second.size()));
     const std::string third = bytesOf(100, 3);
     writer.append(third.data(), third.size());
-    // A piece waits for the one before it: the failure is known by then.
     EXPECT_FALSE(writer.submit(third.size()));
     EXPECT_FALSE(writer.finish());
     EXPECT_EQ(writer.error(), ENOSPC);
