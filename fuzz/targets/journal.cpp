@@ -16,16 +16,21 @@
 #include "server/inf/JournalChecks.h"
 #include "server/inf/VersionFileControl.h"
 
+// What every entry must give, before the keys a test sets (the last
+// occurrence of a key counts).
+#define ENTRY_KEYS "AG_VER=1\r\nAG_FILESIZE=0\r\nAG_FILECRC=0\r\nAG_NUMSPAN=0\r\nAG_ZIPSIZE=0\r\n" \
+                   "DEST_PATH=\"$DESTDIR_MODEL$\"\r\nFILEINFO_PATH=/\r\n"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const kInf = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
-                         "[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
+                         "[FILE1]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\\sub\"\r\n"
-                         "[FILE2]\r\nAG_VER=1\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=4\r\nAG_FILECRC=2\r\n"
+                         "[FILE2]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=4\r\nAG_FILECRC=2\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n"
-                         "[FILE3]\r\nAG_VER=1\r\nAG_FILENAME=HTML.EXE\r\nAG_FILESIZE=6\r\nAG_FILECRC=4\r\n"
+                         "[FILE3]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=HTML.EXE\r\nAG_FILESIZE=6\r\nAG_FILECRC=4\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
 
 const INFFileData& description()

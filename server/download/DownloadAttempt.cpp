@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -26,6 +27,7 @@
 #include "server/http/HttpClient.h"
 #include "server/http/TransferFault.h"
 #include "server/inf/INFFileData.h"
+#include "server/inf/PackagePath.h"
 
 namespace {
 
@@ -94,23 +96,6 @@ std::optional<ErrorDetail> finalFailure(const http::Response& answer, const std:
     }
 }
 
-// Whether `length` bytes can be volume `job.partNumber` of the split set the
-// entry describes: every volume but the last has one size S, the last 1 to
-// S bytes, and all add up to AG_ZIPSIZE. A set of unknown size (0) is not
-// checked.
-bool volumeLengthFits(const DownloadFile& job, std::int64_t length)
-{
-    const std::int64_t total = job.entry.agZipSize;
-    const std::int64_t count = job.entry.agNumSpan;
-    if (job.partNumber <= 0 || total <= 0 || count <= 0)
-        return true;
-    if (count == 1)
-        return length == total;
-    if (job.partNumber == count)
-        return length >= 1 && length <= total / count;
-    return length >= (total + count - 1) / count && length <= (total - 1) / (count - 1);
-}
-
 bool isLastVolume(const DownloadFile& job) { return job.partNumber > 0 && job.partNumber == job.entry.agNumSpan; }
 
 // Whether `length` bytes on disk can be this job's volume as far as that
@@ -144,6 +129,42 @@ void removeQuietly(const std::string& path)
 {
     if (QFileInfo(QString::fromStdString(path)).isFile())
         QFile::remove(QString::fromStdString(path));
+}
+
+// The server's validator of the version of the file an answer is of: its
+// strong ETag, else its Last-Modified date; "" when it gives neither (a
+// weak ETag cannot name the bytes of a range).
+std::string validatorOf(const http::Response& answer)
+{
+    const std::string tag = answer.header("etag");
+    if (!tag.empty() && tag.compare(0, 2, "W/") != 0)
+        return tag;
+    return answer.header("last-modified");
+}
+
+// The validator kept beside a file; "" when none is.
+std::string keptValidator(const std::string& file)
+{
+    QFile kept(QString::fromStdString(packagepath::validatorPath(file)));
+    if (!kept.open(QIODevice::ReadOnly))
+        return std::string();
+    // A validator is one header value, a line at most.
+    return kept.read(1024).toStdString();
+}
+
+// Keeps `validator` beside the file whose bytes are now of the version it
+// names; none kept when it is "".
+void keepValidator(const std::string& file, const std::string& validator)
+{
+    const QString path = QString::fromStdString(packagepath::validatorPath(file));
+    if (validator.empty()) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile kept(path);
+    if (!kept.open(QIODevice::WriteOnly) || kept.write(validator.data(), static_cast<qint64>(validator.size()))
+            != static_cast<qint64>(validator.size()) || !kept.commit())
+        QFile::remove(path); // the bytes then count as of no known version
 }
 
 // One GET into the partial file. The body is collected in memory and written
@@ -240,13 +261,14 @@ bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
     http::Session session;
     std::int64_t expected = 0;
     bool rangesRefused = false;
-    if (!probeJob(job, session, expected, rangesRefused))
+    std::string validator;
+    if (!probeJob(job, session, expected, rangesRefused, validator))
         return false;
     if (splitJob(job, expected, rangesRefused))
         return true;
     QFile file;
     std::int64_t have = 0;
-    if (!openPartial(job, session, file, expected, have))
+    if (!openPartial(job, session, file, expected, validator, have))
         return false;
     // The CRC of the whole file when this attempt wrote all of it.
     std::optional<std::uint32_t> streamedCrc;
@@ -277,7 +299,7 @@ bool DownloadService::failedForGood(const DownloadFile& job, const http::Respons
 }
 
 bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected,
-                               bool& rangesRefused)
+                               bool& rangesRefused, std::string& validator)
 {
     if (const std::optional<ErrorDetail> fault = addressFault(job.strRemoteUrl)) {
         LOG_PRINT(LOG_ERROR, "no valid address for %s: \"%s\"", job.fileName.c_str(), job.strRemoteUrl.c_str());
@@ -313,19 +335,26 @@ bool DownloadService::probeJob(const DownloadFile& job, http::Session& session, 
     if (!lengthOk)
         expected = 0;
     rangesRefused = head.header("accept-ranges") == "none";
-    // A length no volume of this set can have: the server answers with
-    // something else (an error page, say), which is never written.
-    if (!volumeLengthFits(job, expected)) {
-        LOG_PRINT(LOG_ERROR, "length %lld cannot be volume %d of %d (%lld bytes in all): %s",
-                  static_cast<long long>(expected), job.partNumber, job.entry.agNumSpan,
-                  static_cast<long long>(job.entry.agZipSize), job.strRemoteUrl.c_str());
-        return retryJob(job, false);
+    validator = validatorOf(head);
+    // A length the description does not name: the server answers with
+    // something else (an error page, another version of the file), which
+    // is never fetched.
+    if (!job.lengthIsDescribed(expected)) {
+        if (job.partNumber > 0)
+            LOG_PRINT(LOG_ERROR, "length %lld cannot be volume %d of %d (%lld bytes in all): %s",
+                      static_cast<long long>(expected), job.partNumber, job.entry.agNumSpan,
+                      static_cast<long long>(job.entry.agZipSize), job.strRemoteUrl.c_str());
+        else
+            LOG_PRINT(LOG_ERROR, "length %lld is not the %lld bytes the description names: %s",
+                      static_cast<long long>(expected), static_cast<long long>(job.entry.agFileSize),
+                      job.strRemoteUrl.c_str());
+        return retryJob(job, false, false, ErrorDetail::ServerFault);
     }
     return true;
 }
 
 bool DownloadService::openPartial(const DownloadFile& job, http::Session& session, QFile& file,
-                                  std::int64_t expected, std::int64_t& have)
+                                  std::int64_t expected, const std::string& validator, std::int64_t& have)
 {
     session.setLowSpeedLimit(mTimings.lowSpeedBytes, mTimings.lowSpeedSeconds);
     session.setTimeoutMs(0);
@@ -357,6 +386,16 @@ bool DownloadService::openPartial(const DownloadFile& job, http::Session& sessio
                   job.partNumber, misfit.c_str());
         file.resize(0);
     }
+    // Only bytes of the version the server has now go on.
+    const std::string kept = file.size() > 0 ? keptValidator(job.fileName) : std::string();
+    if (file.size() > 0 && !job.bytesOnDiskContinue(kept, validator)) {
+        LOG_PRINT(LOG_WARN, "%s holds bytes of another version than the server's (%s, now %s): downloaded again",
+                  job.fileName.c_str(), kept.empty() ? "none known" : kept.c_str(),
+                  validator.empty() ? "none given" : validator.c_str());
+        file.resize(0);
+    }
+    if (file.size() == 0)
+        keepValidator(job.fileName, validator);
     have = file.size();
     if (have > 0) {
         LOG_PRINT(LOG_INFO, "continue to download, name: %s, url: %s, bytes: %llu, receivedBytes: %llu, remainingBytes: %llu",
@@ -365,6 +404,9 @@ bool DownloadService::openPartial(const DownloadFile& job, http::Session& sessio
         mRun.receivedBytes += have;
     }
     session.addHeader("Range", "bytes=" + std::to_string(have) + "-");
+    // Should the file change after the probe, the server sends it whole.
+    if (have > 0 && !kept.empty())
+        session.addHeader("If-Range", kept);
     if (have > expected) {
         LOG_PRINT(LOG_ERROR, "Exceed the expected: fileLength: %llu, expected: %llu, url: %s, name: %s",
                   static_cast<unsigned long long>(have), static_cast<unsigned long long>(expected),
@@ -530,6 +572,8 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         const bool tooSlow = answer.error == http::ErrorCode::OPERATION_TIMEDOUT;
         return retryJob(job, onDisk > have && !tooSlow, true);
     }
+    if (attempt.restart)
+        keepValidator(job.fileName, validatorOf(answer));
     if (have == 0 || attempt.restart)
         streamedCrc = attempt.pieces.crc();
     return true;
@@ -589,6 +633,8 @@ bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64
 
 bool DownloadService::acceptPlainFile(const DownloadFile& job, bool crcOk, std::int64_t size)
 {
+    // Whole and checked, or gone: its validator is of no more use.
+    keepValidator(job.fileName, std::string());
     if (!crcOk) {
         LOG_PRINT(LOG_ERROR, "Download File CRC Error: strRemoteUrl = %s, file_name = %s",
                   job.strRemoteUrl.c_str(), job.fileName.c_str());

@@ -24,3 +24,29 @@ bool DownloadFile::checkCRC() const
     }
     return crc == crc32OfInfValue(entry.agFileCrc);
 }
+
+bool DownloadFile::lengthIsDescribed(std::int64_t length) const
+{
+    if (length < 0)
+        return false;
+    if (partNumber <= 0)
+        return entry.agNumSpan <= 0 ? length == entry.agFileSize : false;
+    const std::int64_t total = entry.agZipSize;
+    const std::int64_t count = entry.agNumSpan;
+    if (partNumber > count)
+        return false;
+    if (total <= 0)
+        return true;
+    if (count == 1)
+        return length == total;
+    if (partNumber == count)
+        return length >= 1 && length <= total / count;
+    return length >= (total + count - 1) / count && length <= (total - 1) / (count - 1);
+}
+
+bool DownloadFile::bytesOnDiskContinue(const std::string& kept, const std::string& current) const
+{
+    if (!kept.empty() && !current.empty())
+        return kept == current;
+    return partNumber <= 0;
+}

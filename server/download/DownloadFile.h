@@ -29,4 +29,19 @@ struct DownloadFile {
 
     // True when the CRC-32 of the file equals the low 32 bits of agFileCrc.
     bool checkCRC() const;
+    // Whether `length` bytes are the length the description names for this
+    // job's file: AG_FILESIZE for a plain file; for volume `partNumber` of
+    // a split set, a length that fits the set's AG_ZIPSIZE (every volume
+    // but the last has one size S, the last 1 to S bytes, all add up to
+    // AG_ZIPSIZE; a set of unknown size, 0, is not checked). The one
+    // answer to that question for the server's length, the file on disk
+    // and a resumed part.
+    bool lengthIsDescribed(std::int64_t length) const;
+    // Whether the bytes of this job's file on disk, fetched when the server
+    // gave the validator `kept` ("" when it gave none), may be continued now
+    // that it gives `current`: only bytes of the same version of the file.
+    // Two known validators decide by being equal. Without both, a plain
+    // file goes on, for its CRC tells the whole file from any splice; a
+    // volume, which no CRC of its own covers, starts again.
+    bool bytesOnDiskContinue(const std::string& kept, const std::string& current) const;
 };

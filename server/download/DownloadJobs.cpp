@@ -72,6 +72,7 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     mClock.intervalStart = nowNs();
     mDownloadFileList.clear();
     mVolumeDiscards.clear();
+    mSetsChecked.clear();
 
     std::int64_t downloadTotal = 0;
     std::int64_t archiveTotal = 0;
@@ -120,6 +121,10 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     }
     mRun.expectedBytes = downloadTotal;
     mRun.ArchiveTotalBytes = archiveTotal;
+    // Every split set fetched in this run is checked whole before the
+    // download is complete: each has one first volume.
+    mRun.mSetsToCheck = static_cast<int>(std::count_if(mDownloadFileList.begin(), mDownloadFileList.end(),
+                                                       [](const DownloadFile& job) { return job.partNumber == 1; }));
     // The copied bytes are this run's own: those an earlier copy left would
     // end this run's copy at once, before a byte of it is on the drive.
     copiedBytes = 0;
@@ -220,6 +225,9 @@ void DownloadService::requestDownloadUnzipCheck(std::string fileName, bool retry
                     // The entry, and the description it belongs to.
                     notifyDownloadState(UpdateStateDownloadComplete, static_cast<std::uint64_t>(k), position, 0, 0,
                                         0);
+                    // The download is complete once every set is.
+                    if (mSetsChecked.insert({position, k}).second && --mRun.mSetsToCheck <= 0)
+                        noticeDownloadEnd();
                     return;
                 }
                 LOG_PRINT(LOG_ERROR, "%s is no archive of its volumes (%s): %zu volumes fetched again",

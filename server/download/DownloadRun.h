@@ -49,6 +49,7 @@ struct RunCounters {
     SharedValue<std::int64_t> mRemainTime;        // estimated seconds left
     SharedValue<double> mNeededSpace;             // GB the update needs
     SharedValue<int> mPendingRequeues;            // failed jobs waiting for their retry
+    SharedValue<int> mSetsToCheck;                // split sets of the run not yet found whole
 };
 
 // The state loop's clock of a run, on the loop's own queue only. Times are

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,11 +191,15 @@ private:
     bool failedForGood(const DownloadFile& job, const http::Response& answer);
     // The length the server announces for the job's file; `rangesRefused`
     // when it says it answers no Range.
-    bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected, bool& rangesRefused);
-    // Opens the file where an earlier attempt left it and asks for the rest;
-    // `have` is what it keeps.
+    // `validator` is the server's ETag or Last-Modified of the file ("" when
+    // it gives neither).
+    bool probeJob(const DownloadFile& job, http::Session& session, std::int64_t& expected, bool& rangesRefused,
+                  std::string& validator);
+    // Opens the file where an earlier attempt left it and asks for the rest,
+    // If-Range the validator its bytes came with; `have` is what it keeps:
+    // nothing when those bytes are of another version than `validator` names.
     bool openPartial(const DownloadFile& job, http::Session& session, QFile& file, std::int64_t expected,
-                     std::int64_t& have);
+                     const std::string& validator, std::int64_t& have);
     // Writes the missing rest; `streamedCrc` is the CRC of the whole file
     // when this attempt wrote all of it.
     bool transferRest(const DownloadFile& job, http::Session& session, QFile& file, std::int64_t expected,
@@ -279,6 +284,9 @@ private:
     // Volumes deleted for not fitting their set, by path: on the inner
     // queue only.
     std::map<std::string, int> mVolumeDiscards;
+    // The split sets (description, entry) found whole in this run: on the
+    // inner queue only.
+    std::set<std::pair<std::uint64_t, int>> mSetsChecked;
     // The buffers of each transfer of the run, set at its start before the
     // workers begin.
     TransferBuffers mTransferBuffers;

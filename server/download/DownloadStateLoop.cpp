@@ -114,6 +114,12 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
                     }
                     return false;
                 }
+                if (mRun.mSetsToCheck.load() > 0) {
+                    // Every byte is there; a split set is complete only once
+                    // its check found it whole.
+                    LOG_PRINT(LOG_DEBUG, "%d split sets still to be checked", mRun.mSetsToCheck.load());
+                    return true;
+                }
                 if (mClock.downloadEnd == 0) {
                     mClock.downloadEnd = now;
                     LOG_PRINT(LOG_INFO, "download ended");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 
 namespace http {
@@ -23,7 +24,9 @@ void globalInit()
 }
 
 struct TransferState {
+    CURL* curl = nullptr;
     Response* response = nullptr;
+    TlsCloseWatch* tlsClose = nullptr;
     const WriteCallback* write = nullptr;
     const ProgressCallback* progress = nullptr;
     std::int64_t maxBodyBytes = 0;  // 0: no cap
@@ -34,6 +37,8 @@ size_t onWrite(char* data, size_t size, size_t count, void* user)
 {
     auto* state = static_cast<TransferState*>(user);
     const size_t bytes = size * count;
+    // Only a close after the last byte tells the body's end.
+    state->tlsClose->closeNotified = false;
     if (state->maxBodyBytes > 0
         && state->response->downloadedBytes + static_cast<int64_t>(bytes) > state->maxBodyBytes) {
         state->tooLarge = true;
@@ -59,10 +64,24 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         state->response->headers.clear();
         state->response->answerBegun = true;
         state->response->headComplete = false;
+        state->tlsClose->closeNotified = false;
         return bytes;
     }
     if (line == "\r\n" || line == "\n") {
         state->response->headComplete = true;
+        // The end of an answer's headers. One whose announced body passes
+        // the cap is refused before its body. (libcurl's own size limit
+        // would do it too, but with it a body without a length is never
+        // seen to end.) Redirects and interim answers bring no body here.
+        long status = 0;
+        curl_easy_getinfo(state->curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t length = -1;
+        curl_easy_getinfo(state->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        const bool bodyFollows = status >= 200 && !(status >= 300 && status < 400);
+        if (bodyFollows && state->maxBodyBytes > 0 && length > state->maxBodyBytes) {
+            state->tooLarge = true;
+            return 0; // ends the transfer with CURLE_WRITE_ERROR
+        }
         return bytes;
     }
     const size_t colon = line.find(':');
@@ -79,11 +98,21 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
     return 0;
 }
 
-// What every TLS connection of a transfer trusts.
+// What every TLS connection of a transfer trusts, and where it reports
+// its peer's close.
 struct TrustSetting {
     SystemCertificates system;
     std::string caFile;
+    TlsCloseWatch* tlsClose = nullptr;
 };
+
+// Notes the peer's close_notify alert as the connection reads it.
+void onTlsMessage(int writing, int, int contentType, const void* data, size_t length, SSL*, void* user)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (!writing && contentType == SSL3_RT_ALERT && length >= 2 && bytes[1] == SSL_AD_CLOSE_NOTIFY)
+        static_cast<TlsCloseWatch*>(user)->closeNotified = true;
+}
 
 // Gives the connection the shared trust store in place of one of its own.
 CURLcode useSharedTrust(CURL*, void* sslCtx, void* user)
@@ -94,7 +123,33 @@ CURLcode useSharedTrust(CURL*, void* sslCtx, void* user)
         return CURLE_OUT_OF_MEMORY;
     // Takes the reference and lets go of the empty store it had.
     SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslCtx), store);
+    // The watch is the session's: it outlives every connection of the
+    // session's handle.
+    SSL_CTX_set_msg_callback(static_cast<SSL_CTX*>(sslCtx), onTlsMessage);
+    SSL_CTX_set_msg_callback_arg(static_cast<SSL_CTX*>(sslCtx), trust->tlsClose);
     return CURLE_OK;
+}
+
+// Whether the body of the answer just received has a told end (see
+// Session): the transfer itself worked.
+bool answerIsWhole(CURL* curl, const Response& response, bool closeNotified)
+{
+    if (response.status < 200 || response.status == 204 || response.status == 304)
+        return true; // no body
+    long version = CURL_HTTP_VERSION_NONE;
+    curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version);
+    if (version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1)
+        return true; // framed by the protocol itself
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0)
+        return true; // libcurl holds the body to its length
+    const std::string coding = response.header("transfer-encoding");
+    std::string lower(coding.size(), ' ');
+    std::transform(coding.begin(), coding.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("chunked") != std::string::npos)
+        return true; // libcurl holds the body to its last chunk
+    return closeNotified;
 }
 
 bool isPlainHttp(const std::string& url)
@@ -246,7 +301,10 @@ Response Session::perform(Method method)
     const char* protocols = plain ? "http,https" : "https";
 
     TransferState state;
+    state.curl = curl;
     state.response = &response;
+    mTlsClose.closeNotified = false;
+    state.tlsClose = &mTlsClose;
     state.write = &mWrite;
     state.progress = &mProgress;
     if (method != Method::Head) {
@@ -254,7 +312,7 @@ Response Session::perform(Method method)
         if (!mWrite && (state.maxBodyBytes <= 0 || state.maxBodyBytes > kMaxBodyInMemory))
             state.maxBodyBytes = kMaxBodyInMemory;
     }
-    const TrustSetting trust{defaultSystemCertificates(), deployment::value("CaFile")};
+    const TrustSetting trust{defaultSystemCertificates(), deployment::value("CaFile"), &mTlsClose};
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(curl, CURLOPT_URL, mUrl.c_str());
@@ -292,9 +350,6 @@ Response Session::perform(Method method)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-    // An announced length past the cap is refused before the body.
-    if (state.maxBodyBytes > 0)
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(state.maxBodyBytes));
     if (mReceiveBufferBytes > 0)
         curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, mReceiveBufferBytes);
 
@@ -331,14 +386,23 @@ Response Session::perform(Method method)
     if (headerList)
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
 
-    const CURLcode code = curl_easy_perform(curl);
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    if (code == CURLE_OK && method != Method::Head && !answerIsWhole(curl, response, mTlsClose.closeNotified)) {
+        // libcurl takes a body that ends where its connection dropped for
+        // the whole body; without a length, a last chunk or a clean TLS
+        // close nothing tells it was.
+        code = CURLE_PARTIAL_FILE;
+        std::snprintf(errorBuffer, sizeof errorBuffer,
+                      "answer cut off: its connection closed without a length or a TLS close_notify after %lld bytes",
+                      static_cast<long long>(response.downloadedBytes));
+    }
     response.curlCode = code;
     response.error = state.tooLarge ? ErrorCode::ANSWER_TOO_LARGE : toErrorCode(code);
     if (response.error == ErrorCode::ANSWER_TOO_LARGE)
         response.errorMessage = "answer larger than " + std::to_string(state.maxBodyBytes) + " bytes";
     else if (code != CURLE_OK)
         response.errorMessage = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &response.redirectCount);
     curl_off_t uploaded = 0;
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &uploaded);

@@ -79,6 +79,13 @@ using ProgressCallback = std::function<bool(int64_t downloadTotal, int64_t downl
 // Receives the body in pieces; return false to cancel (REQUEST_CANCELLED).
 using WriteCallback = std::function<bool(const char* data, size_t size)>;
 
+// Whether the TLS connection that carried an answer was closed by its peer
+// with close_notify after the answer's last byte. Lives with the session,
+// whose connections (kept for the next transfer) report to it.
+struct TlsCloseWatch {
+    bool closeNotified = false;
+};
+
 // The settings of one transfer. A session may be used for several
 // transfers one after the other (a HEAD, then a ranged GET).
 class Session {
@@ -129,6 +136,13 @@ public:
     // Sends the multipart form when one is set, else the body.
     Response post();
 
+    // An answer is whole only when its end is told: by its Content-Length
+    // (libcurl refuses one that falls short), by its last chunk (likewise),
+    // by the framing of HTTP/2, or, for a body that ends with its
+    // connection, by the peer's TLS close_notify. A body whose connection
+    // merely dropped (no length, no clean TLS close) is cut off, whatever
+    // libcurl says: the transfer ends with NETWORK_RECEIVE_ERROR.
+
 private:
     enum class Method { Get, Head, Post };
     Response perform(Method method);
@@ -146,6 +160,7 @@ private:
     std::vector<FormPart> mParts;
     ProgressCallback mProgress;
     WriteCallback mWrite;
+    TlsCloseWatch mTlsClose;
     void* mCurl = nullptr;
 };
 

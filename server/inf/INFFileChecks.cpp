@@ -30,6 +30,10 @@ void INFFileData::deleteZippedFiles(int index) const
         const std::string name = InternetService::makeZipVolumeName(zipName, v, volumes);
         if (!name.empty() && os::pathExists(folder + name))
             FileUtils::removeFile((folder + name).c_str());
+        // The volume's validator goes with it.
+        const std::string validator = packagepath::validatorPath(folder + name);
+        if (!name.empty() && os::pathExists(validator))
+            FileUtils::removeFile(validator.c_str());
     }
 }
 

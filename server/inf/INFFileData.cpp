@@ -65,6 +65,11 @@ bool leadingSigned(const std::string& text, std::int64_t min, std::int64_t max, 
 
 const char* const kEntryNumberKeys[] = {"AG_VER", "AG_NUMSPAN"};
 const char* const kEntryInt64Keys[] = {"AG_FILESIZE", "AG_ZIPSIZE"};
+// The keys every entry must give a value: its numbers, its name and its
+// paths (AG_ZIPNAME only when the file comes in volumes; AG_LASTNAME is
+// only carried along).
+const char* const kEntryNeededKeys[] = {"AG_VER",     "AG_FILENAME", "AG_FILESIZE",  "AG_FILECRC",
+                                        "AG_NUMSPAN", "AG_ZIPSIZE",  "DEST_PATH",    "FILEINFO_PATH"};
 // Header values the journal records.
 const char* const kHeaderJournalKeys[] = {"UPDATE_VERSION"};
 
@@ -224,6 +229,15 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
     for (std::size_t k = 0; k < content.entryEnds.size(); ++k) {
         const Content::Section entry = content.entry(k);
         const int index = static_cast<int>(k);
+        // A description cut short (or written wrongly) leaves an entry
+        // without the values its file is fetched, checked and journalled
+        // by: no number may be missing or empty, nor a name or path.
+        for (const char* key : kEntryNeededKeys) {
+            if (entry.lastValue(key).empty()) {
+                error = stringFormat("entry %d has no %s", index, key);
+                return false;
+            }
+        }
         for (const char* key : kEntryNumberKeys) {
             int number = 0;
             if (!readInt(entry.lastValue(key), number)) {
@@ -267,6 +281,12 @@ bool INFFileData::validateContent(const Content& content, const std::string& veh
                                      entry.lastValue(key).c_str());
                 return false;
             }
+        }
+        int spans = 0;
+        readInt(entry.lastValue("AG_NUMSPAN"), spans);
+        if (spans > 0 && entry.lastValue("AG_ZIPNAME").empty()) {
+            error = stringFormat("entry %d is split into %d volumes but has no AG_ZIPNAME", index, spans);
+            return false;
         }
         std::int64_t crc = 0;
         if (!readCrc(entry.lastValue("AG_FILECRC"), crc)) {

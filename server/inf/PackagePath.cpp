@@ -52,4 +52,9 @@ std::string belowBase(std::string path)
     return first == std::string::npos ? std::string() : path.substr(first);
 }
 
+std::string validatorPath(const std::string& file)
+{
+    return file + ".validator";
+}
+
 } // namespace packagepath

@@ -27,4 +27,9 @@ std::string belowBase(std::string path);
 // and free of "/", "\", ":" and NUL.
 bool isPlainName(const std::string& name);
 
+// Where the server's validator (ETag or Last-Modified) of the version a
+// downloaded file's bytes are of is kept while the file is downloaded and
+// until it is used: beside the file, "<file>.validator".
+std::string validatorPath(const std::string& file);
+
 } // namespace packagepath

@@ -16,6 +16,11 @@
 #include <filesystem>
 #include <mutex>
 
+// What every entry must give, before the keys a test sets (the last
+// occurrence of a key counts).
+#define ENTRY_KEYS "AG_VER=1\r\nAG_FILESIZE=0\r\nAG_FILECRC=0\r\nAG_NUMSPAN=0\r\nAG_ZIPSIZE=0\r\n" \
+                   "DEST_PATH=\"$DESTDIR_MODEL$\"\r\nFILEINFO_PATH=/\r\n"
+
 namespace {
 
 class StateListener : public IHPlatformListener {
@@ -51,7 +56,7 @@ HPlatformInterface::Services downloadOnly()
 
 // A description of one entry, for the vehicle "CAR".
 const char* const kCarInf = "[HEADER]\r\nROOT_URL=https://127.0.0.1:1/pkg\r\nUPDATE_VERSION=2024.1\r\nDESTDIR_MODEL=x\r\n"
-                            "[FILE1]\r\nAG_VER=1\r\n"
+                            "[FILE1]\r\n" ENTRY_KEYS "AG_VER=1\r\n"
                             "AG_FILENAME=a.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=0\r\nAG_ZIPNAME=a.zip\r\n"
                             "AG_NUMSPAN=1\r\nAG_ZIPSIZE=0\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
 

@@ -31,6 +31,8 @@ Fault Fault::fromJson(const nlohmann::json& doc)
     fault.longHeaderBytes = doc.value("longHeaderBytes", 0);
     fault.hang = doc.value("hang", false);
     fault.cutBytes = doc.value("cutBytes", 0LL);
+    fault.noLength = doc.value("noLength", false);
+    fault.truncateBytes = doc.value("truncateBytes", 0LL);
     fault.downAfterBytes = doc.value("downAfterBytes", 0LL);
     fault.hold = doc.value("hold", false);
     fault.count = doc.value("count", -1);

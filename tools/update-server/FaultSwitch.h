@@ -16,6 +16,12 @@
 // an answer whose headers go out and whose body never comes, held until
 // the client goes away ("hang"), or the real answer, Range kept, whose
 // connection is closed after "cutBytes" bytes of its body ("cutBytes").
+// With "truncateBytes" the real answer is cut to that many bytes and sent
+// as a whole answer of that length (a file that was cut on the server).
+// With "noLength" the real answer goes out without a Content-Length, its
+// end told by the end of the connection: closed cleanly (TLS close_notify)
+// after the whole body, once the keep-alive wait of 5 s is over, or, with
+// "cutBytes", cut at once after that many bytes.
 // With "hold" an answer waits, nothing of it sent, until the test lets the
 // answers of that fault go (see HeldAnswers); then the rest of the fault
 // plays, or the real answer comes when it has no other part.
@@ -29,7 +35,7 @@
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
 //    "location": "", "hugeBytes": 0, "hugeChunked": false, "redirectLoop": false,
-//    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "downAfterBytes": 0,
+//    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "truncateBytes": 0, "noLength": false, "downAfterBytes": 0,
 //    "hold": false, "count": -1, "serial": 0}
 // "path" is a prefix (empty: every path); "count" is how many requests get
 // the fault (-1: all); "serial" tells one setting of the fault from the
@@ -68,6 +74,8 @@ struct Fault {
     int longHeaderBytes = 0;
     bool hang = false;
     long long cutBytes = 0;
+    bool noLength = false;
+    long long truncateBytes = 0;
     long long downAfterBytes = 0;
     bool hold = false;
     int count = -1;
@@ -77,7 +85,7 @@ struct Fault {
     {
         return status != 0 || delayMs > 0 || drop || empty || ignoreRange || wrongRange || trickleMs > 0
             || result != 0 || slow || bytesPerSecond() > 0 || page || !location.empty() || hugeBytes > 0
-            || redirectLoop || longHeaderBytes > 0 || hang || cutBytes > 0 || hold;
+            || redirectLoop || longHeaderBytes > 0 || hang || cutBytes > 0 || noLength || truncateBytes > 0 || hold;
     }
     static Fault fromJson(const nlohmann::json& doc);
 };

@@ -323,7 +323,7 @@ bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& re
                                  });
         return true;
     }
-    if (fault.slow || fault.bytesPerSecond() > 0 || fault.cutBytes > 0)
+    if (fault.slow || fault.bytesPerSecond() > 0 || fault.cutBytes > 0 || fault.noLength || fault.truncateBytes > 0)
         tSlowAnswer = fault;
     return false;  // only slowed down or Range dropped: serve normally
 }
@@ -332,8 +332,13 @@ void UpdateServer::playSlowAnswer(const httplib::Request& req, httplib::Response
 {
     const Fault fault = tSlowAnswer;
     tSlowAnswer = Fault();
-    if (fault.cutBytes > 0 && !fault.slow) {
-        playCutAnswer(req, res, fault.cutBytes);
+    if (fault.truncateBytes > 0 && res.body.size() > static_cast<size_t>(fault.truncateBytes)) {
+        res.body.resize(static_cast<size_t>(fault.truncateBytes));
+        res.headers.erase("Content-Length");
+        res.set_header("Content-Length", std::to_string(res.body.size()));
+    }
+    if ((fault.cutBytes > 0 || fault.noLength) && !fault.slow) {
+        playCutAnswer(req, res, fault.cutBytes, fault.noLength);
         return;
     }
     if (fault.bytesPerSecond() > 0 && !fault.slow) {
@@ -400,8 +405,34 @@ void UpdateServer::playNarrowLine(const httplib::Request& req, httplib::Response
     });
 }
 
-void UpdateServer::playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes)
+void UpdateServer::playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes,
+                                 bool noLength)
 {
+    if (noLength) {
+        // No length: the body ends where the connection does. A provider
+        // that is done lets the server close the connection cleanly (once
+        // its keep-alive wait for a next request is over); one that fails
+        // has it closed at once.
+        if (res.body.empty())
+            return;
+        const_cast<httplib::Request&>(req).ranges.clear();
+        const std::string type = res.get_header_value("Content-Type");
+        res.headers.erase("Content-Type");
+        res.headers.erase("Content-Length");
+        auto body = std::make_shared<std::string>(std::move(res.body));
+        res.body.clear();
+        const size_t keep = cutBytes > 0 ? std::min(body->size(), static_cast<size_t>(cutBytes)) : body->size();
+        const bool cut = keep < body->size() || cutBytes > 0;
+        res.set_content_provider(type, [body, keep, cut](size_t offset, httplib::DataSink& sink) {
+            if (offset < keep)
+                return sink.write(body->data() + offset, keep - offset);
+            if (cut)
+                return false;
+            sink.done();
+            return true;
+        });
+        return;
+    }
     replayBody(req, res, [cutBytes](std::shared_ptr<std::string> body) -> httplib::ContentProvider {
         const size_t keep = std::min(body->size(), static_cast<size_t>(cutBytes));
         // Past the cut the provider fails, and the server closes the connection.
@@ -546,6 +577,14 @@ void UpdateServer::onFile(const httplib::Request& req, httplib::Response& res)
         for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at))
             bytes.replace(at, marker.size(), origin(req));
     }
+    // The version of the file, as a web server names it: a strong ETag of
+    // its bytes. A Range under an If-Range of another version is answered
+    // with the whole file.
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "\"%zx-%zx\"", std::hash<std::string>()(bytes), bytes.size());
+    res.set_header("ETag", tag);
+    if (req.has_header("If-Range") && req.get_header_value("If-Range") != tag)
+        const_cast<httplib::Request&>(req).ranges.clear();
     const char* type = endsWith(path, ".png")   ? "image/png"
                      : endsWith(path, ".svg") ? "image/svg+xml"
                                               : "application/octet-stream";

@@ -58,8 +58,11 @@ private:
     // sent `downAfterBytes` together (0: never).
     void playNarrowLine(const httplib::Request& req, httplib::Response& res, int bytesPerSecond,
                         long long downAfterBytes);
-    // The real answer (a Range kept), its connection closed after `cutBytes` bytes of its body.
-    static void playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes);
+    // The real answer (a Range kept), its connection closed after `cutBytes`
+    // bytes of its body; with `noLength` the whole answer (no Range) without
+    // a Content-Length, closed cleanly after its body unless `cutBytes` cuts it.
+    static void playCutAnswer(const httplib::Request& req, httplib::Response& res, long long cutBytes,
+                              bool noLength);
     void record(const httplib::Request& req, const httplib::Response& res);
     nlohmann::json readableBody(const httplib::Request& req) const;
     std::string origin(const httplib::Request& req) const;

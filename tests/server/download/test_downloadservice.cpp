@@ -4,6 +4,7 @@
 
 #include "events/HDownloadState.h"
 #include "server/api/InternetService.h"
+#include "server/http/HttpClient.h"
 #include "server/inf/INFFileData.h"
 #include "testsupport/TestFiles.h"
 
@@ -21,6 +22,12 @@ std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v
 
 bool contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
+// Where `value` first comes in `list` (its size when never).
+size_t firstAt(const std::vector<int>& list, int value)
+{
+    return static_cast<size_t>(std::find(list.begin(), list.end(), value) - list.begin());
+}
+
 // The INF text with one value of one entry replaced.
 std::string withValue(std::string inf, const std::string& key, const std::string& oldValue, const std::string& value)
 {
@@ -35,6 +42,18 @@ std::string withValue(std::string inf, const std::string& key, const std::string
 } // namespace
 
 using DownloadServiceTest = DownloadServerTest;
+
+namespace {
+
+// The validator the server gives the file at `address` now.
+std::string etagAt(const std::string& address)
+{
+    http::Session session;
+    session.setUrl(address);
+    return session.head().header("etag");
+}
+
+} // namespace
 
 TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinishesOnTheComputer)
 {
@@ -98,12 +117,18 @@ TEST_F(DownloadServiceTest, ResumeAsksForTheMissingRestAndCountsFromTheJournal)
 {
     const std::string plain = servedFile(kPlainUrl);
     const std::string second = servedFile(volumeUrl(2));
-    // A finished plain file, a complete first volume and half of the second.
+    // A finished plain file, a complete first volume and half of the
+    // second, each volume's bytes of the version the server has now.
     QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
     QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/MAP"));
     testsupport::writeFile(plainPath(), plain);
     testsupport::writeFile(volumePath(1), servedFile(volumeUrl(1)));
     testsupport::writeFile(volumePath(2), second.substr(0, second.size() / 2));
+    const std::string tag = etagAt(url(volumeUrl(2)));
+    ASSERT_FALSE(tag.empty());
+    testsupport::writeFile(volumePath(1) + ".validator", etagAt(url(volumeUrl(1))));
+    testsupport::writeFile(volumePath(2) + ".validator", tag);
+    server().clearRequests();
 
     auto service = makeService();
     start(*service);
@@ -115,9 +140,91 @@ TEST_F(DownloadServiceTest, ResumeAsksForTheMissingRestAndCountsFromTheJournal)
     EXPECT_EQ(countOf("HEAD", volumeUrl(1)), 1u);
     EXPECT_EQ(countOf("GET", volumeUrl(1)), 0u);
     EXPECT_EQ(rangesOf(volumeUrl(2)), std::vector<std::string>{"bytes=" + std::to_string(second.size() / 2) + "-"});
+    // The rest only of that version.
+    for (const auto& request : server().requestsTo(volumeUrl(2)))
+        if (request.value("method", "") == "GET") {
+            EXPECT_EQ(request["headers"].value("if-range", ""), tag);
+        }
     EXPECT_EQ(rangesOf(volumeUrl(3)), std::vector<std::string>{"bytes=0-"});
     EXPECT_EQ(testsupport::readFile(volumePath(2)), second);
     EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+}
+
+// The server's set changed since the first run: the complete first volume
+// and half the second on disk are of the old set. Continuing them would
+// splice two versions into one set; only the bytes of the version the
+// server has now go on, so both are fetched again, and the set is
+// complete only once it was checked whole.
+TEST_F(DownloadServiceTest, AResumeContinuesOnlyBytesOfTheVersionTheServerHasNow)
+{
+    std::string oldFirst = servedFile(volumeUrl(1));
+    std::string oldSecond = servedFile(volumeUrl(2));
+    oldSecond.resize(oldSecond.size() / 2);
+    // Other bytes in the middle, where the set's records are not.
+    oldFirst[oldFirst.size() / 2] = static_cast<char>(oldFirst[oldFirst.size() / 2] ^ 0x5a);
+    oldSecond[oldSecond.size() / 2] = static_cast<char>(oldSecond[oldSecond.size() / 2] ^ 0x5a);
+    struct Case {
+        const char* name;
+        std::string firstTag;  // kept beside the volumes; "" for none
+        std::string secondTag;
+    };
+    const Case cases[] = {
+        {"validators of the old set", "\"old-1\"", "\"old-2\""},
+        {"no validator kept (an earlier program's volumes)", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mListener.clear();
+        server().clearRequests();
+        mSavePath = testsupport::makeTempDir("save");
+        QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/MAP"));
+        testsupport::writeFile(volumePath(1), oldFirst);
+        testsupport::writeFile(volumePath(2), oldSecond);
+        if (!c.firstTag.empty()) {
+            testsupport::writeFile(volumePath(1) + ".validator", c.firstTag);
+            testsupport::writeFile(volumePath(2) + ".validator", c.secondTag);
+        }
+        auto service = makeService();
+        start(*service);
+        ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+        ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+        const std::vector<int> states = mListener.stateNumbers();
+        EXPECT_LT(firstAt(states, UpdateStateDownloadComplete), firstAt(states, UpdateStateAllDownloadComplete));
+        EXPECT_EQ(rangesOf(volumeUrl(1)), std::vector<std::string>{"bytes=0-"});
+        EXPECT_EQ(rangesOf(volumeUrl(2)), std::vector<std::string>{"bytes=0-"});
+        for (int v = 1; v <= 4; ++v) {
+            EXPECT_EQ(testsupport::readFile(volumePath(v)), servedFile(volumeUrl(v))) << v;
+            // Each volume now carries the validator of its bytes.
+            EXPECT_EQ(testsupport::readFile(volumePath(v) + ".validator"), etagAt(url(volumeUrl(v)))) << v;
+        }
+        EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
+    }
+}
+
+// A plain file's length is the one its description names: an answer of
+// another length is refused before its body, never fetched to fail its
+// CRC afterwards.
+TEST_F(DownloadServiceTest, APlainFileOfAnotherLengthThanTheDescriptionNamesIsRefusedBeforeItsBody)
+{
+    for (const char* size : {"100", "961"}) {
+        SCOPED_TRACE(size);
+        mListener.clear();
+        server().clearRequests();
+        mSavePath = testsupport::makeTempDir("save");
+        auto service = makeService(withValue(infText(), "AG_FILESIZE", "960", size));
+        start(*service);
+        ASSERT_TRUE(mListener.waitForError(60000));
+        ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+        service.reset();
+        const auto errors = mListener.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+        EXPECT_EQ(errors[0].getDetail(), "SERVER");
+        EXPECT_NE(errors[0].getFileName().find("readme.txt"), std::string::npos);
+        EXPECT_EQ(countOf("GET", kPlainUrl), 0u);
+        EXPECT_EQ(countOf("HEAD", kPlainUrl), static_cast<size_t>(shortTimings().maxFailedAttempts + 1));
+        EXPECT_FALSE(testsupport::fileExists(plainPath()));
+    }
 }
 
 TEST_F(DownloadServiceTest, EntriesTheJournalFindsFinishedStartTheCountersAndGetNoJob)
@@ -192,13 +299,15 @@ TEST_F(DownloadServiceTest, EndOfTheDownloadIsReportedWithoutWaitingForTheNextTi
 
 TEST_F(DownloadServiceTest, DroppedConnectionNeverLeavesForeignBytesAndIsRetried)
 {
-    server().setFault({{"path", kPlainUrl}, {"drop", true}, {"count", 2}});
+    // The probe, then the GET cut after 300 bytes; the next attempt asks
+    // for the rest.
+    server().setFault({{"path", kPlainUrl}, {"cutBytes", 300}, {"count", 2}});
     auto service = makeService();
     start(*service);
     ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
     ASSERT_TRUE(mListener.errors().empty());
     EXPECT_EQ(testsupport::readFile(plainPath()), servedFile(kPlainUrl));
-    EXPECT_GE(countOf("GET", kPlainUrl), 2u);
+    EXPECT_EQ(rangesOf(kPlainUrl), (std::vector<std::string>{"bytes=0-", "bytes=300-"}));
 }
 
 TEST_F(DownloadServiceTest, ErrorAnswersNeverBecomeFileContent)
@@ -229,8 +338,9 @@ TEST_F(DownloadServiceTest, FatalErrorsStopTheDownloadAndAreReportedOnce)
          "FILE_SIZE", "readme.txt", 0},
         {"HEAD 404", "", {{"path", kPlainUrl}, {"status", 404}}, UpdateStateDownloadError, "404", "readme.txt", 0},
         {"missing volume", "", {{"path", volumeUrl(2)}, {"status", 404}}, UpdateStateDownloadError, "404", "map.z02", 1},
-        // An empty 200 answer is no file of 960 bytes.
-        {"empty answer", "", {{"path", kPlainUrl}, {"empty", true}}, UpdateStateDownloadFileSizeError, "FILE_SIZE",
+        // An empty 200 answer is no file of 960 bytes: its length is
+        // refused before any body.
+        {"empty answer", "", {{"path", kPlainUrl}, {"empty", true}}, UpdateStateDownloadError, "SERVER",
          "readme.txt", 0},
         {"server keeps failing", "", {{"path", kPlainUrl}, {"status", 503}}, UpdateStateDownloadError, "RETRY",
          "readme.txt", 0},
@@ -275,6 +385,9 @@ TEST_F(DownloadServiceTest, VolumesFinishingOutOfOrderAreCheckedUntilTheSetIsCom
     server().setFault({{"path", volumeUrl(2)}, {"status", 500}, {"hold", true}, {"count", 2}});
     DownloadTimings timings = shortTimings();
     timings.headTimeoutMs = 600000;
+    // The set is looked at again only seconds after the last volume found
+    // it incomplete: the download's end waits for that look.
+    timings.unzipCheckMs = 2000;
     auto service = makeService(std::string(), {}, timings);
     start(*service);
     const std::string last = servedFile(volumeUrl(4));
@@ -288,6 +401,8 @@ TEST_F(DownloadServiceTest, VolumesFinishingOutOfOrderAreCheckedUntilTheSetIsCom
     ASSERT_TRUE(mListener.errors().empty());
     const auto states = mListener.stateNumbers();
     EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateDownloadComplete), 1);
+    // Complete is said only after the set was checked whole.
+    EXPECT_LT(firstAt(states, UpdateStateDownloadComplete), firstAt(states, UpdateStateAllDownloadComplete));
     const auto requests = server().requests();
     size_t lastVolumeDone = 0;
     size_t secondDone = 0;

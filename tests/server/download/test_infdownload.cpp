@@ -142,6 +142,72 @@ TEST_F(InfDownloadTest, ErrorAnswersAndUnsafeNamesAreFailuresWithoutParse)
     }
 }
 
+// A description that ends inside an entry leaves that entry without the
+// values its file needs: it is no description, wherever the cut falls, and
+// whether the server's length or the end of the connection ends it.
+TEST_F(InfDownloadTest, ADescriptionCutInsideAnEntryIsRefused)
+{
+    const std::string whole = infText();
+    // The second entry's keys: from its first key line to its last line.
+    const size_t first = whole.find("[FILE_1]\r\n") + std::string("[FILE_1]\r\n").size();
+    const size_t last = whole.rfind("FILEINFO_PATH=");
+    ASSERT_LT(first, last);
+    auto service = makeService();
+    for (size_t cut = first + 1; cut < last; ++cut)
+        EXPECT_FALSE(service->requestINFFileParser(whole.substr(0, cut), vehicle())) << whole.substr(0, cut);
+    ASSERT_TRUE(service->requestINFFileParser(whole, vehicle()));
+
+    struct Case {
+        const char* name;
+        nlohmann::json fault;
+    };
+    const Case cases[] = {
+        {"its length ends inside an entry", {{"path", "/inf/"}, {"truncateBytes", static_cast<long long>(first + 40)}}},
+        {"no length, cut at 300 bytes", {{"path", "/inf/"}, {"noLength", true}, {"cutBytes", 300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().setFault(c.fault);
+        EXPECT_FALSE(service->requestINFFileDownload(vehicle()));
+        EXPECT_TRUE(service->getINFFileDataList().empty());
+        EXPECT_FALSE(testsupport::fileExists(DownloadService::infDownloadFolder() + "LM_ASTER_NAV.inf"));
+    }
+    // The same answer whole, its end told by a clean close (which the
+    // server makes only after its keep-alive wait of 5 s).
+    server().setFault({{"path", "/inf/"}, {"noLength", true}});
+    DownloadTimings patient = shortTimings();
+    patient.infTimeoutMs = 30000;
+    auto again = makeService("", {}, patient);
+    ASSERT_TRUE(again->requestINFFileDownload(vehicle()));
+    EXPECT_EQ(again->getINFFileDataList().size(), 1u);
+}
+
+// Every value an entry's file is fetched, checked and journalled by must be
+// there: a missing or empty number, name or path makes the description
+// invalid, where it would otherwise read as 0 or "".
+TEST_F(InfDownloadTest, AnEntryWithoutAValueItNeedsMakesTheDescriptionInvalid)
+{
+    const std::string whole = infText();
+    auto service = makeService();
+    const char* keys[] = {"AG_VER", "AG_FILENAME", "AG_FILESIZE", "AG_FILECRC", "AG_NUMSPAN", "AG_ZIPSIZE",
+                          "DEST_PATH", "FILEINFO_PATH", "AG_ZIPNAME"};
+    for (const char* key : keys) {
+        // The split entry's line of that key.
+        const size_t entry = whole.find("[FILE_1]");
+        const size_t at = whole.find(std::string("\r\n") + key + "=", entry) + 2;
+        const size_t end = whole.find("\r\n", at) + 2;
+        std::string removed = whole;
+        removed.erase(at, end - at);
+        EXPECT_FALSE(service->requestINFFileParser(removed, vehicle())) << key << " missing";
+        std::string empty = whole;
+        empty.replace(at, end - at, std::string(key) + "= \r\n");
+        EXPECT_FALSE(service->requestINFFileParser(empty, vehicle())) << key << " empty";
+    }
+    // A plain file needs no zip name.
+    ASSERT_NE(whole.find("AG_ZIPNAME=\r\n"), std::string::npos);
+    EXPECT_TRUE(service->requestINFFileParser(whole, vehicle()));
+}
+
 TEST_F(InfDownloadTest, UrlCheckIsTrueOnlyForAReachablePage)
 {
     auto service = makeService();

@@ -3,6 +3,8 @@
 #include "server/http/TransferFault.h"
 
 #include "foundation/ApplicationContext.h"
+#include "server/api/ServerRequests.h"
+#include "server/api/ServerResponse.h"
 #include "testsupport/LocalServer.h"
 
 #include <QTcpServer>
@@ -243,6 +245,71 @@ TEST_F(HttpClientTest, DroppedConnectionIsAReceiveError)
     const http::Response r = session.get();
     EXPECT_EQ(r.error, http::ErrorCode::NETWORK_RECEIVE_ERROR) << r.curlCode;
     EXPECT_FALSE(r.isSuccess());
+}
+
+// An answer without a length ends with its connection: it is whole only
+// when the server closed the TLS connection with close_notify after it.
+// One whose connection merely drops is cut off, though libcurl reports the
+// transfer as done.
+TEST_F(HttpClientTest, AnAnswerWithoutALengthIsWholeOnlyAfterACleanTlsClose)
+{
+    const std::string path = package()["plain"]["url"];
+    const std::string whole = sampleFile(path);
+    struct Case {
+        const char* name;
+        long long cutBytes;
+        bool ok;
+    };
+    for (const Case& c : {Case{"closed cleanly", 0, true}, Case{"cut at 300 bytes", 300, false},
+                          Case{"cut at 12 bytes", 12, false}}) {
+        SCOPED_TRACE(c.name);
+        server().setFault({{"path", path}, {"noLength", true}, {"cutBytes", c.cutBytes}});
+        // (The server closes cleanly only after its keep-alive wait.)
+        for (const bool toCallback : {false, true}) {
+            if (c.ok && toCallback)
+                continue;
+            SCOPED_TRACE(toCallback ? "write callback" : "in memory");
+            http::Session session;
+            session.setUrl(url(path));
+            std::string received;
+            if (toCallback)
+                session.setWriteCallback([&received](const char* data, size_t size) {
+                    received.append(data, size);
+                    return true;
+                });
+            const http::Response r = session.get();
+            if (!toCallback)
+                received = r.body;
+            EXPECT_FALSE(r.hasHeader("content-length"));
+            if (c.ok) {
+                EXPECT_EQ(r.error, http::ErrorCode::OK) << r.errorMessage;
+                EXPECT_EQ(received, whole);
+            } else {
+                EXPECT_EQ(r.error, http::ErrorCode::NETWORK_RECEIVE_ERROR) << r.curlCode << " " << r.errorMessage;
+                EXPECT_FALSE(r.isSuccess());
+                EXPECT_EQ(received, whole.substr(0, static_cast<size_t>(c.cutBytes)));
+            }
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ACutGuidAnswerIsATransferErrorAndNoGuid)
+{
+    // The first twelve bytes of the GUID answer are a well-formed answer
+    // of a shorter GUID.
+    server().setFault({{"path", "/api/GetGUIDV2"}, {"noLength", true}, {"cutBytes", 12}, {"count", 1}});
+    GuidRequest cut;
+    cut.mRegionCode = "KR";
+    const std::shared_ptr<RawResponse> first = cut.doPostRequest();
+    EXPECT_EQ(first->status, 905);
+    EXPECT_TRUE(first->body.empty()) << first->body;
+
+    server().setFault({{"path", "/api/GetGUIDV2"}, {"noLength", true}, {"count", 1}});
+    GuidRequest whole;
+    whole.mRegionCode = "KR";
+    const std::shared_ptr<RawResponse> second = whole.doPostRequest();
+    EXPECT_EQ(second->status, 200);
+    EXPECT_GT(second->body.size(), 12u) << second->body;
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsAConnectionFailure)

@@ -9,6 +9,11 @@
 #include "server/inf/INFLimits.h"
 #include "server/inf/PackagePath.h"
 
+// What every entry must give, before the keys a test sets (the last
+// occurrence of a key counts).
+#define ENTRY_KEYS "AG_VER=1\r\nAG_FILESIZE=0\r\nAG_FILECRC=0\r\nAG_NUMSPAN=0\r\nAG_ZIPSIZE=0\r\n" \
+                   "DEST_PATH=\"$DESTDIR_MODEL$\"\r\nFILEINFO_PATH=/\r\n"
+
 namespace {
 
 VehicleInfo vehicle(const std::string& infName = "SAMPLE_EU.inf")
@@ -32,7 +37,7 @@ std::string inf(const std::string& entries)
            entries;
 }
 
-const std::string kEntry = "[FILE1]\r\n"
+const std::string kEntry = "[FILE1]\r\n" ENTRY_KEYS
                            "AG_VER=3\r\n"
                            "AG_FILENAME=map.bin\r\n"
                            "AG_FILESIZE=1024\r\n"
@@ -46,7 +51,7 @@ const std::string kEntry = "[FILE1]\r\n"
 TEST(INFFileData, ParsesHeaderAndEntries)
 {
     INFFileData data;
-    ASSERT_TRUE(data.parseINFText(inf(kEntry + "[FILE2]\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=7\r\n"), vehicle()));
+    ASSERT_TRUE(data.parseINFText(inf(kEntry + "[FILE2]\r\n" ENTRY_KEYS "AG_FILENAME=b.bin\r\nAG_FILESIZE=7\r\n"), vehicle()));
     EXPECT_EQ(data.getEntryCount(), 2);
     EXPECT_EQ(data.getRootUrl(), "https://dl.example.test/pkg");
     EXPECT_EQ(data.getUpdateVersion(), "2024.1");
@@ -79,7 +84,7 @@ TEST(INFFileData, LineTable)
     };
     for (const Case& c : cases) {
         INFFileData data;
-        ASSERT_TRUE(data.parseINFText(inf("[E\r\nAG_FILENAME=f\r\n" + c.section), vehicle())) << c.name;
+        ASSERT_TRUE(data.parseINFText(inf("[E\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n" + c.section), vehicle())) << c.name;
         EXPECT_EQ(data.getEntryValue(0, c.key), c.expected) << c.name;
     }
 }
@@ -94,20 +99,21 @@ TEST(INFFileData, NumberTable)
         std::int64_t read = 0;
         ASSERT_TRUE(INFFileData::parseInt64(INFFileData::filterNumber(c.value), read)) << c.value;
         EXPECT_EQ(read, c.size) << c.value;
-        // A description holding a negative size is refused as a whole.
+        // A description holding a negative or an empty size is refused as a whole.
+        const bool valid = c.size >= 0 && *c.value != '\0';
         INFFileData data;
-        ASSERT_EQ(data.parseINFText(inf(std::string("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=") + c.value + "\r\n"),
+        ASSERT_EQ(data.parseINFText(inf(std::string("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=") + c.value + "\r\n"),
                                     vehicle()),
-                  c.size >= 0)
+                  valid)
             << c.value;
-        EXPECT_EQ(data.getAgFileSize(0), c.size >= 0 ? c.size : 0) << c.value;
+        EXPECT_EQ(data.getAgFileSize(0), valid ? c.size : 0) << c.value;
     }
 
     // A CRC written negative and its unsigned form are the same CRC-32.
     INFFileData negative;
-    ASSERT_TRUE(negative.parseINFText(inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=-1\r\n"), vehicle()));
+    ASSERT_TRUE(negative.parseINFText(inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILECRC=-1\r\n"), vehicle()));
     INFFileData unsignedForm;
-    ASSERT_TRUE(unsignedForm.parseINFText(inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=4294967295\r\n"), vehicle()));
+    ASSERT_TRUE(unsignedForm.parseINFText(inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILECRC=4294967295\r\n"), vehicle()));
     EXPECT_EQ(negative.getAgFileCrc(0), -1);
     EXPECT_EQ(unsignedForm.getAgFileCrc(0), -1);
     EXPECT_EQ(crc32OfInfValue(negative.getAgFileCrc(0)), 0xFFFFFFFFu);
@@ -125,39 +131,39 @@ TEST(INFFileData, MalformedInputIsRefused)
         {"empty", ""},
         {"LF-only lines", "[HEADER]\nROOT_URL=x\n[E]\nAG_FILENAME=f\n"},
         {"header without entries", "[HEADER]\r\nROOT_URL=x\r\n"},
-        {"size is only a minus", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=-\r\n")},
-        {"size too large", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILESIZE=99999999999999999999\r\n")},
-        {"version out of int range", inf("[E]\r\nAG_FILENAME=f\r\nAG_VER=3000000000\r\n")},
-        {"CRC beyond 32 bits", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=4294967296\r\n")},
-        {"CRC below -2^31", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=-2147483649\r\n")},
-        {"empty section before another", inf("[E1]\r\n#only a comment\r\n[E2]\r\nAG_FILENAME=f\r\n")},
+        {"size is only a minus", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=-\r\n")},
+        {"size too large", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=99999999999999999999\r\n")},
+        {"version out of int range", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_VER=3000000000\r\n")},
+        {"CRC beyond 32 bits", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILECRC=4294967296\r\n")},
+        {"CRC below -2^31", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILECRC=-2147483649\r\n")},
+        {"empty section before another", inf("[E1]\r\n" ENTRY_KEYS "#only a comment\r\n[E2]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n")},
         // Counts and sizes no real package can have.
-        {"more volumes than a zip can number", inf("[E]\r\nAG_FILENAME=f\r\nAG_NUMSPAN=65536\r\n")},
-        {"huge volume count", inf("[E]\r\nAG_FILENAME=f\r\nAG_NUMSPAN=2147483647\r\n")},
-        {"negative zip size", inf("[E]\r\nAG_FILENAME=f\r\nAG_ZIPSIZE=-1\r\n")},
+        {"more volumes than a zip can number", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_NUMSPAN=65536\r\n")},
+        {"huge volume count", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_NUMSPAN=2147483647\r\n")},
+        {"negative zip size", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_ZIPSIZE=-1\r\n")},
         {"file sizes whose sum overflows",
-         inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
-             "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=1\r\n")},
+         inf("[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
+             "[E2]\r\n" ENTRY_KEYS "AG_FILENAME=g\r\nAG_FILESIZE=1\r\n")},
         {"file and zip sizes whose sum overflows",
-         inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775000\r\n"
+         inf("[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=9223372036854775000\r\n"
              "AG_ZIPSIZE=9223372036854775000\r\n")},
         {"zip sizes whose sum overflows",
-         inf("[E1]\r\nAG_FILENAME=f\r\nAG_ZIPSIZE=9223372036854775000\r\n"
-             "[E2]\r\nAG_FILENAME=g\r\nAG_ZIPSIZE=9223372036854775000\r\n")},
+         inf("[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_ZIPSIZE=9223372036854775000\r\n"
+             "[E2]\r\n" ENTRY_KEYS "AG_FILENAME=g\r\nAG_ZIPSIZE=9223372036854775000\r\n")},
         // Values the download journal cannot hold: "|" separates its
         // fields, line breaks its lines.
-        {"bar in a file name", inf("[E]\r\nAG_FILENAME=a|b\r\n")},
-        {"line break in a file name", inf("[E]\r\nAG_FILENAME=a\nb\r\n")},
-        {"bar in a CRC", inf("[E]\r\nAG_FILENAME=f\r\nAG_FILECRC=12|3\r\n")},
-        {"bar in the destination", inf("[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\a|b\"\r\n")},
-        {"bar in the update version", "[HEADER]\r\nROOT_URL=u\r\nUPDATE_VERSION=2024|1\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        {"bar in a file name", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=a|b\r\n")},
+        {"line break in a file name", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=a\nb\r\n")},
+        {"bar in a CRC", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILECRC=12|3\r\n")},
+        {"bar in the destination", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\a|b\"\r\n")},
+        {"bar in the update version", "[HEADER]\r\nROOT_URL=u\r\nUPDATE_VERSION=2024|1\r\n[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n"},
         // A header without the keys every description has: most likely
         // read out of step, as a description whose first line is broken.
-        {"no ROOT_URL", "[HEADER]\r\nUPDATE_VERSION=1\r\n[E]\r\nAG_FILENAME=f\r\n"},
-        {"empty ROOT_URL", "[HEADER]\r\nROOT_URL=\r\nUPDATE_VERSION=1\r\n[E]\r\nAG_FILENAME=f\r\n"},
-        {"no UPDATE_VERSION", "[HEADER]\r\nROOT_URL=u\r\n[E]\r\nAG_FILENAME=f\r\n"},
+        {"no ROOT_URL", "[HEADER]\r\nUPDATE_VERSION=1\r\n[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n"},
+        {"empty ROOT_URL", "[HEADER]\r\nROOT_URL=\r\nUPDATE_VERSION=1\r\n[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n"},
+        {"no UPDATE_VERSION", "[HEADER]\r\nROOT_URL=u\r\n[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n"},
         {"header keys before the first section",
-         "ROOT_URL=u\r\nUPDATE_VERSION=1\r\n[E1]\r\nAG_FILENAME=f\r\n[E2]\r\nAG_FILENAME=g\r\n"},
+         "ROOT_URL=u\r\nUPDATE_VERSION=1\r\n[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n[E2]\r\n" ENTRY_KEYS "AG_FILENAME=g\r\n"},
     };
     for (const Case& c : cases) {
         INFFileData data;
@@ -169,7 +175,7 @@ TEST(INFFileData, MalformedInputIsRefused)
     INFFileData dealer;
     EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\nX=1\n[E]\nAG_FILESIZE=3\n", total));
     EXPECT_EQ(total, 5);
-    EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\r\nX=1\r\n[E]\r\nAG_FILESIZE=3\r\n", total));
+    EXPECT_FALSE(dealer.parseDealerINFText("[HEADER]\r\nX=1\r\n[E]\r\n" ENTRY_KEYS "AG_FILESIZE=3\r\n", total));
     EXPECT_EQ(total, 5);
 
     // Vehicle values the journal records.
@@ -191,7 +197,7 @@ TEST(INFFileData, MalformedInputIsRefused)
 TEST(INFFileData, LeadingByteOrderMarkIsSkipped)
 {
     const std::string bom = "\xEF\xBB\xBF";
-    const std::string text = inf(kEntry + "[FILE2]\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=7\r\n");
+    const std::string text = inf(kEntry + "[FILE2]\r\n" ENTRY_KEYS "AG_FILENAME=b.bin\r\nAG_FILESIZE=7\r\n");
     for (const std::string& start : {bom + "[HEADER]\r\n", bom + "# comment\r\n[HEADER]\r\n"}) {
         INFFileData data;
         ASSERT_TRUE(data.parseINFText(start + text.substr(text.find("ROOT_URL")), vehicle())) << start;
@@ -217,21 +223,21 @@ TEST(INFFileData, DescriptionsBeyondARealPackageAreRefused)
     const std::string value(kMaxValueBytes, 'v');
     std::string entries;
     for (int k = 0; k < kMaxEntries; ++k)
-        entries += "[E]\r\nAG_FILENAME=f\r\n";
+        entries += "[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n";
     const std::string most = inf(entries);
     const struct {
         const char* name;
         std::string text;
         bool parsed;
     } cases[] = {
-        {"the longest value", inf("[E]\r\nAG_FILENAME=f\r\nAG_LASTNAME=" + value + "\r\n"), true},
-        {"a value one byte longer", inf("[E]\r\nAG_FILENAME=f\r\nAG_LASTNAME=" + value + "v\r\n"), false},
+        {"the longest value", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_LASTNAME=" + value + "\r\n"), true},
+        {"a value one byte longer", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_LASTNAME=" + value + "v\r\n"), false},
         {"a header value one byte longer", "[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nNOTE=" + value + "v\r\n"
-                                           "[E]\r\nAG_FILENAME=f\r\n", false},
-        {"a key one byte longer", inf("[E]\r\nAG_FILENAME=f\r\n" + value + "k=1\r\n"), false},
-        {"a longer value in a comment", inf("[E]\r\nAG_FILENAME=f\r\n#" + value + value + "\r\n"), true},
+                                           "[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n", false},
+        {"a key one byte longer", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n" + value + "k=1\r\n"), false},
+        {"a longer value in a comment", inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n#" + value + value + "\r\n"), true},
         {"the most entries", most, true},
-        {"one entry more", most + "[E]\r\nAG_FILENAME=f\r\n", false},
+        {"one entry more", most + "[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n", false},
         {"the largest description", most + "#" + std::string(kMaxDescriptionBytes - most.size() - 1, 'c'), true},
         {"one byte larger", most + "#" + std::string(kMaxDescriptionBytes - most.size(), 'c'), false},
     };
@@ -249,7 +255,7 @@ TEST(INFFileData, CopiesShareTheDescriptionAndOutliveItsReplacement)
     INFFileData data;
     ASSERT_TRUE(data.parseINFText(inf(kEntry), vehicle()));
     const INFFileData copy(data);
-    ASSERT_TRUE(data.parseINFText(inf("[E]\r\nAG_FILENAME=other.bin\r\nAG_FILESIZE=9\r\n"), vehicle()));
+    ASSERT_TRUE(data.parseINFText(inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=other.bin\r\nAG_FILESIZE=9\r\n"), vehicle()));
     data.clearINFData();
     EXPECT_EQ(data.getEntryCount(), 0);
     EXPECT_EQ(copy.getAgFileName(0), "map.bin");
@@ -261,8 +267,8 @@ TEST(INFFileData, CopiesShareTheDescriptionAndOutliveItsReplacement)
 TEST(INFFileData, LargestRealCountsAndSizesAreKept)
 {
     INFFileData data;
-    ASSERT_TRUE(data.parseINFText(inf("[E1]\r\nAG_FILENAME=f\r\nAG_NUMSPAN=65535\r\n"
-                                      "AG_FILESIZE=9223372036854775806\r\n[E2]\r\nAG_FILENAME=g\r\n"
+    ASSERT_TRUE(data.parseINFText(inf("[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_ZIPNAME=f.zip\r\nAG_NUMSPAN=65535\r\n"
+                                      "AG_FILESIZE=9223372036854775806\r\n[E2]\r\n" ENTRY_KEYS "AG_FILENAME=g\r\n"
                                       "AG_FILESIZE=1\r\nAG_NUMSPAN=-1\r\n"),
                                   vehicle()));
     EXPECT_EQ(data.getAgNumSpan(0), 65535);
@@ -273,8 +279,8 @@ TEST(INFFileData, DealerTotalThatWouldOverflowIsRefused)
 {
     // Each entry fits, the sum with the running total does not: signed
     // overflow would be undefined.
-    const std::string text = inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=4611686018427387904\r\n"
-                                 "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=4611686018427387903\r\n");
+    const std::string text = inf("[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=4611686018427387904\r\n"
+                                 "[E2]\r\n" ENTRY_KEYS "AG_FILENAME=g\r\nAG_FILESIZE=4611686018427387903\r\n");
     INFFileData data;
     std::int64_t total = 0;
     ASSERT_TRUE(data.parseDealerINFText(text, total));
@@ -284,8 +290,8 @@ TEST(INFFileData, DealerTotalThatWouldOverflowIsRefused)
     EXPECT_EQ(running, 1);
     EXPECT_EQ(data.getEntryCount(), 0);
     std::int64_t huge = 0;
-    EXPECT_FALSE(data.parseDealerINFText(inf("[E1]\r\nAG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
-                                             "[E2]\r\nAG_FILENAME=g\r\nAG_FILESIZE=9223372036854775807\r\n"),
+    EXPECT_FALSE(data.parseDealerINFText(inf("[E1]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nAG_FILESIZE=9223372036854775807\r\n"
+                                             "[E2]\r\n" ENTRY_KEYS "AG_FILENAME=g\r\nAG_FILESIZE=9223372036854775807\r\n"),
                                          huge));
     EXPECT_EQ(huge, 0);
 }
@@ -305,7 +311,7 @@ TEST(INFFileData, HostilePathsAreRefused)
     };
     for (const char* line : hostile) {
         INFFileData data;
-        EXPECT_FALSE(data.parseINFText(inf(std::string("[E]\r\nAG_FILENAME=f\r\n") + line + "\r\n"), vehicle()))
+        EXPECT_FALSE(data.parseINFText(inf(std::string("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\n") + line + "\r\n"), vehicle()))
             << line;
         EXPECT_EQ(data.getEntryCount(), 0) << line;
     }
@@ -327,7 +333,7 @@ TEST(INFFileData, ExpandPathVariables)
     EXPECT_EQ(data.expandPathVariables("$NOPE$/x"), "NOPE/x");
 
     INFFileData noModel;
-    ASSERT_TRUE(noModel.parseINFText("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\n[E]\r\nAG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\s\"\r\n",
+    ASSERT_TRUE(noModel.parseINFText("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\n[E]\r\n" ENTRY_KEYS "AG_FILENAME=f\r\nDEST_PATH=\"$DESTDIR_MODEL$\\s\"\r\n",
                                      vehicle()));
     EXPECT_EQ(noModel.expandPathVariables(noModel.getDestPathRaw(0)), "/DESTDIR_MODEL/s/");
 }
@@ -347,7 +353,7 @@ TEST(INFFileData, DealerParseTotalsSizes)
 {
     INFFileData data;
     std::int64_t total = 10;
-    ASSERT_TRUE(data.parseDealerINFText(inf(kEntry + "[F2]\r\nAG_FILENAME=x\r\nAG_FILESIZE=6\r\n"), total));
+    ASSERT_TRUE(data.parseDealerINFText(inf(kEntry + "[F2]\r\n" ENTRY_KEYS "AG_FILENAME=x\r\nAG_FILESIZE=6\r\n"), total));
     EXPECT_EQ(total, 10 + 1024 + 6);
 }
 
@@ -355,7 +361,7 @@ TEST(INFFileData, EntrySummaryInMebibytes)
 {
     INFFileData data;
     ASSERT_TRUE(data.parseINFText(
-        inf("[E]\r\nAG_FILENAME=f.bin\r\nAG_ZIPNAME=f.zip\r\nAG_ZIPSIZE=1048576\r\nAG_FILESIZE=3145728\r\n"),
+        inf("[E]\r\n" ENTRY_KEYS "AG_FILENAME=f.bin\r\nAG_ZIPNAME=f.zip\r\nAG_ZIPSIZE=1048576\r\nAG_FILESIZE=3145728\r\n"),
         vehicle()));
     EXPECT_EQ(data.getEntrySummary(0), "agZipName: f.zip agFileName: f.bin agZipSize_mb: 1 agFileSize_mb: 3");
 }
@@ -363,7 +369,7 @@ TEST(INFFileData, EntrySummaryInMebibytes)
 TEST(INFFileData, ReadersNeverSeeAHalfParse)
 {
     INFFileData data;
-    const std::string text = inf(kEntry + "[F2]\r\nAG_FILENAME=x\r\nAG_FILESIZE=6\r\n");
+    const std::string text = inf(kEntry + "[F2]\r\n" ENTRY_KEYS "AG_FILENAME=x\r\nAG_FILESIZE=6\r\n");
     ASSERT_TRUE(data.parseINFText(text, vehicle()));
     std::atomic<bool> stop{false};
     std::atomic<int> torn{0};

@@ -8,6 +8,11 @@
 #include "server/inf/INFFileData.h"
 #include "server/inf/JournalChecks.h"
 
+// What every entry must give, before the keys a test sets (the last
+// occurrence of a key counts).
+#define ENTRY_KEYS "AG_VER=1\r\nAG_FILESIZE=0\r\nAG_FILECRC=0\r\nAG_NUMSPAN=0\r\nAG_ZIPSIZE=0\r\n" \
+                   "DEST_PATH=\"$DESTDIR_MODEL$\"\r\nFILEINFO_PATH=/\r\n"
+
 using testsupport::makeTempDir;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -18,13 +23,13 @@ const std::string kInf = "[HEADER]\r\n"
                          "ROOT_URL=https://dl.example.test/pkg\r\n"
                          "UPDATE_VERSION=2024.1\r\n"
                          "DESTDIR_MODEL=x\r\n"
-                         "[FILE1]\r\n"
+                         "[FILE1]\r\n" ENTRY_KEYS
                          "AG_VER=3\r\n"
                          "AG_FILENAME=map.bin\r\n"
                          "AG_FILESIZE=1024\r\n"
                          "AG_FILECRC=-12345\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\\VELDRIX\\data\"\r\n"
-                         "[FILE2]\r\n"
+                         "[FILE2]\r\n" ENTRY_KEYS
                          "AG_VER=1\r\n"
                          "AG_FILENAME=boot.img\r\n"
                          "AG_FILESIZE=4294967296\r\n"
@@ -174,13 +179,12 @@ TEST(JournalNumbers, EveryNumberGoesInAsTheReadersReadIt)
         {"1", "-0012345", "+5", "CAR|f.bin|1|-12345|5|0"},
         {"1", "4294967295", "0", "CAR|f.bin|1|-1|0|0"},
         {"1", "3,000,000,000", "4,294,967,296", "CAR|f.bin|1|-1294967296|4294967296|0"},
-        {"", "", "", "CAR|f.bin|0|0|0|0"},
     };
     for (const auto& c : cases) {
         VehicleInfo v;
         v.commonInfoName = "CAR.inf";
         INFFileData data;
-        ASSERT_TRUE(data.parseINFText(std::string("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[E]\r\n")
+        ASSERT_TRUE(data.parseINFText(std::string("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[E]\r\n" ENTRY_KEYS)
                                           + "AG_FILENAME=f.bin\r\nAG_VER=" + c.ver + "\r\nAG_FILECRC=" + c.crc
                                           + "\r\nAG_FILESIZE=" + c.size + "\r\nDEST_PATH=\"$DESTDIR_MODEL$\"\r\n",
                                       v))

@@ -9,6 +9,11 @@
 #include "server/inf/VersionFileControl.h"
 #include "testsupport/TestFiles.h"
 
+// What every entry must give, before the keys a test sets (the last
+// occurrence of a key counts).
+#define ENTRY_KEYS "AG_VER=1\r\nAG_FILESIZE=0\r\nAG_FILECRC=0\r\nAG_NUMSPAN=0\r\nAG_ZIPSIZE=0\r\n" \
+                   "DEST_PATH=\"$DESTDIR_MODEL$\"\r\nFILEINFO_PATH=/\r\n"
+
 using testsupport::makeTempDir;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -19,13 +24,13 @@ const std::string kInf = "[HEADER]\r\n"
                          "ROOT_URL=https://dl.example.test/pkg\r\n"
                          "UPDATE_VERSION=2024.1\r\n"
                          "DESTDIR_MODEL=x\r\n"
-                         "[FILE1]\r\nAG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
+                         "[FILE1]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=a.bin\r\nAG_FILESIZE=3\r\nAG_FILECRC=1\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\\sub\"\r\n"
-                         "[FILE2]\r\nAG_VER=1\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=4\r\nAG_FILECRC=2\r\n"
+                         "[FILE2]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=b.bin\r\nAG_FILESIZE=4\r\nAG_FILECRC=2\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n"
-                         "[FILE3]\r\nAG_VER=1\r\nAG_FILENAME=c.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=3\r\n"
+                         "[FILE3]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=c.bin\r\nAG_FILESIZE=5\r\nAG_FILECRC=3\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n"
-                         "[FILE4]\r\nAG_VER=1\r\nAG_FILENAME=HTML.EXE\r\nAG_FILESIZE=6\r\nAG_FILECRC=4\r\n"
+                         "[FILE4]\r\n" ENTRY_KEYS "AG_VER=1\r\nAG_FILENAME=HTML.EXE\r\nAG_FILESIZE=6\r\nAG_FILECRC=4\r\n"
                          "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
 
 bool isDblDecom(const std::string& name) { return name == "HTML.EXE"; }
@@ -270,9 +275,9 @@ TEST(DeleteZippedFiles, RemovesEveryVolumeName)
     INFFileData data;
     VehicleInfo v;
     v.commonInfoName = "CAR.inf";
-    ASSERT_TRUE(data.parseINFText("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[E]\r\nAG_FILENAME=pkg.bin\r\nAG_ZIPNAME=pkg.zip\r\n"
+    ASSERT_TRUE(data.parseINFText("[H]\r\nROOT_URL=u\r\nUPDATE_VERSION=1\r\nDESTDIR_MODEL=x\r\n[E]\r\n" ENTRY_KEYS "AG_FILENAME=pkg.bin\r\nAG_ZIPNAME=pkg.zip\r\n"
                                   "AG_NUMSPAN=3\r\nDEST_PATH=\"$DESTDIR_MODEL$\\maps\"\r\n"
-                                  "[E2]\r\nAG_FILENAME=plain.bin\r\n",
+                                  "[E2]\r\n" ENTRY_KEYS "AG_FILENAME=plain.bin\r\n",
                                   v));
     data.setDownloadSavePath(save);
     for (const char* name : {"pkg.z01", "pkg.z02", "pkg.zip", "pkg.z03", "pkg.bin"})

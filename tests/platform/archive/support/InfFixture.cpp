@@ -18,7 +18,7 @@ INFFileData makeInf(const std::vector<InfEntry>& entries, const std::string& sav
         text += "AG_ZIPNAME=" + e.zipName + "\r\n";
         text += "AG_NUMSPAN=" + std::to_string(e.numSpan) + "\r\n";
         text += "AG_ZIPSIZE=0\r\n";
-        text += "DEST_PATH=\"$DESTDIR_MODEL$\"\r\n";
+        text += "DEST_PATH=\"$DESTDIR_MODEL$\"\r\nFILEINFO_PATH=/\r\n";
     }
     VehicleInfo vehicle;
     vehicle.commonInfoName = "CAR.inf";

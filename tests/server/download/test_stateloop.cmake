@@ -1,0 +1,3 @@
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_server)
+target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/RecordingListener.cpp
+                                      ${CMAKE_CURRENT_LIST_DIR}/support/DownloadFixture.cpp)
