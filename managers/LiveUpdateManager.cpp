@@ -4,6 +4,8 @@
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "platform/HPlatformInterface.h"
+#include "platform/selfupdate/RefusedRelease.h"
+#include "platform/selfupdate/VantrelNames.h"
 #include "events/PlatformFilter.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/selfupdate/VersionCheck.h"
@@ -42,6 +44,13 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
 
     switch (selfupdate::decideNewVersion(state, current, newVersion)) {
     case selfupdate::NEW_VERSION_UPDATE:
+        // A release the self-updater refused is offered again only once
+        // the server's release has changed.
+        if (vantrel::isRefusedRelease(
+                vantrel::releaseIdentityOfFile(vantrel::downloadFolder() + "/" + vantrel::kPackageInfoFileName))) {
+            LOG_PRINT(LOG_INFO, "the release %s was refused before: Orvando starts as it is", newVersion.c_str());
+            return 0;
+        }
         LOG_PRINT(LOG_INFO, "new version is ready to update, current: %s, new: %s", current.c_str(),
                  newVersion.c_str());
         LOG_PRINT(LOG_INFO, "Execute LiveUpdate Application!");

@@ -3,6 +3,7 @@
 #include "managers/LiveUpdateManager.h"
 
 #include "foundation/Deployment.h"
+#include "platform/selfupdate/RefusedRelease.h"
 #include "testsupport/LocalServer.h"
 
 #include "testsupport/TestFiles.h"
@@ -81,4 +82,24 @@ TEST_F(CheckNewVersion, AnUntrustedServerIsNoAnswer)
     serve(description("9.9.9.9"));
     deployment::setValue("CaFile", "");
     EXPECT_EQ(-1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+}
+
+// A release that the self-updater refused is not handed over again; once
+// the server's release changes (another package), it is.
+TEST_F(CheckNewVersion, ARefusedReleaseIsOfferedAgainOnlyOnceTheServersReleaseChanges)
+{
+    auto withPackage = [](const std::string& sha1) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<packageInfo><release><version>1.0.2025.0700"
+               "</version><date>2025-07-01</date></release><packages><package><name>orvando</name><hash>"
+               + sha1 + "</hash><host>https://example.invalid</host><source>/orvando.zip</source>"
+                        "<platform>linux</platform><size>10</size></package></packages><install/></packageInfo>\n";
+    };
+    const std::string served = sDataDir + "/files" + kInfoPath;
+    serve(withPackage("aaaa"));
+    ASSERT_TRUE(vantrel::rememberRefusedRelease(vantrel::releaseIdentityOfFile(served)));
+    EXPECT_EQ(0, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    EXPECT_EQ(0, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    serve(withPackage("bbbb"));
+    EXPECT_EQ(1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    QFile::remove(QString::fromStdString(vantrel::refusedReleasePath()));
 }
