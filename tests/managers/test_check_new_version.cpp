@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 
@@ -27,7 +29,19 @@ std::string description(const std::string& version)
 
 class CheckNewVersion : public testsupport::LocalServerTest {
 protected:
-    static void SetUpTestSuite() { sDataDir = startSuiteServerOnOwnData(); }
+    static void SetUpTestSuite()
+    {
+        sDataDir = startSuiteServerOnOwnData();
+        // "1" means that Vantrel was started: a stand-in where the check
+        // looks for it, beside the test program, which ends at once.
+        const QString folder = QCoreApplication::applicationDirPath() + "/package";
+        QDir().mkpath(folder);
+        const std::string temporary = (folder + "/.Vantrel." + QString::number(QCoreApplication::applicationPid())).toStdString();
+        testsupport::writeFile(temporary, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(QString::fromStdString(temporary), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner);
+        std::rename(temporary.c_str(), (folder + "/Vantrel").toStdString().c_str());
+    }
     void SetUp() override
     {
         LocalServerTest::SetUp();
@@ -103,3 +117,4 @@ TEST_F(CheckNewVersion, ARefusedReleaseIsOfferedAgainOnlyOnceTheServersReleaseCh
     EXPECT_EQ(1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
     QFile::remove(QString::fromStdString(vantrel::refusedReleasePath()));
 }
+

@@ -240,11 +240,12 @@ TEST_P(VantrelRunsWellTest, ANewProgramThatDoesNotRunWellIsRolledBack)
         parentFolder = drive->mountPoint();
     }
     const std::string scripts = testsupport::makeTempDir("programs");
-    // Shown, then gone a second later.
+    // Shown, then gone a second later. Bash: the channel's number may
+    // have two digits, which a plain sh cannot redirect to.
     testsupport::writeFile(scripts + "/endsSoon",
-                           std::string("#!/bin/sh\necho ready ") + kNewVersion + " >&$ORVANDO_READY_FD\nsleep 1\nexit 0\n");
+                           std::string("#!/bin/bash\necho ready ") + kNewVersion + " >&$ORVANDO_READY_FD\nsleep 1\nexit 0\n");
     // A child reports on the inherited channel while the program itself dies.
-    testsupport::writeFile(scripts + "/childReports", std::string("#!/bin/sh\n(sleep 0.2; echo ready ") + kNewVersion
+    testsupport::writeFile(scripts + "/childReports", std::string("#!/bin/bash\n(sleep 0.2; echo ready ") + kNewVersion
                                                           + " >&$ORVANDO_READY_FD; exec sleep 3) &\nsleep 1\nexit 0\n");
     const Package endsSoon = servePackage("endssoon.zip", {{"file", "package/Orvando", scripts + "/endsSoon"},
                                                            {"file", "package/Vantrel", VANTREL_EXE}});
@@ -349,6 +350,15 @@ TEST_P(VantrelRunsWellTest, ANewProgramThatNeverShowsItselfIsRolledBack)
                    && timer.elapsed() < 240000)
                 QThread::msleep(50);
             testsupport::signalProcess(*vantrel, SIGTERM);
+        } else {
+            // Rolled back at the end of its time: the failure's notice waits
+            // for the user, who closes it.
+            const std::string notice = "the notice waits for the user: qrc:/qml/Noti_UpdateFailRetry.qml";
+            while (run.logText("Vantrel").find(notice) == std::string::npos && timer.elapsed() < 240000
+                   && vantrel->state() == QProcess::Running)
+                QThread::msleep(50);
+            EXPECT_NE(run.logText("Vantrel").find(notice), std::string::npos) << run.logText("Vantrel");
+            testsupport::signalProcess(*vantrel, SIGTERM);
         }
         ASSERT_TRUE(vantrel->waitForFinished(240000));
         const std::string log = run.logText("Vantrel");
@@ -361,6 +371,82 @@ TEST_P(VantrelRunsWellTest, ANewProgramThatNeverShowsItselfIsRolledBack)
         EXPECT_NE(UpdateRun::errorLog().find("[E:2,"), std::string::npos) << UpdateRun::errorLog();
         EXPECT_TRUE(run.stopPrograms());
     }
+}
+
+// The private temporary folder, which holds the programs' locks, on a full
+// drive: a lock that cannot be made is no running peer. Vantrel updates
+// nothing and starts Orvando again; Orvando's start still undoes an
+// unconfirmed install and shows its main window.
+TEST_P(VantrelRunsWellTest, ALockThatCannotBeMadeIsNoRunningPeer)
+{
+    std::unique_ptr<testsupport::LoopDrive> drive;
+    std::string parentFolder;
+    if (GetParam()) {
+        drive = testsupport::LoopDrive::forTest(1024, testsupport::DriveFormat::Exfat, "ORVANDO",
+                                                testsupport::DriveMount::Required);
+        if (!drive)
+            return;
+        parentFolder = drive->mountPoint();
+    }
+    auto full = testsupport::LoopDrive::forTest(16, testsupport::DriveFormat::Ext4, "", testsupport::DriveMount::Required);
+    if (!full)
+        return;
+    const Package release = newRelease();
+    UpdateRun::clearSharedFiles();
+    UpdateRun run(sSetup, parentFolder);
+    const Snapshot before = run.installSnapshot();
+
+    // An unconfirmed install, as a kill leaves it.
+    const std::string marker = testsupport::makeTempDir("stop") + "/reached";
+    describeForRun(release);
+    std::unique_ptr<QProcess> vantrel =
+        run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", "switch-journaled:" + marker}});
+    QElapsedTimer timer;
+    timer.start();
+    while (!testsupport::fileExists(marker) && vantrel->state() == QProcess::Running && timer.elapsed() < 240000)
+        vantrel->waitForFinished(20);
+    ASSERT_TRUE(testsupport::fileExists(marker)) << run.logText("Vantrel");
+    testsupport::signalProcess(*vantrel, SIGKILL);
+    ASSERT_TRUE(vantrel->waitForFinished(60000));
+    ASSERT_TRUE(run.stopPrograms());
+    ASSERT_TRUE(fs::exists(run.workFolder()));
+
+    const std::string runtime = full->mountPoint() + "/runtime";
+    fs::create_directories(runtime + "/QeB");
+    fs::permissions(runtime, fs::perms::owner_all);
+    describeForRun(release);
+    fs::copy_file(UpdateRun::downloadFolder() + "/packageInfo.xml", runtime + "/QeB/packageInfo.xml");
+    {
+        // Every block taken: a lock file can be made but not written.
+        std::FILE* f = std::fopen((full->mountPoint() + "/fill").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        const std::string block(1 << 16, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    const UpdateRun::Environment onFullDrive = {{"XDG_RUNTIME_DIR", runtime}};
+
+    // The program folder's own program (the new one) is started, as Vantrel
+    // starts it: its repair takes the old folder back though no lock can be
+    // made, and the old program runs in its place.
+    std::unique_ptr<QProcess> orvando = run.startProgramFolderOrvando({"Vantrel"}, onFullDrive);
+    EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1)) << run.logText("Orvando");
+    EXPECT_NE(run.logText("Orvando").find("the Vantrel lock cannot be taken"), std::string::npos)
+        << run.logText("Orvando");
+    EXPECT_EQ(run.installSnapshot(), before);
+    EXPECT_FALSE(fs::exists(run.workFolder()));
+    EXPECT_TRUE(run.stopPrograms());
+
+    // Vantrel itself: no update, and Orvando runs again.
+    EXPECT_EQ(run.runVantrel(run.normalArgs(), 240000, onFullDrive), 1);
+    EXPECT_NE(run.logText("Vantrel").find("the Vantrel lock cannot be taken"), std::string::npos)
+        << run.logText("Vantrel");
+    EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 2)) << run.logText("Orvando");
+    EXPECT_EQ(server().requestsTo(release.source).size(), 1u);
+    EXPECT_EQ(run.installSnapshot(), before);
+    EXPECT_EQ(run.orvandoStarts(kNewVersion), 0);
+    EXPECT_TRUE(run.stopPrograms());
 }
 
 // A release that is not newer than the running Orvando is never fetched:
@@ -490,6 +576,33 @@ TEST_F(VantrelUpdateTest, OneVantrelRunsAndTheNewOrvandoReachesItsMainWindow)
     ASSERT_EQ(records.size(), 1) << UpdateRun::errorLog();
     EXPECT_TRUE(records.front().contains(QStringLiteral("[VT-SUCCESS]")));
     EXPECT_EQ(server().requestsTo(release.source).size(), 1u);
+    EXPECT_TRUE(run.stopPrograms());
+}
+
+// A double click on the icon: two starts at the same moment, each counting
+// the other. One is the program (here it finds no update server and says
+// so), the other shows the duplicate-start window.
+TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentMakeOneProgram)
+{
+    UpdateRun run(sSetup);
+    std::unique_ptr<QProcess> first = run.startOrvando({});
+    std::unique_ptr<QProcess> second = run.startOrvando({});
+    auto count = [&run](const std::string& text) {
+        const std::string log = run.logText("Orvando");
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
+    const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+    QElapsedTimer timer;
+    timer.start();
+    while (count(program) + count(duplicate) < 2 && timer.elapsed() < 120000)
+        QThread::msleep(20);
+    const std::string log = run.logText("Orvando");
+    EXPECT_EQ(count(program), 1) << log;
+    EXPECT_EQ(count(duplicate), 1) << log;
     EXPECT_TRUE(run.stopPrograms());
 }
 
