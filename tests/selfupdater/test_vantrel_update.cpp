@@ -616,10 +616,13 @@ TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
     std::unique_ptr<QProcess> vantrel = run.startVantrel({"Orvando", kOldVersion, "1"});
     QElapsedTimer timer;
     timer.start();
-    while (run.logText("Vantrel").find("Vantrel main start") == std::string::npos && timer.elapsed() < 60000)
+    while (run.logText("Vantrel").find("Vantrel UI/UX tuning start") == std::string::npos && timer.elapsed() < 60000
+           && vantrel->state() == QProcess::Running)
         QThread::msleep(50);
-    // The first tuning screen stays until the user ends the program.
-    EXPECT_FALSE(vantrel->waitForFinished(1000));
+    // The first tuning screen is up and stays until the user ends the
+    // program: it is still running when the user does.
+    ASSERT_NE(run.logText("Vantrel").find("Vantrel UI/UX tuning start"), std::string::npos) << run.logText("Vantrel");
+    EXPECT_EQ(vantrel->state(), QProcess::Running);
     testsupport::signalProcess(*vantrel, SIGTERM);
     ASSERT_TRUE(vantrel->waitForFinished(60000));
     EXPECT_EQ(vantrel->exitCode(), 0);
