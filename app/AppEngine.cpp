@@ -121,10 +121,8 @@ void AppEngine::initialize(QGuiApplication* application)
     mSceneController->setAppVersion(version);
 
     mTranslator = new QTranslator(this);
-    LOG_PRINT(LOG_INFO, " ");
     makeUserProfileConfig();
 
-    LOG_PRINT(LOG_INFO, "Start");
     mSceneController->setQeBGlobalOn(true);
 
     loadUserProfileConfig();
@@ -218,7 +216,7 @@ void AppEngine::initFont()
 
 void AppEngine::loadUserProfileConfig()
 {
-    const char* tag = "AppEngine::loadUserProfileConfig";
+    const char* tag = LOG_TAG_HERE();
     HPlatformInterface* platform = HPlatformInterface::getInstance();
     LOG_PRINT(LOG_INFO, " ");
 

@@ -44,7 +44,7 @@ void removeInstallerTempFiles()
 
     std::string firstRunning;
     platform->getQebINI(toInt(eKeyOfINI::FirstRunning), firstRunning, IniSection::COMMON);
-    LOG_PRINT(LOG_INFO, "eKeyOfINI::FirstRunning [%s]", firstRunning.c_str());
+    LOG_PRINT(LOG_INFO, "first-run marker: [%s]", firstRunning.c_str());
     if (!firstRunning.empty())
         return;
 

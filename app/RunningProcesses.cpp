@@ -4,14 +4,13 @@
 #include "os/Process.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 std::vector<RunningProcess> collectRunningProcesses(const std::string& procRoot)
 {
-    const uid_t user = ::geteuid();
+    const uid_t user = os::currentUserId();
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string ownRuntime = runtime ? runtime : "";
-    const pid_t self = ::getpid();
+    const pid_t self = os::currentProcessId();
     std::vector<RunningProcess> processes;
     for (const os::ProcessEntry& entry : os::listProcesses(procRoot)) {
         if (entry.imagePath.empty())

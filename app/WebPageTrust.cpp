@@ -7,6 +7,7 @@
 
 #include "foundation/Deployment.h"
 #include "foundation/Log.h"
+#include "os/Files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QSslCertificate>
 
-#include <sys/stat.h>
 
 #include <mutex>
 #include <vector>
@@ -39,7 +39,7 @@ bool ensureNssOpen(std::string& error)
     const QByteArray parent = QFile::encodeName(QDir::homePath() + QStringLiteral("/.pki"));
     const QByteArray folder = parent + "/nssdb";
     for (const QByteArray& path : {parent, folder})
-        ::mkdir(path.constData(), 0700);
+        os::makePrivateDirectory(path.toStdString());
     if (QFileInfo(QFile::decodeName(folder)).isDir()
         && NSS_InitReadWrite(QByteArray("sql:" + folder).constData()) == SECSuccess)
         return true;

@@ -15,7 +15,9 @@ set(ORVANDO_LAYER_managers    "scene;platform;server;events;foundation;os")
 set(ORVANDO_LAYER_app         "managers;scene;platform;server;events;foundation;os")
 set(ORVANDO_LAYER_selfupdater "platform;server;events;foundation;os")
 set(ORVANDO_LAYER_tools       "")
-set(ORVANDO_LAYERS os foundation events server platform scene managers app selfupdater tools)
+set(ORVANDO_LAYER_Resource    "")
+set(ORVANDO_LAYER_translations "")
+set(ORVANDO_LAYERS os foundation events server platform scene managers app selfupdater tools Resource translations)
 
 # orvando_layer(<target> [<layer>])
 # Checks, before <target> builds, that the calling folder includes only

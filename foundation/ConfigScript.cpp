@@ -26,12 +26,12 @@ bool nestedText(const tinyxml2::XMLElement* root, const char* name, std::string&
 
 ConfigScript::ConfigScript()
 {
-    LOG_PRINT(LOG_INFO, "Constructor");
+    LOG_PRINT(LOG_INFO, "configuration reader created");
 }
 
 ConfigScript::~ConfigScript()
 {
-    LOG_PRINT(LOG_INFO, "Destructor");
+    LOG_PRINT(LOG_INFO, "configuration reader ended");
 }
 
 bool ConfigScript::parseInfoXml(const std::string& path)

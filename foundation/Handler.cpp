@@ -20,7 +20,7 @@ bool runsBefore(const HandlerTask& a, const HandlerTask& b)
 
 Handler::Handler()
 {
-    LOG_PRINT(LOG_DEBUG, "construct");
+    LOG_PRINT(LOG_DEBUG, "worker thread starting");
     mWorker = std::async(std::launch::async, [this] { loop(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "os/Thread.h"
+#include "os/io/AppendFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -23,9 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -196,51 +194,30 @@ private:
     // or the file was removed or replaced under it.
     bool open(const QByteArray& path, const QByteArray& dir)
     {
-        if (mFd >= 0 && path == mPath && stillThere())
+        if (mFile.isOpen() && path == mPath && mFile.stillAt(mPath.toStdString()))
             return true;
         close();
-        mFd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         std::error_code error;
-        if (mFd < 0 && std::filesystem::create_directories(dir.constData(), error))
-            mFd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (mFd < 0)
+        if (mFile.open(path.toStdString()) != 0 && std::filesystem::create_directories(dir.constData(), error))
+            mFile.open(path.toStdString());
+        if (!mFile.isOpen())
             return false;
         mPath = path;
         return true;
     }
 
-    bool stillThere() const
-    {
-        struct stat named {};
-        struct stat held {};
-        return ::stat(mPath.constData(), &named) == 0 && ::fstat(mFd, &held) == 0 && named.st_dev == held.st_dev
-            && named.st_ino == held.st_ino;
-    }
-
     bool writeAll(const QByteArray& bytes)
     {
-        const char* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(mFd, data, static_cast<std::size_t>(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                // The line is lost; the next one opens the file afresh.
-                close();
-                return false;
-            }
-            data += n;
-            left -= n;
-        }
-        return true;
+        if (mFile.append(bytes.constData(), static_cast<std::size_t>(bytes.size())) == 0)
+            return true;
+        // The line is lost; the next one opens the file afresh.
+        close();
+        return false;
     }
 
     void close()
     {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = -1;
+        mFile.close();
         mPath.clear();
     }
 
@@ -256,7 +233,7 @@ private:
     bool mStopped = false;
     std::thread mThread;
     // The writer's own: the open file and its path.
-    int mFd = -1;
+    os::AppendFile mFile;
     QByteArray mPath;
 };
 

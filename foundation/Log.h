@@ -45,6 +45,14 @@ const char* logTagHere(const char* prettyFunction);
         logWrite((level), logTagHere_, (message));                             \
     } while (false)
 
+// The tag of the enclosing function, for a helper that logs on its
+// caller's behalf: derived once per call site, as LOG_PRINT derives its own.
+#define LOG_TAG_HERE()                                                         \
+    ([](const char* prettyFunction_) {                                         \
+        static const char* const logTagHere_ = logTagHere(prettyFunction_);    \
+        return logTagHere_;                                                    \
+    }(__PRETTY_FUNCTION__))
+
 // The same without thread id and tag (QML lines).
 void logPrintNoTag(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void logWriteNoTag(int level, const char* message);

@@ -130,14 +130,14 @@ void UpdateManager::onUpdateSceneState(int nState, int nType)
         stopDownloadThreads();
         break;
     default:
-        LOG_PRINT(LOG_INFO, ":default onUpdateSceneState");
+        LOG_PRINT(LOG_INFO, "update scene state %d left to the pages", nState);
         break;
     }
 }
 
 void UpdateManager::startDownload()
 {
-    LOG_PRINT(LOG_INFO, ":startDownloadThreadFunctionManager");
+    LOG_PRINT(LOG_INFO, "download asked for");
     mAborted = false;
     mMark = Mark::None;
     mStep = Step::None;

@@ -178,20 +178,20 @@ void UpdateManager::onFormatState(int& state)
     }
     switch (state) {
     case FormatStateStarted:
-        LOG_PRINT(LOG_INFO, "FormatStateStarted");
+        LOG_PRINT(LOG_INFO, "the format started");
         mUpdateScene->setFormatState(false);
         break;
     case FormatStateFinish:
-        LOG_PRINT(LOG_INFO, "FormatStateFinish");
+        LOG_PRINT(LOG_INFO, "the format finished");
         onFormatResult(true);
         break;
     case FormatStateNotRemovable:
     case FormatStateError:
-        LOG_PRINT(LOG_INFO, "FormatStateError");
+        LOG_PRINT(LOG_INFO, "the format failed (state %d)", state);
         onFormatResult(false);
         break;
     case RemovableDiskError:
-        LOG_PRINT(LOG_INFO, "RemovableDiskError");
+        LOG_PRINT(LOG_INFO, "the drive to format is not a removable disk");
         break;
     default:
         LOG_PRINT(LOG_INFO, "State[%d] ", state);

@@ -207,7 +207,7 @@ void VehicleManager::onSceneState(int nState, int nType)
         break;
     case QmlSceneController::VMSS_AuthenticatedVehicle:
         if (action == QmlSceneController::VMA_OK) {
-            LOG_PRINT(LOG_INFO, "VehicleManager::onNotificationAuthenticatedVehicle %d", action);
+            LOG_PRINT(LOG_INFO, "authenticated-vehicle notice answered: %d", action);
             continueWithRegisteredList();
             return;
         }
@@ -220,7 +220,7 @@ void VehicleManager::onSceneState(int nState, int nType)
         break;
     case QmlSceneController::VMSS_NotificationNewMap:
         if (action == QmlSceneController::VMA_OK) {
-            LOG_PRINT(LOG_INFO, "VehicleManager::onNotificationNewMap %d", action);
+            LOG_PRINT(LOG_INFO, "new-map notice answered: %d", action);
             mScene->sendFinishComplete();
             return;
         }
@@ -335,7 +335,7 @@ void VehicleManager::onLicenseNotice()
 {
     mVehicleList.clear();
     mPlatform->getLoginVehicleInfoList(mVehicleList);
-    LOG_PRINT(LOG_INFO, "VehicleManager::prepareVehicleList");
+    LOG_PRINT(LOG_INFO, "licence notice closed: %zu vehicles of the login", mVehicleList.size());
     continueAfterLogin();
 }
 
@@ -447,7 +447,7 @@ void VehicleManager::onOtherBrandAnswer(int action)
     } else if (action == QmlSceneController::VMA_Cancel) {
         prepareVehicleList();
     } else {
-        LOG_PRINT(LOG_INFO, "SceneController::setOtherBrandVehicleUpdate");
+        LOG_PRINT(LOG_INFO, "other-brand vehicle notice answered: %d, the page asks again", action);
         emit mScene->otherBrandVehicleUpdateChanged();
     }
 }

@@ -64,6 +64,16 @@ int makeDirectory(const std::string& path)
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
+int makePrivateDirectory(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno;
+}
+
+bool canWriteInto(const std::string& folder)
+{
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 int removeFile(const std::string& path)
 {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;

@@ -18,6 +18,9 @@ bool isSymlink(const std::string& path);
 int fileSize(const std::string& path, uint64_t& size);
 
 int makeDirectory(const std::string& path); // one folder, mode 0777 less the umask
+int makePrivateDirectory(const std::string& path); // one folder for this user alone (0700)
+// Whether this process may make and remove entries in the folder.
+bool canWriteInto(const std::string& folder);
 int removeFile(const std::string& path);    // a file or a link itself, never a folder
 int removeEmptyDirectory(const std::string& path);
 

@@ -165,4 +165,7 @@ std::vector<ProcessEntry> listProcesses()
     return listProcesses("/proc");
 }
 
+pid_t currentProcessId() { return ::getpid(); }
+uid_t currentUserId() { return ::geteuid(); }
+
 } // namespace os

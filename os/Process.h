@@ -35,6 +35,10 @@ struct ProcessEntry {
 // is absent or cannot be read); `procDir` is its folder, "/proc/self" too.
 std::string startEnvironmentValue(const std::string& procDir, const std::string& name);
 
+// This process and the user it runs as.
+pid_t currentProcessId();
+uid_t currentUserId();
+
 // The running processes, from /proc.
 std::vector<ProcessEntry> listProcesses();
 std::vector<ProcessEntry> listProcesses(const std::string& procRoot);

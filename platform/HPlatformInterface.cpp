@@ -64,7 +64,7 @@ HPlatformInterface::HPlatformInterface(const Services& services)
     , mSystemService(services.system ? services.system(this) : nullptr)
     , mErrorLogRepository(services.errorLog ? services.errorLog() : nullptr)
 {
-    LOG_PRINT(LOG_INFO, "Constructor");
+    LOG_PRINT(LOG_INFO, "services created");
 }
 
 HPlatformInterface::~HPlatformInterface()
@@ -119,7 +119,7 @@ bool HPlatformInterface::shutdown(std::chrono::milliseconds errorLogLimit)
     });
     if (done.wait_for(errorLogLimit) == std::future_status::ready) {
         helper.join();
-        LOG_PRINT(LOG_INFO, "done");
+        LOG_PRINT(LOG_INFO, "error log sent and closed");
         return true;
     }
     helper.detach();

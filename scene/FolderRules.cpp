@@ -1,12 +1,12 @@
 #include "scene/FolderRules.h"
 
 #include "foundation/Log.h"
+#include "os/Files.h"
 #include "os/drives/MountTable.h"
 
 #include <QDir>
 #include <QUrl>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -89,7 +89,7 @@ int checkFolder(const std::string& path, const StorageDeviceList& removable)
         LOG_PRINT(LOG_INFO, " folder not exists => [ %s ]", path.c_str());
         return kFolderError;
     }
-    if (isSystemFolder(path) || access(path.c_str(), W_OK | X_OK) != 0) {
+    if (isSystemFolder(path) || !os::canWriteInto(path)) {
         LOG_PRINT(LOG_INFO, "Security Folder");
         return kFolderError;
     }

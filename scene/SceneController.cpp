@@ -45,7 +45,7 @@ SceneController::~SceneController()
 
 void SceneController::initialize()
 {
-    LOG_PRINT(LOG_INFO, "SceneController::initialize => Start");
+    LOG_PRINT(LOG_INFO, "controller set up");
 }
 
 // ---- scene listeners ------------------------------------------------------------
@@ -203,13 +203,13 @@ void SceneController::sendGotoBack(int sceneID)
 
 void SceneController::sendFinishComplete()
 {
-    LOG_PRINT(LOG_INFO, "SceneController::sendFinishComplete: %d", -1);
+    LOG_PRINT(LOG_INFO, "the program closes; the region stays");
     QCoreApplication::quit();
 }
 
 void SceneController::sendFinishComplete(int region)
 {
-    LOG_PRINT(LOG_INFO, "SceneController::sendFinishComplete: %d", region);
+    LOG_PRINT(LOG_INFO, "restart asked for region %d", region);
     const Region chosen(region);
     if (!chosen.isEmpty()) {
         writeIni(toInt(eKeyOfINI::Region), chosen.code(), IniSection::COMMON);
@@ -233,7 +233,7 @@ void SceneController::sendNetworkChecking()
 
 void SceneController::executeVantrelForTuning()
 {
-    LOG_PRINT(LOG_INFO, "Start");
+    LOG_PRINT(LOG_INFO, "Vantrel asked to start in the screen tuning mode");
     if (mPlatform)
         mPlatform->executeVantrelApp("999.999.999.999", 1);
 }

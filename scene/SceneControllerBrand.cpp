@@ -113,7 +113,7 @@ bool SceneController::isAllowToGuide()
 
 void SceneController::sendJoinInfo(bool check)
 {
-    LOG_PRINT(LOG_INFO, "SceneController::sendJoinInfo => [ %d ]", check ? 1 : 0);
+    LOG_PRINT(LOG_INFO, "join information shown: %d", check ? 1 : 0);
     setJoinInfo(check);
 }
 

@@ -236,7 +236,7 @@ void SceneController::sendOpenUrlRequest(const QString& url)
     QMetaObject::invokeMethod(
         this,
         [this, address] {
-            if (!openWebPage("SceneController::sendOpenUrlRequest", address))
+            if (!openWebPage(LOG_TAG_HERE(), address))
                 emit openFailed(QString::fromStdString(address), false);
         },
         Qt::QueuedConnection);
@@ -246,7 +246,7 @@ void SceneController::sendOpenUrlRequestInternal(int urlType)
 {
     const std::string url = urlFor(urlType);
     LOG_PRINT(LOG_INFO, "type: %d, url: %s", urlType, url.c_str());
-    if (!openWebPage("SceneController::sendOpenUrlRequestInternal", url))
+    if (!openWebPage(LOG_TAG_HERE(), url))
         emit openFailed(QString::fromStdString(url), false);
 }
 
@@ -328,7 +328,7 @@ void SceneController::openUpdateSitePath(const QString& path) const
     QMetaObject::invokeMethod(
         self,
         [self, url] {
-            if (!openWebPage("SceneController::openUpdateSitePath", url))
+            if (!openWebPage(LOG_TAG_HERE(), url))
                 emit self->openFailed(QString::fromStdString(url), false);
         },
         Qt::QueuedConnection);

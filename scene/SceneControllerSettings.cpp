@@ -80,8 +80,7 @@ void SceneController::setRegionSearviceDisable(bool on)
 
 void SceneController::sendSettingsSave(int region, int brand)
 {
-    LOG_PRINT(LOG_INFO, "Start");
-    LOG_PRINT(LOG_INFO, "sendRegionCountry => [ %d ]", region);
+    LOG_PRINT(LOG_INFO, "settings saved with region %d, brand %d", region, brand);
     // A list without a selection hands -1 (or nothing): no region to save,
     // and nothing of the set is saved without one.
     if (regionCodeOf(region).empty()) {
@@ -156,7 +155,7 @@ void SceneController::sendSettingsSave(int region, int brand)
 
 void SceneController::sendSettingsCancel()
 {
-    LOG_PRINT(LOG_INFO, "Start");
+    LOG_PRINT(LOG_INFO, "settings cancelled: the stored values are shown again");
     const std::string storage = readIni(toInt(eKeyOfINI::StorageFolder), IniSection::COMMON);
     LOG_PRINT(LOG_INFO, " Storage [ %s ]", storage.c_str());
     setStorageFolder(QString::fromStdString(storage));
@@ -185,9 +184,8 @@ void SceneController::sendSettingsCancel()
 
 void SceneController::sendTermsAgree(bool SoftwareLicense, bool TermsAgree, bool ConsignmentAgree)
 {
-    LOG_PRINT(LOG_INFO, " => termsAgree[ %d ] consignmentAgree [ %d ] SoftwareLicense [ %d ]", TermsAgree ? 1 : 0,
+    LOG_PRINT(LOG_INFO, "terms agreed %d, consignment agreed %d, software licence agreed %d", TermsAgree ? 1 : 0,
              ConsignmentAgree ? 1 : 0, SoftwareLicense ? 1 : 0);
-    LOG_PRINT(LOG_INFO, "Start");
     setTermsAgreeCheck(TermsAgree);
     setConsignmentAgreeCheck(ConsignmentAgree);
     setNaviSoftwareLicenseCheck(SoftwareLicense);

@@ -45,7 +45,7 @@ QString SceneController::getTempStorageFolder() const
 
 void SceneController::setTempStorageFolder(const QString& folder)
 {
-    LOG_PRINT(LOG_INFO, "Start");
+    LOG_PRINT(LOG_INFO, "temporary storage folder: %s", qUtf8Printable(folder));
     store(nTempStorageFolder, folder, &SceneController::tempStorageFolderChanged);
 }
 

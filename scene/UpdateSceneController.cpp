@@ -155,7 +155,7 @@ int UpdateSceneController::getStorageDeviceInfoRemoveState()
     if (mPlatform)
         mPlatform->getRemovableDriveInfo(present);
     if (present.empty()) {
-        LOG_PRINT(LOG_INFO, "RemovableStorageEmpty");
+        LOG_PRINT(LOG_INFO, "no removable drive present");
         return 0;
     }
     const StorageDeviceList selected = mScene ? mScene->getSelectedDriveList() : StorageDeviceList();
@@ -163,11 +163,11 @@ int UpdateSceneController::getStorageDeviceInfoRemoveState()
     for (const auto& entry : present) {
         LOG_PRINT(LOG_INFO, "selected [%s] present [%s]", serial.c_str(), entry.second.serialNumber.c_str());
         if (!serial.empty() && entry.second.serialNumber == serial) {
-            LOG_PRINT(LOG_INFO, "RemovableStorageSelected");
+            LOG_PRINT(LOG_INFO, "the selected drive is still present");
             return 1;
         }
     }
-    LOG_PRINT(LOG_INFO, "RemovableStorageChanged");
+    LOG_PRINT(LOG_INFO, "the selected drive is gone; other drives are present");
     return 2;
 }
 
@@ -383,14 +383,14 @@ void UpdateSceneController::setFormatState(bool finished)
 
 void UpdateSceneController::setTempFileDeleteCheck(bool on)
 {
-    LOG_PRINT(LOG_INFO, "Start");
+    LOG_PRINT(LOG_INFO, "delete the temporary files after the update: %d", on ? 1 : 0);
     nTempFileDeleteCheck = on;
     emit tempFileDeleteCheckChanged();
 }
 
 void UpdateSceneController::setUpdateNetworkState(int state)
 {
-    LOG_PRINT(LOG_INFO, "Start");
+    LOG_PRINT(LOG_INFO, "network state of the update pages: %d", state);
     nUpdateNetworkState = state != 0;
     emit updateNetworkStateChanged();
 }

@@ -127,7 +127,7 @@ void AppEngine::initFont()
 
 void AppEngine::changeLanguage(QString langValue)
 {
-    LOG_PRINT(LOG_INFO, "AppEngine::changeLanguage() => %s ", qUtf8Printable(langValue));
+    LOG_PRINT(LOG_INFO, "language changed to %s", qUtf8Printable(langValue));
     setLanguageMode(langValue);
 }
 

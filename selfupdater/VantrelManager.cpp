@@ -36,7 +36,7 @@ VantrelManager& VantrelManager::getInstance()
 VantrelManager::VantrelManager()
     : mImpl(new Impl)
 {
-    LOG_PRINT(LOG_INFO, "Constructor");
+    LOG_PRINT(LOG_INFO, "update state machine created");
     service::VantrelService& service = service::VantrelService::getInstance();
     service.setListener(mImpl);
     service.initialize();
@@ -45,7 +45,7 @@ VantrelManager::VantrelManager()
 
 VantrelManager::~VantrelManager()
 {
-    LOG_PRINT(LOG_INFO, "Destructor");
+    LOG_PRINT(LOG_INFO, "update state machine ended");
     service::VantrelService::getInstance().setListener(nullptr);
     delete mImpl;
 }

@@ -71,7 +71,7 @@ INI* SystemService::regionIni(int regionId, const char* tag)
 
 void SystemService::initializeRegion(int regionId)
 {
-    const char* tag = "SystemService::initializeRegion";
+    const char* tag = LOG_TAG_HERE();
     LOG_PRINT(LOG_INFO, "regionId: %d", regionId);
     INI* ini = regionIni(regionId, tag);
     if (!ini)
@@ -95,7 +95,7 @@ void SystemService::initializeRegion(int regionId)
 
 bool SystemService::moveToRegionFile(int regionId)
 {
-    INI* ini = regionIni(regionId, "SystemService::moveToRegionFile");
+    INI* ini = regionIni(regionId, LOG_TAG_HERE());
     if (!ini)
         return false;
     bool moved = false;
@@ -171,7 +171,7 @@ void SystemService::storeRegionValue(INI& ini, int keyId, const std::string& val
 
 void SystemService::getQebINI(int regionId, int keyId, std::string& value, int sectionId)
 {
-    if (INI* ini = regionIni(regionId, "SystemService::getQebINI"))
+    if (INI* ini = regionIni(regionId, LOG_TAG_HERE()))
         value = ini->get(keyId, sectionId);
 }
 
@@ -187,7 +187,7 @@ void SystemService::getQebINIRegion(int keyId, std::string& value, int sectionId
 
 void SystemService::setQebINI(int regionId, int keyId, const std::string& value, int sectionId, bool writeNow)
 {
-    INI* ini = regionIni(regionId, "SystemService::setQebINI");
+    INI* ini = regionIni(regionId, LOG_TAG_HERE());
     if (!ini)
         return;
     storeRegionValue(*ini, keyId, mirrorToContext(keyId, value, sectionId), sectionId, writeNow);

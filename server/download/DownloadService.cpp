@@ -35,12 +35,12 @@ DownloadService::DownloadService(IHPlatformListener* listener, DownloadHost host
     , mEventHandler(std::make_unique<Handler>())
 {
     mClock.estimatePeriodMs = mTimings.estimateFirstMs;
-    LOG_PRINT(LOG_DEBUG, "Constructor");
+    LOG_PRINT(LOG_DEBUG, "download service created");
 }
 
 DownloadService::~DownloadService()
 {
-    LOG_PRINT(LOG_INFO, "Destructor");
+    LOG_PRINT(LOG_INFO, "download service ending: its transfers stop");
     // The stop runs on the control queue and joins every worker; only when
     // it has ended are the queues the workers post to taken down.
     stopDownloadThreadFunction();

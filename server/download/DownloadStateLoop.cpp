@@ -133,7 +133,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
         mClock.mNetworkFailures = 0;
         return true;
     }
-    LOG_PRINT(LOG_INFO, "Network Error from DownloadService::requestNetworkState: %d", mClock.mNetworkFailures);
+    LOG_PRINT(LOG_INFO, "the network check failed (%d in a row)", mClock.mNetworkFailures);
     if (mClock.mNetworkFailures++ >= 2) {
         notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
         stopDownloadThreadFunction();

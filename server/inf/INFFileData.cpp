@@ -513,7 +513,7 @@ std::string INFFileData::getHeaderValue(const std::string& key) const
 std::string INFFileData::getEntryValue(int index, const std::string& key) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return entryValueLocked(index, key, "INFFileData::getEntryValue");
+    return entryValueLocked(index, key, LOG_TAG_HERE());
 }
 
 std::string INFFileData::getRootUrl() const { return getHeaderValue("ROOT_URL"); }
@@ -522,7 +522,7 @@ std::string INFFileData::getUpdateVersion() const { return getHeaderValue("UPDAT
 int INFFileData::getAgVer(int index) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return entryIntLocked(index, "AG_VER", "INFFileData::getAgVer");
+    return entryIntLocked(index, "AG_VER", LOG_TAG_HERE());
 }
 
 std::string INFFileData::getAgFileName(int index) const { return getEntryValue(index, "AG_FILENAME"); }
@@ -530,13 +530,13 @@ std::string INFFileData::getAgFileName(int index) const { return getEntryValue(i
 std::int64_t INFFileData::getAgFileSize(int index) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return entryInt64Locked(index, "AG_FILESIZE", "INFFileData::getAgFileSize");
+    return entryInt64Locked(index, "AG_FILESIZE", LOG_TAG_HERE());
 }
 
 std::int64_t INFFileData::getAgFileCrc(int index) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return entryCrcLocked(index, "INFFileData::getAgFileCrc");
+    return entryCrcLocked(index, LOG_TAG_HERE());
 }
 
 std::string INFFileData::getAgFileCrcText(int index) const { return getEntryValue(index, "AG_FILECRC"); }
@@ -544,7 +544,7 @@ std::string INFFileData::getAgFileCrcText(int index) const { return getEntryValu
 int INFFileData::getAgNumSpan(int index) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return entryIntLocked(index, "AG_NUMSPAN", "INFFileData::getAgNumSpan");
+    return entryIntLocked(index, "AG_NUMSPAN", LOG_TAG_HERE());
 }
 
 std::string INFFileData::getAgZipName(int index) const { return getEntryValue(index, "AG_ZIPNAME"); }
@@ -553,7 +553,7 @@ std::string INFFileData::getAgLastName(int index) const { return getEntryValue(i
 std::int64_t INFFileData::getAgZipSize(int index) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    return entryInt64Locked(index, "AG_ZIPSIZE", "INFFileData::getAgZipSize");
+    return entryInt64Locked(index, "AG_ZIPSIZE", LOG_TAG_HERE());
 }
 
 std::string INFFileData::getDestPathRaw(int index) const { return getEntryValue(index, "DEST_PATH"); }
@@ -574,7 +574,7 @@ std::string INFFileData::getFileInfoPath(int index) const { return getEntryValue
 INFFileInfo INFFileData::getINFFileInfo(int index) const
 {
     std::shared_lock<std::shared_mutex> lock(mMutex);
-    const char* tag = "INFFileData::getINFFileInfo";
+    const char* tag = LOG_TAG_HERE();
     INFFileInfo info;
     info.index = index;
     info.agFileCrc = entryCrcLocked(index, tag);
@@ -654,7 +654,7 @@ std::string INFFileData::expandPathVariables(const std::string& text) const
 
 std::string INFFileData::verFileDestinationLocked(int index) const
 {
-    std::string path = expandIn(entryValueLocked(index, "DEST_PATH", "INFFileData::getVerFileDestination"),
+    std::string path = expandIn(entryValueLocked(index, "DEST_PATH", LOG_TAG_HERE()),
                                 mContent->header(), vehicleNameLocked());
     path = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
     replaceEvery(path, '/', '\\');

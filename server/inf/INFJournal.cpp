@@ -64,7 +64,7 @@ std::string INFFileData::getVerFilePath(const std::string& dir) const
 
 void INFFileData::createVerFile(const std::string& dir) const
 {
-    const char* tag = "INFFileData::createVerFile";
+    const char* tag = LOG_TAG_HERE();
     std::string header;
     std::string entries;
     std::string path;
@@ -143,7 +143,7 @@ char INFFileData::getVerFileHeaderFlag(const std::string& dir) const
 
 void INFFileData::setVerFileHeaderFlag(const std::string& dir, char flag) const
 {
-    const char* tag = "INFFileData::setVerFileHeaderFlag";
+    const char* tag = LOG_TAG_HERE();
     const std::string path = getVerFilePath(dir);
     LOG_PRINT(LOG_INFO, "verFilePath: %s, %c", path.c_str(), flag);
     if (path.empty() || !fileExists(path)) {
@@ -190,7 +190,7 @@ void INFFileData::clearVerFileVectorFlagOffsets()
 void INFFileData::setVerFileVectorFlag(const std::string& dir, const std::string& destination,
                                        const std::string& file, char flag) const
 {
-    const char* tag = "INFFileData::setVerFileVectorFlag";
+    const char* tag = LOG_TAG_HERE();
     LOG_PRINT(LOG_INFO, "%s\\%s: %c", destination.c_str(), file.c_str(), flag);
     const std::string path = getVerFilePath(dir);
     if (path.empty() || !fileExists(path)) {

@@ -89,7 +89,7 @@ int VersionFileControl::fileSWversionRead(const std::string& path)
         QFile file;
         if (!openForReading(file, path))
             return mVersionKind;
-        LOG_PRINT(LOG_INFO, "open");
+        LOG_PRINT(LOG_INFO, "reading the version file %s", path.c_str());
         readFirstLine(file, mSoftwareVersion);
         mOneBinaryFlag = removeOneBinary(mSoftwareVersion);
         versionParsing(mVersionParts, mSoftwareVersion);

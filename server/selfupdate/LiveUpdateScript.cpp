@@ -66,12 +66,12 @@ bool parseMainBinary(const std::string& text)
 
 LiveUpdateScript::LiveUpdateScript()
 {
-    LOG_PRINT(LOG_INFO, "Constructor");
+    LOG_PRINT(LOG_INFO, "package description reader created");
 }
 
 LiveUpdateScript::~LiveUpdateScript()
 {
-    LOG_PRINT(LOG_INFO, "Destructor");
+    LOG_PRINT(LOG_INFO, "package description reader ended");
 }
 
 bool LiveUpdateScript::parseInfoXml(const std::string& path)

@@ -45,7 +45,7 @@ bool cameOverHttps(const http::Response& response)
 LiveUpdateService::LiveUpdateService(IHPlatformListener* owner, const ConfigScript* config, std::string applicationDir)
     : mOwner(owner), mConfig(config), mTotalTimeoutMs(kTotalTimeoutMs)
 {
-    LOG_PRINT(LOG_INFO, "Constructor");
+    LOG_PRINT(LOG_INFO, "self-update service created");
     if (applicationDir.empty())
         applicationDir = QCoreApplication::applicationDirPath().toStdString();
     if (installPathFromApplicationDir(applicationDir, mInstallPath))

@@ -1,2 +1,2 @@
-target_link_libraries(${test_target} PRIVATE orvando_testsupport_server ZLIB::ZLIB)
+target_link_libraries(${test_target} PRIVATE orvando_testsupport_nginx orvando_testsupport_server ZLIB::ZLIB)
 target_sources(${test_target} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/RecordingListener.cpp)

@@ -1,0 +1,27 @@
+#pragma once
+// The process's own memory: which of its ranges a file backs read-only, and
+// handing such pages back to the system, which refills them from the file
+// when they are next read.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace os {
+
+struct MemoryMapping {
+    std::uintptr_t begin = 0, end = 0;
+    bool readOnlyPrivateFile = false; // mapped from a file, private, never writable
+};
+
+// The mappings of this process (/proc/self/maps); empty when unreadable.
+std::vector<MemoryMapping> ownMappings();
+
+// Whether [data, data + size) lies inside one read-only private mapping of
+// a file: there a handed-back page loses no byte.
+bool inReadOnlyFile(const std::vector<MemoryMapping>& mappings, const void* data, std::size_t size);
+
+// Hands back the whole pages inside [data, data + size); the bytes handed
+// back (0 when none or the system refused).
+std::size_t releaseFilePages(const void* data, std::size_t size);
+
+} // namespace os
