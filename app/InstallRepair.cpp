@@ -21,8 +21,17 @@ bool repairInterruptedUpdate(const std::string& applicationDir)
     // A running Vantrel is making the install: it is not ours to touch.
     vantrel::ProgramLock lock(QStringLiteral("Vantrel"));
     if (!lock.acquire()) {
-        LOG_PRINT(LOG_INFO, "Vantrel runs: its install is left to it");
-        return false;
+        if (!lock.failed()) {
+            LOG_PRINT(LOG_INFO, "Vantrel runs: its install is left to it");
+            return false;
+        }
+        // No lock file could be taken (a full disk): no Vantrel holds it
+        // then, unless one holds the work folder itself.
+        if (stage.workBusy()) {
+            LOG_PRINT(LOG_INFO, "Vantrel works on the install: it is left to it");
+            return false;
+        }
+        LOG_PRINT(LOG_WARN, "the Vantrel lock cannot be taken: the interrupted update is repaired all the same");
     }
     std::string report;
     const vantrel::StagedInstall::Repair result = stage.repair({vantrel::downloadFolder()}, report);

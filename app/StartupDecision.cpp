@@ -49,10 +49,11 @@ StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunni
     // only a program that holds it is.
     if (mode == LaunchMode::Vantrel)
         return otherInstanceRunning ? StartupAction::ShowDuplicate : StartupAction::RunMain;
-    if (census.count >= 3)
-        return StartupAction::Quit;
-    if (otherInstanceRunning || census.count >= 2)
-        return StartupAction::ShowDuplicate;
+    // The instance lock decides, never the count alone: of two starts at
+    // the same moment each counts the other, but only one holds the lock,
+    // and that one is the program.
+    if (otherInstanceRunning)
+        return census.count >= 3 ? StartupAction::Quit : StartupAction::ShowDuplicate;
     if (!checkNewVersion)
         return StartupAction::RunMain;
     switch (checkNewVersion()) {

@@ -36,15 +36,16 @@ ProcessCensus takeProcessCensus(const std::vector<RunningProcess>& processes, co
                                 LaunchMode mode);
 
 enum class StartupAction {
-    Quit,           // another copy runs twice already, or an (un)installer runs
+    Quit,           // turned away with two more copies counted, or an (un)installer runs
     ShowDuplicate,  // show only the duplicate-start window
     QuitForUpdate,  // a newer version was found and Vantrel started
     ShowNoNetwork,  // the update server could not be reached
     RunMain,        // the normal start
 };
 
-// A start by Vantrel counts only another instance that holds the lock,
-// never the processes' count. `checkNewVersion` is called only for a
+// Only a start that another instance turned away counts the processes (3
+// or more: it quits without a window); the one that holds the instance
+// lock runs, however many starts were counted beside it. `checkNewVersion` is called only for a
 // normal start that passed the instance checks; it answers a selfupdate::NewVersionAction (Vantrel
 // started, no network, or start normally).
 StartupAction decideStartup(const ProcessCensus& census, bool otherInstanceRunning, LaunchMode mode,

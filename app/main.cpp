@@ -46,8 +46,9 @@ const char* kNoNetworkWindow = "qrc:/qml/notification/Noti_NoNetworkConnection.q
 // The longest the shutdown waits for the error-log upload.
 constexpr std::chrono::seconds kErrorLogLimit(15);
 
-// Once the event loop runs, a starter that watches this start (Vantrel
-// after an update) learns that the program runs, and which version it is.
+// Once the event loop runs with the main window up, a starter that watches
+// this start (Vantrel after an update) learns that the program runs, and
+// which version it is. A stand-alone notice is no such report.
 void reportRunningOnceLoopRuns(QCoreApplication* application)
 {
     QTimer::singleShot(0, application, [] { ProcessUtils::reportReady(kAppVersion); });
@@ -58,7 +59,6 @@ void reportRunningOnceLoopRuns(QCoreApplication* application)
 int runStandAlone(AppEngine* engine, const char* url)
 {
     engine->createSceneMain(QString::fromLatin1(url));
-    reportRunningOnceLoopRuns(QCoreApplication::instance());
     return engine->exec();
 }
 

@@ -1,10 +1,16 @@
 #include "managers/LiveUpdateManager.h"
 
+#include <QCoreApplication>
+
 #include "events/ErrorDetail.h"
 #include "foundation/ConfigScript.h"
 #include "foundation/Log.h"
 #include "platform/HPlatformInterface.h"
+#include "platform/selfupdate/RefusedRelease.h"
+#include "platform/selfupdate/StagedInstall.h"
+#include "platform/selfupdate/VantrelNames.h"
 #include "scene/SceneController.h"
+#include "server/selfupdate/LiveUpdateService.h"
 #include "events/PlatformFilter.h"
 #include "server/errorlog/ErrorLogRecord.h"
 #include "server/selfupdate/VersionCheck.h"
@@ -20,6 +26,23 @@ LiveUpdateManager::LiveUpdateManager(HPlatformInterface* platform)
 {
     mPlatform->setEventListener(this);
     mPlatform->subscribeEvent(kLiveUpdateManagerFilter, this);
+}
+
+bool LiveUpdateManager::installationReplaceable(const std::string& newVersion)
+{
+    std::string install;
+    if (!LiveUpdateService::installPathFromApplicationDir(QCoreApplication::applicationDirPath().toStdString(),
+                                                          install))
+        return true; // not an installation that Vantrel knows: its own checks tell
+    std::string why;
+    if (vantrel::StagedInstall(install).canReplace(why))
+        return true;
+    // Said once: the release is then remembered as refused.
+    LOG_PRINT(LOG_ERROR, "the release %s cannot be installed here (%s): Orvando starts as it is",
+              newVersion.c_str(), why.c_str());
+    vantrel::rememberRefusedRelease(
+        vantrel::releaseIdentityOfFile(vantrel::downloadFolder() + "/" + vantrel::kPackageInfoFileName));
+    return false;
 }
 
 int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
@@ -45,10 +68,22 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
 
     switch (selfupdate::decideNewVersion(state, current, newVersion)) {
     case selfupdate::NEW_VERSION_UPDATE:
+        // A release the self-updater refused is offered again only once
+        // the server's release has changed.
+        if (vantrel::isRefusedRelease(
+                vantrel::releaseIdentityOfFile(vantrel::downloadFolder() + "/" + vantrel::kPackageInfoFileName))) {
+            LOG_PRINT(LOG_INFO, "the release %s was refused before: Orvando starts as it is", newVersion.c_str());
+            return 0;
+        }
         LOG_PRINT(LOG_INFO, "new version is ready to update, current: %s, new: %s", current.c_str(),
                  newVersion.c_str());
+        if (!installationReplaceable(newVersion))
+            return 0;
         LOG_PRINT(LOG_INFO, "Execute LiveUpdate Application!");
-        platform->executeVantrelApp(current, 0);
+        if (!platform->executeVantrelApp(current, 0)) {
+            LOG_PRINT(LOG_ERROR, "the update could not start: Orvando starts as it is");
+            return 0;
+        }
         return 1;
     case selfupdate::NEW_VERSION_NO_NETWORK: {
         LOG_PRINT(LOG_ERROR, "LiveUpdate NetworkError");

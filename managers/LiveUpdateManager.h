@@ -15,7 +15,9 @@ public:
     explicit LiveUpdateManager(HPlatformInterface* platform);
 
     // Asks the update server for the package description and decides:
-    // 1 a newer version exists and Vantrel has been started (quit now),
+    // 1 a newer version exists and Vantrel has been started (quit now);
+    // a release refused before, an installation this user cannot replace
+    // or a Vantrel that cannot be started give 0,
     // -1 the server could not be reached (show the no-network window),
     // 0 start normally. `currentVersion` is the built-in version; the
     // configuration file's SoftwareVersion replaces it when set.
@@ -29,6 +31,10 @@ public:
     LiveUpdateManager& operator=(const LiveUpdateManager&) = delete;
 
 private:
+    // Whether the running installation can be replaced by this user; when
+    // not, it is logged once and the release remembered as refused.
+    bool installationReplaceable(const std::string& newVersion);
+
     HPlatformInterface* mPlatform;
     int mLastTransferFault = 0;
 };

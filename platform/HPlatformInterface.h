@@ -275,7 +275,8 @@ public:
     // LiveUpdateService tells them (both left alone without the service).
     void requestNewQeBAppVersionInfo(int& state, std::string& info);
     // Starts Vantrel detached with the version and the mode flag.
-    void executeVantrelApp(const std::string& version, int flag);
+    // False when Vantrel could not be started.
+    bool executeVantrelApp(const std::string& version, int flag);
 
     // --- error log -------------------------------------------------------------------
     // Any thread; the record may be destroyed on return.

@@ -93,9 +93,9 @@ void HPlatformInterface::requestNewQeBAppVersionInfo(int& state, std::string& in
     forward(mLiveUpdateService, &LiveUpdateService::requestNewQeBAppVersionInfo, state, info);
 }
 
-void HPlatformInterface::executeVantrelApp(const std::string& version, int flag)
+bool HPlatformInterface::executeVantrelApp(const std::string& version, int flag)
 {
-    forward(mLiveUpdateService, &LiveUpdateService::executeVantrelApp, version, flag);
+    return forward(mLiveUpdateService, false, &LiveUpdateService::executeVantrelApp, version, flag);
 }
 
 void HPlatformInterface::addErrorLog(const ErrorLogRecord& record)

@@ -134,6 +134,15 @@ void SceneController::setInstallProgressBar(int percent)
     emit installProgressBarChanged();
 }
 
+void SceneController::setWaitingForStart(bool on)
+{
+    if (mWaitingForStart == on)
+        return;
+    mWaitingForStart = on;
+    LOG_PRINT(LOG_INFO, "waiting for the new Orvando: %d", on ? 1 : 0);
+    emit waitingForStartChanged();
+}
+
 void SceneController::setTuningSceneIndex(int tuningSceneIndex)
 {
     mTuningSceneIndex = tuningSceneIndex;

@@ -28,6 +28,8 @@ class SceneController : public QObject {
                    NOTIFY downloadProgressBarChanged)
     Q_PROPERTY(int nInstallProgressBar READ installProgressBar WRITE setInstallProgressBar
                    NOTIFY installProgressBarChanged)
+    // The update is installed and the new Orvando is awaited.
+    Q_PROPERTY(bool bWaitingForStart READ waitingForStart NOTIFY waitingForStartChanged)
     Q_PROPERTY(int nTuningSceneIndex READ getTuningSceneIndex WRITE setTuningSceneIndex NOTIFY tuningSceneIndexChanged)
 public:
     // The web pages sendOpenUrlRequest opens by number.
@@ -52,6 +54,7 @@ public:
     bool layoutMirroringEnabled() const { return mLayoutMirroringEnabled; }
     int downloadProgressBar() const { return mDownloadProgressBar; }
     int installProgressBar() const { return mInstallProgressBar; }
+    bool waitingForStart() const { return mWaitingForStart; }
 
     void setSceneQmlUrl(const QString& url);
     void setCurrentLanguage(const QString& language);
@@ -62,6 +65,7 @@ public:
     void setLayoutMirroringEnabled(bool on);
     void setDownloadProgressBar(int percent);
     void setInstallProgressBar(int percent);
+    void setWaitingForStart(bool on);
 
     // Whether a window shows the screens. Without one nobody can answer a
     // notice, so the update's failure ends end the program by themselves.
@@ -108,6 +112,7 @@ signals:
     void layoutMirroringEnabledChanged();
     void downloadProgressBarChanged();
     void installProgressBarChanged();
+    void waitingForStartChanged();
     void tuningSceneIndexChanged();
 
 private:
@@ -122,6 +127,7 @@ private:
     bool mLayoutMirroringEnabled = false;
     int mDownloadProgressBar = 0;
     int mInstallProgressBar = 0;
+    bool mWaitingForStart = false;
     int mTuningSceneIndex = -1;
     bool mHasWindow = false;
     std::function<void()> mQuit;

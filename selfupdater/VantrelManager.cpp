@@ -68,6 +68,9 @@ void VantrelManager::writeErrorLog(const std::string& code, const std::string& d
 
 void VantrelManager::writeOutcome(bool restarted)
 {
+    if (mOutcomeWritten)
+        return;
+    mOutcomeWritten = true;
     service::VantrelService& service = service::VantrelService::getInstance();
     if (restarted) {
         writeErrorLog("D:1", "LOV:" + mCurrentVersionOrvando + ",LNV:" + service.getReleaseVersion());
@@ -138,14 +141,22 @@ int VantrelManager::runState(int state, double progress)
         return service::StateRestartOrvando;
     case service::StateRestartOrvando:
         // The new program is started and watched on the service's thread;
-        // its outcome comes back as the end.
+        // its outcome comes back as the end. Until then the screen says
+        // that the new Orvando is awaited.
         mFinished = true;
+        mSceneController->setWaitingForStart(true);
         service.runRestartThread();
         return service::StateEnd;
     case service::StateFinish:
         // The success record is written only once the new program runs; a
         // new program that does not run was rolled back.
         writeOutcome(service.restarted());
+        mSceneController->setWaitingForStart(false);
+        if (!service.restarted()) {
+            // The old Orvando runs again; the notice says the update failed.
+            failureEnd("qrc:/qml/Noti_UpdateFailRetry.qml");
+            return service::StateEnd;
+        }
         mSceneController->sendFinishComplete();
         return service::StateEnd;
     case service::StateNoUpdateFile:
@@ -187,6 +198,10 @@ void VantrelManager::onProgramEnd()
     service::VantrelService& service = service::VantrelService::getInstance();
     service.cancel();
     service.joinThreads();
+    // Closed while the new Orvando was awaited: the wait ended as a
+    // rollback (or the commit) that the loop no longer heard of.
+    if (mFinished && service.restartDone())
+        writeOutcome(service.restarted());
     if (!mStarted || mFinished)
         return;
     mFinished = true;

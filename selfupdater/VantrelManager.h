@@ -43,6 +43,7 @@ private:
     int mLastState = 0;
     bool mStarted = false;    // the package search ran at least once
     bool mFinished = false;   // Orvando was started again by the update's end
+    bool mOutcomeWritten = false; // the update's record is written
 };
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "selfupdater/PackageCheck.h"
+#include "platform/selfupdate/RefusedRelease.h"
 #include "platform/selfupdate/VantrelNames.h"
 #include "server/http/FileDownload.h"
 #include "server/selfupdate/LiveUpdateService.h"
@@ -28,9 +29,18 @@ constexpr long kConnectTimeoutMs = 10000;
 // of a few bytes a second would hold the update for days.
 constexpr long kStallSeconds = 30;
 constexpr long kStallBytesPerSecond = 1024;
-// How long a new Orvando has to show that it runs; one that still runs
-// then counts as running even without its report.
-constexpr int kStartWindowMs = 120000;
+// How long a new Orvando has to show its main window. A sound start takes
+// a few seconds even on a slow machine with a cold disk; one that has not
+// shown itself by then is not counted as running, whatever it does.
+constexpr int kStartWindowMs = 60000;
+// How long it must then run on. What the main window sets off first (the
+// managers' first requests, with their 10 s connection limit, the first
+// page's web view) has run by then: a program that dies of it ends within
+// this time, not in the user's hands a day later.
+constexpr int kSettleMs = 15000;
+// How long the new Vantrel has to show that it starts (it ends at once
+// when started without Orvando's arguments).
+constexpr int kVantrelCheckMs = 30000;
 // How long a refused new Orvando has to end before it is killed.
 constexpr int kEndLimitMs = 15000;
 
@@ -371,22 +381,43 @@ bool VantrelService::startInstalledOrvando()
     }
 }
 
+std::string VantrelService::checkNewVantrel()
+{
+    // Started without Orvando's arguments, a sound Vantrel refuses the start
+    // and ends with success; one that cannot run (no program, a missing
+    // library) fails or does not end.
+    const std::string program = mInstallPath + "/" + kProgramFolderName + "/" + LiveUpdateService::getVantrelFileName();
+    LOG_PRINT(LOG_INFO, "check that the new Vantrel starts: %s", program.c_str());
+    const ProcessUtils::WatchedStart start = ProcessUtils::startWatched(program, {}, kVantrelCheckMs, 0, &mCancel);
+    if (start.outcome == ProcessUtils::WatchedStart::Outcome::Ended && start.exitStatus == 0)
+        return std::string();
+    ProcessUtils::endWatched(start, kEndLimitMs);
+    if (start.outcome == ProcessUtils::WatchedStart::Outcome::Cancelled)
+        return "the update was stopped before the new Vantrel was checked";
+    if (start.outcome == ProcessUtils::WatchedStart::Outcome::Ended)
+        return "the new Vantrel does not run (status " + std::to_string(start.exitStatus) + ")";
+    return "the new Vantrel does not run";
+}
+
 std::string VantrelService::startNewOrvando(ProcessUtils::WatchedStart& start)
 {
     const std::string program = installedProgram();
     LOG_PRINT(LOG_INFO, "start the new Orvando and wait until it runs: %s", program.c_str());
     if (mBeforeStart)
         mBeforeStart();
-    start = ProcessUtils::startWatched(program, {kRestartArgument}, kStartWindowMs);
+    start = ProcessUtils::startWatched(program, {kRestartArgument}, kStartWindowMs, kSettleMs, &mCancel);
     using Outcome = ProcessUtils::WatchedStart::Outcome;
     switch (start.outcome) {
     case Outcome::NotStarted:
         return "the new Orvando cannot be started";
     case Outcome::Ended:
+        if (!start.report.empty())
+            return "the new Orvando ended soon after its start (status " + std::to_string(start.exitStatus) + ")";
         return "the new Orvando ended before it ran (status " + std::to_string(start.exitStatus) + ")";
     case Outcome::StillRunning:
-        LOG_PRINT(LOG_WARN, "the new Orvando runs but has not told its version");
-        return std::string();
+        return "the new Orvando has not shown its window within " + std::to_string(kStartWindowMs / 1000) + " s";
+    case Outcome::Cancelled:
+        return "the update was stopped while the new Orvando started";
     case Outcome::Ready:
         break;
     }
@@ -400,21 +431,22 @@ std::string VantrelService::startNewOrvando(ProcessUtils::WatchedStart& start)
 bool VantrelService::restartOrvando()
 {
     mFailure.clear();
-    if (!mScriptFile.isMainBinary) {
-        LOG_PRINT(LOG_ERROR, "not main binary: the update ends without starting Orvando");
-        mStage.commit();
-        return true;
-    }
+    // Whatever the description says of the program, the installed Orvando
+    // and Vantrel must both run before the old folder goes.
     ProcessUtils::WatchedStart start;
-    const std::string failure = startNewOrvando(start);
+    std::string failure = checkNewVantrel();
+    if (failure.empty())
+        failure = startNewOrvando(start);
     if (failure.empty()) {
         ProcessUtils::letRun(start);
         LOG_PRINT(LOG_INFO, "the new Orvando runs; the backup goes: %s", mStage.workFolder().c_str());
         mStage.commit({getDownloadDirectory()});
+        mRestartDone = true;
         return true;
     }
     // The new program does not run as the release's: it ends, the old
-    // folder goes back, and the old Orvando starts instead.
+    // folder goes back, and the old Orvando starts instead. The release is
+    // not offered again until the server's changes.
     LOG_PRINT(LOG_ERROR, "%s", failure.c_str());
     mFailure = failure;
     ProcessUtils::endWatched(start, kEndLimitMs);
@@ -426,7 +458,9 @@ bool VantrelService::restartOrvando()
         // The backup stays in the work folder; nothing is deleted.
         LOG_PRINT(LOG_ERROR, "restore fail: %s", error.c_str());
     }
+    rememberRefusedRelease(releaseIdentity(*mScript));
     startInstalledOrvando();
+    mRestartDone = true;
     return false;
 }
 

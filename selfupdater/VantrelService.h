@@ -76,6 +76,8 @@ public:
     // restarted() tells its outcome.
     void runRestartThread();
     bool restarted() const { return mRestarted; }
+    // Whether restartOrvando has come to its end (committed or rolled back).
+    bool restartDone() const { return mRestartDone; }
     // Waits for both threads (the end of the program, a retry).
     void joinThreads();
     // Stops a running download (the program ends).
@@ -88,11 +90,13 @@ public:
     void repairInterruptedInstall();
     // Removes the downloaded package and the description.
     bool removeTempFiles();
-    // Starts the new Orvando and waits until it shows that it runs: it
-    // reports, once its event loop runs, the release's version (or still
-    // runs at the end of the start-up window). Then the backup goes. When
-    // it cannot be started, ends at once or is another version, it is
-    // ended, the old program folder is put back and the old Orvando
+    // Checks that the installed Vantrel starts, then starts the new Orvando
+    // and waits until it has run well: it reports the release's version
+    // once its main window is up, within the start window, and still runs
+    // at the end of the settle time. Only then does the backup go. When
+    // either program does not run so, or the wait is cancelled (the user
+    // closed Vantrel), the new Orvando is ended, the old program folder is
+    // put back, the release is remembered as refused and the old Orvando
     // started instead. True when the new one runs.
     bool restartOrvando();
     // Why the last restartOrvando failed.
@@ -115,6 +119,8 @@ private:
     std::string installedProgram() const;
     // Starts the new Orvando; empty when it runs as the release, else why not.
     std::string startNewOrvando(ProcessUtils::WatchedStart& start);
+    // Empty when the installed Vantrel starts, else why not.
+    std::string checkNewVantrel();
     void downloadBody();
     void installBody();
     void report(int state, double progress);
@@ -134,6 +140,7 @@ private:
     std::function<void()> mBeforeStart;
     std::string mFailure;
     std::atomic<bool> mRestarted{false};
+    std::atomic<bool> mRestartDone{false};
     std::thread mDownloadThread;
     std::thread mInstallThread;
 };

@@ -63,13 +63,25 @@ int main(int argc, char** argv)
     // update) ends at once, touching nothing and recording nothing.
     vantrel::ProgramLock vantrelLock(QStringLiteral("Vantrel"));
     if (!vantrelLock.acquire()) {
-        LOG_PRINT(LOG_INFO, "another Vantrel runs the update: this one ends");
-        return 0;
+        if (!vantrelLock.failed()) {
+            LOG_PRINT(LOG_INFO, "another Vantrel runs the update: this one ends");
+            return 0;
+        }
+        // Without its lock no update can run safely; Orvando, which quit
+        // for it, starts again as it is.
+        LOG_PRINT(LOG_ERROR, "the Vantrel lock cannot be taken: no update, Orvando starts again");
+        vantrel::service::VantrelService::getInstance().startInstalledOrvando();
+        return 1;
     }
 
     // Orvando quits after starting Vantrel; nothing is touched before it has.
     vantrel::ProgramLock lock(QString::fromLatin1(vantrel::kMainProgramName));
     if (!lock.acquire(kOrvandoEndLimitMs)) {
+        if (lock.failed()) {
+            LOG_PRINT(LOG_ERROR, "the Orvando lock cannot be taken: no update, Orvando starts again");
+            vantrel::service::VantrelService::getInstance().startInstalledOrvando();
+            return 1;
+        }
         LOG_PRINT(LOG_ERROR, "Orvando has not ended: no update");
         return 1;
     }

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -165,17 +166,63 @@ int ProcessUtils::startDetached(const std::string& program, const std::list<std:
     return runWindows(program, arguments, true);
 }
 
+namespace {
+
+// One message of the report channel and the process id the kernel gave it
+// (the sender's own, whatever it writes): 0 when none came with it; -1 at
+// the channel's end or on an error.
+ssize_t receiveReport(int fd, char* buffer, size_t size, pid_t& sender)
+{
+    iovec part{buffer, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got;
+    do {
+        got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    sender = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS) {
+            ucred credentials{};
+            std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
+            sender = credentials.pid;
+        } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+            // Descriptors sent along are not wanted: they are closed.
+            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int passed = -1;
+                std::memcpy(&passed, CMSG_DATA(c) + i * sizeof(int), sizeof passed);
+                ::close(passed);
+            }
+        }
+    }
+    return got <= 0 ? -1 : got;
+}
+
+} // namespace
+
 ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program,
-                                                      const std::list<std::string>& arguments, int windowMs)
+                                                      const std::list<std::string>& arguments, int windowMs,
+                                                      int settleMs, const std::atomic<bool>* cancel)
 {
     WatchedStart start;
     const std::string path = FileUtils::normalizePath(program);
+    // A socket, not a pipe: the kernel tells with every message which
+    // process sent it, so only the started program itself can report, never
+    // a process that inherited the channel from it.
     int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) {
         LOG_PRINT(LOG_ERROR, "cannot make the report channel for %s: %s", path.c_str(),
                   os::errorWithText(errno).c_str());
         return start;
     }
+    const int on = 1;
+    ::setsockopt(channel[0], SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+    ::shutdown(channel[0], SHUT_WR);
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     os::SpawnOptions options;
@@ -192,36 +239,49 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
     }
     start.pid = pid;
     const int processFd = openProcessFd(pid);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
     std::string line;
     bool channelOpen = true;
+    bool reported = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            start.outcome = WatchedStart::Outcome::StillRunning;
+        if (cancel != nullptr && cancel->load()) {
+            start.outcome = WatchedStart::Outcome::Cancelled;
             break;
         }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            start.outcome = reported ? WatchedStart::Outcome::Ready : WatchedStart::Outcome::StillRunning;
+            break;
+        }
+        // A short turn: a cancel is seen soon.
         pollfd fds[2] = {{channelOpen ? channel[0] : -1, POLLIN, 0}, {processFd, POLLIN, 0}};
-        const int n = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        const int n = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 100)));
         if (n < 0 && errno != EINTR)
             break;
-        if (channelOpen && (fds[0].revents & (POLLIN | POLLHUP))) {
+        if (channelOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             char buffer[256];
-            const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
-            if (got > 0 && line.size() < 4096) {
+            pid_t sender = 0;
+            const ssize_t got = receiveReport(channel[0], buffer, sizeof buffer, sender);
+            if (got < 0) {
+                channelOpen = false; // closed without a report: its end tells
+            } else if (sender != pid) {
+                LOG_PRINT(LOG_WARN, "a report from process %d, not from %s (%d): ignored", static_cast<int>(sender),
+                          path.c_str(), static_cast<int>(pid));
+            } else if (!reported && line.size() < 4096) {
                 line.append(buffer, static_cast<size_t>(got));
                 const size_t end = line.find('\n');
                 if (end != std::string::npos) {
                     line.resize(end);
                     if (line.rfind(kReadyWord, 0) == 0) {
-                        start.outcome = WatchedStart::Outcome::Ready;
+                        reported = true;
                         start.report = line.substr(std::strlen(kReadyWord));
-                        break;
+                        LOG_PRINT(LOG_INFO, "%s reports that it runs: %s; it must run on for %d ms", path.c_str(),
+                                  start.report.c_str(), settleMs);
+                        // It has shown itself: it must now live on for the settle time.
+                        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleMs);
                     }
                     line.clear();
                 }
-            } else if (got == 0) {
-                channelOpen = false; // closed without a report: its end tells
             }
         }
         // Without a process descriptor the end is looked for at every turn.
@@ -236,13 +296,19 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
         ::close(processFd);
     switch (start.outcome) {
     case WatchedStart::Outcome::Ready:
-        LOG_PRINT(LOG_INFO, "%s reports that it runs: %s", path.c_str(), start.report.c_str());
+        LOG_PRINT(LOG_INFO, "%s runs: %s", path.c_str(), start.report.c_str());
         break;
     case WatchedStart::Outcome::StillRunning:
         LOG_PRINT(LOG_INFO, "%s made no report but still runs after %d ms", path.c_str(), windowMs);
         break;
     case WatchedStart::Outcome::Ended:
-        LOG_PRINT(LOG_ERROR, "%s ended before it ran, status %d", path.c_str(), start.exitStatus);
+        if (reported)
+            LOG_PRINT(LOG_ERROR, "%s ended soon after its report, status %d", path.c_str(), start.exitStatus);
+        else
+            LOG_PRINT(LOG_ERROR, "%s ended before it ran, status %d", path.c_str(), start.exitStatus);
+        break;
+    case WatchedStart::Outcome::Cancelled:
+        LOG_PRINT(LOG_INFO, "the wait for %s was cancelled", path.c_str());
         break;
     case WatchedStart::Outcome::NotStarted:
         LOG_PRINT(LOG_ERROR, "%s: waiting for its start failed: %s", path.c_str(), os::errorWithText(errno).c_str());
@@ -296,8 +362,8 @@ void ProcessUtils::takeReadyChannel()
     const bool number = end != value && *end == '\0' && fd > 2 && fd < 65536;
     ::unsetenv(kReadyVariable);
     struct stat st {};
-    // Only the pipe our starter made: never some other descriptor.
-    if (!number || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISFIFO(st.st_mode)) {
+    // Only the socket our starter made: never some other descriptor.
+    if (!number || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) {
         LOG_PRINT(LOG_WARN, "no report channel in %s", kReadyVariable);
         return;
     }
@@ -311,20 +377,13 @@ void ProcessUtils::reportReady(const std::string& text)
         return;
     const std::string line = kReadyWord + text + "\n";
     // A starter that is gone must not end this program with SIGPIPE.
-    sigset_t pipeSignal, previous;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    const ssize_t written = ::write(gReadyFd, line.data(), line.size());
+    ssize_t written;
+    do {
+        written = ::send(gReadyFd, line.data(), line.size(), MSG_NOSIGNAL);
+    } while (written < 0 && errno == EINTR);
     const int writeError = errno;
-    if (written < 0 && writeError == EPIPE) {
-        const timespec none{0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &none);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = writeError;
     ::close(gReadyFd);
     gReadyFd = -1;
     if (written != static_cast<ssize_t>(line.size()))
-        LOG_PRINT(LOG_WARN, "the report to the starter fell short: %s", os::errorWithText(errno).c_str());
+        LOG_PRINT(LOG_WARN, "the report to the starter fell short: %s", os::errorWithText(writeError).c_str());
 }

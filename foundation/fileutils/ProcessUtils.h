@@ -2,6 +2,7 @@
 // Starting other programs: web addresses in the user's browser, and programs
 // with arguments, detached or waited for. Programs always start from an
 // argument vector; no shell sees the arguments.
+#include <atomic>
 #include <list>
 #include <string>
 
@@ -35,20 +36,24 @@ public:
             NotStarted,   // the program could not be started
             Ready,        // it reported that it runs (reportReady)
             StillRunning, // it made no report but still ran when the window closed
-            Ended,        // it ended before it showed that it runs
+            Ended,        // it ended before it showed that it runs, or within the settle time
+            Cancelled,    // the caller gave up waiting; it may still run
         };
         Outcome outcome = Outcome::NotStarted;
-        std::string report; // Ready: the text it reported
+        std::string report; // Ready (or Ended after it): the text it reported
         int exitStatus = 0; // Ended: the exit code, or 128 + the signal number
-        int pid = 0;        // Ready or StillRunning: the running program
+        int pid = 0;        // Ready, StillRunning or Cancelled: the running program
     };
-    // Starts `program` in a session of its own with a channel (a pipe,
-    // named by the environment variable ORVANDO_READY_FD) on which it can
-    // report that it runs. Returns once it has reported, has ended, or has
-    // run for `windowMs`. A program that runs is not reaped yet: the caller
-    // hands it to letRun or endWatched.
+    // Starts `program` in a session of its own with a channel (a local
+    // socket, named by the environment variable ORVANDO_READY_FD) on which
+    // it can report that it runs. Only a report the started process itself
+    // sends counts (the kernel names the sender), never one of a process
+    // that inherited the channel. Ready once it has reported within
+    // `windowMs` and then still runs `settleMs` later; returns earlier when
+    // it ends, or when `cancel` becomes true. A program that runs is not
+    // reaped yet: the caller hands it to letRun or endWatched.
     static WatchedStart startWatched(const std::string& program, const std::list<std::string>& arguments,
-                                     int windowMs);
+                                     int windowMs, int settleMs = 0, const std::atomic<bool>* cancel = nullptr);
     // Leaves a watched program running; it is reaped in the background.
     static void letRun(const WatchedStart& start);
     // Ends a watched program (SIGTERM, then SIGKILL after `limitMs`) and

@@ -26,6 +26,7 @@ bool ProgramLock::acquire(int timeoutMs)
 {
     if (mHeld)
         return true;
+    mFailed = false;
     if (mPath.isEmpty()) {
         LOG_PRINT(LOG_ERROR, "no private temporary folder: no %s lock to take", qUtf8Printable(mProgram));
         return true;
@@ -47,8 +48,9 @@ bool ProgramLock::acquire(int timeoutMs)
             return true;
         }
         if (mLock->error() != QLockFile::LockFailedError) {
-            LOG_PRINT(LOG_ERROR, "lock file error %d on %s", static_cast<int>(mLock->error()),
-                      qUtf8Printable(mPath));
+            LOG_PRINT(LOG_ERROR, "lock file error %d on %s: no other %s is known to hold it",
+                      static_cast<int>(mLock->error()), qUtf8Printable(mPath), qUtf8Printable(mProgram));
+            mFailed = true;
             return false;
         }
         if (timer.elapsed() >= timeoutMs) {

@@ -31,7 +31,10 @@ public:
     // Waits up to `timeoutMs` (0: one try) for a live owner to let the
     // lock go. True when this process holds it now, or when there is no
     // private folder (then no program can hold it either).
+    // False too when the lock file cannot be made or read (a full disk,
+    // no rights): failed() tells that case apart from a live owner.
     bool acquire(int timeoutMs = 0);
+    bool failed() const { return mFailed; }
     void release();
     bool held() const { return mHeld; }
 
@@ -40,6 +43,7 @@ private:
     QString mPath;
     std::unique_ptr<QLockFile> mLock;
     bool mHeld = false;
+    bool mFailed = false;
 };
 
 } // namespace vantrel

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -179,6 +180,59 @@ StagedInstall::StagedInstall(std::string installPath)
     mWork = (install.parent_path() / ("." + install.filename().string() + ".update")).string();
 }
 
+StagedInstall::~StagedInstall()
+{
+    if (mWorkLock >= 0)
+        ::close(mWorkLock);
+}
+
+void StagedInstall::lockWork()
+{
+    if (mWorkLock >= 0)
+        return;
+    const int fd = ::open(mWork.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // A start script that holds it for its test lets it go at once.
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        LOG_PRINT(LOG_WARN, "cannot lock %s: %s", mWork.c_str(), errnoText(errno).c_str());
+        ::close(fd);
+        return;
+    }
+    mWorkLock = fd;
+}
+
+bool StagedInstall::canReplace(std::string& why) const
+{
+    // The folder moved to another parent is written too (its "..").
+    const std::string parent = fs::path(mInstall).parent_path().string();
+    for (const std::string& folder : {parent, mInstall, programFolder()}) {
+        if (::access(folder.c_str(), F_OK) != 0 && folder == programFolder())
+            continue; // nothing installed yet: nothing to move out
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            why = "cannot write " + folder + ": " + errnoText(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StagedInstall::workBusy() const
+{
+    if (mWorkLock >= 0)
+        return false;
+    const int fd = ::open(mWork.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
 std::string StagedInstall::programFolder() const
 {
     return mInstall + "/" + kProgramFolderName;
@@ -236,6 +290,10 @@ std::string StagedInstall::readJournal() const
 void StagedInstall::removeLeftovers()
 {
     removeTree(mWork);
+    if (mWorkLock >= 0) {
+        ::close(mWorkLock);
+        mWorkLock = -1;
+    }
     syncPath(fs::path(mWork).parent_path().string(), true);
 }
 
@@ -306,6 +364,7 @@ StagedInstall::Repair StagedInstall::repair(const std::vector<std::string>& left
     mSwapped = false;
     if (!fs::exists(fs::symlink_status(mWork)))
         return Repair::Nothing;
+    lockWork();
     const std::string step = readJournal();
     LOG_PRINT(LOG_INFO, "an install was interrupted at the step \"%s\": %s", step.c_str(), mWork.c_str());
     stopPoint("repair-started");
@@ -346,6 +405,7 @@ bool StagedInstall::prepareStage(std::string& error)
         return false;
     }
     fs::permissions(mWork, fs::perms::owner_all, ec);
+    lockWork();
     if (!writeJournal(kStepStaging, error))
         return false;
     const fs::path live(programFolder());
@@ -501,6 +561,7 @@ bool StagedInstall::restore(std::string& error)
 {
     if (!mSwapped)
         return true;
+    stopPoint("restore-started");
     if (!rollBack(error))
         return false;
     mSwapped = false;

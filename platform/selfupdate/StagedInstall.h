@@ -27,6 +27,9 @@ class StagedInstall {
 public:
     // `installPath`: the install folder, which holds the program folder.
     explicit StagedInstall(std::string installPath);
+    ~StagedInstall();
+    StagedInstall(const StagedInstall&) = delete;
+    StagedInstall& operator=(const StagedInstall&) = delete;
 
     // parent of the install folder + "/." + its name + ".update".
     const std::string& workFolder() const { return mWork; }
@@ -49,6 +52,16 @@ public:
     // Whether the last repair moved program folders (the running program
     // may then be another one than the installed).
     bool repairMoved() const { return mRepairMoved; }
+
+    // Whether this process may replace the program folder: make the work
+    // folder beside the install folder and move folders in and out of both.
+    // False, with `why`, when it may not (an installation of another user,
+    // a read-only file system).
+    bool canReplace(std::string& why) const;
+
+    // Whether another process holds the work folder's lock (a Vantrel
+    // works on the install).
+    bool workBusy() const;
 
     // Removes the work folder; only where it holds nothing installed yet
     // (before swapIn, or after restore).
@@ -88,8 +101,13 @@ private:
     bool writeJournal(const char* step, std::string& error);
     std::string readJournal() const;
 
+    // Takes the lock on the work folder (held until this object goes): the
+    // start script leaves an install alone while a process holds it.
+    void lockWork();
+
     std::string mInstall;
     std::string mWork;
+    int mWorkLock = -1;
     bool mSwapped = false;
     bool mRepairMoved = false;
 };

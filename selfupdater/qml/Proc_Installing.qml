@@ -23,7 +23,8 @@ UpdaterWindow {
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: idString.LID_PC_60000_02
+        // Once installed, the new Orvando is awaited before the update ends.
+        text: SceneController.bWaitingForStart ? idString.LID_PC_60000_06 : idString.LID_PC_60000_02
     }
 
     ProgressBar {

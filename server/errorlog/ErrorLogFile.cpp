@@ -26,7 +26,14 @@ std::string describe(const QFileDevice& file)
 
 std::string formatLine(const std::string& typeText, const std::string& time, const std::string& paramsText)
 {
-    std::string line = "[" + typeText + ",T:" + time + "," + paramsText + "]";
+    // One record is one line, whatever its values hold (a version from a
+    // server's description may hold a line break).
+    std::string params = paramsText;
+    for (char& c : params) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    std::string line = "[" + typeText + ",T:" + time + "," + params + "]";
     if (typeText == "D:13")
         line += "[COMPLETE]";
     return line;

@@ -211,15 +211,19 @@ void LiveUpdateService::requestNewQeBAppVersionInfo(int& state, std::string& ver
     version = release.version;
 }
 
-void LiveUpdateService::executeVantrelApp(const std::string& version, int flag)
+bool LiveUpdateService::executeVantrelApp(const std::string& version, int flag)
 {
     try {
         const std::string program = vantrelPath();
         LOG_PRINT(LOG_INFO, "execute Vantrel application: %s", program.c_str());
         const std::list<std::string> arguments = {kProductName, version, std::to_string(flag)};
-        if (ProcessUtils::startDetached(program, arguments) != 0)
+        if (ProcessUtils::startDetached(program, arguments) != 0) {
             LOG_PRINT(LOG_ERROR, "Unable to start %s", program.c_str());
+            return false;
+        }
+        return true;
     } catch (const std::exception& e) {
         LOG_PRINT(LOG_ERROR, "Unable to restart main app  %s", e.what());
+        return false;
     }
 }

@@ -33,7 +33,8 @@ public:
 
     // Starts Vantrel with "Orvando", `version` and the flag in decimal, as an
     // argument vector, detached; returns at once.
-    void executeVantrelApp(const std::string& version, int flag);
+    // False when Vantrel could not be started.
+    bool executeVantrelApp(const std::string& version, int flag);
 
     // The private temporary folder + "QeB".
     static std::string getTempDirPath();

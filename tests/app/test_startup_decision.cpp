@@ -34,7 +34,13 @@ TEST(StartupDecision, Table)
         {"one copy, newer version", {"Orvando"}, processes({"Orvando"}), false, 1, StartupAction::QuitForUpdate, true},
         {"one copy, no network", {"Orvando"}, processes({"Orvando"}), false, -1, StartupAction::ShowNoNetwork, true},
         {"one copy, other check answer", {"Orvando"}, processes({"Orvando"}), false, 7, StartupAction::RunMain, true},
-        {"two copies", {"Orvando"}, processes({"Orvando", "Orvando"}), false, 1, StartupAction::ShowDuplicate, false},
+        // Two starts at once: each counts the other, the one with the lock runs.
+        {"two copies, this one holds the instance", {"Orvando"}, processes({"Orvando", "Orvando"}), false, 1,
+         StartupAction::QuitForUpdate, true},
+        {"two copies, the other holds the instance", {"Orvando"}, processes({"Orvando", "Orvando"}), true, 0,
+         StartupAction::ShowDuplicate, false},
+        {"three starts at once, this one holds the instance", {"Orvando"},
+         processes({"Orvando", "Orvando", "Orvando"}), false, 0, StartupAction::RunMain, true},
         {"one copy, first instance answers", {"Orvando"}, processes({"Orvando"}), true, 1, StartupAction::ShowDuplicate,
          false},
         {"three copies", {"Orvando"}, processes({"Orvando", "Orvando", "Orvando"}), true, 0, StartupAction::Quit, false},
@@ -64,8 +70,8 @@ TEST(StartupDecision, Table)
          StartupAction::ShowNoNetwork, true},
         {"lower-case names do not count", {"Orvando"}, processes({"Orvando", "orvando", "orvando", "orvandoinstaller"}),
          false, 0, StartupAction::RunMain, true},
-        {"a renamed copy counts", {"Orvando"}, processes({"Orvando", "OrvandoRenamed"}), false, 0,
-         StartupAction::ShowDuplicate, false},
+        {"a renamed copy counts", {"Orvando"}, processes({"Orvando", "OrvandoRenamed", "OrvandoRenamed"}), true, 0,
+         StartupAction::Quit, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

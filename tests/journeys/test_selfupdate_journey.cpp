@@ -50,7 +50,7 @@ TEST(SelfUpdateJourney, HandsOverToVantrelWhichInstallsAndStartsTheNewRelease)
     EXPECT_EQ(fs::canonical(prefix + "/bin/orvando"), fs::canonical(folder + "/orvando"));
     EXPECT_TRUE(fs::exists(folder + "/package/Vantrel"));
     const std::string entry = testsupport::readFile(prefix + "/share/applications/orvando.desktop");
-    EXPECT_NE(entry.find("\nExec=" + prefix + "/lib/orvando/orvando\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=\"" + prefix + "/lib/orvando/orvando\"\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=orvando\n"), std::string::npos) << entry;
     // A PNG of 256 by 256 (its header: the signature, then IHDR's sizes).
     const std::string icon = testsupport::readFile(prefix + "/share/icons/hicolor/256x256/apps/orvando.png");

@@ -3,12 +3,15 @@
 #include "managers/LiveUpdateManager.h"
 
 #include "foundation/Deployment.h"
+#include "platform/selfupdate/RefusedRelease.h"
 #include "testsupport/LocalServer.h"
 
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 
@@ -26,7 +29,19 @@ std::string description(const std::string& version)
 
 class CheckNewVersion : public testsupport::LocalServerTest {
 protected:
-    static void SetUpTestSuite() { sDataDir = startSuiteServerOnOwnData(); }
+    static void SetUpTestSuite()
+    {
+        sDataDir = startSuiteServerOnOwnData();
+        // "1" means that Vantrel was started: a stand-in where the check
+        // looks for it, beside the test program, which ends at once.
+        const QString folder = QCoreApplication::applicationDirPath() + "/package";
+        QDir().mkpath(folder);
+        const std::string temporary = (folder + "/.Vantrel." + QString::number(QCoreApplication::applicationPid())).toStdString();
+        testsupport::writeFile(temporary, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(QString::fromStdString(temporary), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner);
+        std::rename(temporary.c_str(), (folder + "/Vantrel").toStdString().c_str());
+    }
     void SetUp() override
     {
         LocalServerTest::SetUp();
@@ -82,3 +97,24 @@ TEST_F(CheckNewVersion, AnUntrustedServerIsNoAnswer)
     deployment::setValue("CaFile", "");
     EXPECT_EQ(-1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
 }
+
+// A release that the self-updater refused is not handed over again; once
+// the server's release changes (another package), it is.
+TEST_F(CheckNewVersion, ARefusedReleaseIsOfferedAgainOnlyOnceTheServersReleaseChanges)
+{
+    auto withPackage = [](const std::string& sha1) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<packageInfo><release><version>1.0.2025.0700"
+               "</version><date>2025-07-01</date></release><packages><package><name>orvando</name><hash>"
+               + sha1 + "</hash><host>https://example.invalid</host><source>/orvando.zip</source>"
+                        "<platform>linux</platform><size>10</size></package></packages><install/></packageInfo>\n";
+    };
+    const std::string served = sDataDir + "/files" + kInfoPath;
+    serve(withPackage("aaaa"));
+    ASSERT_TRUE(vantrel::rememberRefusedRelease(vantrel::releaseIdentityOfFile(served)));
+    EXPECT_EQ(0, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    EXPECT_EQ(0, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    serve(withPackage("bbbb"));
+    EXPECT_EQ(1, LiveUpdateManager::getInstance()->checkNewVersion("1.0.2025.0601"));
+    QFile::remove(QString::fromStdString(vantrel::refusedReleasePath()));
+}
+

@@ -169,3 +169,50 @@ TEST(StagedInstallTest, EntriesKeepTheirExecuteBitsButNeverSpecialBitsOrWriteFor
 }
 
 } // namespace
+
+namespace {
+
+int runCommand(const std::string& command)
+{
+    return std::system(command.c_str());
+}
+
+} // namespace
+
+// An installation that cannot be written (here a read-only mount, which
+// holds even for root) is known before anything is downloaded; the work
+// folder's lock tells a process that works on the install.
+TEST(StagedInstallTest, AnInstallationThatCannotBeWrittenIsKnownBeforehand)
+{
+    const std::string parent = testsupport::makeTempDir("readonly");
+    const std::string install = makeInstall(parent);
+    std::string why;
+    EXPECT_TRUE(StagedInstall(install).canReplace(why)) << why;
+    const std::string quoted = "'" + parent + "'";
+    if (runCommand("mount --bind " + quoted + " " + quoted + " && mount -o remount,bind,ro " + quoted + " " + quoted)
+        != 0)
+        GTEST_SKIP() << "no read-only bind mount here";
+    const bool replaceable = StagedInstall(install).canReplace(why);
+    runCommand("umount " + quoted);
+    EXPECT_FALSE(replaceable);
+    EXPECT_NE(why.find("Read-only file system"), std::string::npos) << why;
+}
+
+TEST(StagedInstallTest, TheWorkFolderIsBusyWhileAnInstallHoldsIt)
+{
+    const std::string parent = testsupport::makeTempDir("busy");
+    const std::string install = makeInstall(parent);
+    const std::string zip = parent + "/p.zip";
+    ASSERT_TRUE(vantreltest::makeZip(zip, {{"text", "package/Orvando", "new program"}}));
+    StagedInstall observer(install);
+    {
+        StagedInstall stage(install);
+        std::string error;
+        ASSERT_TRUE(stage.stageZip(zip, "Orvando", 0755, error)) << error;
+        EXPECT_TRUE(observer.workBusy());
+        // The start script's test of it.
+        EXPECT_NE(runCommand("flock -n '" + stage.workFolder() + "' true"), 0);
+    }
+    EXPECT_FALSE(observer.workBusy());
+    EXPECT_EQ(runCommand("flock -n '" + parent + "/.Orvando.update' true"), 0);
+}

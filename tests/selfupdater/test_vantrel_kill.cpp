@@ -160,11 +160,38 @@ protected:
             ASSERT_TRUE(killAt(*vantrel, marker));
             ASSERT_TRUE(run.stopPrograms());
             std::remove(marker.c_str());
+            // The start script puts an unconfirmed install's old folder back
+            // itself: the program's own rollback is met where Vantrel starts
+            // the program directly.
+            const bool direct = kill.step == "rollback-moved-out";
+            const UpdateRun::Environment stop = {{"ORVANDO_STOP_AT", kill.step + ":" + marker}};
             std::unique_ptr<QProcess> repairing =
-                run.startOrvando({"Vantrel"}, {{"ORVANDO_STOP_AT", kill.step + ":" + marker}});
+                direct ? run.startProgramFolderOrvando({"Vantrel"}, stop) : run.startOrvando({"Vantrel"}, stop);
             EXPECT_TRUE(killAt(*repairing, marker)) << run.logText("Orvando");
             ASSERT_TRUE(run.stopPrograms());
             expectNextStartRuns(run, kNewFrom.count(kill.after) > 0, before, after);
+        }
+
+        // A new program that is no program, Vantrel killed just before it
+        // puts the old folder back: the start script does it, though
+        // neither the new program nor Vantrel can run.
+        {
+            SCOPED_TRACE("a broken program, Vantrel killed before its rollback");
+            const std::string zip = sFiles + "/broken-program.zip";
+            ASSERT_TRUE(makeZip(zip, {{"text", "package/Orvando", "not a program\n"}}));
+            UpdateRun::clearSharedFiles();
+            std::remove(marker.c_str());
+            UpdateRun run(sSetup, folder);
+            Description d;
+            d.source = "/pkg/vantrel/broken-program.zip";
+            d.size = static_cast<long long>(fs::file_size(zip));
+            d.sha1 = sha1Hex(zip);
+            UpdateRun::writeDescription(server().origin(), d);
+            std::unique_ptr<QProcess> vantrel =
+                run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", "restore-started:" + marker}});
+            ASSERT_TRUE(killAt(*vantrel, marker)) << run.logText("Vantrel");
+            ASSERT_TRUE(run.stopPrograms());
+            expectNextStartRuns(run, false, before, after);
         }
     }
 };

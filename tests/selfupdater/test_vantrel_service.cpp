@@ -193,3 +193,33 @@ TEST_F(VantrelServiceTest, ARefusedPackageIsNotKept)
 }
 
 } // namespace
+
+namespace {
+
+// Of the description's package records, the first one of the platform
+// "linux", spelt exactly so, is the one downloaded.
+TEST_F(VantrelServiceTest, TheFirstLinuxPackageRecordIsTheOneDownloaded)
+{
+    const std::string host = server().origin();
+    auto record = [&host](const char* platform, const char* source) {
+        return std::string("<package><name>orvando</name><hash>") + std::string(40, 'a') + "</hash><host>" + host
+               + "</host><source>" + source + "</source><platform>" + platform
+               + "</platform><size>10</size></package>\n";
+    };
+    fs::create_directories(UpdateRun::downloadFolder());
+    testsupport::writeFile(UpdateRun::downloadFolder() + "/packageInfo.xml",
+                           "<?xml version=\"1.0\"?>\n<script>\n<release><version>9.9</version><date>2099-12-31</date>"
+                           "</release>\n<packages>\n"
+                               + record("windows", "/windows.zip") + record("Linux", "/capital.zip")
+                               + record("linux", "/first.zip")
+                               + record("linux", "/second.zip") + "</packages>\n<install/>\n</script>\n");
+    const std::string install = testsupport::makeTempDir("install") + "/Orvando";
+    fs::create_directories(install + "/package");
+    VantrelService service(install + "/package");
+    service.initialize();
+    ASSERT_TRUE(service.findScriptPackageFromXml());
+    EXPECT_EQ(service.getDownloadUrl(), host + "/first.zip");
+    EXPECT_EQ(service.downloadFilePath(), UpdateRun::downloadFolder() + "/first.zip");
+}
+
+} // namespace

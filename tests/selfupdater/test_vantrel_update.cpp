@@ -219,6 +219,236 @@ TEST_F(VantrelUpdateTest, EveryFailureLeavesTheInstallationAsItWasAndStartsOrvan
     server().clearFault();
 }
 
+// A new program counts as good only once it has run well: shown its main
+// window as the program Vantrel started, within its time, and still
+// running a while later; and only when the installed Vantrel starts too.
+// Whatever the description says of the program. Anything less is rolled
+// back and recorded, the old Orvando starts, the release is remembered as
+// refused. On the disk's own file system and on an exFAT drive (no atomic
+// exchange of folders there).
+class VantrelRunsWellTest : public VantrelUpdateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VantrelRunsWellTest, ANewProgramThatDoesNotRunWellIsRolledBack)
+{
+    std::unique_ptr<testsupport::LoopDrive> drive;
+    std::string parentFolder;
+    if (GetParam()) {
+        drive = testsupport::LoopDrive::forTest(1024, testsupport::DriveFormat::Exfat, "ORVANDO",
+                                                testsupport::DriveMount::Required);
+        if (!drive)
+            return;
+        parentFolder = drive->mountPoint();
+    }
+    const std::string scripts = testsupport::makeTempDir("programs");
+    // Shown, then gone a second later. Bash: the channel's number may
+    // have two digits, which a plain sh cannot redirect to.
+    testsupport::writeFile(scripts + "/endsSoon",
+                           std::string("#!/bin/bash\necho ready ") + kNewVersion + " >&$ORVANDO_READY_FD\nsleep 1\nexit 0\n");
+    // A child reports on the inherited channel while the program itself dies.
+    testsupport::writeFile(scripts + "/childReports", std::string("#!/bin/bash\n(sleep 0.2; echo ready ") + kNewVersion
+                                                          + " >&$ORVANDO_READY_FD; exec sleep 3) &\nsleep 1\nexit 0\n");
+    const Package endsSoon = servePackage("endssoon.zip", {{"file", "package/Orvando", scripts + "/endsSoon"},
+                                                           {"file", "package/Vantrel", VANTREL_EXE}});
+    const Package childReports = servePackage("childreports.zip", {{"file", "package/Orvando", scripts + "/childReports"},
+                                                                   {"file", "package/Vantrel", VANTREL_EXE}});
+    const Package broken = servePackage("broken.zip", {{"text", "package/Orvando", "not a program\n"}});
+    // A sound Orvando with a Vantrel that is no program.
+    const Package brokenVantrel = servePackage("brokenvantrel.zip", {{"file", "package/Orvando", ORVANDO_NEXT_EXE},
+                                                                     {"text", "package/Vantrel", "not a program\n"}});
+    const Package vantrelNeedsLibrary = servePackage(
+        "vantrelnolibrary.zip",
+        {{"file", "package/Orvando", ORVANDO_NEXT_EXE}, {"file", "package/Vantrel", NEEDS_MISSING_LIBRARY_EXE}});
+    struct Case {
+        const char* name;
+        Package package;
+        bool mainBinary;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"reports, then ends a second later", endsSoon, true, "the new Orvando ended soon after its start"},
+        {"a child reports while the program dies", childReports, true, "the new Orvando ended before it ran"},
+        {"described as no main program, and no program", broken, false, "the new Orvando cannot be started"},
+        {"its Vantrel is no program", brokenVantrel, true, "the new Vantrel does not run"},
+        {"its Vantrel lacks a library", vantrelNeedsLibrary, true, "the new Vantrel does not run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateRun::clearSharedFiles();
+        std::error_code ec;
+        fs::remove(FileUtils::appDataPath() + "/refused_release", ec);
+        UpdateRun run(sSetup, parentFolder);
+        const Snapshot before = run.installSnapshot();
+        Description d;
+        d.source = c.package.source;
+        d.size = c.package.size;
+        d.sha1 = c.package.sha1;
+        d.mainBinary = c.mainBinary;
+        UpdateRun::writeDescription(server().origin(), d);
+
+        ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
+        const std::string log = run.logText("Vantrel");
+        EXPECT_EQ(run.stateSequence(), kSuccessSequence) << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << log;
+        EXPECT_NE(log.find("the old program folder is back"), std::string::npos) << log;
+        // The user is told: the failure's notice, over the old Orvando.
+        EXPECT_NE(log.find("the notice waits for the user: qrc:/qml/Noti_UpdateFailRetry.qml"), std::string::npos)
+            << log;
+        EXPECT_EQ(run.installSnapshot(), before);
+        EXPECT_FALSE(fs::exists(run.workFolder()));
+        EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1)) << log;
+        EXPECT_EQ(UpdateRun::errorLog().find("[VT-SUCCESS]"), std::string::npos) << UpdateRun::errorLog();
+        EXPECT_NE(UpdateRun::errorLog().find("[E:2,"), std::string::npos) << UpdateRun::errorLog();
+        EXPECT_TRUE(fs::exists(FileUtils::appDataPath() + "/refused_release"));
+        EXPECT_TRUE(run.stopPrograms());
+        // The installation starts again as the old program.
+        std::unique_ptr<QProcess> again = run.startOrvando({"Vantrel"});
+        EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 2)) << run.logText("Orvando");
+        EXPECT_TRUE(run.stopPrograms());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnExt4AndExfat, VantrelRunsWellTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "exFAT" : "ext4"; });
+
+// A new program that stays but never shows itself is not good: after its
+// time it is rolled back; and a user who closes Vantrel while it waits
+// rolls the update back at once. Vantrel's screen says that it waits.
+TEST_P(VantrelRunsWellTest, ANewProgramThatNeverShowsItselfIsRolledBack)
+{
+    std::unique_ptr<testsupport::LoopDrive> drive;
+    std::string parentFolder;
+    if (GetParam()) {
+        drive = testsupport::LoopDrive::forTest(1024, testsupport::DriveFormat::Exfat, "ORVANDO",
+                                                testsupport::DriveMount::Required);
+        if (!drive)
+            return;
+        parentFolder = drive->mountPoint();
+    }
+    const std::string scripts = testsupport::makeTempDir("programs");
+    testsupport::writeFile(scripts + "/silent", "#!/bin/sh\nexec sleep 600\n");
+    const Package silent = servePackage("silent.zip", {{"file", "package/Orvando", scripts + "/silent"},
+                                                       {"file", "package/Vantrel", VANTREL_EXE}});
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "Vantrel closed while it waits" : "its time runs out");
+        if (!closed && GetParam())
+            continue; // the full wait once is enough
+        UpdateRun::clearSharedFiles();
+        UpdateRun run(sSetup, parentFolder);
+        const Snapshot before = run.installSnapshot();
+        describeForRun(silent);
+        std::unique_ptr<QProcess> vantrel = run.startVantrel(run.normalArgs());
+        QElapsedTimer timer;
+        timer.start();
+        const std::string waiting = "waiting for the new Orvando: 1";
+        while (run.logText("Vantrel").find(waiting) == std::string::npos && timer.elapsed() < 240000
+               && vantrel->state() == QProcess::Running)
+            QThread::msleep(50);
+        ASSERT_NE(run.logText("Vantrel").find(waiting), std::string::npos) << run.logText("Vantrel");
+        if (closed) {
+            // The new program has started: the user closes Vantrel.
+            while (run.logText("Vantrel").find("start the new Orvando and wait") == std::string::npos
+                   && timer.elapsed() < 240000)
+                QThread::msleep(50);
+            testsupport::signalProcess(*vantrel, SIGTERM);
+        } else {
+            // Rolled back at the end of its time: the failure's notice waits
+            // for the user, who closes it.
+            const std::string notice = "the notice waits for the user: qrc:/qml/Noti_UpdateFailRetry.qml";
+            while (run.logText("Vantrel").find(notice) == std::string::npos && timer.elapsed() < 240000
+                   && vantrel->state() == QProcess::Running)
+                QThread::msleep(50);
+            EXPECT_NE(run.logText("Vantrel").find(notice), std::string::npos) << run.logText("Vantrel");
+            testsupport::signalProcess(*vantrel, SIGTERM);
+        }
+        ASSERT_TRUE(vantrel->waitForFinished(240000));
+        const std::string log = run.logText("Vantrel");
+        EXPECT_NE(log.find(closed ? "the update was stopped" : "has not shown its window"), std::string::npos) << log;
+        EXPECT_NE(log.find("the old program folder is back"), std::string::npos) << log;
+        EXPECT_EQ(run.installSnapshot(), before);
+        EXPECT_FALSE(fs::exists(run.workFolder()));
+        EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1)) << log;
+        EXPECT_EQ(UpdateRun::errorLog().find("[VT-SUCCESS]"), std::string::npos) << UpdateRun::errorLog();
+        EXPECT_NE(UpdateRun::errorLog().find("[E:2,"), std::string::npos) << UpdateRun::errorLog();
+        EXPECT_TRUE(run.stopPrograms());
+    }
+}
+
+// The private temporary folder, which holds the programs' locks, on a full
+// drive: a lock that cannot be made is no running peer. Vantrel updates
+// nothing and starts Orvando again; Orvando's start still undoes an
+// unconfirmed install and shows its main window.
+TEST_P(VantrelRunsWellTest, ALockThatCannotBeMadeIsNoRunningPeer)
+{
+    std::unique_ptr<testsupport::LoopDrive> drive;
+    std::string parentFolder;
+    if (GetParam()) {
+        drive = testsupport::LoopDrive::forTest(1024, testsupport::DriveFormat::Exfat, "ORVANDO",
+                                                testsupport::DriveMount::Required);
+        if (!drive)
+            return;
+        parentFolder = drive->mountPoint();
+    }
+    auto full = testsupport::LoopDrive::forTest(16, testsupport::DriveFormat::Ext4, "", testsupport::DriveMount::Required);
+    if (!full)
+        return;
+    const Package release = newRelease();
+    UpdateRun::clearSharedFiles();
+    UpdateRun run(sSetup, parentFolder);
+    const Snapshot before = run.installSnapshot();
+
+    // An unconfirmed install, as a kill leaves it.
+    const std::string marker = testsupport::makeTempDir("stop") + "/reached";
+    describeForRun(release);
+    std::unique_ptr<QProcess> vantrel =
+        run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", "switch-journaled:" + marker}});
+    QElapsedTimer timer;
+    timer.start();
+    while (!testsupport::fileExists(marker) && vantrel->state() == QProcess::Running && timer.elapsed() < 240000)
+        vantrel->waitForFinished(20);
+    ASSERT_TRUE(testsupport::fileExists(marker)) << run.logText("Vantrel");
+    testsupport::signalProcess(*vantrel, SIGKILL);
+    ASSERT_TRUE(vantrel->waitForFinished(60000));
+    ASSERT_TRUE(run.stopPrograms());
+    ASSERT_TRUE(fs::exists(run.workFolder()));
+
+    const std::string runtime = full->mountPoint() + "/runtime";
+    fs::create_directories(runtime + "/QeB");
+    fs::permissions(runtime, fs::perms::owner_all);
+    describeForRun(release);
+    fs::copy_file(UpdateRun::downloadFolder() + "/packageInfo.xml", runtime + "/QeB/packageInfo.xml");
+    {
+        // Every block taken: a lock file can be made but not written.
+        std::FILE* f = std::fopen((full->mountPoint() + "/fill").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        const std::string block(1 << 16, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+        }
+        std::fclose(f);
+    }
+    const UpdateRun::Environment onFullDrive = {{"XDG_RUNTIME_DIR", runtime}};
+
+    // The program folder's own program (the new one) is started, as Vantrel
+    // starts it: its repair takes the old folder back though no lock can be
+    // made, and the old program runs in its place.
+    std::unique_ptr<QProcess> orvando = run.startProgramFolderOrvando({"Vantrel"}, onFullDrive);
+    EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 1)) << run.logText("Orvando");
+    EXPECT_NE(run.logText("Orvando").find("the Vantrel lock cannot be taken"), std::string::npos)
+        << run.logText("Orvando");
+    EXPECT_EQ(run.installSnapshot(), before);
+    EXPECT_FALSE(fs::exists(run.workFolder()));
+    EXPECT_TRUE(run.stopPrograms());
+
+    // Vantrel itself: no update, and Orvando runs again.
+    EXPECT_EQ(run.runVantrel(run.normalArgs(), 240000, onFullDrive), 1);
+    EXPECT_NE(run.logText("Vantrel").find("the Vantrel lock cannot be taken"), std::string::npos)
+        << run.logText("Vantrel");
+    EXPECT_TRUE(run.waitForOrvandoStarts(kOldVersion, 2)) << run.logText("Orvando");
+    EXPECT_EQ(server().requestsTo(release.source).size(), 1u);
+    EXPECT_EQ(run.installSnapshot(), before);
+    EXPECT_EQ(run.orvandoStarts(kNewVersion), 0);
+    EXPECT_TRUE(run.stopPrograms());
+}
+
 // A release that is not newer than the running Orvando is never fetched:
 // neither the same version again nor an older one over a newer.
 TEST_F(VantrelUpdateTest, AReleaseThatIsNotNewerIsRefusedBeforeItsDownload)
@@ -349,6 +579,33 @@ TEST_F(VantrelUpdateTest, OneVantrelRunsAndTheNewOrvandoReachesItsMainWindow)
     EXPECT_TRUE(run.stopPrograms());
 }
 
+// A double click on the icon: two starts at the same moment, each counting
+// the other. One is the program (here it finds no update server and says
+// so), the other shows the duplicate-start window.
+TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentMakeOneProgram)
+{
+    UpdateRun run(sSetup);
+    std::unique_ptr<QProcess> first = run.startOrvando({});
+    std::unique_ptr<QProcess> second = run.startOrvando({});
+    auto count = [&run](const std::string& text) {
+        const std::string log = run.logText("Orvando");
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
+    const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+    QElapsedTimer timer;
+    timer.start();
+    while (count(program) + count(duplicate) < 2 && timer.elapsed() < 120000)
+        QThread::msleep(20);
+    const std::string log = run.logText("Orvando");
+    EXPECT_EQ(count(program), 1) << log;
+    EXPECT_EQ(count(duplicate), 1) << log;
+    EXPECT_TRUE(run.stopPrograms());
+}
+
 TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
 {
     const Package release = newRelease();
@@ -359,10 +616,13 @@ TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
     std::unique_ptr<QProcess> vantrel = run.startVantrel({"Orvando", kOldVersion, "1"});
     QElapsedTimer timer;
     timer.start();
-    while (run.logText("Vantrel").find("Vantrel main start") == std::string::npos && timer.elapsed() < 60000)
+    while (run.logText("Vantrel").find("Vantrel UI/UX tuning start") == std::string::npos && timer.elapsed() < 60000
+           && vantrel->state() == QProcess::Running)
         QThread::msleep(50);
-    // The first tuning screen stays until the user ends the program.
-    EXPECT_FALSE(vantrel->waitForFinished(1000));
+    // The first tuning screen is up and stays until the user ends the
+    // program: it is still running when the user does.
+    ASSERT_NE(run.logText("Vantrel").find("Vantrel UI/UX tuning start"), std::string::npos) << run.logText("Vantrel");
+    EXPECT_EQ(vantrel->state(), QProcess::Running);
     testsupport::signalProcess(*vantrel, SIGTERM);
     ASSERT_TRUE(vantrel->waitForFinished(60000));
     EXPECT_EQ(vantrel->exitCode(), 0);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
@@ -187,6 +189,7 @@ TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
         Outcome outcome;
         std::string report;
         int exitStatus;
+        int settleMs = 0;
     };
     const Case cases[] = {
         {"reports and runs on", "echo ready 9.9.1 >&$ORVANDO_READY_FD\nexec sleep 600\n", 600000, Outcome::Ready,
@@ -200,6 +203,17 @@ TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
          Outcome::Ended, "", 4},
         {"another line first, then dies", "echo hello >&$ORVANDO_READY_FD\nexit 5\n", 600000, Outcome::Ended, "", 5},
         {"runs without a report", "exec sleep 600\n", 300, Outcome::StillRunning, "", 0},
+        // Shown, then gone before the settle time is over: it did not run well.
+        {"reports, then ends soon", "echo ready 9.9.1 >&$ORVANDO_READY_FD\nsleep 1\nexit 0\n", 600000,
+         Outcome::Ended, "9.9.1", 0, 60000},
+        {"reports and runs past the settle time", "echo ready 9.9.1 >&$ORVANDO_READY_FD\nexec sleep 600\n", 600000,
+         Outcome::Ready, "9.9.1", 0, 300},
+        // A child holds the inherited channel: its report is not the program's.
+        {"a child reports while the program dies",
+         "(sleep 0.2; echo ready 9.9.1 >&$ORVANDO_READY_FD; exec sleep 5) &\nsleep 1\nkill -SEGV $$\n", 600000,
+         Outcome::Ended, "", 128 + 11},
+        {"a child reports, the program runs on without one",
+         "(echo ready 9.9.1 >&$ORVANDO_READY_FD) &\nexec sleep 600\n", 1500, Outcome::StillRunning, "", 0},
         {"cannot be started", "", 600000, Outcome::NotStarted, "", 0},
     };
     for (const Case& c : cases) {
@@ -210,7 +224,8 @@ TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
             writeFile(program, "#!/bin/sh\n" + c.script);
             ::chmod(program.c_str(), 0755);
         }
-        const ProcessUtils::WatchedStart start = ProcessUtils::startWatched(program, {"Vantrel"}, c.windowMs);
+        const ProcessUtils::WatchedStart start =
+            ProcessUtils::startWatched(program, {"Vantrel"}, c.windowMs, c.settleMs);
         EXPECT_EQ(start.outcome, c.outcome);
         EXPECT_EQ(start.report, c.report);
         if (c.outcome == Outcome::Ended) {
@@ -227,12 +242,33 @@ TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
     EXPECT_EQ(getenv("ORVANDO_READY_FD"), nullptr);
 }
 
+// A caller that gives up (Vantrel closed by the user) ends the wait at once;
+// the program still runs and is the caller's to end.
+TEST_F(ProcessUtilsTest, AWatchedStartEndsWhenItsCallerGivesUp)
+{
+    const std::string program = mBin + "/watched";
+    writeFile(program, "#!/bin/sh\nexec sleep 600\n");
+    ::chmod(program.c_str(), 0755);
+    std::atomic<bool> cancel{false};
+    std::thread giveUp([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    const ProcessUtils::WatchedStart start = ProcessUtils::startWatched(program, {}, 600000, 600000, &cancel);
+    giveUp.join();
+    EXPECT_EQ(start.outcome, ProcessUtils::WatchedStart::Outcome::Cancelled);
+    ASSERT_GT(start.pid, 0);
+    EXPECT_EQ(::kill(start.pid, 0), 0);
+    ProcessUtils::endWatched(start, 10000);
+    EXPECT_NE(::kill(start.pid, 0), 0);
+}
+
 // The started program's side: it takes the channel from its environment,
 // reports once, and the variable is gone for what it starts later.
 TEST_F(ProcessUtilsTest, TheStartedProgramReportsOnceAndHidesItsChannel)
 {
     int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, channel), 0);
     setenv("ORVANDO_READY_FD", std::to_string(channel[1]).c_str(), 1);
     ProcessUtils::takeReadyChannel();
     EXPECT_EQ(getenv("ORVANDO_READY_FD"), nullptr);
@@ -246,8 +282,8 @@ TEST_F(ProcessUtilsTest, TheStartedProgramReportsOnceAndHidesItsChannel)
     EXPECT_EQ(::read(channel[0], buffer, sizeof buffer), 0);
     ::close(channel[0]);
 
-    // Anything but a pipe is never written to.
-    const std::string file = mDir + "/not-a-pipe";
+    // Anything but a socket is never written to.
+    const std::string file = mDir + "/not-a-socket";
     writeFile(file, "");
     const int fd = ::open(file.c_str(), O_WRONLY);
     setenv("ORVANDO_READY_FD", std::to_string(fd).c_str(), 1);

@@ -136,6 +136,12 @@ std::unique_ptr<QProcess> UpdateRun::startOrvando(const std::vector<std::string>
     return startProgram(mInstall + "/orvando", args, extra);
 }
 
+std::unique_ptr<QProcess> UpdateRun::startProgramFolderOrvando(const std::vector<std::string>& args,
+                                                               const Environment& extra)
+{
+    return startProgram(mInstall + "/package/Orvando", args, extra);
+}
+
 int UpdateRun::runVantrel(const std::vector<std::string>& args, int timeoutMs, const Environment& extra)
 {
     std::unique_ptr<QProcess> process = startVantrel(args, extra);

@@ -56,6 +56,9 @@ public:
     // Starts the installation's Orvando as a user does: through its start
     // script, offscreen.
     std::unique_ptr<QProcess> startOrvando(const std::vector<std::string>& args, const Environment& extra = {});
+    // Starts package/Orvando itself, as Vantrel starts it.
+    std::unique_ptr<QProcess> startProgramFolderOrvando(const std::vector<std::string>& args,
+                                                        const Environment& extra = {});
     std::vector<std::string> normalArgs() const;
 
     // The lines of the program's hourly logs in this installation.

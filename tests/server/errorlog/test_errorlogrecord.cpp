@@ -1,4 +1,5 @@
 #include "server/errorlog/ErrorLogRecord.h"
+#include "server/errorlog/ErrorLogFile.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +61,15 @@ TEST(ErrorLogRecordTest, RecordOwnsCopies)
     ErrorLogRecord moved = std::move(record);
     ASSERT_EQ(moved.arguments.size(), 1u);
     EXPECT_EQ(moved.paramsText(), "FP:/a/b");
+}
+
+// One record is one line of the file: a value from outside (a release's
+// version) that holds a line break does not split it.
+TEST(ErrorLogRecordTest, ARecordIsOneLineWhateverItsValuesHold)
+{
+    const std::string line =
+        errorlog::formatLine("E:2", "12:00:00", "LOV:1.0,LNV:9.9\n[D:1,T:12:00:00]\r[VT-SUCCESS],ED:INTERNAL");
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("[E:2,T:12:00:00,LOV:1.0,LNV:9.9", 0), 0u) << line;
 }

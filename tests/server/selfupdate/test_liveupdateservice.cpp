@@ -74,7 +74,7 @@ TEST(LiveUpdateServiceTest, VantrelStartsDetachedWithItsThreeArguments)
     const std::string record = package + "/argv.txt";
     for (const Case& c : cases) {
         QFile::remove(QString::fromStdString(record));
-        service.executeVantrelApp(c.version, c.flag);
+        EXPECT_TRUE(service.executeVantrelApp(c.version, c.flag));
         QElapsedTimer timer;
         timer.start();
         while (!testsupport::fileExists(record) && timer.elapsed() < 15000)
@@ -84,12 +84,16 @@ TEST(LiveUpdateServiceTest, VantrelStartsDetachedWithItsThreeArguments)
     }
 }
 
-TEST(LiveUpdateServiceTest, MissingVantrelIsOnlyLogged)
+// A missing Vantrel is logged and answered: Orvando then starts as it is
+// instead of quitting with nothing running.
+TEST(LiveUpdateServiceTest, MissingVantrelIsLoggedAndAnswered)
 {
     const std::string logDir = testsupport::makeTempDir("log");
     setLogDirPath(QString::fromStdString(logDir));
     LiveUpdateService service(nullptr, nullptr, testsupport::makeTempDir("empty") + "/package");
-    EXPECT_NO_THROW(service.executeVantrelApp("1.0", 0));
+    bool started = true;
+    EXPECT_NO_THROW(started = service.executeVantrelApp("1.0", 0));
+    EXPECT_FALSE(started);
     flushLog();
     const std::string log = testsupport::logText(logDir);
     EXPECT_NE(log.find("[LOG_ERROR]LiveUpdateService::executeVantrelApp Unable to start " + service.vantrelPath()),
