@@ -33,12 +33,15 @@ UpdaterWindow {
         text: idString.LID_PC_60100_19
     }
 
+    // The pair keeps its order in every language: OK on the left.
     Row {
-        x: idAppWindow.placed(101, width)
+        objectName: "retryButtons"
+        x: 101
         y: 187
-        width: 399
+        width: implicitWidth
         height: 34
         spacing: 10
+        LayoutMirroring.enabled: false
 
         CommonButtonTypeConfirm {
             objectName: "idRetryButton"

@@ -240,6 +240,12 @@ TEST(VantrelScreens, EveryScreenIsTheMirrorImageOfItsLeftToRightForm)
             const auto now = after.find(item);
             if (now == after.end())
                 continue;
+            // The retry notice's pair keeps its order in every language.
+            bool keepsOrder = false;
+            for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem())
+                keepsOrder = keepsOrder || i->objectName() == QLatin1String("retryButtons");
+            if (keepsOrder)
+                continue;
             const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
             ++compared;
             const QRectF& is = now->second;
