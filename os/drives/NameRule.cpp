@@ -281,8 +281,9 @@ NameRule NameRule::forFolder(const std::string& folder)
     if (type == "vfat") {
         NameRule rule = fat();
         // This FUSE driver writes no name beyond ASCII ("Operation not
-        // permitted"), whatever FAT itself could hold.
-        rule.mAsciiOnly = mountedType == "fuse.fusefat";
+        // permitted"), whatever FAT itself could hold. Mounted on its block
+        // device (blkdev) it shows as "fuseblk": a FAT volume there is its.
+        rule.mAsciiOnly = mountedType == "fuse.fusefat" || mountedType == "fuseblk";
         return rule;
     }
     if (type != "exfat")
