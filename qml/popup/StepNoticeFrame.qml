@@ -124,6 +124,10 @@ Page {
                                                                           : stepNoticeFrame.textsRightPadding
                     spacing: stepNoticeFrame.textsSpacing
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
+                    // A Column places its children at their own x: mirrored,
+                    // the texts stand against the body's other edge.
+                    x: !stepNoticeFrame.textsCentered && SceneController.nLayoutMirroringEnabled
+                       ? parent.width - width : 0
                     anchors.horizontalCenter: stepNoticeFrame.textsCentered ? parent.horizontalCenter : undefined
                 }
             }

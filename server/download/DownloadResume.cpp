@@ -59,7 +59,6 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
         return false;
     }
     std::int64_t offset = 0;
-    inf.setVerFileHeaderFlagOffset(static_cast<int>(line.size()) - 1);
     offset += static_cast<std::int64_t>(line.size()) + 1;
     inf.clearVerFileVectorFlagOffsets();
 

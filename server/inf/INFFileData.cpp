@@ -95,7 +95,6 @@ INFFileData::INFFileData(const INFFileData& other)
     std::shared_lock<std::shared_mutex> lock(other.mMutex);
     mVehicleInfo = other.mVehicleInfo;
     mContent = other.mContent;
-    mVerFileHeaderFlagOffset = other.mVerFileHeaderFlagOffset;
     mVerFileVectorFlagOffsets = other.mVerFileVectorFlagOffsets;
     mDownloadSavePath = other.mDownloadSavePath;
 }
@@ -108,7 +107,6 @@ INFFileData& INFFileData::operator=(const INFFileData& other)
     std::unique_lock<std::shared_mutex> lock(mMutex);
     mVehicleInfo = std::move(copy.mVehicleInfo);
     mContent = std::move(copy.mContent);
-    mVerFileHeaderFlagOffset = copy.mVerFileHeaderFlagOffset;
     mVerFileVectorFlagOffsets = std::move(copy.mVerFileVectorFlagOffsets);
     mDownloadSavePath = std::move(copy.mDownloadSavePath);
     return *this;

@@ -119,8 +119,6 @@ public:
     void createVerFile(const std::string& dir) const;
     char getVerFileHeaderFlag(const std::string& dir) const;
     void setVerFileHeaderFlag(const std::string& dir, char flag) const;
-    void setVerFileHeaderFlagOffset(int offset);
-    int getVerFileHeaderFlagOffset() const;
     int getVerFileVectorFlagOffset(const std::string& destination, const std::string& file) const;
     void setVerFileVectorFlagOffset(const std::string& destination, const std::string& file, int offset);
     void clearVerFileVectorFlagOffsets();
@@ -207,7 +205,6 @@ private:
     mutable std::shared_mutex mMutex;
     VehicleInfo mVehicleInfo;
     ContentPtr mContent; // header and entries; never null
-    int mVerFileHeaderFlagOffset = 0;
     std::map<std::string, std::map<std::string, int>> mVerFileVectorFlagOffsets;
     std::string mDownloadSavePath;
 };

@@ -46,6 +46,23 @@ bool isJournalField(const std::string& field)
     return field.find_first_of("|\r\n") == std::string::npos;
 }
 
+// Where the header's flag is: the last byte of the first line (before a
+// carriage return). -1 when the file has no such line. The header is read
+// from the file itself, so a description that never read this journal
+// (a copy made before the run, a new start) still marks the right byte.
+qint64 headerFlagOffset(QFile& file)
+{
+    if (!file.seek(0))
+        return -1;
+    QByteArray line = file.readLine();
+    if (!line.endsWith('\n'))
+        return -1;
+    line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line.isEmpty() ? -1 : line.size() - 1;
+}
+
 } // namespace
 
 std::string INFFileData::verFilePathLocked(const std::string& dir) const
@@ -132,10 +149,11 @@ char INFFileData::getVerFileHeaderFlag(const std::string& dir) const
         LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", path.c_str());
     } else {
         char byte = 0;
-        if (file.seek(getVerFileHeaderFlagOffset()) && file.read(&byte, 1) == 1)
+        const qint64 offset = headerFlagOffset(file);
+        if (offset >= 0 && file.seek(offset) && file.read(&byte, 1) == 1)
             flag = byte;
         else
-            LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %d", getVerFileHeaderFlagOffset());
+            LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %lld", static_cast<long long>(offset));
     }
     LOG_PRINT(LOG_INFO, "verFileHeaderFlag: %c", flag);
     return flag;
@@ -150,19 +168,17 @@ void INFFileData::setVerFileHeaderFlag(const std::string& dir, char flag) const
         LOG_PRINT(LOG_ERROR, "%s not exist", path.c_str());
         return;
     }
-    writeByteAt(path, getVerFileHeaderFlagOffset(), flag, tag);
-}
-
-void INFFileData::setVerFileHeaderFlagOffset(int offset)
-{
-    std::unique_lock<std::shared_mutex> lock(mMutex);
-    mVerFileHeaderFlagOffset = offset;
-}
-
-int INFFileData::getVerFileHeaderFlagOffset() const
-{
-    std::shared_lock<std::shared_mutex> lock(mMutex);
-    return mVerFileHeaderFlagOffset;
+    qint64 offset = -1;
+    {
+        QFile file;
+        if (openFile(file, path, QIODevice::ReadOnly))
+            offset = headerFlagOffset(file);
+    }
+    if (offset < 0) {
+        LOG_PRINT(LOG_ERROR, "%s has no header line", path.c_str());
+        return;
+    }
+    writeByteAt(path, offset, flag, tag);
 }
 
 int INFFileData::getVerFileVectorFlagOffset(const std::string& destination, const std::string& file) const

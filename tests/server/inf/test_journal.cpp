@@ -7,6 +7,7 @@
 #include "testsupport/TestFiles.h"
 #include "server/inf/INFFileData.h"
 #include "server/inf/JournalChecks.h"
+#include "server/inf/VersionFileControl.h"
 
 // What every entry must give, before the keys a test sets (the last
 // occurrence of a key counts).
@@ -58,7 +59,6 @@ struct Journal : ::testing::Test {
     void registerOffsets()
     {
         const std::string header = kJournal.substr(0, kJournal.find('\n'));
-        data.setVerFileHeaderFlagOffset(static_cast<int>(header.size()) - 1);
         std::size_t start = header.size() + 1;
         for (int k = 0; k < data.getEntryCount(); ++k) {
             const std::size_t end = kJournal.find('\n', start);
@@ -235,4 +235,31 @@ TEST_F(Journal, SeparatorInAFieldWritesNothing)
     bad.setVehicleInfo(v);
     bad.createVerFile(dir);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The header's flag is found in the journal itself: a description that
+// never read this journal (a copy taken before the run, the next start)
+// marks the last byte of the first line, never the "+" that makes it a
+// journal; the journal then still names the downloaded update.
+TEST_F(Journal, HeaderFlagMarkedByADescriptionThatNeverReadTheJournal)
+{
+    data.createVerFile(dir);
+    INFFileData fresh(data);
+    EXPECT_EQ(fresh.getVerFileHeaderFlag(dir), '0');
+    fresh.setVerFileHeaderFlag(dir, '1');
+    EXPECT_EQ(readFile(path).substr(0, 31), "+|2024.1|5.0.1|LM|CAR_EU|MC7|1\n");
+    EXPECT_EQ(data.getVerFileHeaderFlag(dir), '1');
+    VersionFileControl reader;
+    EXPECT_EQ(reader.readVersionFile(VersionFileControl::KindJournal, path), VersionFileControl::KindJournal);
+    EXPECT_EQ(reader.getModelName(), "CAR_EU");
+
+    // A journal written elsewhere, its lines ended by CR LF: the flag
+    // stays before the carriage return.
+    writeFile(path, "+|2024.1|5.0.1|LM|CAR_EU|MC7|0\r\nCAR_EU|boot.img|1|305419896|4294967296|0\r\n");
+    fresh.setVerFileHeaderFlag(dir, '1');
+    EXPECT_EQ(readFile(path).substr(0, 32), "+|2024.1|5.0.1|LM|CAR_EU|MC7|1\r\n");
+    // A journal without a whole first line is left as it is.
+    writeFile(path, "+|2024.1");
+    fresh.setVerFileHeaderFlag(dir, '1');
+    EXPECT_EQ(readFile(path), "+|2024.1");
 }

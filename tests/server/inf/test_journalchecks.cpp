@@ -53,7 +53,6 @@ struct Checks : ::testing::Test {
     {
         const std::string text = readFile(path);
         std::size_t end = text.find('\n');
-        data.setVerFileHeaderFlagOffset(static_cast<int>(end) - 1);
         for (int k = 0; k < data.getEntryCount(); ++k) {
             end = text.find('\n', end + 1);
             data.setVerFileVectorFlagOffset(data.getVerFileDestination(k), data.getAgFileName(k), static_cast<int>(end) - 1);
