@@ -307,15 +307,15 @@ void UpdateSceneController::setDownloadSpeed(float megabytesPerSecond)
     emit downloadSpeedChanged();
 }
 
-void UpdateSceneController::setReceiveSize(uint megabytes)
+void UpdateSceneController::setReceiveSize(qulonglong bytes)
 {
-    nReceiveSize = megabytes;
+    nReceiveSize = bytes;
     emit receiveSizeChanged();
 }
 
-void UpdateSceneController::setTotalSize(uint megabytes)
+void UpdateSceneController::setTotalSize(qulonglong bytes)
 {
-    nTotalSize = megabytes;
+    nTotalSize = bytes;
     emit totalSizeChanged();
 }
 

@@ -18,8 +18,8 @@ class UpdateSceneController : public QObject {
     Q_OBJECT
     Q_PROPERTY(int nUpdateStatus READ getUpdateStatus WRITE setUpdateStatus NOTIFY updateStatusChanged)
     Q_PROPERTY(int nDownloadPrograss READ getDownloadPrograss WRITE setDownloadPrograss NOTIFY downloadPrograssChanged)
-    Q_PROPERTY(uint nReceiveSize READ getReceiveSize NOTIFY receiveSizeChanged)
-    Q_PROPERTY(uint nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
+    Q_PROPERTY(qulonglong nReceiveSize READ getReceiveSize NOTIFY receiveSizeChanged)
+    Q_PROPERTY(qulonglong nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
     Q_PROPERTY(float nDownloadSpeed READ getDownloadSpeed NOTIFY downloadSpeedChanged)
     Q_PROPERTY(int nDownRemainTime READ getRemainTime NOTIFY downRemainTimeChanged)
     Q_PROPERTY(int nCopyRemainTime READ getRemainTime WRITE setCopyRemainTime NOTIFY copyRemainTimeChanged)
@@ -113,8 +113,9 @@ public:
     void sendUnzipProgress(const QString& progress);
     void sendUnzipRequest();
     void sendDownloadStatus(int status);
-    void setReceiveSize(uint megabytes);
-    void setTotalSize(uint megabytes);
+    // In bytes.
+    void setReceiveSize(qulonglong bytes);
+    void setTotalSize(qulonglong bytes);
     void setDownloadSpeed(float megabytesPerSecond);
     void setDownRemainTime(int seconds);
     void setCopyRemainTime(int seconds);
@@ -132,8 +133,8 @@ public:
     Q_INVOKABLE void setUpdateStatus(int status);
     int getDownloadPrograss() const { return nDownloadPrograss; }
     void setDownloadPrograss(int progress);
-    uint getReceiveSize() const { return nReceiveSize; }
-    uint getTotalSize() const { return nTotalSize; }
+    qulonglong getReceiveSize() const { return nReceiveSize; }
+    qulonglong getTotalSize() const { return nTotalSize; }
     float getDownloadSpeed() const { return nDownloadSpeed; }
     int getRemainTime() const { return nRemainTime; }
     int getCopyPrograss() const { return nCopyPrograss; }
@@ -189,8 +190,8 @@ private:
 
     int nUpdateStatus = 0;
     int nDownloadPrograss = 0;
-    uint nReceiveSize = 0;
-    uint nTotalSize = 0;
+    qulonglong nReceiveSize = 0;
+    qulonglong nTotalSize = 0;
     float nDownloadSpeed = 0.0f;
     // nDownRemainTime and nCopyRemainTime share one value.
     int nRemainTime = 0;
