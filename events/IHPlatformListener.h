@@ -31,7 +31,8 @@ public:
     // A failed transfer.
     virtual void onError(ErrorResponse& error) { (void)error; }
 
-    // Download progress and results (HDownloadState values).
+    // Download progress and results (HDownloadState values). The progress
+    // reports' sizes are in bytes, their speed in MiB per second.
     virtual void onDownloadState(int& state, std::uint64_t bytesReceived, std::uint64_t bytesTotal, float speed,
                                  int progress, int remainTime)
     {

@@ -157,7 +157,7 @@ void UpdateManager::startDownload(bool dealer)
     mMark = Mark::None;
     mStep = Step::None;
     if (!std::exchange(mCopyGoesOn, false))
-        mCopyShownMiB = 0;
+        mCopyShownBytes = 0;
     mUnpackings.clear();
     mFinishAfterUnpacking = false;
     mPendingInner.clear();

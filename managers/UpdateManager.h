@@ -151,7 +151,7 @@ private:
     void driveRemoved();
 
     // Progress of one step: values never go back within a step.
-    void reportProgress(Step step, std::uint64_t doneMiB, std::uint64_t totalMiB, float speedMiB, int progress,
+    void reportProgress(Step step, std::uint64_t doneBytes, std::uint64_t totalBytes, float speedMiB, int progress,
                         int remain);
 
     // Drive preparation (UpdateManagerDrive.cpp).
@@ -178,15 +178,15 @@ private:
     bool mAborted = false;
     Mark mMark = Mark::None;
     Step mStep = Step::None;
-    std::uint64_t mDownloadTotalMiB = 0;
-    std::uint64_t mCopyTotalMiB = 0;
+    std::uint64_t mDownloadTotalBytes = 0;
+    std::uint64_t mCopyTotalBytes = 0;
     int mLastProgress = 0;
     std::uint64_t mLastDone = 0;
-    // The megabytes the copy page shows as copied. Continue after a pause
+    // The bytes the copy page shows as copied. Continue after a pause
     // restarts the download threads, whose count of copied bytes starts
     // from nothing until the copy service, which goes on, next reports its
     // own: the page keeps what it showed through that.
-    std::uint64_t mCopyShownMiB = 0;
+    std::uint64_t mCopyShownBytes = 0;
     bool mCopyGoesOn = false;
     int mFormatAttempts = 0;
     // The drive the user agreed to have formatted, until its format starts.

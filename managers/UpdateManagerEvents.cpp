@@ -66,13 +66,13 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     case UpdateStateDownloadStart:
         if (!paused)
             mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_READY);
-        mDownloadTotalMiB = bytesTotal;
+        mDownloadTotalBytes = bytesTotal;
         break;
     case UpdateStateDownloading:
         if (paused)
             break;
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOADING);
-        reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, speed, progress, remainTime);
+        reportProgress(Step::Download, bytesReceived, mDownloadTotalBytes, speed, progress, remainTime);
         // After the new figures: the page shows them, not those of before.
         mUpdateScene->setDownloadReconnecting(false);
         break;
@@ -82,7 +82,7 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         mUpdateScene->setDownloadReconnecting(true);
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOADING);
         // What is there and the share done; no speed, the time left kept.
-        reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, 0.0f, progress, -1);
+        reportProgress(Step::Download, bytesReceived, mDownloadTotalBytes, 0.0f, progress, -1);
         break;
     case UpdateStateDownloadComplete:
         // Every volume of entry `bytesReceived` of description `bytesTotal`
@@ -108,17 +108,17 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         break;
     case FileCopyStateStarted:
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY);
-        mCopyTotalMiB = bytesTotal;
+        mCopyTotalBytes = bytesTotal;
         break;
     case FileCopyStateProgress:
         // The copy's last report can come after its end was announced:
         // the update stays complete.
         if (mUpdateScene->getUpdateStatus() < UpdateSceneController::status_UP_COPY_DONE)
             mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_COPY);
-        reportProgress(Step::Copy, bytesReceived, mCopyTotalMiB, speed, progress, remainTime);
+        reportProgress(Step::Copy, bytesReceived, mCopyTotalBytes, speed, progress, remainTime);
         mUpdateScene->setCopyRemainTime(remainTime);
-        mCopyShownMiB = std::max(mCopyShownMiB, bytesReceived);
-        emit mScene->portableFileCopyProgressBar(static_cast<int>(mCopyShownMiB), static_cast<int>(mCopyTotalMiB),
+        mCopyShownBytes = std::max(mCopyShownBytes, bytesReceived);
+        emit mScene->portableFileCopyProgressBar(static_cast<qlonglong>(mCopyShownBytes), static_cast<qlonglong>(mCopyTotalBytes),
                                                   speed, std::max(progress, mLastProgress), remainTime);
         break;
     case FileCopyStateFinish:
@@ -136,7 +136,7 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     }
 }
 
-void UpdateManager::reportProgress(Step step, std::uint64_t doneMiB, std::uint64_t totalMiB, float speedMiB,
+void UpdateManager::reportProgress(Step step, std::uint64_t doneBytes, std::uint64_t totalBytes, float speedMiB,
                                    int progress, int remain)
 {
     if (step != mStep) {
@@ -145,10 +145,10 @@ void UpdateManager::reportProgress(Step step, std::uint64_t doneMiB, std::uint64
         mLastDone = 0;
     }
     mLastProgress = std::clamp(std::max(progress, mLastProgress), 0, 100);
-    mLastDone = std::max(doneMiB, mLastDone);
+    mLastDone = std::max(doneBytes, mLastDone);
     mUpdateScene->setDownloadPrograss(mLastProgress);
-    mUpdateScene->setReceiveSize(static_cast<unsigned>(mLastDone));
-    mUpdateScene->setTotalSize(static_cast<unsigned>(std::max(totalMiB, mLastDone)));
+    mUpdateScene->setReceiveSize(mLastDone);
+    mUpdateScene->setTotalSize(std::max(totalBytes, mLastDone));
     mUpdateScene->setDownloadSpeed(speedMiB);
     if (remain >= 0)
         mUpdateScene->setDownRemainTime(remain);

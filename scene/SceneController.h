@@ -488,7 +488,8 @@ signals:
     void dealerDriveNameAllList(QVariantList list);
     void dealerDownLoadProgressBar(int state, qlonglong bytesReceived, qlonglong bytesTotal, float speed,
                                    int progress);
-    void portableFileCopyProgressBar(int bytesReceived, int bytesTotal, float speed, int progress, int remain);
+    void portableFileCopyProgressBar(qlonglong bytesReceived, qlonglong bytesTotal, float speed, int progress,
+                                     int remain);
     void storagePathChanged();
     void networkInfoChanged();
     void downloadInfoChanged();

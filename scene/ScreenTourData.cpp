@@ -20,6 +20,7 @@ namespace screentour {
 namespace {
 
 constexpr double kGiB = 1073741824.0;
+constexpr qlonglong kMiB = 1048576;
 // The mirrored setting's language.
 const char* const kMirroredLanguage = "ar_ME";
 
@@ -149,7 +150,7 @@ void stage(SceneController& scene, UpdateSceneController& update, Setting settin
 
     // A copy midway, and the figures the notices name.
     update.setCopyPrograss(42);
-    emit scene.portableFileCopyProgressBar(3281, 7812, 18.5f, 42, 95);
+    emit scene.portableFileCopyProgressBar(3281 * kMiB, 7812 * kMiB, 18.5f, 42, 95);
     update.setRemovableSpace(27.85 * kGiB, 31.2 * kGiB);
     scene.setNeededDownloadSpace(4.0);
     update.setDealerFreeSize(QStringLiteral("12"));
@@ -166,8 +167,8 @@ void publishDownload(UpdateSceneController& update, bool paused)
     update.setDownloadSpeed(0.0f);
     update.setDownRemainTime(0);
     update.setDownloadPrograss(0);
-    update.setTotalSize(4096);
-    update.setReceiveSize(1843);
+    update.setTotalSize(4096 * kMiB);
+    update.setReceiveSize(1843 * kMiB);
     update.setDownloadSpeed(12.4f);
     update.setDownRemainTime(185);
     update.setDownloadPrograss(45);

@@ -315,15 +315,15 @@ void UpdateSceneController::setDownloadReconnecting(bool reconnecting)
     emit downloadReconnectingChanged();
 }
 
-void UpdateSceneController::setReceiveSize(uint megabytes)
+void UpdateSceneController::setReceiveSize(qulonglong bytes)
 {
-    nReceiveSize = megabytes;
+    nReceiveSize = bytes;
     emit receiveSizeChanged();
 }
 
-void UpdateSceneController::setTotalSize(uint megabytes)
+void UpdateSceneController::setTotalSize(qulonglong bytes)
 {
-    nTotalSize = megabytes;
+    nTotalSize = bytes;
     emit totalSizeChanged();
 }
 

@@ -18,8 +18,8 @@ class UpdateSceneController : public QObject {
     Q_OBJECT
     Q_PROPERTY(int nUpdateStatus READ getUpdateStatus WRITE setUpdateStatus NOTIFY updateStatusChanged)
     Q_PROPERTY(int nDownloadPrograss READ getDownloadPrograss WRITE setDownloadPrograss NOTIFY downloadPrograssChanged)
-    Q_PROPERTY(uint nReceiveSize READ getReceiveSize NOTIFY receiveSizeChanged)
-    Q_PROPERTY(uint nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
+    Q_PROPERTY(qulonglong nReceiveSize READ getReceiveSize NOTIFY receiveSizeChanged)
+    Q_PROPERTY(qulonglong nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
     Q_PROPERTY(float nDownloadSpeed READ getDownloadSpeed NOTIFY downloadSpeedChanged)
     Q_PROPERTY(int nDownRemainTime READ getRemainTime NOTIFY downRemainTimeChanged)
     // True while the download retries a host that sends nothing: the
@@ -116,8 +116,9 @@ public:
     void sendUnzipProgress(const QString& progress);
     void sendUnzipRequest();
     void sendDownloadStatus(int status);
-    void setReceiveSize(uint megabytes);
-    void setTotalSize(uint megabytes);
+    // In bytes.
+    void setReceiveSize(qulonglong bytes);
+    void setTotalSize(qulonglong bytes);
     void setDownloadSpeed(float megabytesPerSecond);
     void setDownRemainTime(int seconds);
     void setDownloadReconnecting(bool reconnecting);
@@ -136,8 +137,8 @@ public:
     Q_INVOKABLE void setUpdateStatus(int status);
     int getDownloadPrograss() const { return nDownloadPrograss; }
     void setDownloadPrograss(int progress);
-    uint getReceiveSize() const { return nReceiveSize; }
-    uint getTotalSize() const { return nTotalSize; }
+    qulonglong getReceiveSize() const { return nReceiveSize; }
+    qulonglong getTotalSize() const { return nTotalSize; }
     float getDownloadSpeed() const { return nDownloadSpeed; }
     int getRemainTime() const { return nRemainTime; }
     bool getDownloadReconnecting() const { return nDownloadReconnecting; }
@@ -195,8 +196,8 @@ private:
 
     int nUpdateStatus = 0;
     int nDownloadPrograss = 0;
-    uint nReceiveSize = 0;
-    uint nTotalSize = 0;
+    qulonglong nReceiveSize = 0;
+    qulonglong nTotalSize = 0;
     float nDownloadSpeed = 0.0f;
     bool nDownloadReconnecting = false;
     // nDownRemainTime and nCopyRemainTime share one value.

@@ -32,11 +32,24 @@ Item {
         source: SceneController.nFontInfo
     }
 
+    // Asked over a download or a copy (running or paused), the question
+    // says what the next update starts from: the files downloaded so far,
+    // or the whole download when the copy stops.
+    function __keptText() {
+        const before = SceneController.nBeforeSceneID
+        if (before === systemInfo.scene_UPDATE_DOWNLOAD || before === systemInfo.scene_UPDATE_PAUSE)
+            return idString.LID_PC_70002_09
+        if (before === systemInfo.scene_PORTABLE_DEVICE_COPY || before === systemInfo.scene_PORTABLE_DEVICE_PAUSE)
+            return idString.LID_PC_70002_10
+        return ""
+    }
+
     function __bodyText() {
         if (SceneController.nRegionInfoShow)
             return SceneController.nRegionType === systemInfo.region_KOREA ? idString.LID_PC_70002_07
                                                                            : idString.LID_PC_70002_08
-        return idString.LID_PC_70002_02
+        const kept = __keptText()
+        return kept === "" ? idString.LID_PC_70002_02 : kept + "\n" + idString.LID_PC_70002_02
     }
 
     function quitProgram() {

@@ -9,6 +9,7 @@ import QmlSceneController 1.0
 import "../system" as MSystem
 import "../common"
 import "../popup/PopupTexts.js" as PopupTexts
+import "../common/SizeText.js" as SizeText
 
 // The copy of the update package onto the SD card or USB stick: the
 // vehicle's system-guide page (or, when it cannot be reached, the vehicle's
@@ -122,14 +123,13 @@ Page {
         return Math.round(seconds) + " " + idString.LID_PC_30000_08
     }
 
-    // One progress report of the copy: sizes in whole MiB, progress in
+    // One progress report of the copy: sizes in bytes, progress in
     // percent. Speed and the report's own remaining time are not shown.
     function portableFileCopyProgressBar(bytesReceived, bytesTotal, speed, progress, remain) {
         var received = shownNumber(bytesReceived)
         var total = shownNumber(bytesTotal)
         var percent = Math.min(100, shownNumber(progress))
-        showReceiveText.text = statusLine(idString.LID_PC_30000_05, Number(received).toLocaleString()
-                                          + " / " + Number(total).toLocaleString() + " (MB)")
+        showReceiveText.text = statusLine(idString.LID_PC_30000_05, SizeText.capacity(received, total))
         showProgress.value = percent
         if (received > 0) {
             if (playState === systemInfo.status_UP_READY)

@@ -7,6 +7,7 @@ import QmlSceneController 1.0
 import "../system"
 import "../common"
 import "UpdateProgressText.js" as ProgressText
+import "../common/SizeText.js" as SizeText
 import "../popup/PopupTexts.js" as PopupTexts
 
 // The page that follows one vehicle's package through download, unpacking
@@ -54,7 +55,7 @@ Page {
 
     function capacityLine() {
         return statusLine(idString.LID_PC_30000_05,
-                          ProgressText.capacity(UpdateSceneController.nReceiveSize, UpdateSceneController.nTotalSize))
+                          SizeText.capacity(UpdateSceneController.nReceiveSize, UpdateSceneController.nTotalSize))
     }
 
     function setVisible(items, shown) {

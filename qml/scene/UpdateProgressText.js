@@ -14,12 +14,6 @@ function line(mirrored, caption, value) {
     return (mirrored ? qsTr("◀ ") : qsTr("▶ ")) + caption + qsTr(": ") + value
 }
 
-// "done / total (MB)" with the system locale's digit grouping.
-function capacity(doneMiB, totalMiB) {
-    return Number(finiteOrZero(doneMiB)).toLocaleString() + " / " + Number(finiteOrZero(totalMiB)).toLocaleString()
-            + " (MB)"
-}
-
 // Below 1 MB/s (taken to one decimal) in whole kilobytes, else in megabytes
 // with one decimal at most.
 function speed(megabytesPerSecond, kbUnit, mbUnit) {

@@ -5,6 +5,7 @@ import TopIconStateModel 1.0
 import "../system"
 import "../common"
 import "DealerSelection.js" as DealerSelection
+import "../common/SizeText.js" as SizeText
 import "../popup/PopupTexts.js" as PopupTexts
 
 // The dealer's page: the platforms of the dealer's vehicles and, per
@@ -115,8 +116,7 @@ Page {
         return idString.LID_PC_30000_06 + ": " + r + " MB/s"
     }
     function capacityText(bytesReceived) {
-        return idString.LID_PC_82000_03 + ": " + parseInt(bytesReceived) + "/" + parseInt(UpdateSceneController.nTotalSize)
-                + "MB"
+        return idString.LID_PC_82000_03 + ": " + SizeText.capacity(bytesReceived, UpdateSceneController.nTotalSize, true)
     }
 
     function onDealerDownLoadProgressBar(state, bytesReceived, bytesTotal, speed, progress) {
@@ -448,7 +448,7 @@ Page {
                     horizontalAlignment: Qt.AlignRight
                     verticalAlignment: Qt.AlignCenter
                     text: idString.LID_PC_81000_03 + ": "
-                          + idString.LID_PC_81000_04.replace("%d", Math.round(downloadNeedSize / toGB)) + " / "
+                          + SizeText.total(downloadNeedSize, toGB, idString.LID_PC_81000_04) + " / "
                           + idString.LID_PC_81000_05 + ": " + downloadModelCount
                 }
                 Text {

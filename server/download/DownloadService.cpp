@@ -238,8 +238,8 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
     }
 
     // Only a download that really begins is announced.
-    notifyDownloadState(UpdateStateDownloadStart, 0, static_cast<std::uint64_t>(mRun.expectedBytes.load()) >> 20, 0, 0,
-                        0);
+    const std::int64_t expected = std::max<std::int64_t>(0, mRun.expectedBytes.load());
+    notifyDownloadState(UpdateStateDownloadStart, 0, static_cast<std::uint64_t>(expected), 0, 0, 0);
     mbStopped.exchange(false);
     mFatalReported = false;
     int threads = mThreadCount;

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::int64_t kMiB = 1048576;
 
-std::uint64_t toMiB(std::int64_t bytes) { return bytes > 0 ? static_cast<std::uint64_t>(bytes / kMiB) : 0; }
+// The sizes of the progress reports are in bytes: a package below one MiB
+// still shows what it holds.
+std::uint64_t bytesOf(std::int64_t bytes) { return bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0; }
 
 double seconds(std::int64_t ns) { return static_cast<double>(ns / 1000000) / 1000.0; }
 
@@ -210,8 +212,8 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
     mClock.lastSampleTime = 0;
     const int diskIndex = selectedDiskIndex();
     if (diskIndex <= 0)
-        notifyDownloadState(ArchiveStateProgress, toMiB(mRun.ArchiveBytes.load()),
-                            toMiB(mRun.ArchiveTotalBytes.load()), 0, 100, 0);
+        notifyDownloadState(ArchiveStateProgress, bytesOf(mRun.ArchiveBytes.load()),
+                            bytesOf(mRun.ArchiveTotalBytes.load()), 0, 100, 0);
     // Each description's journal is marked complete once its entries are.
     for (const PackageSnapshot::Description& inf : package->descriptions()) {
         if (inf->getVerFileHeaderFlag(savePath) != '1'
@@ -219,7 +221,7 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
             inf->setVerFileHeaderFlag(savePath, '1');
     }
     if (diskIndex != 0) {
-        notifyDownloadState(FileCopyStateStarted, 0, toMiB(copyTotalBytes.load()), 0, 0, 0);
+        notifyDownloadState(FileCopyStateStarted, 0, bytesOf(copyTotalBytes.load()), 0, 0, 0);
         return true;
     }
     stopDownloadThreadFunction();
@@ -258,13 +260,13 @@ void DownloadService::reportProgress(SteadyNs now)
         if (total == 0)
             LOG_PRINT(LOG_ERROR, "Please Check Ver file !!!");
         else if (copyTotalBytes.load() > 0 && copiedBytes.load() < copyTotalBytes.load())
-            notifyDownloadState(FileCopyStateProgress, toMiB(copiedBytes.load()), 0,
+            notifyDownloadState(FileCopyStateProgress, bytesOf(copiedBytes.load()), 0,
                                 static_cast<float>(mRun.mCopyIntervalBytes.load()) / kMiB, progress, remain);
     } else if (mbDownloadFinished) {
         weight = 1.2;
         if (total != 0)
-            notifyDownloadState(ArchiveStateProgress, toMiB(mRun.ArchiveBytes.load()),
-                                toMiB(mRun.ArchiveTotalBytes.load()),
+            notifyDownloadState(ArchiveStateProgress, bytesOf(mRun.ArchiveBytes.load()),
+                                bytesOf(mRun.ArchiveTotalBytes.load()),
                                 static_cast<float>(mRun.ArchiveBytes.load()) / kMiB, progress, remain);
     } else {
         // Samples in bytes per second: a transfer below 1 MiB/s still
@@ -278,10 +280,10 @@ void DownloadService::reportProgress(SteadyNs now)
         const double perSecond = static_cast<double>(sum) / static_cast<double>(count);
         // While the host is being retried no speed or time is made up.
         if (mClock.reconnecting)
-            notifyDownloadState(UpdateStateDownloadReconnecting, toMiB(mRun.receivedBytes.load()), 0, 0, progress,
+            notifyDownloadState(UpdateStateDownloadReconnecting, bytesOf(mRun.receivedBytes.load()), 0, 0, progress,
                                 0);
         else if (perSecond > 0 && total != 0)
-            notifyDownloadState(UpdateStateDownloading, toMiB(mRun.receivedBytes.load()), 0,
+            notifyDownloadState(UpdateStateDownloading, bytesOf(mRun.receivedBytes.load()), 0,
                                 static_cast<float>(perSecond / kMiB), progress, remain);
     }
     updateRemainTime(now, weight);

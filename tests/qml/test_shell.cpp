@@ -324,10 +324,16 @@ TEST_F(Shell, CloseConfirmationGoesBackByItsRules)
         const char* body;
         int after;
     } cases[] = {
-        {false, false, 3, "Do you want to exit the program?", 7},
+        {false, false, 3,
+         "The files downloaded so far are kept: the next update continues the download where it stopped.\n"
+         "Do you want to exit the program?",
+         7},
         {true, false, 3, "To continue, select 'No' and agree to the terms and conditions. Do you want to exit the program?", 32},
         {true, false, 0, "To continue, select 'No' and agree to the terms and conditions of the program. Do you want to exit the program?", 32},
-        {false, true, 3, "Do you want to exit the program?", 64},
+        {false, true, 3,
+         "The files downloaded so far are kept: the next update continues the download where it stopped.\n"
+         "Do you want to exit the program?",
+         64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after);

@@ -148,9 +148,9 @@ void SceneEventRecorder::publish(const QString& what, double value)
     else if (what == QLatin1String("progress"))
         update->setDownloadPrograss(number);
     else if (what == QLatin1String("received"))
-        update->setReceiveSize(static_cast<uint>(value));
+        update->setReceiveSize(static_cast<qulonglong>(value));
     else if (what == QLatin1String("total"))
-        update->setTotalSize(static_cast<uint>(value));
+        update->setTotalSize(static_cast<qulonglong>(value));
     else if (what == QLatin1String("speed"))
         update->setDownloadSpeed(static_cast<float>(value));
     else if (what == QLatin1String("remain"))

@@ -98,7 +98,7 @@ TestCase {
     }
 
     function test_firstDataMakesPauseAvailable() {
-        report(1024, 7812, 13)
+        report(1024 * 1048576, 7812 * 1048576, 13)
         compare(UpdateSceneController.nUpdateStatus, systemInfo.status_UP_COPY)
         compare(item("update_stop_btn").clickable, true)
         compare(text("showReceiveText"), line(idString.LID_PC_30000_05, Number(1024).toLocaleString() + " / "
@@ -107,6 +107,12 @@ TestCase {
         compare(item("showProgress").value, 13)
         compare(text("showProgressText"), "13%")
         compare(sceneEvents.updateEvents(), [])
+    }
+
+    // The sizes come in bytes: a package below one MB is counted in KB.
+    function test_aSmallPackageReadsInKilobytes() {
+        report(200 * 1024, 512 * 1024, 39)
+        compare(text("showReceiveText"), line(idString.LID_PC_30000_05, "200 / 512 (KB)"))
     }
 
     function test_remainingTime_data() {

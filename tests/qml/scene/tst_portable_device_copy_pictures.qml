@@ -52,7 +52,7 @@ TestCase {
         var page = stack.push("qrc:/qml/scene/PortableDeviceCopy.qml", {}, StackView.Immediate)
         page.start()
         UpdateSceneController.nCopyRemainTime = 95
-        SceneController.portableFileCopyProgressBar(3281, 7812, 18.5, 42, 95)
+        SceneController.portableFileCopyProgressBar(3281 * 1048576, 7812 * 1048576, 18.5, 42, 95)
         return page
     }
 

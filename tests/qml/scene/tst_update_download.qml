@@ -104,13 +104,13 @@ TestCase {
     function test_aPageShownAgainShowsTheFiguresReportedMeanwhile() {
         open()
         sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
-        sceneEvents.publish("total", 900)
+        sceneEvents.publish("total", 900 * 1048576)
         sceneEvents.publish("progress", 10)
         var cover = stack.push(coverPage, {}, StackView.Immediate)
         verify(cover)
         tryCompare(shown, "visible", false)
         sceneEvents.publish("progress", 40)
-        sceneEvents.publish("received", 360)
+        sceneEvents.publish("received", 360 * 1048576)
         sceneEvents.publish("speed", 4)
         sceneEvents.publish("remain", 90)
         stack.pop(StackView.Immediate)
@@ -222,11 +222,33 @@ TestCase {
     function test_capacityAndPhaseLabel(data) {
         open()
         sceneEvents.publish("status", data.status)
-        sceneEvents.publish("total", 23456)
-        sceneEvents.publish("received", 1234)
+        sceneEvents.publish("total", 23456 * 1048576)
+        sceneEvents.publish("received", 1234 * 1048576)
         compare(child("download_label").text, data.label)
         compare(child("showReceiveText").text, line(idString.LID_PC_30000_05, Number(1234).toLocaleString() + " / "
                                                      + Number(23456).toLocaleString() + " (MB)"))
+    }
+
+    // The sizes come in bytes: a package below one MB reads in KB, a figure
+    // below one unit with one decimal; never "0 / 0" for a package that has
+    // bytes.
+    function test_capacityFigures_data() {
+        var mb = 1048576
+        return [
+            { tag: "large", received: 1234 * mb, total: 23456 * mb, done: 1234, all: 23456, unit: "MB" },
+            { tag: "below one MB", received: 120 * 1024, total: 300 * 1024, done: 120, all: 300, unit: "KB" },
+            { tag: "the first half MB", received: mb / 2, total: 700 * mb, done: 0.5, all: 700, unit: "MB" },
+            { tag: "a few bytes", received: 0, total: 100, done: 0, all: 0.1, unit: "KB" },
+            { tag: "nothing known yet", received: 0, total: 0, done: 0, all: 0, unit: "MB" },
+        ]
+    }
+    function test_capacityFigures(data) {
+        open()
+        sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
+        sceneEvents.publish("total", data.total)
+        sceneEvents.publish("received", data.received)
+        compare(child("showReceiveText").text, line(idString.LID_PC_30000_05, Number(data.done).toLocaleString() + " / "
+                                                     + Number(data.all).toLocaleString() + " (" + data.unit + ")"))
     }
 
     function test_progressPercentage_data() {

@@ -303,17 +303,30 @@ TestCase {
         compare(ticks("platformListView"), [false, false, false])
     }
 
+    // From one GB on whole GB, rounded half up; a smaller selection in MB,
+    // or KB below one MB, never "0 GB".
     function test_totalsRoundToTheirUnit_data() {
         return [
-            { tag: "below half", size: 511999999, shown: 0 },
-            { tag: "half", size: 512000000, shown: 1 },
-            { tag: "one and a half", size: 1536000000, shown: 2 },
+            { tag: "one", size: 1024000000, shown: idString.LID_PC_81000_04.replace("%d", 1) },
+            { tag: "one and a half", size: 1536000000, shown: idString.LID_PC_81000_04.replace("%d", 2) },
+            { tag: "below one", size: 511999999, shown: Number(488).toLocaleString() + " MB" },
+            { tag: "below one MB", size: 300 * 1024, shown: "300 KB" },
         ]
     }
     function test_totalsRoundToTheirUnit(data) {
         openPage([drive("8", "Only", data.size)])
         tick("modelListView", 1)
-        compare(find("totalCapaictiy").text, totals(data.shown, 1))
+        compare(find("totalCapaictiy").text, idString.LID_PC_81000_03 + ": " + data.shown + " / "
+                + idString.LID_PC_81000_05 + ": 1")
+    }
+
+    // The run's sizes come in bytes: a small package's capacity reads in KB.
+    function test_aSmallPackagesCapacityReadsInKilobytes() {
+        openPage(sampleDrives())
+        startRun()
+        sceneEvents.publish("total", 300 * 1024)
+        progress(0, 120 * 1024, 0.5, 40)
+        compare(find("capacity_text").text, idString.LID_PC_82000_03 + ": 120/300KB")
     }
 
     function test_searchByModelName_data() {

@@ -69,12 +69,18 @@ TEST_F(DownloadServiceTest, FreshRunReportsStartCompleteAndAllCompleteThenFinish
     EXPECT_EQ(states.front(), UpdateStateDownloadStart);
     EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateDownloadComplete), 1);
     EXPECT_EQ(std::count(states.begin(), states.end(), UpdateStateAllDownloadComplete), 1);
+    // The sizes are reported in bytes: this package is far below one MiB.
+    ASSERT_GT(service->getExpectedBytes(), 0);
+    ASSERT_LT(service->getExpectedBytes(), 1048576);
+    EXPECT_EQ(mListener.states().front().total, static_cast<std::uint64_t>(service->getExpectedBytes()));
     int lastProgress = 0;
     for (const StateEvent& e : mListener.states()) {
         if (e.state == UpdateStateDownloadComplete) {
             EXPECT_EQ(e.received, 1u); // the entry index of the split package
         }
         if (e.state == UpdateStateDownloading) {
+            EXPECT_GT(e.received, 0u);
+            EXPECT_LE(e.received, static_cast<std::uint64_t>(service->getExpectedBytes()));
             EXPECT_GE(e.progress, lastProgress);
             EXPECT_LE(e.progress, 100);
             EXPECT_GT(e.speed, 0);

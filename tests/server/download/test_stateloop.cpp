@@ -174,7 +174,7 @@ TEST_F(StateLoopTest, TheRemainingTimeIsTheBytesLeftOverTheRateOfTheLastEstimate
     ASSERT_TRUE(waitFor([&] { return copyReports() >= before + 4; }));
     const auto reports = eventsOf(mListener.states(), FileCopyStateProgress);
     EXPECT_EQ(reports.back().remain, 3);
-    EXPECT_EQ(reports.back().received, 5u);
+    EXPECT_EQ(reports.back().received, static_cast<std::uint64_t>(5 * kMiB)); // in bytes
     EXPECT_EQ(service->getRemainTime(), 3);
     service->informCopyedBytes(18 * kMiB);
     ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
