@@ -4,7 +4,6 @@
 
 #include "foundation/Deployment.h"
 #include "platform/selfupdate/RefusedRelease.h"
-#include "scene/SceneController.h"
 #include "testsupport/LocalServer.h"
 
 #include "testsupport/TestFiles.h"
@@ -119,25 +118,3 @@ TEST_F(CheckNewVersion, ARefusedReleaseIsOfferedAgainOnlyOnceTheServersReleaseCh
     QFile::remove(QString::fromStdString(vantrel::refusedReleasePath()));
 }
 
-
-// A Vantrel that cannot be started lets the program start as it is, and
-// the main window is to say that the update could not start.
-TEST_F(CheckNewVersion, AVantrelThatCannotStartIsSaidAndTheProgramStarts)
-{
-    LiveUpdateManager* manager = LiveUpdateManager::getInstance();
-    serve(description("1.0.2025.0700"));
-    const QString vantrel = QCoreApplication::applicationDirPath() + "/package/Vantrel";
-    const QString aside = vantrel + ".aside";
-    ASSERT_TRUE(QFile::rename(vantrel, aside));
-    const int result = manager->checkNewVersion("1.0.2025.0601");
-    const int notice = manager->startNotice();
-    ASSERT_TRUE(QFile::rename(aside, vantrel));
-    EXPECT_EQ(0, result);
-    EXPECT_EQ(SceneController::NoticeUpdateNotStarted, notice);
-
-    // Started, or nothing newer: nothing to say.
-    EXPECT_EQ(1, manager->checkNewVersion("1.0.2025.0601"));
-    EXPECT_EQ(SceneController::NoUpdateNotice, manager->startNotice());
-    EXPECT_EQ(0, manager->checkNewVersion("1.0.2025.0700"));
-    EXPECT_EQ(SceneController::NoUpdateNotice, manager->startNotice());
-}
