@@ -139,6 +139,8 @@ int main(int argc, char** argv)
     UpdateSceneController::getInstance();
     VehicleManager::getInstance();
     UpdateManager::getInstance();
+    // A newer version found at the start and not installed is said in the window.
+    SceneController::getInstance()->setUpdateNotice(LiveUpdateManager::getInstance()->startNotice());
 
     applyDeveloperSwitch();
     removeInstallerTempFiles();

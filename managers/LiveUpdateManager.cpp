@@ -49,6 +49,7 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
 {
     HPlatformInterface* platform = mPlatform;
 
+    mStartNotice = SceneController::NoUpdateNotice;
     int state = selfupdate::VERSION_INFO_NONE;
     std::string newVersion;
     platform->requestNewQeBAppVersionInfo(state, newVersion);
@@ -77,11 +78,14 @@ int LiveUpdateManager::checkNewVersion(const std::string& currentVersion)
         }
         LOG_PRINT(LOG_INFO, "new version is ready to update, current: %s, new: %s", current.c_str(),
                  newVersion.c_str());
-        if (!installationReplaceable(newVersion))
+        if (!installationReplaceable(newVersion)) {
+            mStartNotice = SceneController::NoticeNotReplaceable;
             return 0;
+        }
         LOG_PRINT(LOG_INFO, "Execute LiveUpdate Application!");
         if (!platform->executeVantrelApp(current, 0)) {
             LOG_PRINT(LOG_ERROR, "the update could not start: Orvando starts as it is");
+            mStartNotice = SceneController::NoticeUpdateNotStarted;
             return 0;
         }
         return 1;

@@ -26,6 +26,11 @@ public:
     // nTransferFault tells it: no network, or the server's certificate
     // refused.
     int lastTransferFault() const { return mLastTransferFault; }
+    // What the main window must say after a check that gave 0 although a
+    // newer version exists, as SceneController's nUpdateNotice tells it:
+    // nothing, the update could not start, or the installation cannot be
+    // replaced (said for the first start of that release only).
+    int startNotice() const { return mStartNotice; }
 
     LiveUpdateManager(const LiveUpdateManager&) = delete;
     LiveUpdateManager& operator=(const LiveUpdateManager&) = delete;
@@ -37,4 +42,5 @@ private:
 
     HPlatformInterface* mPlatform;
     int mLastTransferFault = 0;
+    int mStartNotice = 0;
 };

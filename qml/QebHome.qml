@@ -308,6 +308,10 @@ ApplicationWindow {
     OpenFailedNotice {
         id: openFailedNotice
     }
+    // A newer version found at the start that is not being installed: said.
+    UpdateNotice {
+        id: updateNotice
+    }
     Connections {
         target: UpdateSceneController
         function onOpenFailed(target, folder) { openFailedNotice.show(target, folder) }

@@ -46,6 +46,7 @@ class SceneController : public QObject, public IHSceneListener {
     Q_PROPERTY(bool nQeBGlobalOn READ getQeBGlobalOn NOTIFY qeBGlobalOnChanged)
     Q_PROPERTY(int nNetworkState READ getNetworkState NOTIFY networkStateChanged)
     Q_PROPERTY(int nTransferFault READ getTransferFault NOTIFY transferFaultChanged)
+    Q_PROPERTY(int nUpdateNotice READ getUpdateNotice NOTIFY updateNoticeChanged)
     // --- login and brand
     Q_PROPERTY(int nBrandType READ getBrandType WRITE setBrandType NOTIFY brandChanged)
     Q_PROPERTY(int nSettingBrandType READ getSettingBrandType WRITE setSettingBrandType NOTIFY settingBrandChanged)
@@ -338,6 +339,12 @@ public:
     enum TransferFaultShown { FaultNoNetwork = 0, FaultCertificate = 1, FaultServer = 2 };
     int getTransferFault() const { return nTransferFault; }
     void setTransferFault(int fault) { store(nTransferFault, fault, &SceneController::transferFaultChanged); }
+    // Why the start-up found a newer version and still starts this one, for
+    // the main window to say once it shows: the update could not start, or
+    // this installation cannot be replaced by this user.
+    enum UpdateNoticeShown { NoUpdateNotice = 0, NoticeUpdateNotStarted = 1, NoticeNotReplaceable = 2 };
+    int getUpdateNotice() const { return nUpdateNotice; }
+    void setUpdateNotice(int notice) { store(nUpdateNotice, notice, &SceneController::updateNoticeChanged); }
     // The fault a result code of the API stands for (no network for any
     // code that is not a refused certificate or a wrong answer).
     static int transferFaultOfCode(int resultCode);
@@ -435,6 +442,7 @@ signals:
     void qeBGlobalOnChanged();
     void networkStateChanged();
     void transferFaultChanged();
+    void updateNoticeChanged();
     void brandChanged();
     void settingBrandChanged();
     void fontInfoChanged();
@@ -543,6 +551,7 @@ private:
     bool nQeBGlobalOn = false;
     int nNetworkState = 0;
     int nTransferFault = FaultNoNetwork;
+    int nUpdateNotice = NoUpdateNotice;
     int nBrandType = 3;
     int nSettingBrandType = 3;
     QString nFontInfo;

@@ -47,17 +47,18 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvando"));
     QGuiApplication application(argc, argv);
 
+    const vantrel::StartArguments arguments = vantrel::readStartArguments(std::vector<std::string>(argv, argv + argc));
+    if (!arguments.accepted) {
+        // A start Orvando did not make does nothing, and leaves nothing in
+        // the installation either (not even a log folder): it is said on
+        // the error channel only.
+        qWarning("Vantrel: not executed by Orvando%s",
+                 arguments.badVersion ? ": the version argument is not a version" : "");
+        return 0;
+    }
     LOG_PRINT(LOG_INFO, "arg count: %d", argc);
     for (int i = 0; i < argc; ++i)
         LOG_PRINT(LOG_INFO, "argv[%d]: %s", i, argv[i]);
-    const vantrel::StartArguments arguments = vantrel::readStartArguments(std::vector<std::string>(argv, argv + argc));
-    if (!arguments.accepted) {
-        if (arguments.badVersion)
-            LOG_PRINT(LOG_ERROR, "not executed by Orvando: the version argument is not a version");
-        else
-            LOG_PRINT(LOG_ERROR, "not executed by Orvando");
-        return 0;
-    }
 
     // One Vantrel runs: a second one (two Orvandos that both found the
     // update) ends at once, touching nothing and recording nothing.

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -417,6 +418,41 @@ TEST_F(Shell, SignalsOfTheSceneControllerBringTheirScenes)
     if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml"))) {
         EXPECT_FALSE(stackView()->property("settings").value<QObject*>()->property("visible").toBool());
     }
+}
+
+// A newer version found at the start and not installed is said over the
+// window, each reason in its own words, until OK.
+TEST_F(Shell, ANewerVersionNotInstalledIsSaidOverTheWindow)
+{
+    QObject* notice = root->findChild<QObject*>(QStringLiteral("updateNotice"));
+    ASSERT_TRUE(notice);
+    QObject* text = root->findChild<QObject*>(QStringLiteral("updateNoticeText"));
+    QObject* ok = root->findChild<QObject*>(QStringLiteral("updateNoticeOk"));
+    ASSERT_TRUE(text && ok);
+    QObject* ids = engine->rootContext()->contextProperty(QStringLiteral("idString")).value<QObject*>();
+    ASSERT_TRUE(ids);
+    EXPECT_FALSE(notice->property("opened").toBool());
+
+    const struct {
+        int notice;
+        const char* textId;
+        const char* words;
+    } cases[] = {
+        {SceneController::NoticeUpdateNotStarted, "LID_PC_90003_02", "could not start"},
+        {SceneController::NoticeNotReplaceable, "LID_PC_90003_03", "cannot be updated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.textId);
+        scene->setUpdateNotice(c.notice);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice->property("opened").toBool(); }, 5000));
+        EXPECT_EQ(ids->property(c.textId).toString(), text->property("text").toString());
+        EXPECT_TRUE(text->property("text").toString().contains(QLatin1String(c.words)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(ok, "clicked"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->property("visible").toBool(); }, 5000));
+        scene->setUpdateNotice(SceneController::NoUpdateNotice);
+    }
+    // Nothing to say: nothing shown.
+    EXPECT_FALSE(notice->property("visible").toBool());
 }
 
 // The header shows the region's name beside the globe, whole while the

@@ -648,12 +648,11 @@ TEST_F(VantrelUpdateTest, AnyOtherStartEndsAtOnceAndTouchesNothing)
         std::error_code ec;
         fs::remove(settings, ec);
         const Snapshot before = run.installSnapshot();
+        const std::string logFolder = run.install() + "/log";
+        ASSERT_FALSE(fs::exists(logFolder));
         EXPECT_EQ(run.runVantrel(args, 60000), 0);
-        const std::string log = run.logText("Vantrel");
-        EXPECT_NE(log.find("[LOG_ERROR]main not executed by Orvando"), std::string::npos) << log;
-        // Only the argument lines and the refusal.
-        const QStringList lines = QString::fromStdString(log).split('\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(lines.size(), static_cast<int>(args.size()) + 3) << log;
+        // Not even a log folder: the refusal is said on the error channel.
+        EXPECT_FALSE(fs::exists(logFolder)) << run.logText("Vantrel");
         EXPECT_FALSE(fs::exists(settings));
         EXPECT_EQ(run.installSnapshot(), before);
         EXPECT_EQ(UpdateRun::errorLog(), "");
