@@ -1,12 +1,16 @@
-# orvando_library(NAME <target> [DEPS ...])
+# orvando_library(NAME <target> [DEPS ...] [EXCLUDE <subfolder>...])
 # Builds every .cpp under the calling folder (recursively) into one static
-# library whose headers are included relative to the project root.
+# library whose headers are included relative to the project root. The
+# EXCLUDE subfolders hold programs of their own (build-time generators).
 function(orvando_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER srcs INCLUDE REGEX "\\.(cpp|qrc)$")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${ARG_NAME} STATIC ${srcs})
     target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})

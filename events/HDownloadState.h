@@ -41,6 +41,9 @@ enum HDownloadState : int {
     UpdateStateDownloadFileSizeError = 64,
     UpdateStateDownloadNumSpanError = 65,
     UpdateStateDownloadRenameError = 66,
+    // No byte arrives while the download retries the host: the page says
+    // it is reconnecting, with no speed or time left.
+    UpdateStateDownloadReconnecting = 67,
 };
 
 // Two reserved numbers that have no state name, but that the managers
@@ -93,6 +96,7 @@ inline const char* hDownloadStateName(int state)
     case UpdateStateDownloadFileSizeError: return "UpdateStateDownloadFileSizeError";
     case UpdateStateDownloadNumSpanError: return "UpdateStateDownloadNumSpanError";
     case UpdateStateDownloadRenameError: return "UpdateStateDownloadRenameError";
+    case UpdateStateDownloadReconnecting: return "UpdateStateDownloadReconnecting";
     }
     return "";
 }

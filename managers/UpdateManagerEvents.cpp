@@ -53,6 +53,11 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
     // The download's reports already under way when the user paused (its
     // start, its last bytes) leave the page paused until the user continues.
     const bool paused = mUpdateScene->getUpdateStatus() == UpdateSceneController::status_UP_PAUSE;
+    // A report of bytes that came, or of another step, ends the reconnect;
+    // a volume set found whole comes from bytes that came before it.
+    if (state != UpdateStateDownloadReconnecting && state != UpdateStateDownloading
+        && state != UpdateStateDownloadComplete)
+        mUpdateScene->setDownloadReconnecting(false);
     switch (state) {
     case UpdateStateDownloadCalcDatas:
         if (!paused)
@@ -68,6 +73,16 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
             break;
         mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOADING);
         reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, speed, progress, remainTime);
+        // After the new figures: the page shows them, not those of before.
+        mUpdateScene->setDownloadReconnecting(false);
+        break;
+    case UpdateStateDownloadReconnecting:
+        if (paused)
+            break;
+        mUpdateScene->setDownloadReconnecting(true);
+        mUpdateScene->setUpdateStatus(UpdateSceneController::status_UP_DOWNLOADING);
+        // What is there and the share done; no speed, the time left kept.
+        reportProgress(Step::Download, bytesReceived, mDownloadTotalMiB, 0.0f, progress, -1);
         break;
     case UpdateStateDownloadComplete:
         // Every volume of entry `bytesReceived` of description `bytesTotal`
@@ -171,6 +186,7 @@ void UpdateManager::onDownloadError(DownloadErrorInfo& error)
     LOG_PRINT(LOG_INFO, "state[%d] detail[%s]", state, error.getDetail().c_str());
     if (mAborted)
         return;
+    mUpdateScene->setDownloadReconnecting(false);
     switch (state) {
     case UpdateStateNetworkError:
         mScene->setTransferFault(SceneController::FaultNoNetwork);

@@ -307,6 +307,14 @@ void UpdateSceneController::setDownloadSpeed(float megabytesPerSecond)
     emit downloadSpeedChanged();
 }
 
+void UpdateSceneController::setDownloadReconnecting(bool reconnecting)
+{
+    if (nDownloadReconnecting == reconnecting)
+        return;
+    nDownloadReconnecting = reconnecting;
+    emit downloadReconnectingChanged();
+}
+
 void UpdateSceneController::setReceiveSize(uint megabytes)
 {
     nReceiveSize = megabytes;

@@ -22,6 +22,9 @@ class UpdateSceneController : public QObject {
     Q_PROPERTY(uint nTotalSize READ getTotalSize NOTIFY totalSizeChanged)
     Q_PROPERTY(float nDownloadSpeed READ getDownloadSpeed NOTIFY downloadSpeedChanged)
     Q_PROPERTY(int nDownRemainTime READ getRemainTime NOTIFY downRemainTimeChanged)
+    // True while the download retries a host that sends nothing: the
+    // page shows it reconnecting, with no speed or time left.
+    Q_PROPERTY(bool nDownloadReconnecting READ getDownloadReconnecting NOTIFY downloadReconnectingChanged)
     Q_PROPERTY(int nCopyRemainTime READ getRemainTime WRITE setCopyRemainTime NOTIFY copyRemainTimeChanged)
     Q_PROPERTY(int nCopyPrograss READ getCopyPrograss NOTIFY copyPrograssChanged)
     Q_PROPERTY(bool nFormatState READ getFormatState NOTIFY formatStateChanged)
@@ -117,6 +120,7 @@ public:
     void setTotalSize(uint megabytes);
     void setDownloadSpeed(float megabytesPerSecond);
     void setDownRemainTime(int seconds);
+    void setDownloadReconnecting(bool reconnecting);
     void setCopyRemainTime(int seconds);
     void setCopyPrograss(int progress);
     void setUnzipProgress(int progress);
@@ -136,6 +140,7 @@ public:
     uint getTotalSize() const { return nTotalSize; }
     float getDownloadSpeed() const { return nDownloadSpeed; }
     int getRemainTime() const { return nRemainTime; }
+    bool getDownloadReconnecting() const { return nDownloadReconnecting; }
     int getCopyPrograss() const { return nCopyPrograss; }
     bool getFormatState() const { return nFormatState; }
     bool getCopyPauseState() const { return nCopyPauseState; }
@@ -167,6 +172,7 @@ signals:
     void totalSizeChanged();
     void downloadSpeedChanged();
     void downRemainTimeChanged();
+    void downloadReconnectingChanged();
     void copyRemainTimeChanged(int remainTime);
     void copyPrograssChanged();
     void unzipProgressChanged(int progress);
@@ -192,6 +198,7 @@ private:
     uint nReceiveSize = 0;
     uint nTotalSize = 0;
     float nDownloadSpeed = 0.0f;
+    bool nDownloadReconnecting = false;
     // nDownRemainTime and nCopyRemainTime share one value.
     int nRemainTime = 0;
     int nCopyPrograss = 0;

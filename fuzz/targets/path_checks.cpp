@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,10 @@ void checkPackagePath(const std::string& name)
         return;
     const std::string& p = *checked;
     fuzz::require(p.empty() || p.front() != '/', "a checked path is relative");
-    fuzz::require(p.find_first_of(std::string(":\\\0", 3)) == std::string::npos, "a checked path has no drive or stream");
+    fuzz::require(p.find_first_of(std::string("\\\0", 2)) == std::string::npos, "a checked path has no other separator");
+    // A ':' inside a name is the drive's to refuse; a drive prefix never passes.
+    fuzz::require(!(p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))),
+                  "a checked path has no drive");
     fuzz::require(!hasDotDot(p), "a checked path has no \"..\"");
     fuzz::require(p.find("//") == std::string::npos && (p.empty() || p.back() != '/'), "a checked path is normal");
     fuzz::require(packagepath::checkedRelativePath(p) == checked, "a checked path checks as itself");

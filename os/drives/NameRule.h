@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "os/drives/ExfatUpcase.h"
+
 namespace os::drives {
 
 class NameRule {
@@ -55,16 +57,8 @@ private:
     bool mAsciiOnly = false; // the driver writes ASCII names only
 };
 
-// An up-case table as a volume stores it (compressed with 0xFFFF runs, or
-// not) expanded to 65536 entries.
-std::vector<std::uint16_t> expandUpcaseTable(const std::vector<std::uint16_t>& stored);
-// The default table every formatter writes, expanded.
+// The default table every formatter writes, expanded: the one mkfs.exfat
+// writes, taken from it at build time (os/CMakeLists.txt).
 const std::vector<std::uint16_t>& defaultUpcaseTable();
-// The exFAT checksum of a table's bytes as stored.
-std::uint32_t upcaseTableChecksum(const std::vector<std::uint16_t>& stored);
-// Reads the up-case table of the exFAT volume on `device` (as stored,
-// checked against the checksum its directory entry records); 0 or errno
-// (EINVAL: no exFAT volume, or a table that fails its checksum).
-int readExfatUpcaseTable(const std::string& device, std::vector<std::uint16_t>& stored);
 
 } // namespace os::drives

@@ -598,6 +598,8 @@ Page {
             download_label.text = idString.LID_PC_30001_04
         else if (status === systemInfo.status_UP_UNZIP)
             download_label.text = idString.LID_PC_30001_06
+        else if (UpdateSceneController.nDownloadReconnecting)
+            download_label.text = idString.LID_PC_90012_01
         else
             download_label.text = idString.LID_PC_30000_02
         showReceiveText.text = capacityLine()
@@ -618,6 +620,11 @@ Page {
             showReceiveSpeed.text = statusLine(idString.LID_PC_30000_06, idString.LID_PC_30001_03)
             return
         }
+        // No byte comes while reconnecting: no speed to show.
+        if (UpdateSceneController.nDownloadReconnecting) {
+            showReceiveSpeed.text = showReceiveSpeed.defaultText()
+            return
+        }
         showReceiveSpeed.text = statusLine(idString.LID_PC_30000_06,
                                            ProgressText.speed(UpdateSceneController.nDownloadSpeed,
                                                               qsTr(" KB/s"), qsTr(" MB/s")))
@@ -627,6 +634,10 @@ Page {
             return
         if (UpdateSceneController.nUpdateStatus === systemInfo.status_UP_PAUSE)
             return
+        if (UpdateSceneController.nDownloadReconnecting) {
+            showReceiveTime.text = showReceiveTime.defaultText()
+            return
+        }
         showReceiveTime.text = statusLine(idString.LID_PC_30000_03,
                                           ProgressText.remaining(UpdateSceneController.nDownRemainTime,
                                                                  showProgress.value, idString))
@@ -669,6 +680,12 @@ Page {
                 showProgress.value = ProgressText.percent(progress)
         }
         function onDownRemainTimeChanged() { remainTimeChanged() }
+        // Into and out of reconnecting: the label and lines as they read now.
+        function onDownloadReconnectingChanged() {
+            receiveSizeChanged()
+            speedChanged()
+            remainTimeChanged()
+        }
     }
 
     Component.onCompleted: {

@@ -71,6 +71,11 @@ struct DownloadTimings {
     // are set here): a value that is read later than the service is made.
     std::function<void(unsigned& retryBaseMs, unsigned& retryMaxMs)> backOff;
     int maxFailedAttempts = 8;       // attempts in a row without progress before giving up
+    // The longest the download goes on retrying without a byte arriving
+    // before it gives up with the network error: long enough to ride out a
+    // short drop (a Wi-Fi roam, a server failover), short enough that the
+    // user is not left waiting; the error's Continue resumes where it stopped.
+    long reconnectLimitMs = 30000;
     int maxRestarts = 3;             // rebuilds of the job list for missing bytes per start
     long estimateFirstMs = 5000;     // remaining-time estimate period: first ...
     long estimateStepMs = 1000;      // ... growth per estimate ...

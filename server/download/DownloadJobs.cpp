@@ -70,6 +70,7 @@ bool DownloadService::requestDownloadDataInitial(bool keepPackage)
     mClock = RunClock{};
     mClock.estimatePeriodMs = mTimings.estimateFirstMs;
     mClock.intervalStart = nowNs();
+    mClock.lastByteAt = mClock.intervalStart;
     mDownloadFileList.clear();
     mVolumeDiscards.clear();
     mSetsChecked.clear();

@@ -67,4 +67,6 @@ struct RunClock {
     std::vector<long long> mDownloadSpeedSamples; // bytes per second, one per report
     std::vector<int> mCopyRemainSamples;
     int mNetworkFailures = 0;
+    SteadyNs lastByteAt = 0;                   // the tick that last saw a byte (or the run's start)
+    bool reconnecting = false;                 // no byte this tick, every transfer waiting for a retry
 };

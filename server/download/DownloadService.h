@@ -252,6 +252,11 @@ private:
     void noticeDownloadEnd();
     bool checkDownloadPhase(SteadyNs now);
     bool checkArchivePhase(SteadyNs now);
+    // Whether the download is reconnecting this tick: work is left, no byte
+    // came and no transfer runs but those whose last attempt failed. After
+    // the reconnect limit without a byte it ends the run with the network
+    // error; false then.
+    bool checkReconnecting(SteadyNs now);
     void reportProgress(SteadyNs now);
     void updateRemainTime(SteadyNs now, double weight);
     void writeElapsedTimeReport(bool afterCopy);

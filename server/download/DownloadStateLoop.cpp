@@ -52,6 +52,8 @@ void DownloadService::loopForCheckingState(bool tick)
     }
     if (!tick)
         return;
+    if (!mbDownloadFinished && !checkReconnecting(now))
+        return;
     reportProgress(now);
     scheduleNextTick();
 }
@@ -149,6 +151,35 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
     return true;
 }
 
+bool DownloadService::checkReconnecting(SteadyNs now)
+{
+    const bool bytesCame = mRun.mIntervalBytes.load() > 0;
+    if (bytesCame)
+        mClock.lastByteAt = now;
+    bool retrying = false;
+    {
+        std::lock_guard<std::mutex> lock(mPoolMutex);
+        if (jobsPendingLocked() || anyWorkerBusyLocked()) {
+            // A transfer that moves, or a first attempt still under way,
+            // is not waiting for the host to come back.
+            const bool moving = std::any_of(mWorkerStates.begin(), mWorkerStates.end(), [](const auto& entry) {
+                return entry.second.busy && !entry.second.stalled;
+            });
+            retrying = !moving && std::any_of(mWorkerStates.begin(), mWorkerStates.end(), [](const auto& entry) {
+                return entry.second.stalled;
+            });
+        }
+    }
+    mClock.reconnecting = retrying && !bytesCame;
+    if (!mClock.reconnecting)
+        return true;
+    if (now - mClock.lastByteAt < static_cast<SteadyNs>(mTimings.reconnectLimitMs) * 1000000)
+        return true;
+    LOG_PRINT(LOG_ERROR, "no byte for %ld ms while retrying: the host is out of reach", mTimings.reconnectLimitMs);
+    failOnce(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
+    return false;
+}
+
 // The end of the unzip phase: the journal check, then the copy or the end
 // of the run. False when the loop ends here.
 bool DownloadService::checkArchivePhase(SteadyNs now)
@@ -208,7 +239,7 @@ void DownloadService::reportProgress(SteadyNs now)
     const SteadyNs interval = mClock.intervalStart != 0 && now > mClock.intervalStart ? now - mClock.intervalStart
                                                                                       : nominal;
     mClock.intervalStart = now;
-    if (mbCalculating) {
+    if (mbCalculating && !mClock.reconnecting) {
         notifyDownloadState(UpdateStateDownloadCalcDatas, 0, 0, 0, 0, 0);
         mRun.mIntervalBytes = 0;
         mRun.mCopyIntervalBytes = 0;
@@ -245,7 +276,11 @@ void DownloadService::reportProgress(SteadyNs now)
         for (std::size_t i = mClock.mDownloadSpeedSamples.size() - count; i < mClock.mDownloadSpeedSamples.size(); ++i)
             sum += mClock.mDownloadSpeedSamples[i];
         const double perSecond = static_cast<double>(sum) / static_cast<double>(count);
-        if (perSecond > 0 && total != 0)
+        // While the host is being retried no speed or time is made up.
+        if (mClock.reconnecting)
+            notifyDownloadState(UpdateStateDownloadReconnecting, toMiB(mRun.receivedBytes.load()), 0, 0, progress,
+                                0);
+        else if (perSecond > 0 && total != 0)
             notifyDownloadState(UpdateStateDownloading, toMiB(mRun.receivedBytes.load()), 0,
                                 static_cast<float>(perSecond / kMiB), progress, remain);
     }

@@ -6,14 +6,23 @@
 
 namespace packagepath {
 
+namespace {
+
+// A drive prefix ("C:x", "C:\\x") names another root.
+bool hasDrivePrefix(const std::string& path)
+{
+    return path.size() >= 2 && path[1] == ':'
+        && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+} // namespace
+
 std::optional<std::string> checkedRelativePath(const std::string& path)
 {
-    // A drive prefix ("C:x", "C:\\x") names another root. A ':' elsewhere
-    // cannot leave the folder: whether a drive can hold such a name is its
-    // file system's rule, told by the copy with that rule's reason.
-    const bool drivePrefix = path.size() >= 2 && path[1] == ':'
-                             && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-    if (path.find('\0') != std::string::npos || drivePrefix)
+    // A ':' elsewhere cannot leave the folder: whether a drive can hold such
+    // a name is its file system's rule, told by the copy with that rule's
+    // reason. The prefix is refused also where "./" hid it.
+    if (path.find('\0') != std::string::npos || hasDrivePrefix(path))
         return std::nullopt;
     std::vector<std::string> segments;
     if (pathsegments::split(path, segments) != pathsegments::Walk::Inside)
@@ -24,6 +33,8 @@ std::optional<std::string> checkedRelativePath(const std::string& path)
             result += '/';
         result += segment;
     }
+    if (hasDrivePrefix(result))
+        return std::nullopt;
     return result;
 }
 

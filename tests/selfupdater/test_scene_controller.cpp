@@ -252,7 +252,7 @@ TEST(VantrelTexts, EveryIdReadsItsTranslationOrItself)
 {
     initVantrelResources();
     vantrel::DefLanguages* texts = vantrel::DefLanguages::getInstance();
-    ASSERT_EQ(vantrel::DefLanguages::count(), 40);
+    ASSERT_EQ(vantrel::DefLanguages::count(), 41); // 40 and the wait for the new program
     EXPECT_EQ(texts->property("LID_PC_60000_05").toString(), "LID_PC_60000_05");
 
     const char* locales[] = {"ar_ME", "bg_BG", "cs_CZ", "da_DK", "de_DE", "el_GR", "en_UK", "en_US",

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "os/Process.h"
 #include "os/drives/NameRule.h"
 #include "testsupport/LoopDrive.h"
 #include "testsupport/TestFiles.h"
@@ -150,6 +151,42 @@ INSTANTIATE_TEST_SUITE_P(Drives, NameRuleOnDrive,
                                            Drive{testsupport::DriveFormat::Fat32, "Fat32"},
                                            Drive{testsupport::DriveFormat::Ext4, "Ext4"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The default table is the one a freshly made volume stores, whatever its
+// cluster size (at 512 bytes the table spans a chain of twelve clusters):
+// plain image files, read by the reader the build takes the table with.
+TEST(NameRule, TheDefaultTableIsTheOneMkfsWrites)
+{
+    const std::string dir = testsupport::makeTempDir("upcase");
+    for (const char* cluster : {"512", "4096", "131072"}) {
+        SCOPED_TRACE(std::string("cluster ") + cluster);
+        const std::string image = dir + "/exfat-" + cluster + ".img";
+        const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 16 << 20), 0);
+        ::close(fd);
+        pid_t pid = 0;
+        ASSERT_EQ(os::spawnProcess("/usr/sbin/mkfs.exfat", {"mkfs.exfat", "-c", cluster, image}, {}, pid), 0);
+        int status = -1;
+        bool signalled = false;
+        ASSERT_EQ(os::waitProcess(pid, status, signalled), 0);
+        ASSERT_EQ(status, 0) << "mkfs.exfat formats " << image;
+
+        std::vector<std::uint16_t> stored;
+        ASSERT_EQ(os::drives::readExfatUpcaseTable(image, stored), 0);
+        const std::vector<std::uint16_t> table = os::drives::expandUpcaseTable(stored);
+        const std::vector<std::uint16_t>& ours = os::drives::defaultUpcaseTable();
+        ASSERT_EQ(table.size(), ours.size());
+        std::size_t differ = 0;
+        for (std::size_t unit = 0; unit < table.size(); ++unit)
+            if (table[unit] != ours[unit] && differ++ < 5)
+                ADD_FAILURE() << "U+" << std::hex << unit << ": the volume maps it to " << table[unit]
+                              << ", the default table to " << ours[unit];
+        EXPECT_EQ(differ, 0u) << "code units mapped otherwise";
+        EXPECT_EQ(ours['a'], 'A');
+        EXPECT_EQ(ours[0x00E9], 0x00C9); // é
+    }
+}
 
 // The table comes from the volume, not from the program: a volume whose
 // table keeps "a" apart from "A" is compared so, by the drive and the rule.

@@ -163,6 +163,8 @@ void SceneEventRecorder::publish(const QString& what, double value)
         update->setUnzipProgress(number);
     else if (what == QLatin1String("format"))
         update->setFormatState(number != 0);
+    else if (what == QLatin1String("reconnecting"))
+        update->setDownloadReconnecting(number != 0);
 }
 
 void SceneEventRecorder::selectVehicle(const QVariantMap& fields)

@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE QString sandboxFolder(const QString& name) const;
     // What the update manager publishes, by name: "status", "progress",
     // "received", "total", "speed", "remain", "copyRemain", "copy", "unzip",
-    // "format" (0 or 1); the value as the manager hands it over.
+    // "format", "reconnecting" (0 or 1); the value as the manager hands it over.
     Q_INVOKABLE void publish(const QString& what, double value);
     // Makes a vehicle the selected one, as the vehicle manager does (the
     // selected-vehicle scene is asked for): the fields deviceName,

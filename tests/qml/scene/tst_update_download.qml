@@ -50,6 +50,7 @@ TestCase {
     }
 
     function cleanup() {
+        sceneEvents.publish("reconnecting", 0)
         stack.clear(StackView.Immediate)
         shown = null
         sceneEvents.clear()
@@ -167,6 +168,41 @@ TestCase {
         sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
         sceneEvents.publish("speed", data.speed)
         compare(child("showReceiveSpeed").text, line(idString.LID_PC_30000_06, data.value))
+    }
+
+    // While the download retries a host that sends nothing the page says it
+    // is reconnecting: the capacity stays, no speed or time is shown (not
+    // even one reported meanwhile), and the first bytes again bring the
+    // figures they came with.
+    function test_reconnectingShowsNoSpeedOrTimeUntilBytesComeAgain() {
+        open()
+        sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
+        sceneEvents.publish("total", 900)
+        sceneEvents.publish("received", 360)
+        sceneEvents.publish("speed", 4)
+        sceneEvents.publish("remain", 90)
+        compare(child("showReceiveSpeed").text, line(idString.LID_PC_30000_06, "4 MB/s"))
+
+        sceneEvents.publish("reconnecting", 1)
+        sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
+        sceneEvents.publish("speed", 0)
+        sceneEvents.publish("speed", 3)
+        sceneEvents.publish("remain", 80)
+        compare(child("download_label").text, idString.LID_PC_90012_01)
+        compare(child("download_label").text, "Reconnecting...")
+        compare(child("showReceiveSpeed").text, line(idString.LID_PC_30000_06, idString.LID_PC_30000_09))
+        compare(child("showReceiveTime").text, line(idString.LID_PC_30000_03, idString.LID_PC_30000_09))
+        compare(child("showReceiveText").text, line(idString.LID_PC_30000_05, Number(360).toLocaleString() + " / "
+                                                     + Number(900).toLocaleString() + " (MB)"))
+        verify(child("showReceiveSpeed").visible)
+        verify(child("update_stop_btn").visible)
+
+        sceneEvents.publish("speed", 1.5)
+        sceneEvents.publish("remain", 150)
+        sceneEvents.publish("reconnecting", 0)
+        compare(child("download_label").text, idString.LID_PC_30000_02)
+        compare(child("showReceiveSpeed").text, line(idString.LID_PC_30000_06, "1.5 MB/s"))
+        compare(child("showReceiveTime").text, line(idString.LID_PC_30000_03, "3 " + idString.LID_PC_30000_07))
     }
 
     function test_speedOnceEverythingIsDownloadedReadsComplete() {

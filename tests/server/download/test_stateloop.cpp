@@ -27,6 +27,8 @@ std::vector<StateEvent> eventsOf(const std::vector<StateEvent>& events, int stat
     return picked;
 }
 
+std::string volumeUrl(int v) { return "/pkg/SAMPLE/MAP/map00" + std::to_string(v) + ".zip"; }
+
 } // namespace
 
 using StateLoopTest = DownloadServerTest;
@@ -176,4 +178,60 @@ TEST_F(StateLoopTest, TheRemainingTimeIsTheBytesLeftOverTheRateOfTheLastEstimate
     EXPECT_EQ(service->getRemainTime(), 3);
     service->informCopyedBytes(18 * kMiB);
     ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
+}
+
+// The host goes down mid-file and stays away, the computer online, and its
+// retries wait far longer than the test: while no byte arrives the loop
+// reports the download reconnecting (no speed, no time left, no further
+// speed report), and once no byte came for the reconnect limit it ends the
+// run with the network error, long before the first retry would be due.
+TEST_F(StateLoopTest, AHostGoneIsReconnectingUntilTheLimitWithoutAByteEndsItWithTheNetworkError)
+{
+    server().setFault({{"path", volumeUrl(2)}, {"rateKiBs", 8}});
+    DownloadTimings timings = shortTimings();
+    timings.lowSpeedBytes = 1;
+    timings.lowSpeedSeconds = 60;
+    timings.retryBaseMs = 600000;
+    timings.retryMaxMs = 600000;
+    timings.reconnectLimitMs = 1000;
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    // At 8 KiB a second the second volume takes some eight seconds; the
+    // host goes once half of it arrived and every other file is complete.
+    const std::int64_t halfWay = static_cast<std::int64_t>(servedFile(volumeUrl(2)).size() / 2);
+    ASSERT_TRUE(waitFor([&] {
+        const std::int64_t expected = service->getExpectedBytes();
+        return expected > 0 && service->getReceivedBytes() >= expected - halfWay;
+    }));
+    server().kill();
+
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadReconnecting, 30000));
+    // The guard is far below the first retry's ten minutes: only the
+    // reconnect limit can end the run in it.
+    ASSERT_TRUE(mListener.waitForError(30000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    service.reset();
+    std::string restartError;
+    ASSERT_TRUE(server().restart(restartError)) << restartError;
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateNetworkError);
+    EXPECT_EQ(errors[0].getDetail(), "1000");
+    const auto states = mListener.states();
+    const auto first = std::find_if(states.begin(), states.end(), [](const StateEvent& e) {
+        return e.state == UpdateStateDownloadReconnecting;
+    });
+    ASSERT_NE(first, states.end());
+    for (auto e = first; e != states.end(); ++e) {
+        EXPECT_NE(e->state, UpdateStateDownloading) << "a speed made up while no byte came";
+        if (e->state == UpdateStateDownloadReconnecting) {
+            EXPECT_EQ(e->speed, 0.0f);
+            EXPECT_EQ(e->remain, 0);
+            EXPECT_GT(e->received + static_cast<std::uint64_t>(e->progress), 0u);
+        }
+    }
+    EXPECT_GE(std::count_if(first, states.end(), [](const StateEvent& e) {
+                  return e.state == UpdateStateDownloadReconnecting;
+              }),
+              2);
 }

@@ -395,7 +395,7 @@ TEST(PackagePath, CheckedRelativePath)
     EXPECT_EQ(packagepath::checkedRelativePath("a\\b//./c/"), std::optional<std::string>("a/b/c"));
     EXPECT_EQ(packagepath::checkedRelativePath(""), std::optional<std::string>(""));
     EXPECT_EQ(packagepath::checkedRelativePath("a..b/c"), std::optional<std::string>("a..b/c"));
-    for (const char* bad : {"/abs", "\\\\host\\x", "a/../../b", "..", "C:\\x", "C:x", "z:"})
+    for (const char* bad : {"/abs", "\\\\host\\x", "a/../../b", "..", "C:\\x", "C:x", "z:", "./C:x", "/C:x"})
         EXPECT_FALSE(packagepath::checkedRelativePath(bad)) << bad;
     // A ':' past a drive prefix stays inside: the drive's name rule decides.
     EXPECT_EQ(packagepath::checkedRelativePath("a/b:c"), std::optional<std::string>("a/b:c"));
