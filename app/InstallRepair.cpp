@@ -6,9 +6,10 @@
 #include "platform/selfupdate/VantrelNames.h"
 #include "server/selfupdate/LiveUpdateService.h"
 
-#include <cerrno>
+#include "os/Files.h"
+#include "os/Process.h"
+
 #include <cstring>
-#include <unistd.h>
 
 bool repairInterruptedUpdate(const std::string& applicationDir)
 {
@@ -16,7 +17,7 @@ bool repairInterruptedUpdate(const std::string& applicationDir)
     if (!LiveUpdateService::installPathFromApplicationDir(applicationDir, install))
         return false;
     vantrel::StagedInstall stage(install);
-    if (access(stage.workFolder().c_str(), F_OK) != 0)
+    if (os::checkExists(stage.workFolder()) != 0)
         return false;
     // A running Vantrel is making the install: it is not ours to touch.
     vantrel::ProgramLock lock(QStringLiteral("Vantrel"));
@@ -46,6 +47,6 @@ void execInstalledProgram(const std::string& program, char** argv)
 {
     LOG_PRINT(LOG_INFO, "the installed program starts in this one's place: %s", program.c_str());
     flushLog();
-    ::execv(program.c_str(), argv);
-    LOG_PRINT(LOG_ERROR, "cannot start %s: %s", program.c_str(), std::strerror(errno));
+    const int error = os::replaceProcess(program, argv);
+    LOG_PRINT(LOG_ERROR, "cannot start %s: %s", program.c_str(), std::strerror(error));
 }

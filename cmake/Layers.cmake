@@ -38,6 +38,16 @@ function(orvando_layer target)
     endif()
   endforeach()
   orvando_forbid_includes(${target} ${forbidden})
+  # System calls live in os/ alone: any other folder that includes a Linux
+  # header or names a file of /proc or /sys fails the build.
+  if(NOT folder STREQUAL "os")
+    add_custom_target(${target}_system_calls
+      COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_CURRENT_SOURCE_DIR}
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckSystemCalls.cmake
+      COMMENT "Checking that ${target} calls the system only through os/"
+      VERBATIM)
+    add_dependencies(${target} ${target}_system_calls)
+  endif()
 endfunction()
 
 # The table of docs/ARCHITECTURE.md, as Markdown rows.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <algorithm>
 #include <vector>
@@ -428,6 +429,71 @@ int writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset)
 std::string errorWithText(int error)
 {
     return std::to_string(error) + " (" + errorText(error) + ")";
+}
+
+int checkExists(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0 ? 0 : errno;
+}
+
+int checkWritableFolder(const std::string& path)
+{
+    return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+int writeNewFile(const std::string& path, const std::string& data, unsigned mode, bool durable)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0)
+        return errno;
+    int rc = writeAll(fd, data.data(), data.size());
+    if (rc == 0 && durable && ::fsync(fd) != 0)
+        rc = errno;
+    ::close(fd);
+    return rc;
+}
+
+int exchangePaths(const std::string& a, const std::string& b)
+{
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+}
+
+int setRegularFileMode(const std::string& path, unsigned mode, bool& regularNonEmpty, bool& modeSet)
+{
+    regularNonEmpty = false;
+    modeSet = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    regularNonEmpty = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    modeSet = regularNonEmpty && ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    ::close(fd);
+    return 0;
+}
+
+int openFolderForLock(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd >= 0 ? fd : -errno;
+}
+
+int lockExclusive(int fd, bool wait)
+{
+    int rc;
+    do {
+        rc = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR && wait);
+    return rc == 0 ? 0 : errno;
+}
+
+int availableBytes(const std::string& path, std::uint64_t& bytes)
+{
+    struct statvfs space {};
+    if (::statvfs(path.c_str(), &space) != 0)
+        return errno;
+    bytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    return 0;
 }
 
 } // namespace os

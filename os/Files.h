@@ -112,7 +112,7 @@ private:
 // and emptied when `fresh`, else it must exist; `alsoRead` opens it for
 // reading too. The descriptor, or minus the errno.
 int openForWriting(const std::string& path, bool fresh, bool alsoRead = false);
-// Closes a descriptor of openForWriting (nothing for a negative one).
+// Closes a descriptor (nothing for a negative one).
 void closeFile(int fd);
 // Sets the file's length (zeros where it grows): 0 or the errno.
 int setFileLength(int fd, std::int64_t length);
@@ -137,6 +137,37 @@ int probeFileLock(const std::string& path, FileLockState& state);
 int writeAll(int fd, const void* data, std::size_t size);
 // The same at `offset` of the file, the descriptor's own position left as it is.
 int writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset);
+
+// 0 when the path exists (links followed), else the errno.
+int checkExists(const std::string& path);
+// 0 when this process may make and remove entries in the folder, else the errno.
+int checkWritableFolder(const std::string& path);
+
+// Makes the file (mode less the umask) or empties it, never through a link
+// as its last name, writes `data` and, when `durable`, flushes it to the
+// device: 0 or the errno of the step that failed.
+int writeNewFile(const std::string& path, const std::string& data, unsigned mode, bool durable);
+
+// Exchanges two entries of the file systems at once (both must exist): 0 or
+// the errno (EINVAL, ENOSYS or ENOTSUP where the file system cannot).
+int exchangePaths(const std::string& a, const std::string& b);
+
+// Opens the regular file, never through a link as its last name, and when
+// it is not empty sets its permission bits: 0 or the errno of the open;
+// `regularNonEmpty` and `modeSet` say what was found and done.
+int setRegularFileMode(const std::string& path, unsigned mode, bool& regularNonEmpty, bool& modeSet);
+
+// A folder opened to be locked (flock), never through a link: the
+// descriptor, or minus the errno. Closed with closeFile, which lets the
+// lock go.
+int openFolderForLock(const std::string& path);
+// Takes the exclusive lock of the descriptor, waiting for it when `wait`
+// (again after an interruption): 0 or the errno (EWOULDBLOCK: another holds it).
+int lockExclusive(int fd, bool wait);
+
+// The bytes this process may still write on the file system holding `path`:
+// 0 or the errno.
+int availableBytes(const std::string& path, std::uint64_t& bytes);
 
 // Text of an errno value.
 std::string errorText(int error);

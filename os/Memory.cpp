@@ -51,4 +51,16 @@ std::size_t releaseFilePages(const void* data, std::size_t size)
     return ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0 ? last - first : 0;
 }
 
+void* mapPrivatePages(std::size_t size)
+{
+    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return pages != MAP_FAILED ? pages : nullptr;
+}
+
+void unmapPages(void* pages, std::size_t size)
+{
+    if (pages != nullptr)
+        ::munmap(pages, size);
+}
+
 } // namespace os

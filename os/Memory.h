@@ -24,4 +24,9 @@ bool inReadOnlyFile(const std::vector<MemoryMapping>& mappings, const void* data
 // back (0 when none or the system refused).
 std::size_t releaseFilePages(const void* data, std::size_t size);
 
+// Fresh zeroed pages of their own for `size` bytes, handed back whole by
+// unmapPages; nullptr when the system gives none.
+void* mapPrivatePages(std::size_t size);
+void unmapPages(void* pages, std::size_t size);
+
 } // namespace os

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -71,12 +73,7 @@ int spawnProcess(const std::string& program, const std::vector<std::string>& arg
         return rc;
     if (options.detached) {
         // Nobody waits for a detached child; reap it so it leaves no zombie.
-        const pid_t child = pid;
-        std::thread([child] {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        reapInBackground(pid);
     }
     return 0;
 }
@@ -93,6 +90,67 @@ int waitProcess(pid_t pid, int& exitStatus, bool& signalled)
     signalled = WIFSIGNALED(status);
     exitStatus = signalled ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     return 0;
+}
+
+int openProcessDescriptor(pid_t pid)
+{
+    const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+    return fd >= 0 ? static_cast<int>(fd) : -1;
+}
+
+bool reapIfEnded(pid_t pid, int& exitStatus)
+{
+    int status = 0;
+    pid_t rc;
+    do {
+        rc = ::waitpid(pid, &status, WNOHANG);
+    } while (rc < 0 && errno == EINTR);
+    if (rc != pid)
+        return false;
+    exitStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return true;
+}
+
+void reapInBackground(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+bool stopChild(pid_t pid, int limitMs)
+{
+    ::kill(pid, SIGTERM);
+    const int processFd = openProcessDescriptor(pid);
+    if (processFd >= 0) {
+        pollfd fd{processFd, POLLIN, 0};
+        while (::poll(&fd, 1, limitMs) < 0 && errno == EINTR) {
+        }
+        ::close(processFd);
+    }
+    int status = 0;
+    return reapIfEnded(pid, status);
+}
+
+void killChild(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+int replaceProcess(const std::string& program, char** argv)
+{
+    ::execv(program.c_str(), argv);
+    return errno;
+}
+
+void waitForSignal()
+{
+    ::pause();
 }
 
 namespace {

@@ -24,6 +24,30 @@ int spawnProcess(const std::string& program, const std::vector<std::string>& arg
 // 128 + the signal number when a signal ended it (signalled true); else the errno.
 int waitProcess(pid_t pid, int& exitStatus, bool& signalled);
 
+// A descriptor that becomes readable when the child `pid` ends, -1 where the
+// kernel gives none. Closed with closeFile.
+int openProcessDescriptor(pid_t pid);
+
+// Whether the child `pid` has ended, without waiting; reaps it then, with
+// its status as waitProcess gives it.
+bool reapIfEnded(pid_t pid, int& exitStatus);
+
+// Reaps the child `pid` in the background when it ends: nobody waits for it.
+void reapInBackground(pid_t pid);
+
+// Asks our own child `pid` to end (SIGTERM) and waits up to limitMs for
+// it: true when it ended and was reaped. Else it still runs.
+bool stopChild(pid_t pid, int limitMs);
+// Kills our own child `pid` (SIGKILL) and reaps it.
+void killChild(pid_t pid);
+
+// Replaces this program by `program` (argv ends with a null pointer); comes
+// back only when that fails, with the errno.
+int replaceProcess(const std::string& program, char** argv);
+
+// Sleeps until a signal is handled.
+void waitForSignal();
+
 struct ProcessEntry {
     pid_t pid = 0;
     std::string imagePath; // the executable's path; argv[0] when that cannot be read

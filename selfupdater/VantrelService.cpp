@@ -4,6 +4,7 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "selfupdater/PackageCheck.h"
+#include "os/Files.h"
 #include "platform/selfupdate/RefusedRelease.h"
 #include "platform/selfupdate/VantrelNames.h"
 #include "server/http/FileDownload.h"
@@ -11,8 +12,6 @@
 #include "server/selfupdate/VersionCheck.h"
 
 #include <QCoreApplication>
-
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -231,11 +230,11 @@ void VantrelService::downloadBody()
     }
     LOG_PRINT(LOG_INFO, "download: %s -> %s", url.c_str(), path.c_str());
     // A package that cannot fit is not fetched: a full disk is said as such.
-    struct statvfs space {};
-    if (::statvfs(getDownloadDirectory().c_str(), &space) == 0) {
-        const unsigned long long available = static_cast<unsigned long long>(space.f_bavail) * space.f_frsize;
-        if (mScriptPackage.size > 0 && available < static_cast<unsigned long long>(mScriptPackage.size)) {
-            LOG_PRINT(LOG_ERROR, "no space for the package: %llu bytes free in %s, it needs %d", available,
+    std::uint64_t available = 0;
+    if (os::availableBytes(getDownloadDirectory(), available) == 0) {
+        if (mScriptPackage.size > 0 && available < static_cast<std::uint64_t>(mScriptPackage.size)) {
+            LOG_PRINT(LOG_ERROR, "no space for the package: %llu bytes free in %s, it needs %d",
+                      static_cast<unsigned long long>(available),
                       getDownloadDirectory().c_str(), mScriptPackage.size);
             report(StateFailRetry, 0.0);
             return;
@@ -271,7 +270,7 @@ void VantrelService::downloadBody()
     case http::FileResult::CannotWrite:
         // The file's own text can be "Unknown error" when the disk filled.
         LOG_PRINT(LOG_ERROR, "cannot write %s: %s (%s)", path.c_str(), fileError.c_str(),
-                  ::statvfs(getDownloadDirectory().c_str(), &space) == 0 && space.f_bavail == 0
+                  os::availableBytes(getDownloadDirectory(), available) == 0 && available == 0
                       ? "the disk is full"
                       : "the disk has space");
         report(StateFailRetry, 0.0);

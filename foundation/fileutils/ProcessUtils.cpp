@@ -4,22 +4,12 @@
 #include "foundation/fileutils/FileUtils.h"
 #include "os/Files.h"
 #include "os/Process.h"
+#include "os/ReportChannel.h"
 
 #include <QUrl>
 
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -31,26 +21,6 @@ const char* const kReadyVariable = "ORVANDO_READY_FD";
 const char* const kReadyWord = "ready ";
 // The report channel a watched program took from its environment.
 int gReadyFd = -1;
-
-// A descriptor that becomes readable when the process ends.
-int openProcessFd(pid_t pid)
-{
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-// Whether `pid` has ended; reaps it then.
-bool reapIfEnded(pid_t pid, int& exitStatus)
-{
-    int status = 0;
-    pid_t rc;
-    do {
-        rc = ::waitpid(pid, &status, WNOHANG);
-    } while (rc < 0 && errno == EINTR);
-    if (rc != pid)
-        return false;
-    exitStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-    return true;
-}
 
 bool startsWithNoCase(const std::string& s, const char* prefix)
 {
@@ -166,45 +136,6 @@ int ProcessUtils::startDetached(const std::string& program, const std::list<std:
     return runWindows(program, arguments, true);
 }
 
-namespace {
-
-// One message of the report channel and the process id the kernel gave it
-// (the sender's own, whatever it writes): 0 when none came with it; -1 at
-// the channel's end or on an error.
-ssize_t receiveReport(int fd, char* buffer, size_t size, pid_t& sender)
-{
-    iovec part{buffer, size};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t got;
-    do {
-        got = ::recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
-    } while (got < 0 && errno == EINTR);
-    sender = 0;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS) {
-            ucred credentials{};
-            std::memcpy(&credentials, CMSG_DATA(c), sizeof credentials);
-            sender = credentials.pid;
-        } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
-            // Descriptors sent along are not wanted: they are closed.
-            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-            for (size_t i = 0; i < count; ++i) {
-                int passed = -1;
-                std::memcpy(&passed, CMSG_DATA(c) + i * sizeof(int), sizeof passed);
-                ::close(passed);
-            }
-        }
-    }
-    return got <= 0 ? -1 : got;
-}
-
-} // namespace
-
 ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program,
                                                       const std::list<std::string>& arguments, int windowMs,
                                                       int settleMs, const std::atomic<bool>* cancel)
@@ -215,14 +146,11 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
     // process sent it, so only the started program itself can report, never
     // a process that inherited the channel from it.
     int channel[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) {
+    if (const int rc = os::openReportChannel(channel[0], channel[1])) {
         LOG_PRINT(LOG_ERROR, "cannot make the report channel for %s: %s", path.c_str(),
-                  os::errorWithText(errno).c_str());
+                  os::errorWithText(rc).c_str());
         return start;
     }
-    const int on = 1;
-    ::setsockopt(channel[0], SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
-    ::shutdown(channel[0], SHUT_WR);
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     os::SpawnOptions options;
@@ -231,18 +159,19 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
     options.environment = {std::string(kReadyVariable) + "=" + std::to_string(channel[1])};
     pid_t pid = 0;
     const int err = os::spawnProcess(path, argv, options, pid);
-    ::close(channel[1]);
+    os::closeFile(channel[1]);
     if (err != 0) {
-        ::close(channel[0]);
+        os::closeFile(channel[0]);
         LOG_PRINT(LOG_ERROR, "cannot start %s: %s", path.c_str(), os::errorWithText(err).c_str());
         return start;
     }
     start.pid = pid;
-    const int processFd = openProcessFd(pid);
+    const int processFd = os::openProcessDescriptor(pid);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(windowMs);
     std::string line;
     bool channelOpen = true;
     bool reported = false;
+    int waitError = 0;
     for (;;) {
         if (cancel != nullptr && cancel->load()) {
             start.outcome = WatchedStart::Outcome::Cancelled;
@@ -254,14 +183,17 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
             break;
         }
         // A short turn: a cancel is seen soon.
-        pollfd fds[2] = {{channelOpen ? channel[0] : -1, POLLIN, 0}, {processFd, POLLIN, 0}};
-        const int n = ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 100)));
-        if (n < 0 && errno != EINTR)
+        bool channelReady = false;
+        bool processEnded = false;
+        waitError = os::waitForReportOrEnd(channelOpen ? channel[0] : -1, processFd,
+                                           static_cast<int>(std::min<long long>(left.count(), 100)), channelReady,
+                                           processEnded);
+        if (waitError != 0)
             break;
-        if (channelOpen && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (channelReady) {
             char buffer[256];
             pid_t sender = 0;
-            const ssize_t got = receiveReport(channel[0], buffer, sizeof buffer, sender);
+            const long got = os::receiveReport(channel[0], buffer, sizeof buffer, sender);
             if (got < 0) {
                 channelOpen = false; // closed without a report: its end tells
             } else if (sender != pid) {
@@ -285,15 +217,14 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
             }
         }
         // Without a process descriptor the end is looked for at every turn.
-        if ((processFd < 0 || (fds[1].revents & POLLIN)) && reapIfEnded(pid, start.exitStatus)) {
+        if ((processFd < 0 || processEnded) && os::reapIfEnded(pid, start.exitStatus)) {
             start.outcome = WatchedStart::Outcome::Ended;
             start.pid = 0;
             break;
         }
     }
-    ::close(channel[0]);
-    if (processFd >= 0)
-        ::close(processFd);
+    os::closeFile(channel[0]);
+    os::closeFile(processFd);
     switch (start.outcome) {
     case WatchedStart::Outcome::Ready:
         LOG_PRINT(LOG_INFO, "%s runs: %s", path.c_str(), start.report.c_str());
@@ -311,7 +242,7 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
         LOG_PRINT(LOG_INFO, "the wait for %s was cancelled", path.c_str());
         break;
     case WatchedStart::Outcome::NotStarted:
-        LOG_PRINT(LOG_ERROR, "%s: waiting for its start failed: %s", path.c_str(), os::errorWithText(errno).c_str());
+        LOG_PRINT(LOG_ERROR, "%s: waiting for its start failed: %s", path.c_str(), os::errorWithText(waitError).c_str());
         break;
     }
     return start;
@@ -321,12 +252,7 @@ void ProcessUtils::letRun(const WatchedStart& start)
 {
     if (start.pid <= 0)
         return;
-    const pid_t pid = start.pid;
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    os::reapInBackground(start.pid);
 }
 
 void ProcessUtils::endWatched(const WatchedStart& start, int limitMs)
@@ -335,20 +261,9 @@ void ProcessUtils::endWatched(const WatchedStart& start, int limitMs)
         return;
     // Our own child, not yet reaped: the id cannot belong to another process.
     const pid_t pid = start.pid;
-    ::kill(pid, SIGTERM);
-    const int processFd = openProcessFd(pid);
-    if (processFd >= 0) {
-        pollfd fd{processFd, POLLIN, 0};
-        while (::poll(&fd, 1, limitMs) < 0 && errno == EINTR) {
-        }
-        ::close(processFd);
-    }
-    int status = 0;
-    if (!reapIfEnded(pid, status)) {
+    if (!os::stopChild(pid, limitMs)) {
         LOG_PRINT(LOG_WARN, "process %d did not end within %d ms: killed", static_cast<int>(pid), limitMs);
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        os::killChild(pid);
     }
 }
 
@@ -361,13 +276,11 @@ void ProcessUtils::takeReadyChannel()
     const long fd = std::strtol(value, &end, 10);
     const bool number = end != value && *end == '\0' && fd > 2 && fd < 65536;
     ::unsetenv(kReadyVariable);
-    struct stat st {};
     // Only the socket our starter made: never some other descriptor.
-    if (!number || ::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) {
+    if (!number || !os::adoptReportChannel(static_cast<int>(fd))) {
         LOG_PRINT(LOG_WARN, "no report channel in %s", kReadyVariable);
         return;
     }
-    ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
     gReadyFd = static_cast<int>(fd);
 }
 
@@ -377,13 +290,9 @@ void ProcessUtils::reportReady(const std::string& text)
         return;
     const std::string line = kReadyWord + text + "\n";
     // A starter that is gone must not end this program with SIGPIPE.
-    ssize_t written;
-    do {
-        written = ::send(gReadyFd, line.data(), line.size(), MSG_NOSIGNAL);
-    } while (written < 0 && errno == EINTR);
-    const int writeError = errno;
-    ::close(gReadyFd);
+    const int writeError = os::sendReport(gReadyFd, line);
+    os::closeFile(gReadyFd);
     gReadyFd = -1;
-    if (written != static_cast<ssize_t>(line.size()))
+    if (writeError != 0)
         LOG_PRINT(LOG_WARN, "the report to the starter fell short: %s", os::errorWithText(writeError).c_str());
 }

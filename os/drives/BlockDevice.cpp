@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace os::drives {
@@ -156,6 +157,16 @@ bool deviceNumberOfNode(const std::string& node, std::uint32_t& major, std::uint
     major = ::major(st.st_rdev);
     minor = ::minor(st.st_rdev);
     return true;
+}
+
+std::int64_t deviceWrittenBytes(std::uint32_t major, std::uint32_t minor, const std::string& sysRoot)
+{
+    std::ifstream stat(sysRoot + "/dev/block/" + std::to_string(major) + ":" + std::to_string(minor) + "/stat");
+    std::uint64_t field[7] = {};
+    for (auto& f : field)
+        if (!(stat >> f))
+            return -1;
+    return static_cast<std::int64_t>(field[6] * 512);
 }
 
 } // namespace os::drives

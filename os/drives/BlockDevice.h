@@ -52,4 +52,9 @@ bool readBlockAttributes(const SysfsOptions& options, std::uint32_t major, std::
 std::uint64_t kernelDeviceNumber(std::uint32_t major, std::uint32_t minor);
 bool deviceNumberOfNode(const std::string& node, std::uint32_t& major, std::uint32_t& minor);
 
+// The bytes written to the block device MAJ:MIN since it appeared (the
+// seventh field of its statistics counts 512-byte sectors); -1 when they
+// cannot be read.
+std::int64_t deviceWrittenBytes(std::uint32_t major, std::uint32_t minor, const std::string& sysRoot = "/sys");
+
 } // namespace os::drives

@@ -3,9 +3,7 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "os/FileSync.h"
 #include "os/Files.h"
 #include "os/io/ReadOnlyFile.h"
+#include "os/drives/BlockDevice.h"
 #include "os/drives/MountTable.h"
 #include "os/drives/VolumeProbe.h"
 
@@ -82,15 +81,8 @@ std::int64_t deviceWrittenBytes(const CopyDriveId& id)
 {
     if (!id.known())
         return -1;
-    // The seventh field of a block device's statistics counts the 512-byte
-    // sectors written.
-    std::ifstream stat("/sys/dev/block/" + std::to_string(id.deviceNumber >> 32) + ":"
-                       + std::to_string(id.deviceNumber & 0xFFFFFFFFu) + "/stat");
-    std::uint64_t field[7] = {};
-    for (auto& f : field)
-        if (!(stat >> f))
-            return -1;
-    return static_cast<std::int64_t>(field[6] * 512);
+    return os::drives::deviceWrittenBytes(static_cast<std::uint32_t>(id.deviceNumber >> 32),
+                                          static_cast<std::uint32_t>(id.deviceNumber & 0xFFFFFFFFu));
 }
 
 // Every FAT keeps a file's size in 32 bits.
@@ -150,7 +142,7 @@ CopyFileOps CopyFileOps::real()
         const int fd = os::openRegularFile(path, root);
         if (fd < 0)
             return -fd;
-        ::close(fd);
+        os::closeFile(fd);
         return 0;
     };
     ops.fileSize = [](const std::string& path) -> std::int64_t {

@@ -3,17 +3,16 @@
 #include "foundation/Log.h"
 #include "platform/selfupdate/VantrelNames.h"
 #include "platform/selfupdate/ZipExtractor.h"
+#include "os/FileSync.h"
+#include "os/Files.h"
+#include "os/Process.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,12 +55,7 @@ bool copyTree(const fs::path& from, const fs::path& to, std::string& error)
 // (EINVAL) has nothing to flush there.
 int syncPath(const std::string& path, bool folder)
 {
-    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int rc = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return rc == EINVAL || rc == EROFS ? 0 : rc;
+    return folder ? os::syncFolder(path) : os::syncFile(path);
 }
 
 // Flushes every file and folder below `folder` and the folder itself: what
@@ -94,19 +88,17 @@ bool syncTree(const std::string& folder, std::string& error)
 
 bool isFolder(const std::string& path)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return os::isDirectory(path, false);
 }
 
 bool isMarkedNew(const std::string& folder)
 {
-    struct stat st {};
-    return ::lstat((folder + "/" + StagedInstall::kMarkerName).c_str(), &st) == 0;
+    return os::pathExists(folder + "/" + StagedInstall::kMarkerName);
 }
 
 bool renamePath(const std::string& from, const std::string& to, std::string& error)
 {
-    if (::rename(from.c_str(), to.c_str()) == 0)
+    if (std::rename(from.c_str(), to.c_str()) == 0)
         return true;
     error = "cannot move " + from + " to " + to + ": " + errnoText(errno);
     return false;
@@ -168,7 +160,7 @@ void stopPoint(const char* step)
         std::fclose(f);
     }
     for (;;)
-        ::pause();
+        os::waitForSignal();
 }
 
 StagedInstall::StagedInstall(std::string installPath)
@@ -182,25 +174,20 @@ StagedInstall::StagedInstall(std::string installPath)
 
 StagedInstall::~StagedInstall()
 {
-    if (mWorkLock >= 0)
-        ::close(mWorkLock);
+    os::closeFile(mWorkLock);
 }
 
 void StagedInstall::lockWork()
 {
     if (mWorkLock >= 0)
         return;
-    const int fd = ::open(mWork.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = os::openFolderForLock(mWork);
     if (fd < 0)
         return;
     // A start script that holds it for its test lets it go at once.
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        LOG_PRINT(LOG_WARN, "cannot lock %s: %s", mWork.c_str(), errnoText(errno).c_str());
-        ::close(fd);
+    if (const int rc = os::lockExclusive(fd, true)) {
+        LOG_PRINT(LOG_WARN, "cannot lock %s: %s", mWork.c_str(), errnoText(rc).c_str());
+        os::closeFile(fd);
         return;
     }
     mWorkLock = fd;
@@ -211,10 +198,10 @@ bool StagedInstall::canReplace(std::string& why) const
     // The folder moved to another parent is written too (its "..").
     const std::string parent = fs::path(mInstall).parent_path().string();
     for (const std::string& folder : {parent, mInstall, programFolder()}) {
-        if (::access(folder.c_str(), F_OK) != 0 && folder == programFolder())
+        if (os::checkExists(folder) != 0 && folder == programFolder())
             continue; // nothing installed yet: nothing to move out
-        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-            why = "cannot write " + folder + ": " + errnoText(errno);
+        if (const int rc = os::checkWritableFolder(folder)) {
+            why = "cannot write " + folder + ": " + errnoText(rc);
             return false;
         }
     }
@@ -225,11 +212,11 @@ bool StagedInstall::workBusy() const
 {
     if (mWorkLock >= 0)
         return false;
-    const int fd = ::open(mWork.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = os::openFolderForLock(mWork);
     if (fd < 0)
         return false;
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
+    const bool busy = os::lockExclusive(fd, false) == EWOULDBLOCK;
+    os::closeFile(fd);
     return busy;
 }
 
@@ -253,17 +240,8 @@ bool StagedInstall::writeJournal(const char* step, std::string& error)
 {
     const std::string path = mWork + "/" + kJournalName;
     const std::string temporary = path + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot write the journal " + temporary + ": " + errnoText(errno);
-        return false;
-    }
-    const std::string line = std::string(step) + "\n";
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    if (!written) {
-        error = "cannot write the journal " + temporary + ": " + errnoText(writeError);
+    if (const int rc = os::writeNewFile(temporary, std::string(step) + "\n", 0600, true)) {
+        error = "cannot write the journal " + temporary + ": " + errnoText(rc);
         return false;
     }
     if (!renamePath(temporary, path, error))
@@ -291,7 +269,7 @@ void StagedInstall::removeLeftovers()
 {
     removeTree(mWork);
     if (mWorkLock >= 0) {
-        ::close(mWorkLock);
+        os::closeFile(mWorkLock);
         mWorkLock = -1;
     }
     syncPath(fs::path(mWork).parent_path().string(), true);
@@ -320,7 +298,7 @@ bool StagedInstall::rollBack(std::string& error)
     mRepairMoved = true;
     if (!isFolder(live))
         return renamePath(old, live, error) && syncPath(mInstall, true) == 0;
-    if (::renameat2(AT_FDCWD, old.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0) {
+    if (os::exchangePaths(old, live) == 0) {
         syncPath(mInstall, true);
         syncPath(mWork, true);
         return true;
@@ -344,7 +322,7 @@ void StagedInstall::finish(const std::vector<std::string>& leftovers)
     // In this order, so that a kill at any point leaves the journal that
     // lets the next start go on from there.
     const std::string marker = programFolder() + "/" + kMarkerName;
-    if (::unlink(marker.c_str()) == 0)
+    if (os::removeFile(marker) == 0)
         syncPath(programFolder(), true);
     stopPoint("marker-removed");
     for (const std::string& path : leftovers) {
@@ -418,12 +396,10 @@ bool StagedInstall::prepareStage(std::string& error)
     }
     // Marked at once: a staged folder is never taken for the old one.
     const std::string marker = stagedFolder() + "/" + kMarkerName;
-    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot mark " + stagedFolder() + ": " + errnoText(errno);
+    if (const int rc = os::writeNewFile(marker, std::string(), 0644, false)) {
+        error = "cannot mark " + stagedFolder() + ": " + errnoText(rc);
         return false;
     }
-    ::close(fd);
     stopPoint("stage-copied");
     return true;
 }
@@ -432,19 +408,16 @@ bool StagedInstall::finishStage(const std::string& exec, int permissions, std::s
 {
     stopPoint("stage-unpacked");
     const std::string path = stagedFolder() + "/" + exec;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        error = "the package has no " + exec + ": " + errnoText(errno);
+    // The description may not make the program setuid, setgid or writable
+    // by others, whatever it asks for; its owner can always read it.
+    const unsigned asked = permissions > 0 ? static_cast<unsigned>(permissions) : 0755;
+    const unsigned mode = (asked & 0777 & ~0002u) | 0400u;
+    bool regular = false;
+    bool moded = false;
+    if (const int rc = os::setRegularFileMode(path, mode, regular, moded)) {
+        error = "the package has no " + exec + ": " + errnoText(rc);
         return false;
     }
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    // The description may not make the program setuid, setgid or writable
-    // by others, whatever it asks for.
-    const mode_t asked = permissions > 0 ? static_cast<mode_t>(permissions) : 0755;
-    const mode_t mode = (asked & 0777 & ~static_cast<mode_t>(S_IWOTH)) | S_IRUSR;
-    const bool moded = regular && ::fchmod(fd, mode) == 0;
-    ::close(fd);
     if (!regular) {
         error = "the package's " + exec + " is not a program file";
         return false;
@@ -494,12 +467,12 @@ bool StagedInstall::exchange(std::string& error)
 {
     const std::string live = programFolder();
     const std::string staged = stagedFolder();
-    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0) {
+    const int err = os::exchangePaths(staged, live);
+    if (err == 0) {
         syncPath(mInstall, true);
         syncPath(mWork, true);
         return true;
     }
-    const int err = errno;
     if (err == ENOENT && !isFolder(live)) {
         // No program folder installed yet: a plain rename puts it in place.
         if (!renamePath(staged, live, error))
@@ -522,7 +495,7 @@ bool StagedInstall::exchange(std::string& error)
     writeJournal(kStepAside, ignored);
     stopPoint("switch-moved-aside");
     if (!renamePath(staged, live, error)) {
-        ::rename(aside.c_str(), live.c_str());
+        std::rename(aside.c_str(), live.c_str());
         return false;
     }
     syncPath(mInstall, true);

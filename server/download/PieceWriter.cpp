@@ -2,7 +2,7 @@
 
 #include <libdeflate.h>
 
-#include <sys/mman.h>
+#include "os/Memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +14,7 @@ class PieceWriter::Buffer {
 public:
     explicit Buffer(std::size_t capacity) : mCapacity(capacity)
     {
-        void* pages = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages != MAP_FAILED) {
+        if (void* pages = os::mapPrivatePages(capacity)) {
             mData = static_cast<char*>(pages);
         } else {
             mHeap.reset(new char[capacity]);
@@ -25,7 +24,7 @@ public:
     ~Buffer()
     {
         if (!mHeap)
-            ::munmap(mData, mCapacity);
+            os::unmapPages(mData, mCapacity);
     }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;

@@ -208,3 +208,26 @@ TEST(VolumeScan, ListsRemovableVolumesAndLeavesOutTheSystem)
     EXPECT_FALSE(scanMountedVolumes(options, v, error));
     EXPECT_TRUE(isSystemDevice(options, 8, 17));
 }
+
+// The seventh field of a device's stat counts 512-byte sectors written; a
+// short or missing file is no count at all, never a zero.
+TEST(Sysfs, WrittenBytesAreTheSeventhStatField)
+{
+    FakeSysfs sys;
+    const std::string dir = sys.disk("sdw", 8, 96, true);
+    struct Case {
+        const char* stat;
+        std::int64_t bytes;
+    };
+    const Case cases[] = {
+        {"     120        3     4000      50     7      1      9       80    0   100   130\n", 9 * 512},
+        {"1 2 3 4 5 6 0 8 9 10 11\n", 0},
+        {"1 2 3 4 5 6\n", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) {
+        testsupport::writeFile(dir + "/stat", c.stat);
+        EXPECT_EQ(deviceWrittenBytes(8, 96, sys.root()), c.bytes) << c.stat;
+    }
+    EXPECT_EQ(deviceWrittenBytes(8, 97, sys.root()), -1);
+}
