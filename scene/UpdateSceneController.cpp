@@ -271,22 +271,21 @@ void UpdateSceneController::getBTID()
             break;
         }
     }
-    nBTIDString = identifier;
-    emit bTIDStringChanged();
+    store(nBTIDString, identifier, &UpdateSceneController::bTIDStringChanged);
 }
 
 // ---- progress written by the update manager -------------------------------------------------
 
 void UpdateSceneController::setUpdateStatus(int status)
 {
-    nUpdateStatus = status;
-    emit updateStatusChanged();
+    // The download page runs a step's actions on each announcement: the
+    // manager writes a step again (ready, copy) to start it over.
+    store(nUpdateStatus, status, &UpdateSceneController::updateStatusChanged, EveryWrite);
 }
 
 void UpdateSceneController::setDownloadPrograss(int progress)
 {
-    nDownloadPrograss = progress;
-    emit downloadPrograssChanged();
+    store(nDownloadPrograss, progress, &UpdateSceneController::downloadPrograssChanged);
 }
 
 void UpdateSceneController::sendDownloadPrograss(const QString& progress)
@@ -303,28 +302,24 @@ void UpdateSceneController::sendDownloadSpeed(qlonglong bytesPerSecond)
 
 void UpdateSceneController::setDownloadSpeed(float megabytesPerSecond)
 {
-    nDownloadSpeed = megabytesPerSecond;
-    emit downloadSpeedChanged();
+    store(nDownloadSpeed, megabytesPerSecond, &UpdateSceneController::downloadSpeedChanged);
 }
 
 void UpdateSceneController::setReceiveSize(uint megabytes)
 {
-    nReceiveSize = megabytes;
-    emit receiveSizeChanged();
+    store(nReceiveSize, megabytes, &UpdateSceneController::receiveSizeChanged);
 }
 
 void UpdateSceneController::setTotalSize(uint megabytes)
 {
-    nTotalSize = megabytes;
-    emit totalSizeChanged();
+    store(nTotalSize, megabytes, &UpdateSceneController::totalSizeChanged);
 }
 
 void UpdateSceneController::setDownRemainTime(int seconds)
 {
     if (seconds < 0)
         return;
-    nRemainTime = seconds;
-    emit downRemainTimeChanged();
+    store(nRemainTime, seconds, &UpdateSceneController::downRemainTimeChanged);
 }
 
 void UpdateSceneController::setCopyRemainTime(int seconds)
@@ -337,8 +332,7 @@ void UpdateSceneController::setCopyRemainTime(int seconds)
 
 void UpdateSceneController::setCopyPrograss(int progress)
 {
-    nCopyPrograss = progress;
-    emit copyPrograssChanged();
+    store(nCopyPrograss, progress, &UpdateSceneController::copyPrograssChanged);
 }
 
 void UpdateSceneController::sendCopyPrograss(const QString& progress)
@@ -378,22 +372,21 @@ void UpdateSceneController::sendDownloadStatus(int status)
 
 void UpdateSceneController::setFormatState(bool finished)
 {
-    nFormatState = finished;
-    emit formatStateChanged();
+    store(nFormatState, finished, &UpdateSceneController::formatStateChanged);
 }
 
 void UpdateSceneController::setTempFileDeleteCheck(bool on)
 {
     LOG_PRINT(LOG_INFO, "delete the temporary files after the update: %d", on ? 1 : 0);
-    nTempFileDeleteCheck = on;
-    emit tempFileDeleteCheckChanged();
+    store(nTempFileDeleteCheck, on, &UpdateSceneController::tempFileDeleteCheckChanged);
 }
 
 void UpdateSceneController::setUpdateNetworkState(int state)
 {
     LOG_PRINT(LOG_INFO, "network state of the update pages: %d", state);
-    nUpdateNetworkState = state != 0;
-    emit updateNetworkStateChanged();
+    // Each check's answer is announced: "Try Again" on the network error
+    // popup goes on to the download on each answer that the network is back.
+    store(nUpdateNetworkState, state != 0, &UpdateSceneController::updateNetworkStateChanged, EveryWrite);
 }
 
 void UpdateSceneController::setRemovableSpace(double driveTotalBytes, double requiredBytes)
@@ -406,8 +399,5 @@ void UpdateSceneController::setRemovableSpace(double driveTotalBytes, double req
 
 void UpdateSceneController::setDealerModeJoin(bool on)
 {
-    if (nDealerModeJoin == on)
-        return;
-    nDealerModeJoin = on;
-    emit dealerModeJoinChanged();
+    store(nDealerModeJoin, on, &UpdateSceneController::dealerModeJoinChanged);
 }

@@ -254,7 +254,7 @@ TEST_F(SettingsBehaviour, TheSdCardGuideChoiceIsSavedOnlyWhenAsked)
     QSignalSpy changed(scene.get(), &SceneController::sdCardInfoChanged);
     scene->sendAllowSDCardInfo(true);
     scene->sendAllowSDCardInfo(true);
-    EXPECT_EQ(2, changed.count()); // every write
+    EXPECT_EQ(1, changed.count()); // on a change only
     EXPECT_TRUE(scene->getAllowSDCardInfo());
     EXPECT_FALSE(scene->isAllowSDCardInfoUserGuideShowHide()); // not saved yet
     scene->sendSaveAllowSDCardInfo();
