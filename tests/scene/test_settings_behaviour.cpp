@@ -239,7 +239,8 @@ TEST_F(SettingsBehaviour, AgreementsAreWrittenOnlyInConsentMode)
     EXPECT_TRUE(scene->getNaviSoftwareLicenseCheck());
     EXPECT_TRUE(scene->getTermsAgreeCheck());
     EXPECT_FALSE(scene->getConsignmentAgreeCheck());
-    EXPECT_EQ((std::vector<std::string>{"terms", "consignment", "software"}), order);
+    // The consignment stays refused: only the changes are announced.
+    EXPECT_EQ((std::vector<std::string>{"terms", "software"}), order);
     EXPECT_EQ("0", ofRegion(0, eKeyOfINI::TermsAgreeCheck));
 
     scene->setRegionInfoShow(true);
