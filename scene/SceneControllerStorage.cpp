@@ -60,7 +60,9 @@ void SceneController::setStorageFolder(const QString& folder)
 
 void SceneController::setTempFileDeletingStatus(int status)
 {
-    store(nTempFileDeletingStatus, status, &SceneController::tempFileDeletingStatusChanged);
+    // Each deletion's end is announced, also after one stopped early: the
+    // deletion popup goes on to its result on each.
+    store(nTempFileDeletingStatus, status, &SceneController::tempFileDeletingStatusChanged, EveryWrite);
 }
 
 // ---- drive lists ------------------------------------------------------------------------

@@ -285,7 +285,9 @@ void UpdateSceneController::setUpdateStatus(int status)
 
 void UpdateSceneController::setDownloadPrograss(int progress)
 {
-    store(nDownloadPrograss, progress, &UpdateSceneController::downloadPrograssChanged);
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nDownloadPrograss, progress, &UpdateSceneController::downloadPrograssChanged, EveryWrite);
 }
 
 void UpdateSceneController::sendDownloadPrograss(const QString& progress)
@@ -302,12 +304,16 @@ void UpdateSceneController::sendDownloadSpeed(qlonglong bytesPerSecond)
 
 void UpdateSceneController::setDownloadSpeed(float megabytesPerSecond)
 {
-    store(nDownloadSpeed, megabytesPerSecond, &UpdateSceneController::downloadSpeedChanged);
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nDownloadSpeed, megabytesPerSecond, &UpdateSceneController::downloadSpeedChanged, EveryWrite);
 }
 
 void UpdateSceneController::setReceiveSize(uint megabytes)
 {
-    store(nReceiveSize, megabytes, &UpdateSceneController::receiveSizeChanged);
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nReceiveSize, megabytes, &UpdateSceneController::receiveSizeChanged, EveryWrite);
 }
 
 void UpdateSceneController::setTotalSize(uint megabytes)
@@ -319,7 +325,9 @@ void UpdateSceneController::setDownRemainTime(int seconds)
 {
     if (seconds < 0)
         return;
-    store(nRemainTime, seconds, &UpdateSceneController::downRemainTimeChanged);
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nRemainTime, seconds, &UpdateSceneController::downRemainTimeChanged, EveryWrite);
 }
 
 void UpdateSceneController::setCopyRemainTime(int seconds)
@@ -332,7 +340,9 @@ void UpdateSceneController::setCopyRemainTime(int seconds)
 
 void UpdateSceneController::setCopyPrograss(int progress)
 {
-    store(nCopyPrograss, progress, &UpdateSceneController::copyPrograssChanged);
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nCopyPrograss, progress, &UpdateSceneController::copyPrograssChanged, EveryWrite);
 }
 
 void UpdateSceneController::sendCopyPrograss(const QString& progress)
