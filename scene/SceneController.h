@@ -399,8 +399,10 @@ public:
     void setUserType(int type) { store(nUserType, type, &SceneController::userTypeChanged); }
     void setUserID(const QString& id) { store(nUserID, id, &SceneController::userIDChanged); }
     void setUserPW(const QString& password) { store(nUserPW, password, &SceneController::userPWChanged); }
-    void setSaveUserInfo(bool on) { store(nSaveUserInfo, on, &SceneController::saveUserInfoChanged); }
-    void setAutoLogin(bool on) { store(nAutoLogin, on, &SceneController::autoLoginChanged); }
+    // Each write is announced: a box the user clicked takes the stored
+    // choice back on each, also when the choice stays.
+    void setSaveUserInfo(bool on) { store(nSaveUserInfo, on, &SceneController::saveUserInfoChanged, EveryWrite); }
+    void setAutoLogin(bool on) { store(nAutoLogin, on, &SceneController::autoLoginChanged, EveryWrite); }
     void setJoinInfo(bool on) { store(nJoinInfo, on, &SceneController::joinInfoChanged); }
     void setCurrentLanguage(const QString& language);
     void setLayoutMirroringEnabled(bool on);

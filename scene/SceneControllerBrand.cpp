@@ -74,8 +74,10 @@ void SceneController::setQeBGlobalOn(bool on)
 
 void SceneController::setBrandType(int brand)
 {
-    store(nSettingBrandType, brand, &SceneController::settingBrandChanged);
-    store(nBrandType, brand, &SceneController::brandChanged);
+    // Each write is announced: the login data of the brand arriving frees
+    // the brand page's held tabs, also for the brand already shown.
+    store(nSettingBrandType, brand, &SceneController::settingBrandChanged, EveryWrite);
+    store(nBrandType, brand, &SceneController::brandChanged, EveryWrite);
 }
 
 void SceneController::setSettingBrandType(int brand)
@@ -137,5 +139,6 @@ void SceneController::setAccountEMail(const QString& account)
 
 void SceneController::setNotices(const QVariantList& list)
 {
-    store(notices, list, &SceneController::noticesChanged);
+    // Each answer starts the notice bar over, also the same list again.
+    store(notices, list, &SceneController::noticesChanged, EveryWrite);
 }

@@ -262,15 +262,15 @@ TEST_F(SceneBehaviour, TheBrandWriteAlsoSetsTheSettingsBrand)
     EXPECT_TRUE(scene->setProperty("nBrandType", 2));
     EXPECT_TRUE(scene->setProperty("nBrandType", 2));
     EXPECT_EQ(2, scene->getSettingBrandType());
-    EXPECT_EQ((std::vector<std::string>{"setting", "brand"}), order);
+    EXPECT_EQ((std::vector<std::string>{"setting", "brand", "setting", "brand"}), order);
 
-    // The settings page picked another brand: the same brand written again
-    // takes the settings brand back, and only that changes.
+    // The settings page picked another brand: the brand written again takes
+    // the settings brand back.
     order.clear();
     EXPECT_TRUE(scene->setProperty("nSettingBrandType", 0));
     EXPECT_TRUE(scene->setProperty("nBrandType", 2));
     EXPECT_EQ(2, scene->getSettingBrandType());
-    EXPECT_EQ((std::vector<std::string>{"setting", "setting"}), order);
+    EXPECT_EQ((std::vector<std::string>{"setting", "setting", "brand"}), order);
 }
 
 // A value written twice is announced once; a write the pages take as a
@@ -289,9 +289,9 @@ TEST_F(SceneBehaviour, AValueWrittenTwiceIsAnnouncedOnceARequestEachTime)
     UpdateSceneController* u = update.get();
     const QVariantList notices{QVariantList{"title", "2026-01-02", "https://example.invalid/1", ""}};
     const Case cases[] = {
-        {"nSaveUserInfo", s, SIGNAL(saveUserInfoChanged()), [s] { s->setProperty("nSaveUserInfo", true); }, 1},
-        {"nAutoLogin", s, SIGNAL(autoLoginChanged()), [s] { s->setProperty("nAutoLogin", true); }, 1},
-        {"nBrandType", s, SIGNAL(brandChanged()), [s] { s->setProperty("nBrandType", 1); }, 1},
+        {"nSaveUserInfo", s, SIGNAL(saveUserInfoChanged()), [s] { s->setProperty("nSaveUserInfo", true); }, 2},
+        {"nAutoLogin", s, SIGNAL(autoLoginChanged()), [s] { s->setProperty("nAutoLogin", true); }, 2},
+        {"nBrandType", s, SIGNAL(brandChanged()), [s] { s->setProperty("nBrandType", 1); }, 2},
         {"nSettingBrandType", s, SIGNAL(settingBrandChanged()), [s] { s->setProperty("nSettingBrandType", 2); }, 1},
         {"nTermsAgreeCheck", s, SIGNAL(termsAgreeCheckChanged()), [s] { s->setProperty("nTermsAgreeCheck", true); }, 1},
         {"nConsignmentAgreeCheck", s, SIGNAL(consignmentAgreeCheckChanged()),
@@ -303,7 +303,7 @@ TEST_F(SceneBehaviour, AValueWrittenTwiceIsAnnouncedOnceARequestEachTime)
          [s] { s->setProperty("nRegionSearviceDisable", true); }, 1},
         {"nAllowSDCardInfo", s, SIGNAL(sdCardInfoChanged()), [s] { s->sendAllowSDCardInfo(true); }, 1},
         {"nFontInfo", s, SIGNAL(fontInfoChanged()), [s] { s->setFontInfo("qrc:/fonts/Other.ttf"); }, 1},
-        {"notices", s, SIGNAL(noticesChanged()), [s, notices] { s->setNotices(notices); }, 1},
+        {"notices", s, SIGNAL(noticesChanged()), [s, notices] { s->setNotices(notices); }, 2},
         {"nLayoutMirroringEnabled", s, SIGNAL(layoutMirroringEnabledChanged()),
          [s] { s->sendCurrentLanguage("ar_ME"); }, 1},
         {"nDownloadPrograss", u, SIGNAL(downloadPrograssChanged()), [u] { u->setDownloadPrograss(5); }, 2},
@@ -413,7 +413,7 @@ TEST_F(SceneBehaviour, AutoLoginIsSavedForTheBrandOnlyWhenAsked)
     facade()->getQebINI(0, toInt(eKeyOfINI::AutoLogin), stored, IniSection::ZO);
     EXPECT_EQ("1", stored);
     EXPECT_TRUE(scene->getAutoLogin());
-    EXPECT_EQ(1, changed.count()); // announced on the change only
+    EXPECT_EQ(2, changed.count());
 }
 
 // ---- window requests and the selected drive -----------------------------------------------
