@@ -116,7 +116,7 @@ void UpdateManager::listRemovableDrives(bool announce, int noneScene)
     if (drives > 0) {
         mScene->sendCurrentViewMode(scene_VEHICLE_SELECT_INFO);
         if (announce)
-            emit mScene->removableDetect();
+            mScene->announceRemovableDetect();
     } else if (noneScene >= 0) {
         mScene->sendCurrentViewMode(noneScene);
     }

@@ -235,7 +235,7 @@ void UpdateManager::onFormatResult(bool finished)
     mFormatting = false;
     if (finished) {
         mUpdateScene->setFormatState(true);
-        emit mUpdateScene->initPortableUpdateStatus();
+        mUpdateScene->announceInitPortableUpdateStatus();
         // Package files still to download: the download page; else the copy.
         const bool pending = !mPlatform->isArchiveFinished();
         mScene->sendCurrentViewMode(pending ? scene_UPDATE_DOWNLOAD : scene_PORTABLE_DEVICE_COPY);

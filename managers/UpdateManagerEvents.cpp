@@ -118,8 +118,8 @@ void UpdateManager::onDownloadState(int& state, std::uint64_t bytesReceived, std
         reportProgress(Step::Copy, bytesReceived, mCopyTotalBytes, speed, progress, remainTime);
         mUpdateScene->setCopyRemainTime(remainTime);
         mCopyShownBytes = std::max(mCopyShownBytes, bytesReceived);
-        emit mScene->portableFileCopyProgressBar(static_cast<qlonglong>(mCopyShownBytes), static_cast<qlonglong>(mCopyTotalBytes),
-                                                  speed, std::max(progress, mLastProgress), remainTime);
+        mScene->showPortableCopyProgress(static_cast<qlonglong>(mCopyShownBytes), static_cast<qlonglong>(mCopyTotalBytes),
+                                         speed, std::max(progress, mLastProgress), remainTime);
         break;
     case FileCopyStateFinish:
         // The copy check counts the unpacked bytes as they come, so it can
@@ -545,7 +545,7 @@ void UpdateManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType
     LOG_PRINT(LOG_INFO, "drives[%zu] event[%d]", drives.size(), eventType);
     // The insert confirmations count the drives again on every change.
     if (eventType == DriveInserted || eventType == DriveRemoved)
-        emit mUpdateScene->removableDetectStateChanged();
+        mUpdateScene->announceRemovableDetectState();
     const int scene = mScene->getSceneId();
     if (eventType != DriveRemoved || mFormatting || (scene != scene_UPDATE_DOWNLOAD && scene != scene_PORTABLE_DEVICE_COPY))
         return;

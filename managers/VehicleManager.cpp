@@ -146,8 +146,8 @@ void VehicleManager::onDownloadState(int& state, std::uint64_t bytesReceived, st
     default:
         return;
     }
-    emit mScene->dealerDownLoadProgressBar(barState, static_cast<qlonglong>(bytesReceived),
-                                           static_cast<qlonglong>(bytesTotal), speed, progress);
+    mScene->showDealerDownloadProgress(barState, static_cast<qlonglong>(bytesReceived),
+                                       static_cast<qlonglong>(bytesTotal), speed, progress);
 }
 
 void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventType)
@@ -155,7 +155,7 @@ void VehicleManager::onDetectDriverInfo(StorageDeviceList& drives, int& eventTyp
     LOG_PRINT(LOG_INFO, "drives[%zu] event[%d]", drives.size(), eventType);
     // A drive came or went: the storage location list of the selected
     // vehicle page is built again, whichever page is in front.
-    emit mScene->removableDetect();
+    mScene->announceRemovableDetect();
     // A drive inserted while the vehicle pages show may hold the update
     // of one of the login's vehicles, or of another brand's.
     const int scene = mScene->getSceneId();
@@ -450,7 +450,7 @@ void VehicleManager::onOtherBrandAnswer(int action)
         prepareVehicleList();
     } else {
         LOG_PRINT(LOG_INFO, "other-brand vehicle notice answered: %d, the page asks again", action);
-        emit mScene->otherBrandVehicleUpdateChanged();
+        mScene->announceOtherBrandVehicleUpdate();
     }
 }
 
@@ -468,7 +468,7 @@ void VehicleManager::onSelectedVehicleInfo(int action)
     case QmlSceneController::VMA_VehicleChange:
         if (searchVersionChecked()) {
             mScene->setVehicleInfoList(mVehicleList.empty() ? mScene->vehicleInfoList() : mVehicleList);
-            emit mScene->vehicleInfoChanged();
+            mScene->announceVehicleInfoChanged();
         } else {
             mScene->sendCurrentViewMode(scene_SERCH_VERSION);
         }
@@ -538,7 +538,7 @@ void VehicleManager::startUpdateChecks()
         mScene->setTransferFault(SceneController::FaultNoNetwork);
         if (mScene->getSceneId() != scene_NETWORK_VEHICLE_ERROR)
             mScene->sendCurrentViewMode(scene_NETWORK_VEHICLE_ERROR);
-        emit mUpdateScene->selectVehicleNetWorkJoin();
+        mUpdateScene->announceSelectVehicleNetworkJoin();
         return;
     }
     if (newVersionAllowsUpdate() && updatereadiness::haveDescription(*mPlatform, *mScene))

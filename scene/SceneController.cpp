@@ -137,18 +137,17 @@ void SceneController::sendCurrentViewMode(int sceneID)
 {
     LOG_PRINT(LOG_INFO, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID,
              nSceneID);
-    if (recordsBeforeScene(nSceneID, sceneID)) {
-        nBeforeSceneID = nSceneID;
-        emit beforeSceneIdChanged();
-    }
+    if (recordsBeforeScene(nSceneID, sceneID))
+        store(nBeforeSceneID, nSceneID, &SceneController::beforeSceneIdChanged);
     if (sceneID == sceneid::scene_SETTINGS_TERMS)
         sendSettingDocReadeRequest();
-    nSceneQmlAddress = scenetable::documentOf(sceneID, nRegionType == region_KOREA);
-    emit sceneQmlAddressChanged();
+    // A scene asked for again is shown again: the window loads the page on
+    // each announcement of the id, and the address is announced with it.
+    store(nSceneQmlAddress, scenetable::documentOf(sceneID, nRegionType == region_KOREA),
+          &SceneController::sceneQmlAddressChanged, EveryWrite);
     if (sceneID == sceneid::scene_HOME)
         setAccountEMail(QString());
-    nSceneID = sceneID;
-    emit sceneIdChanged();
+    store(nSceneID, sceneID, &SceneController::sceneIdChanged, EveryWrite);
 }
 
 void SceneController::sendBeforeSceneViewMode(int sceneID)
@@ -158,22 +157,21 @@ void SceneController::sendBeforeSceneViewMode(int sceneID)
         return;
     }
     LOG_PRINT(LOG_INFO, " => sceneid [ %d ], beforee_sceneID [ %d ]", sceneID, nBeforeSceneID);
-    nSceneID = nBeforeSceneID;
-    emit sceneIdChanged();
-    nSceneQmlAddress = scenetable::documentOf(nSceneID, nRegionType == region_KOREA);
-    emit sceneQmlAddressChanged();
+    store(nSceneID, nBeforeSceneID, &SceneController::sceneIdChanged, EveryWrite);
+    store(nSceneQmlAddress, scenetable::documentOf(nSceneID, nRegionType == region_KOREA),
+          &SceneController::sceneQmlAddressChanged, EveryWrite);
 }
 
 void SceneController::setSceneIdFromQml(int sceneId)
 {
-    // The page stack records the id of the page on top; nothing follows.
+    // The page stack records the id of the page on top; nothing follows
+    // (an announcement would load the page again).
     nSceneID = sceneId;
 }
 
 void SceneController::resetBeforeSceneId()
 {
-    nBeforeSceneID = 0;
-    emit beforeSceneIdChanged();
+    store(nBeforeSceneID, 0, &SceneController::beforeSceneIdChanged);
 }
 
 void SceneController::clickBack()
@@ -227,9 +225,10 @@ void SceneController::sendFinishComplete(int region)
 void SceneController::sendNetworkChecking()
 {
     const bool connected = mPlatform && mPlatform->requestNetworkState();
-    nNetworkState = connected ? 1 : 0;
-    LOG_PRINT(LOG_INFO, "network state: %d", nNetworkState);
-    emit networkStateChanged();
+    LOG_PRINT(LOG_INFO, "network state: %d", connected ? 1 : 0);
+    // Each check's answer is shown: the window opens the settings or the
+    // network error page on each announcement.
+    store(nNetworkState, connected ? 1 : 0, &SceneController::networkStateChanged, EveryWrite);
 }
 
 void SceneController::executeVantrelForTuning()

@@ -406,6 +406,8 @@ public:
     void setUserType(int type) { store(nUserType, type, &SceneController::userTypeChanged); }
     void setUserID(const QString& id) { store(nUserID, id, &SceneController::userIDChanged); }
     void setUserPW(const QString& password) { store(nUserPW, password, &SceneController::userPWChanged); }
+    // Each write is announced: a box the user clicked takes the stored
+    // choice back on each, also when the choice stays.
     void setSaveUserInfo(bool on) { store(nSaveUserInfo, on, &SceneController::saveUserInfoChanged, EveryWrite); }
     void setAutoLogin(bool on) { store(nAutoLogin, on, &SceneController::autoLoginChanged, EveryWrite); }
     void setJoinInfo(bool on) { store(nJoinInfo, on, &SceneController::joinInfoChanged); }
@@ -430,6 +432,25 @@ public:
     // Fonts, styles and colour of the current brand and language.
     void applyBrandFonts();
     void applyBrandFonts(int brand);
+
+    // ---- announcements the managers make through the controller ------------------------------
+    // A removable drive came or went (removableDetect).
+    void announceRemovableDetect() { emit removableDetect(); }
+    // The vehicle information the pages show was replaced (vehicleInfoChanged).
+    void announceVehicleInfoChanged() { emit vehicleInfoChanged(); }
+    // The selected vehicle is one of another brand (otherBrandVehicleUpdateChanged).
+    void announceOtherBrandVehicleUpdate() { emit otherBrandVehicleUpdateChanged(); }
+    // The dealer page's progress bar (dealerDownLoadProgressBar).
+    void showDealerDownloadProgress(int state, qlonglong bytesReceived, qlonglong bytesTotal, float speed,
+                                    int progress)
+    {
+        emit dealerDownLoadProgressBar(state, bytesReceived, bytesTotal, speed, progress);
+    }
+    // The portable copy page's progress bar (portableFileCopyProgressBar).
+    void showPortableCopyProgress(qlonglong bytesReceived, qlonglong bytesTotal, float speed, int progress, int remain)
+    {
+        emit portableFileCopyProgressBar(bytesReceived, bytesTotal, speed, progress, remain);
+    }
 
 signals:
     // The system could not open a folder (`folder` true) or a web page:
@@ -505,10 +526,13 @@ signals:
     void otherBrandVehicleUpdateChanged();
 
 private:
+    // OnChange for a value; EveryWrite only where a page acts on each write
+    // as on a request (a scene asked for again, a check's answer).
     enum NotifyRule { OnChange, EveryWrite };
 
     // Stores a value and emits its notify signal: on a real change, or on
-    // every write where the property's rule says so.
+    // every write where the property's rule says so. Every writer of a
+    // property with a notify signal stores through here.
     template <class T, class V>
     void store(T& member, const V& value, void (SceneController::*signal)(), NotifyRule rule = OnChange)
     {

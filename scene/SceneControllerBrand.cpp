@@ -59,7 +59,7 @@ void SceneController::applyBrandFonts(int brand)
 
 void SceneController::setFontInfo(const QString& font)
 {
-    store(nFontInfo, font, &SceneController::fontInfoChanged, EveryWrite);
+    store(nFontInfo, font, &SceneController::fontInfoChanged);
 }
 
 void SceneController::setBrandColor(const QString& color)
@@ -74,15 +74,15 @@ void SceneController::setQeBGlobalOn(bool on)
 
 void SceneController::setBrandType(int brand)
 {
-    nBrandType = brand;
-    nSettingBrandType = brand;
-    emit settingBrandChanged();
-    emit brandChanged();
+    // Each write is announced: the login data of the brand arriving frees
+    // the brand page's held tabs, also for the brand already shown.
+    store(nSettingBrandType, brand, &SceneController::settingBrandChanged, EveryWrite);
+    store(nBrandType, brand, &SceneController::brandChanged, EveryWrite);
 }
 
 void SceneController::setSettingBrandType(int brand)
 {
-    store(nSettingBrandType, brand, &SceneController::settingBrandChanged, EveryWrite);
+    store(nSettingBrandType, brand, &SceneController::settingBrandChanged);
 }
 
 void SceneController::selectBrand(int brand)
@@ -127,8 +127,9 @@ void SceneController::sendAutoLogin(bool check, bool save)
 
 void SceneController::setLoginType(LoginConstants::eLoginType type)
 {
-    nLoginType = type;
-    emit loginTypeChanged();
+    // Each login's outcome is announced: the loading popup hands it on to
+    // the vehicle manager on each, also the same kind of login again.
+    store(nLoginType, type, &SceneController::loginTypeChanged, EveryWrite);
 }
 
 void SceneController::setAccountEMail(const QString& account)
@@ -138,6 +139,6 @@ void SceneController::setAccountEMail(const QString& account)
 
 void SceneController::setNotices(const QVariantList& list)
 {
-    notices = list;
-    emit noticesChanged();
+    // Each answer starts the notice bar over, also the same list again.
+    store(notices, list, &SceneController::noticesChanged, EveryWrite);
 }

@@ -125,26 +125,29 @@ void SceneController::sendCurrentLanguage(const QString& currentLanguage)
 {
     LOG_PRINT(LOG_INFO, " => [ %s ]", qUtf8Printable(currentLanguage));
     store(nLayoutMirroringEnabled, currentLanguage == QLatin1String("ar_ME"),
-          &SceneController::layoutMirroringEnabledChanged, EveryWrite);
+          &SceneController::layoutMirroringEnabledChanged);
     // The engine side loads the translation and has idString announce it.
     emit languageChanged(currentLanguage);
+    // Announced after the translation is loaded, also when the code was
+    // stored before the load: the pages rebuild their lists from the
+    // translated texts on each announcement.
     store(nCurrentLanguage, currentLanguage, &SceneController::currentLanguageChanged, EveryWrite);
     applyBrandFonts();
 }
 
 void SceneController::setTermsAgreeCheck(bool on)
 {
-    store(nTermsAgreeCheck, on, &SceneController::termsAgreeCheckChanged, EveryWrite);
+    store(nTermsAgreeCheck, on, &SceneController::termsAgreeCheckChanged);
 }
 
 void SceneController::setConsignmentAgreeCheck(bool on)
 {
-    store(nConsignmentAgreeCheck, on, &SceneController::consignmentAgreeCheckChanged, EveryWrite);
+    store(nConsignmentAgreeCheck, on, &SceneController::consignmentAgreeCheckChanged);
 }
 
 void SceneController::setNaviSoftwareLicenseCheck(bool on)
 {
-    store(nNaviSoftwareLicenseCheck, on, &SceneController::naviSoftwareLicenseCheckChanged, EveryWrite);
+    store(nNaviSoftwareLicenseCheck, on, &SceneController::naviSoftwareLicenseCheckChanged);
 }
 
 void SceneController::sendSettingDocReadeRequest()

@@ -53,7 +53,7 @@ void SceneController::sendAllowSDCardInfo(bool check)
 
 void SceneController::setAllowSDCardInfo(bool on)
 {
-    store(nAllowSDCardInfo, on, &SceneController::sdCardInfoChanged, EveryWrite);
+    store(nAllowSDCardInfo, on, &SceneController::sdCardInfoChanged);
 }
 
 void SceneController::sendSaveAllowSDCardInfo()
@@ -65,17 +65,19 @@ void SceneController::sendSaveAllowSDCardInfo()
 
 void SceneController::setRegionInfoShow(bool on)
 {
+    // Each write of true starts a consent round: the page stack forgets the
+    // answers of the last one on each announcement.
     store(nRegionInfoShow, on, &SceneController::regionInfoShowChanged, EveryWrite);
 }
 
 void SceneController::setBrandInfoShow(bool on)
 {
-    store(nBrandInfoShow, on, &SceneController::brandInfoShowChanged, EveryWrite);
+    store(nBrandInfoShow, on, &SceneController::brandInfoShowChanged);
 }
 
 void SceneController::setRegionSearviceDisable(bool on)
 {
-    store(nRegionSearviceDisable, on, &SceneController::regionSearviceDisableChanged, EveryWrite);
+    store(nRegionSearviceDisable, on, &SceneController::regionSearviceDisableChanged);
 }
 
 void SceneController::sendSettingsSave(int region, int brand)

@@ -55,12 +55,13 @@ void SceneController::setStorageFolder(const QString& folder)
     LOG_PRINT(LOG_INFO, "folder: %s", qUtf8Printable(folder));
     if (mPlatform)
         mPlatform->setDiskInfo(folder.toStdString());
-    nStorageFolder = folder;
-    emit storageFolderChanged();
+    store(nStorageFolder, folder, &SceneController::storageFolderChanged);
 }
 
 void SceneController::setTempFileDeletingStatus(int status)
 {
+    // Each deletion's end is announced, also after one stopped early: the
+    // deletion popup goes on to its result on each.
     store(nTempFileDeletingStatus, status, &SceneController::tempFileDeletingStatusChanged, EveryWrite);
 }
 
@@ -413,9 +414,12 @@ void SceneController::sendTempFileDelete()
         QMetaObject::invokeMethod(
             this,
             [this, result, failedFolder] {
-                nTempFileDeleteResult = result;
-                nTempFileDeleteFailedFolder = failedFolder;
-                emit tempFileDeleteResultChanged();
+                // Both properties share the one notify signal.
+                if (nTempFileDeleteResult != result || nTempFileDeleteFailedFolder != failedFolder) {
+                    nTempFileDeleteResult = result;
+                    nTempFileDeleteFailedFolder = failedFolder;
+                    emit tempFileDeleteResultChanged();
+                }
                 setTempFileDeletingStatus(QmlSceneController::TFD_Done);
             },
             Qt::QueuedConnection);

@@ -510,8 +510,8 @@ void SceneController::setDriveNameAllList(const QVariantList& list)
 
 void SceneController::setAuthenticatedVehicle(int brand)
 {
-    nAuthenticatedVehicle = brand;
-    emit authenticatedVehicleChanged();
+    // Each answer opens the popup, also for the same brand again.
+    store(nAuthenticatedVehicle, brand, &SceneController::authenticatedVehicleChanged, EveryWrite);
 }
 
 void SceneController::setMatchedVehicle(const QString& brandCode, const QString& model)

@@ -150,7 +150,7 @@ void stage(SceneController& scene, UpdateSceneController& update, Setting settin
 
     // A copy midway, and the figures the notices name.
     update.setCopyPrograss(42);
-    emit scene.portableFileCopyProgressBar(3281 * kMiB, 7812 * kMiB, 18.5f, 42, 95);
+    scene.showPortableCopyProgress(3281 * kMiB, 7812 * kMiB, 18.5f, 42, 95);
     update.setRemovableSpace(27.85 * kGiB, 31.2 * kGiB);
     scene.setNeededDownloadSpace(4.0);
     update.setDealerFreeSize(QStringLiteral("12"));

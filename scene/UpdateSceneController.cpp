@@ -271,22 +271,23 @@ void UpdateSceneController::getBTID()
             break;
         }
     }
-    nBTIDString = identifier;
-    emit bTIDStringChanged();
+    store(nBTIDString, identifier, &UpdateSceneController::bTIDStringChanged);
 }
 
 // ---- progress written by the update manager -------------------------------------------------
 
 void UpdateSceneController::setUpdateStatus(int status)
 {
-    nUpdateStatus = status;
-    emit updateStatusChanged();
+    // The download page runs a step's actions on each announcement: the
+    // manager writes a step again (ready, copy) to start it over.
+    store(nUpdateStatus, status, &UpdateSceneController::updateStatusChanged, EveryWrite);
 }
 
 void UpdateSceneController::setDownloadPrograss(int progress)
 {
-    nDownloadPrograss = progress;
-    emit downloadPrograssChanged();
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nDownloadPrograss, progress, &UpdateSceneController::downloadPrograssChanged, EveryWrite);
 }
 
 void UpdateSceneController::sendDownloadPrograss(const QString& progress)
@@ -303,36 +304,35 @@ void UpdateSceneController::sendDownloadSpeed(qlonglong bytesPerSecond)
 
 void UpdateSceneController::setDownloadSpeed(float megabytesPerSecond)
 {
-    nDownloadSpeed = megabytesPerSecond;
-    emit downloadSpeedChanged();
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nDownloadSpeed, megabytesPerSecond, &UpdateSceneController::downloadSpeedChanged, EveryWrite);
 }
 
 void UpdateSceneController::setDownloadReconnecting(bool reconnecting)
 {
-    if (nDownloadReconnecting == reconnecting)
-        return;
-    nDownloadReconnecting = reconnecting;
-    emit downloadReconnectingChanged();
+    store(nDownloadReconnecting, reconnecting, &UpdateSceneController::downloadReconnectingChanged);
 }
 
 void UpdateSceneController::setReceiveSize(qulonglong bytes)
 {
-    nReceiveSize = bytes;
-    emit receiveSizeChanged();
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nReceiveSize, bytes, &UpdateSceneController::receiveSizeChanged, EveryWrite);
 }
 
 void UpdateSceneController::setTotalSize(qulonglong bytes)
 {
-    nTotalSize = bytes;
-    emit totalSizeChanged();
+    store(nTotalSize, bytes, &UpdateSceneController::totalSizeChanged);
 }
 
 void UpdateSceneController::setDownRemainTime(int seconds)
 {
     if (seconds < 0)
         return;
-    nRemainTime = seconds;
-    emit downRemainTimeChanged();
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nRemainTime, seconds, &UpdateSceneController::downRemainTimeChanged, EveryWrite);
 }
 
 void UpdateSceneController::setCopyRemainTime(int seconds)
@@ -345,8 +345,9 @@ void UpdateSceneController::setCopyRemainTime(int seconds)
 
 void UpdateSceneController::setCopyPrograss(int progress)
 {
-    nCopyPrograss = progress;
-    emit copyPrograssChanged();
+    // A report of the figures: the download page redraws its phase line
+    // on each, also when the figure stays (a slow download stays at 0 MB).
+    store(nCopyPrograss, progress, &UpdateSceneController::copyPrograssChanged, EveryWrite);
 }
 
 void UpdateSceneController::sendCopyPrograss(const QString& progress)
@@ -386,22 +387,21 @@ void UpdateSceneController::sendDownloadStatus(int status)
 
 void UpdateSceneController::setFormatState(bool finished)
 {
-    nFormatState = finished;
-    emit formatStateChanged();
+    store(nFormatState, finished, &UpdateSceneController::formatStateChanged);
 }
 
 void UpdateSceneController::setTempFileDeleteCheck(bool on)
 {
     LOG_PRINT(LOG_INFO, "delete the temporary files after the update: %d", on ? 1 : 0);
-    nTempFileDeleteCheck = on;
-    emit tempFileDeleteCheckChanged();
+    store(nTempFileDeleteCheck, on, &UpdateSceneController::tempFileDeleteCheckChanged);
 }
 
 void UpdateSceneController::setUpdateNetworkState(int state)
 {
     LOG_PRINT(LOG_INFO, "network state of the update pages: %d", state);
-    nUpdateNetworkState = state != 0;
-    emit updateNetworkStateChanged();
+    // Each check's answer is announced: "Try Again" on the network error
+    // popup goes on to the download on each answer that the network is back.
+    store(nUpdateNetworkState, state != 0, &UpdateSceneController::updateNetworkStateChanged, EveryWrite);
 }
 
 void UpdateSceneController::setRemovableSpace(double driveTotalBytes, double requiredBytes)
@@ -414,8 +414,5 @@ void UpdateSceneController::setRemovableSpace(double driveTotalBytes, double req
 
 void UpdateSceneController::setDealerModeJoin(bool on)
 {
-    if (nDealerModeJoin == on)
-        return;
-    nDealerModeJoin = on;
-    emit dealerModeJoinChanged();
+    store(nDealerModeJoin, on, &UpdateSceneController::dealerModeJoinChanged);
 }

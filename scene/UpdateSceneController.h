@@ -164,6 +164,14 @@ public:
     bool getDealerModeJoin() const { return nDealerModeJoin; }
     void setDealerModeJoin(bool on);
 
+    // ---- announcements the update manager makes through the controller ---------------------
+    // The removable drives changed while a portable page is shown.
+    void announceRemovableDetectState() { emit removableDetectStateChanged(); }
+    // The network came back for the vehicle selection.
+    void announceSelectVehicleNetworkJoin() { emit selectVehicleNetWorkJoin(); }
+    // The portable update starts over.
+    void announceInitPortableUpdateStatus() { emit initPortableUpdateStatus(); }
+
 signals:
     // The system could not open the folder: its path, for the window.
     void openFailed(const QString& target, bool folder);
@@ -190,6 +198,22 @@ signals:
     void removableDetectStateChanged();
 
 private:
+    // OnChange for a value; EveryWrite only where a page acts on each write
+    // (a step run again, a check's answer).
+    enum NotifyRule { OnChange, EveryWrite };
+
+    // Stores a value and emits its notify signal: on a real change, or on
+    // every write where the property's rule says so. Every writer of a
+    // property with a notify signal stores through here.
+    template <class T, class V>
+    void store(T& member, const V& value, void (UpdateSceneController::*signal)(), NotifyRule rule = OnChange)
+    {
+        if (rule == OnChange && member == value)
+            return;
+        member = value;
+        (this->*signal)();
+    }
+
     HPlatformInterface* mPlatform;
     SceneController* mScene;
     IHSceneListener* mEventListener = nullptr;

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,13 +226,14 @@ TEST_F(SceneBehaviour, FontsAndColourFollowBrandAndLanguage)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.brand) + " " + c.language);
         scene->setBrandType(c.brand);
+        const QString fontBefore = scene->getFontInfo();
         QSignalSpy font(scene.get(), &SceneController::fontInfoChanged);
         scene->sendCurrentLanguage(c.language);
         EXPECT_EQ(dir + c.regular, scene->getFontInfo());
         EXPECT_EQ(dir + c.bold, scene->getBoldFontInfo());
         EXPECT_EQ((QStringList{"Regular", c.emphasis}), scene->getFontStyle());
         EXPECT_EQ(QString(c.colour), scene->getBrandColor());
-        EXPECT_EQ(1, font.count()); // every write signals
+        EXPECT_EQ(fontBefore == scene->getFontInfo() ? 0 : 1, font.count()); // on a change only
     }
 }
 
@@ -252,7 +254,7 @@ TEST_F(SceneBehaviour, ALanguageMirrorsExactlyForArabic)
     EXPECT_EQ("ko_KR", common(eKeyOfINI::CurrentLanguage)); // not written to the settings
 }
 
-TEST_F(SceneBehaviour, TheBrandWriteAlsoSetsTheSettingsBrandOnEveryWrite)
+TEST_F(SceneBehaviour, TheBrandWriteAlsoSetsTheSettingsBrand)
 {
     std::vector<std::string> order;
     QObject::connect(scene.get(), &SceneController::settingBrandChanged, [&] { order.push_back("setting"); });
@@ -261,6 +263,83 @@ TEST_F(SceneBehaviour, TheBrandWriteAlsoSetsTheSettingsBrandOnEveryWrite)
     EXPECT_TRUE(scene->setProperty("nBrandType", 2));
     EXPECT_EQ(2, scene->getSettingBrandType());
     EXPECT_EQ((std::vector<std::string>{"setting", "brand", "setting", "brand"}), order);
+
+    // The settings page picked another brand: the brand written again takes
+    // the settings brand back.
+    order.clear();
+    EXPECT_TRUE(scene->setProperty("nSettingBrandType", 0));
+    EXPECT_TRUE(scene->setProperty("nBrandType", 2));
+    EXPECT_EQ(2, scene->getSettingBrandType());
+    EXPECT_EQ((std::vector<std::string>{"setting", "setting", "brand"}), order);
+}
+
+// A value written twice is announced once; a write the pages take as a
+// request (a scene asked for, a login's outcome, a check's answer, a consent
+// round, an update step) is announced each time.
+TEST_F(SceneBehaviour, AValueWrittenTwiceIsAnnouncedOnceARequestEachTime)
+{
+    struct Case {
+        const char* name;
+        QObject* target;
+        const char* signal;
+        std::function<void()> write;
+        int announced;
+    };
+    SceneController* s = scene.get();
+    UpdateSceneController* u = update.get();
+    const QVariantList notices{QVariantList{"title", "2026-01-02", "https://example.invalid/1", ""}};
+    const Case cases[] = {
+        {"nSaveUserInfo", s, SIGNAL(saveUserInfoChanged()), [s] { s->setProperty("nSaveUserInfo", true); }, 2},
+        {"nAutoLogin", s, SIGNAL(autoLoginChanged()), [s] { s->setProperty("nAutoLogin", true); }, 2},
+        {"nBrandType", s, SIGNAL(brandChanged()), [s] { s->setProperty("nBrandType", 1); }, 2},
+        {"nSettingBrandType", s, SIGNAL(settingBrandChanged()), [s] { s->setProperty("nSettingBrandType", 2); }, 1},
+        {"nTermsAgreeCheck", s, SIGNAL(termsAgreeCheckChanged()), [s] { s->setProperty("nTermsAgreeCheck", true); }, 1},
+        {"nConsignmentAgreeCheck", s, SIGNAL(consignmentAgreeCheckChanged()),
+         [s] { s->setProperty("nConsignmentAgreeCheck", true); }, 1},
+        {"nNaviSoftwareLicenseCheck", s, SIGNAL(naviSoftwareLicenseCheckChanged()),
+         [s] { s->setProperty("nNaviSoftwareLicenseCheck", true); }, 1},
+        {"nBrandInfoShow", s, SIGNAL(brandInfoShowChanged()), [s] { s->setProperty("nBrandInfoShow", true); }, 1},
+        {"nRegionSearviceDisable", s, SIGNAL(regionSearviceDisableChanged()),
+         [s] { s->setProperty("nRegionSearviceDisable", true); }, 1},
+        {"nAllowSDCardInfo", s, SIGNAL(sdCardInfoChanged()), [s] { s->sendAllowSDCardInfo(true); }, 1},
+        {"nFontInfo", s, SIGNAL(fontInfoChanged()), [s] { s->setFontInfo("qrc:/fonts/Other.ttf"); }, 1},
+        {"notices", s, SIGNAL(noticesChanged()), [s, notices] { s->setNotices(notices); }, 2},
+        {"nLayoutMirroringEnabled", s, SIGNAL(layoutMirroringEnabledChanged()),
+         [s] { s->sendCurrentLanguage("ar_ME"); }, 1},
+        {"nDownloadPrograss", u, SIGNAL(downloadPrograssChanged()), [u] { u->setDownloadPrograss(5); }, 2},
+        {"nReceiveSize", u, SIGNAL(receiveSizeChanged()), [u] { u->setReceiveSize(7); }, 2},
+        {"nTotalSize", u, SIGNAL(totalSizeChanged()), [u] { u->setTotalSize(9); }, 1},
+        {"nDownloadSpeed", u, SIGNAL(downloadSpeedChanged()), [u] { u->setDownloadSpeed(1.5f); }, 2},
+        {"nDownRemainTime", u, SIGNAL(downRemainTimeChanged()), [u] { u->setDownRemainTime(12); }, 2},
+        {"nCopyPrograss", u, SIGNAL(copyPrograssChanged()), [u] { u->setCopyPrograss(3); }, 2},
+        {"nFormatState", u, SIGNAL(formatStateChanged()), [u] { u->setFormatState(true); }, 1},
+        {"nTempFileDeleteCheck", u, SIGNAL(tempFileDeleteCheckChanged()),
+         [u] { u->setProperty("nTempFileDeleteCheck", true); }, 1},
+        {"nDealerModeJoin", u, SIGNAL(dealerModeJoinChanged()), [u] { u->setProperty("nDealerModeJoin", true); }, 1},
+        // requests
+        {"nSceneID", s, SIGNAL(sceneIdChanged()), [s] { s->sendCurrentViewMode(2); }, 2},
+        {"nCurrentLanguage", s, SIGNAL(currentLanguageChanged()), [s] { s->sendCurrentLanguage("en_US"); }, 2},
+        {"nLoginType", s, SIGNAL(loginTypeChanged()), [s] { s->setLoginType(LoginConstants::InMember); }, 2},
+        {"nAuthenticatedVehicle", s, SIGNAL(authenticatedVehicleChanged()), [s] { s->setAuthenticatedVehicle(1); },
+         2},
+        {"nTempFileDeletingStatus", s, SIGNAL(tempFileDeletingStatusChanged()),
+         [s] { s->setProperty("nTempFileDeletingStatus", 0); }, 2},
+        {"nRegionInfoShow", s, SIGNAL(regionInfoShowChanged()), [s] { s->setProperty("nRegionInfoShow", true); }, 2},
+        {"nUpdateStatus", u, SIGNAL(updateStatusChanged()), [u] { u->setUpdateStatus(2); }, 2},
+        {"nUpdateNetworkState", u, SIGNAL(updateNetworkStateChanged()), [u] { u->setUpdateNetworkState(1); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant before = c.target->property(c.name);
+        QSignalSpy spy(c.target, c.signal);
+        ASSERT_TRUE(spy.isValid());
+        c.write();
+        const QVariant after = c.target->property(c.name);
+        EXPECT_NE(before, after); // the first write is a change
+        c.write();
+        EXPECT_EQ(after, c.target->property(c.name));
+        EXPECT_EQ(c.announced, spy.count());
+    }
 }
 
 TEST_F(SceneBehaviour, ReadOnlyPropertiesRefuseQmlWrites)

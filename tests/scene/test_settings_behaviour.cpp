@@ -239,7 +239,8 @@ TEST_F(SettingsBehaviour, AgreementsAreWrittenOnlyInConsentMode)
     EXPECT_TRUE(scene->getNaviSoftwareLicenseCheck());
     EXPECT_TRUE(scene->getTermsAgreeCheck());
     EXPECT_FALSE(scene->getConsignmentAgreeCheck());
-    EXPECT_EQ((std::vector<std::string>{"terms", "consignment", "software"}), order);
+    // The consignment stays refused: only the changes are announced.
+    EXPECT_EQ((std::vector<std::string>{"terms", "software"}), order);
     EXPECT_EQ("0", ofRegion(0, eKeyOfINI::TermsAgreeCheck));
 
     scene->setRegionInfoShow(true);
@@ -254,7 +255,7 @@ TEST_F(SettingsBehaviour, TheSdCardGuideChoiceIsSavedOnlyWhenAsked)
     QSignalSpy changed(scene.get(), &SceneController::sdCardInfoChanged);
     scene->sendAllowSDCardInfo(true);
     scene->sendAllowSDCardInfo(true);
-    EXPECT_EQ(2, changed.count()); // every write
+    EXPECT_EQ(1, changed.count()); // on a change only
     EXPECT_TRUE(scene->getAllowSDCardInfo());
     EXPECT_FALSE(scene->isAllowSDCardInfoUserGuideShowHide()); // not saved yet
     scene->sendSaveAllowSDCardInfo();

@@ -89,9 +89,9 @@ TEST_F(UpdateScene, ProgressWritesAndTheirSignals)
     EXPECT_EQ(55, unzip[1][0].toInt());
 
     QSignalSpy format(update.get(), &UpdateSceneController::formatStateChanged);
-    update->setFormatState(false);
-    update->setFormatState(false);
-    EXPECT_EQ(2, format.count()); // every write
+    update->setFormatState(true);
+    update->setFormatState(true);
+    EXPECT_EQ(1, format.count()); // on a change only
 }
 
 TEST_F(UpdateScene, StoresThePagesKeepHere)
