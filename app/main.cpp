@@ -147,6 +147,8 @@ int main(int argc, char** argv)
     quitOnTerminationSignal(&application);
     reportRunningOnceLoopRuns(&application);
     engine->exec();
+    // The user closed the window: a watching starter counts the run as good.
+    ProcessUtils::reportClosing();
 
     // The upload runs while the services stop; its end is waited for
     // within the limit, so the program always ends.

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const char* const kReadyVariable = "ORVANDO_READY_FD";
 const char* const kReadyWord = "ready ";
+const char* const kClosingWord = "closing";
 // The report channel a watched program took from its environment.
 int gReadyFd = -1;
 
@@ -199,12 +201,19 @@ ProcessUtils::WatchedStart ProcessUtils::startWatched(const std::string& program
             } else if (sender != pid) {
                 LOG_PRINT(LOG_WARN, "a report from process %d, not from %s (%d): ignored", static_cast<int>(sender),
                           path.c_str(), static_cast<int>(pid));
-            } else if (!reported && line.size() < 4096) {
+            } else if (line.size() < 4096) {
                 line.append(buffer, static_cast<size_t>(got));
                 const size_t end = line.find('\n');
                 if (end != std::string::npos) {
                     line.resize(end);
-                    if (line.rfind(kReadyWord, 0) == 0) {
+                    if (reported && line == kClosingWord) {
+                        // Its user closed it after it had shown itself: a
+                        // good run, however short.
+                        LOG_PRINT(LOG_INFO, "%s was closed by its user after its report", path.c_str());
+                        start.outcome = WatchedStart::Outcome::Ready;
+                        break;
+                    }
+                    if (!reported && line.rfind(kReadyWord, 0) == 0) {
                         reported = true;
                         start.report = line.substr(std::strlen(kReadyWord));
                         LOG_PRINT(LOG_INFO, "%s reports that it runs: %s; it must run on for %d ms", path.c_str(),
@@ -286,13 +295,24 @@ void ProcessUtils::takeReadyChannel()
 
 void ProcessUtils::reportReady(const std::string& text)
 {
-    if (gReadyFd < 0)
+    static bool reported = false;
+    if (gReadyFd < 0 || std::exchange(reported, true))
         return;
     const std::string line = kReadyWord + text + "\n";
     // A starter that is gone must not end this program with SIGPIPE.
     const int writeError = os::sendReport(gReadyFd, line);
+    if (writeError != 0) {
+        os::closeFile(gReadyFd);
+        gReadyFd = -1;
+        LOG_PRINT(LOG_WARN, "the report to the starter fell short: %s", os::errorWithText(writeError).c_str());
+    }
+}
+
+void ProcessUtils::reportClosing()
+{
+    if (gReadyFd < 0)
+        return;
+    os::sendReport(gReadyFd, std::string(kClosingWord) + "\n");
     os::closeFile(gReadyFd);
     gReadyFd = -1;
-    if (writeError != 0)
-        LOG_PRINT(LOG_WARN, "the report to the starter fell short: %s", os::errorWithText(writeError).c_str());
 }

@@ -64,8 +64,13 @@ public:
     // the environment (the variable goes; programs started later never see
     // the channel). Call once, early; nothing when there is none.
     static void takeReadyChannel();
-    // Reports "ready <text>" on the taken channel and closes it.
+    // Reports "ready <text>" on the taken channel, which stays open for
+    // reportClosing.
     static void reportReady(const std::string& text);
+    // Reports that the program ends because its user closed it, and closes
+    // the channel: a watcher then counts an end within its settle time as
+    // a good run, not as a program that died.
+    static void reportClosing();
 
     // The parts as one quoted line (for logs): a part with a blank is
     // enclosed in double quotes unless it already is; each is followed by a blank.

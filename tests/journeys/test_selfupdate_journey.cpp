@@ -70,11 +70,14 @@ TEST(SelfUpdateJourney, HandsOverToVantrelWhichInstallsAndStartsTheNewRelease)
     ASSERT_TRUE(j.waitShown("idControl", 60000).found) << j.shownNames();
     j.shot("new-release-started");
     EXPECT_EQ(sha1Of(ORVANDO_NEXT_EXE), sha1Of(folder + "/package/Orvando"));
-    // The update's work folder is gone, beside the install folder.
-    EXPECT_FALSE(fs::exists(prefix + "/lib/.orvando.update"));
     // It found nothing newer on its own start: it stays.
     EXPECT_TRUE(j.running());
+    // Closed by its user at once, inside the time a new version must run
+    // on: a good run all the same. The install is kept and its work folder,
+    // beside the install folder, goes.
     EXPECT_EQ(0, j.quit());
+    EXPECT_TRUE(journey::Journey::waitUntil([&] { return !fs::exists(prefix + "/lib/.orvando.update"); }, 120000));
+    EXPECT_EQ(sha1Of(ORVANDO_NEXT_EXE), sha1Of(folder + "/package/Orvando"));
 }
 
 } // namespace

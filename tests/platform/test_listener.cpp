@@ -59,6 +59,7 @@ const StateRow kStates[] = {
     {64, "UpdateStateDownloadFileSizeError"},
     {65, "UpdateStateDownloadNumSpanError"},
     {66, "UpdateStateDownloadRenameError"},
+    {67, "UpdateStateDownloadReconnecting"},
 };
 
 TEST(DownloadStateTable, EveryValueHasItsName)

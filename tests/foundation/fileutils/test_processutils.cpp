@@ -206,6 +206,12 @@ TEST_F(ProcessUtilsTest, AWatchedStartCountsOnlyAProgramThatShowsItRuns)
         // Shown, then gone before the settle time is over: it did not run well.
         {"reports, then ends soon", "echo ready 9.9.1 >&$ORVANDO_READY_FD\nsleep 1\nexit 0\n", 600000,
          Outcome::Ended, "9.9.1", 0, 60000},
+        // Closed by its user once shown: a good run, however short.
+        {"reports, then its user closes it",
+         "echo ready 9.9.1 >&$ORVANDO_READY_FD\nsleep 0.2\necho closing >&$ORVANDO_READY_FD\nexit 0\n", 600000,
+         Outcome::Ready, "9.9.1", 0, 60000},
+        {"says it closes without having shown itself", "echo closing >&$ORVANDO_READY_FD\nexit 0\n", 600000,
+         Outcome::Ended, "", 0, 60000},
         {"reports and runs past the settle time", "echo ready 9.9.1 >&$ORVANDO_READY_FD\nexec sleep 600\n", 600000,
          Outcome::Ready, "9.9.1", 0, 300},
         // A child holds the inherited channel: its report is not the program's.
@@ -278,7 +284,13 @@ TEST_F(ProcessUtilsTest, TheStartedProgramReportsOnceAndHidesItsChannel)
     char buffer[64] = {};
     EXPECT_EQ(::read(channel[0], buffer, sizeof buffer - 1), 20);
     EXPECT_STREQ(buffer, "ready 1.0.2025.0601\n");
-    // The write end was closed by the report: the reader sees the end.
+    // Its user closes it: said once more, then the write end is closed and
+    // the reader sees the end.
+    ProcessUtils::reportClosing();
+    ProcessUtils::reportClosing();
+    char closing[64] = {};
+    EXPECT_EQ(::read(channel[0], closing, sizeof closing - 1), 8);
+    EXPECT_STREQ(closing, "closing\n");
     EXPECT_EQ(::read(channel[0], buffer, sizeof buffer), 0);
     ::close(channel[0]);
 

@@ -177,8 +177,8 @@ TestCase {
     function test_reconnectingShowsNoSpeedOrTimeUntilBytesComeAgain() {
         open()
         sceneEvents.publish("status", systemInfo.status_UP_DOWNLOADING)
-        sceneEvents.publish("total", 900)
-        sceneEvents.publish("received", 360)
+        sceneEvents.publish("total", 900 * 1048576)
+        sceneEvents.publish("received", 360 * 1048576)
         sceneEvents.publish("speed", 4)
         sceneEvents.publish("remain", 90)
         compare(child("showReceiveSpeed").text, line(idString.LID_PC_30000_06, "4 MB/s"))
