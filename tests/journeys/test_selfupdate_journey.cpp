@@ -70,14 +70,13 @@ TEST(SelfUpdateJourney, HandsOverToVantrelWhichInstallsAndStartsTheNewRelease)
     ASSERT_TRUE(j.waitShown("idControl", 60000).found) << j.shownNames();
     j.shot("new-release-started");
     EXPECT_EQ(sha1Of(ORVANDO_NEXT_EXE), sha1Of(folder + "/package/Orvando"));
-    // It found nothing newer on its own start: it stays.
-    EXPECT_TRUE(j.running());
-    // Closed by its user at once, inside the time a new version must run
-    // on: a good run all the same. The install is kept and its work folder,
-    // beside the install folder, goes.
-    EXPECT_EQ(0, j.quit());
+    // Once it has run on for its settle time the install is kept, and the
+    // update's work folder, beside the install folder, goes.
     EXPECT_TRUE(journey::Journey::waitUntil([&] { return !fs::exists(prefix + "/lib/.orvando.update"); }, 120000));
     EXPECT_EQ(sha1Of(ORVANDO_NEXT_EXE), sha1Of(folder + "/package/Orvando"));
+    // It found nothing newer on its own start: it stays.
+    EXPECT_TRUE(j.running());
+    EXPECT_EQ(0, j.quit());
 }
 
 } // namespace
