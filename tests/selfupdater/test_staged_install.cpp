@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "os/Process.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -172,9 +176,17 @@ TEST(StagedInstallTest, EntriesKeepTheirExecuteBitsButNeverSpecialBitsOrWriteFor
 
 namespace {
 
-int runCommand(const std::string& command)
+// Runs a program from its argument vector (no shell); its exit status.
+int runProgram(const std::vector<std::string>& argv)
 {
-    return std::system(command.c_str());
+    os::SpawnOptions options;
+    options.searchPath = true;
+    pid_t pid = 0;
+    if (os::spawnProcess(argv.front(), argv, options, pid) != 0)
+        return -1;
+    int status = 0;
+    bool signalled = false;
+    return os::waitProcess(pid, status, signalled) == 0 ? status : -1;
 }
 
 } // namespace
@@ -188,12 +200,14 @@ TEST(StagedInstallTest, AnInstallationThatCannotBeWrittenIsKnownBeforehand)
     const std::string install = makeInstall(parent);
     std::string why;
     EXPECT_TRUE(StagedInstall(install).canReplace(why)) << why;
-    const std::string quoted = "'" + parent + "'";
-    if (runCommand("mount --bind " + quoted + " " + quoted + " && mount -o remount,bind,ro " + quoted + " " + quoted)
-        != 0)
+    if (runProgram({"mount", "--bind", parent, parent}) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    if (runProgram({"mount", "-o", "remount,bind,ro", parent, parent}) != 0) {
+        runProgram({"umount", parent});
         GTEST_SKIP() << "no read-only bind mount here";
+    }
     const bool replaceable = StagedInstall(install).canReplace(why);
-    runCommand("umount " + quoted);
+    runProgram({"umount", parent});
     EXPECT_FALSE(replaceable);
     EXPECT_NE(why.find("Read-only file system"), std::string::npos) << why;
 }
@@ -211,8 +225,8 @@ TEST(StagedInstallTest, TheWorkFolderIsBusyWhileAnInstallHoldsIt)
         ASSERT_TRUE(stage.stageZip(zip, "Orvando", 0755, error)) << error;
         EXPECT_TRUE(observer.workBusy());
         // The start script's test of it.
-        EXPECT_NE(runCommand("flock -n '" + stage.workFolder() + "' true"), 0);
+        EXPECT_NE(runProgram({"flock", "-n", stage.workFolder(), "true"}), 0);
     }
     EXPECT_FALSE(observer.workBusy());
-    EXPECT_EQ(runCommand("flock -n '" + parent + "/.Orvando.update' true"), 0);
+    EXPECT_EQ(runProgram({"flock", "-n", parent + "/.Orvando.update", "true"}), 0);
 }
