@@ -250,7 +250,7 @@ std::string NameRule::refusal(const std::string& relative, std::size_t baseBytes
         if (mAsciiOnly)
             for (char16_t unit : units)
                 if (unit >= 0x80)
-                    return "the name \"" + name + "\" holds " + hex(unit) + ": the FAT driver of this system (fusefat) "
+                    return "the name \"" + name + "\" holds " + hex(unit) + ": this machine's FAT driver, fusefat, "
                            "writes no name beyond ASCII";
         if (units.size() > kMaxUnits)
             return "the name \"" + name + "\" has " + std::to_string(units.size()) + " characters, more than the "

@@ -2,7 +2,7 @@
 // (exFAT, labelled "CARD"), driven from outside as a member in Korea meets
 // it: the vehicle picked, the SD card guide naming the vehicle's file
 // system, the format confirmation naming the card, the format into that
-// file system (mounted again through FUSE where the kernel has no driver),
+// file system, mounted again through FUSE where the kernel has no driver,
 // the download copied onto the card, the completion. The card keeps its
 // name, holds the vehicle's file system and the package's files; a second
 // start of the same installation finds it again by its name.
