@@ -228,14 +228,34 @@ TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
     scene->setLayoutMirroringEnabled(false);
 }
 
-// The buttons of a scene, by name, and the middle of each in the window.
-QMap<QString, qreal> buttonMiddles(QQuickWindow* window)
+namespace {
+
+// The rows that keep their order in every language: the pair of buttons
+// of scene 41 and of scene 58.
+bool inARowThatKeepsItsOrder(const QString& document, const QQuickItem* item)
+{
+    if (!document.endsWith(QLatin1String("/NotificationAuthenticatedVehicle.qml"))
+        && !document.endsWith(QLatin1String("/VehicleRemovableStorageMediaSelection.qml")))
+        return false;
+    for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem()) {
+        if (i->objectName() == QLatin1String("bottom_row"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The buttons of a scene, by name, and the middle of each in the window,
+// but for those of a row that keeps its order.
+QMap<QString, qreal> buttonMiddles(QQuickWindow* window, const QString& document)
 {
     QMap<QString, qreal> middles;
     QList<QQuickItem*> items;
     collect(window->contentItem(), items);
     for (QQuickItem* item : items) {
-        if (!shown(item) || !item->objectName().startsWith(QLatin1String("button")) || item->width() <= 0)
+        if (!shown(item) || !item->objectName().startsWith(QLatin1String("button")) || item->width() <= 0
+            || inARowThatKeepsItsOrder(document, item))
             continue;
         const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         middles.insert(placeOf(item), rect.center().x());
@@ -257,10 +277,10 @@ TEST_F(MirroredLayout, EveryButtonStandsWhereItsMirrorImageWould)
         scene->setLayoutMirroringEnabled(false);
         scene->sendCurrentViewMode(id);
         qmltest::settle(window);
-        const QMap<QString, qreal> before = buttonMiddles(window);
+        const QMap<QString, qreal> before = buttonMiddles(window, address);
         scene->setLayoutMirroringEnabled(true);
         qmltest::settle(window);
-        const QMap<QString, qreal> after = buttonMiddles(window);
+        const QMap<QString, qreal> after = buttonMiddles(window, address);
         QStringList faults;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             if (!after.contains(it.key()))
@@ -325,13 +345,7 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
     }
     if (document.endsWith(QLatin1String("/HiddenMenu.qml")) || document.endsWith(QLatin1String("/SettingsTermsAndConditionsKor.qml")))
         return true;
-    if (document.endsWith(QLatin1String("/NotificationAuthenticatedVehicle.qml"))) {
-        for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem()) {
-            if (i->objectName() == QLatin1String("bottom_row"))
-                return true;
-        }
-    }
-    return false;
+    return inARowThatKeepsItsOrder(document, item);
 }
 
 // The documents whose mirrored form is not yet their mirror image: their
@@ -340,16 +354,6 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
 // mended and still listed, so the list stays true.
 const QStringList kNotYetMirrored = {
     QStringLiteral("QebHome.qml"),
-    QStringLiteral("popup/NotificationOtherBrandVehicleInfo.qml"),
-    QStringLiteral("popup/NotificationTopModelVehicle.qml"),
-    QStringLiteral("popup/RegionServiceChangeInfo.qml"),
-    QStringLiteral("popup/RegionServiceDisableInfo.qml"),
-    QStringLiteral("popup/Registration.qml"),
-    QStringLiteral("popup/SDCardInfo.qml"),
-    QStringLiteral("popup/SettingsLicense.qml"),
-    QStringLiteral("popup/SystemUpdateInfo.qml"),
-    QStringLiteral("popup/VehicleRemovableStorageMediaSelection.qml"),
-    QStringLiteral("popup/VehicleRemovableStorageNotSupport32GB.qml"),
     QStringLiteral("scene/Login.qml"),
     QStringLiteral("scene/SelectedVehicleinfo.qml"),
     QStringLiteral("scene/Settings.qml"),
