@@ -403,20 +403,25 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
         QStringList faults;
         for (const auto& box : before) {
             QQuickItem* item = box.first;
-            if (!item || !after.contains(item) || keepsItsLayout(document, item))
+            // The items of a row that keeps its order (a row centred in the
+            // window) stand where they stood left to right.
+            const bool keepsItsOrder = item && inARowThatKeepsItsOrder(document, item);
+            if (!item || !after.contains(item) || (!keepsItsOrder && keepsItsLayout(document, item)))
                 continue;
             const QRectF was = box.second;
             const QRectF now = after.value(item);
-            const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
+            const QRectF expected = keepsItsOrder
+                ? was : QRectF(window->width() - was.right(), was.top(), was.width(), was.height());
             ++compared;
-            if (qAbs(now.left() - mirrored.left()) <= 1 && qAbs(now.top() - mirrored.top()) <= 1
-                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1)
+            if (qAbs(now.left() - expected.left()) <= 1 && qAbs(now.top() - expected.top()) <= 1
+                && qAbs(now.width() - expected.width()) <= 1 && qAbs(now.height() - expected.height()) <= 1)
                 continue;
             const QString text = item->property("text").toString().left(30);
-            faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its mirror image at %7,%8 %9x%10")
+            faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its %7 at %8,%9 %10x%11")
                           .arg(placeOf(item), text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text))
                           .arg(now.left()).arg(now.top()).arg(now.width()).arg(now.height())
-                          .arg(mirrored.left()).arg(mirrored.top()).arg(mirrored.width()).arg(mirrored.height());
+                          .arg(keepsItsOrder ? QStringLiteral("place") : QStringLiteral("mirror image"))
+                          .arg(expected.left()).arg(expected.top()).arg(expected.width()).arg(expected.height());
         }
         if (notYetMirrored(document)) {
             if (!faults.isEmpty())
