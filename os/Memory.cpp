@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -61,6 +62,20 @@ void unmapPages(void* pages, std::size_t size)
 {
     if (pages != nullptr)
         ::munmap(pages, size);
+}
+
+void keepLargeBlocksOutOfTheHeaps()
+{
+    // The allocator's own starting threshold, held there: blocks from
+    // 128 KiB are mapped, and the heaps are trimmed above the same size.
+    constexpr int kLargeBlockBytes = 128 * 1024;
+    // Heaps the threads share: enough that the download, unpacking and copy
+    // threads seldom wait for one another, few enough that what each keeps
+    // stays small.
+    constexpr int kHeaps = 4;
+    ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
+    ::mallopt(M_ARENA_MAX, kHeaps);
 }
 
 } // namespace os
