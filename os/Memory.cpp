@@ -68,14 +68,11 @@ void keepLargeBlocksOutOfTheHeaps()
 {
     // The allocator's own starting threshold, held there: blocks from
     // 128 KiB are mapped, and the heaps are trimmed above the same size.
+    // The heaps stay one per thread as before: a GUI thread that shared its
+    // heap with the workers would wait for them.
     constexpr int kLargeBlockBytes = 128 * 1024;
-    // Heaps the threads share: enough that the download, unpacking and copy
-    // threads seldom wait for one another, few enough that what each keeps
-    // stays small.
-    constexpr int kHeaps = 4;
     ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
     ::mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
-    ::mallopt(M_ARENA_MAX, kHeaps);
 }
 
 } // namespace os

@@ -31,10 +31,11 @@ void unmapPages(void* pages, std::size_t size);
 
 // Makes every large block (the unpacking's, the copy's and the read-back's
 // buffers) a mapping of its own that goes back to the system when freed,
-// and caps the allocator's per-thread heaps. Left to itself the allocator
-// raises its threshold to the largest block freed so far and then serves
-// such blocks from the heaps of the threads that asked, which keep them:
-// the more files a run handles on more threads, the more stays resident.
+// and has the heaps trimmed of what they free above that size. Left to
+// itself the allocator raises its threshold to the largest block freed so
+// far and then serves such blocks from the heaps of the threads that
+// asked, which keep them: the more files a run handles on more threads,
+// the more stays resident.
 // Called once, at the program's start, before its threads.
 void keepLargeBlocksOutOfTheHeaps();
 
