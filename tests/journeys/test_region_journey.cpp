@@ -37,12 +37,15 @@ void freshUserFolders()
 }
 
 // The settings page's region applied: its notice, then the region's terms.
-void changeRegion(journey::Journey& j, const QString& region)
+// `listOpen`: the settings page shows the region list already.
+void changeRegion(journey::Journey& j, const QString& region, bool listOpen = false)
 {
-    if (!j.now("country_combo").found) {
-        ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
+    if (!listOpen) {
+        if (!j.now("country_combo").found) {
+            ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
+        }
+        ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
     }
-    ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
     ASSERT_TRUE(j.clickText(region)) << j.shownNames();
     ASSERT_TRUE(j.click("button_yes"));
     ASSERT_TRUE(j.waitShown("regionText").found) << j.shownNames();
@@ -90,21 +93,6 @@ QString highlightedTab(journey::Journey& j)
             tab += QLatin1String(name);
     }
     return tab;
-}
-
-// What the window logs when it handles the sequence's last key.
-const char* const kLastKeyLine = "Ctrl+Shift+Alt+F6: ";
-
-// Waits until the program's log holds the line at least `count` times.
-bool waitForLogCount(journey::Journey& j, const std::string& line, int count)
-{
-    return journey::Journey::waitUntil([&] {
-        const std::string log = j.logText();
-        int seen = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
-            ++seen;
-        return seen >= count;
-    });
 }
 
 // Ctrl+Shift+Alt with F2, F4, F8 and F6, in this order.
@@ -182,11 +170,14 @@ TEST(RegionJourney, TheServiceKeySequenceOpensItsPageFromEachRegionsBrandPage)
     ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
     ASSERT_TRUE(j.waitShown("country_combo").found) << j.shownNames();
     typeServiceSequence(j);
-    EXPECT_TRUE(waitForLogCount(j, kLastKeyLine, 2)) << j.logTail();
+    // The region list, opened by a click after the keys, shows once the
+    // window has handled every key before it.
+    ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Europe").found) << j.shownNames();
     EXPECT_FALSE(j.now("buttonHiddenMenu10").found) << j.shownNames();
     EXPECT_TRUE(j.now("country_combo").found) << j.shownNames();
 
-    ASSERT_NO_FATAL_FAILURE(changeRegion(j, "Europe"));
+    ASSERT_NO_FATAL_FAILURE(changeRegion(j, "Europe", true));
     ASSERT_TRUE(j.waitShown("homeBrand_lustrem_btn").found) << j.shownNames();
     typeServiceSequence(j);
     ASSERT_TRUE(j.waitShown("buttonHiddenMenu10").found) << j.shownNames();
