@@ -158,19 +158,6 @@ void expectThePackageBelow(journey::Journey& j, const QString& folder)
     }
 }
 
-// How many stops the download service has handled so far, as its log
-// says (the last line of each, whether it had a run to stop or not).
-int downloadStops(journey::Journey& j)
-{
-    const std::string log = j.logText();
-    int stops = 0;
-    for (const char* line : {"InnerHandler clear-list", "Download thread has already stopped"}) {
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
-            ++stops;
-    }
-    return stops;
-}
-
 void printFigures(journey::Journey& j, const char* what, int held)
 {
     std::cout << "longest hold of the event loop " << what << ": " << held << " ms; peak memory "
@@ -341,25 +328,23 @@ TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
     ASSERT_TRUE(clickWhenEnabled(j, "update_stop_btn")) << j.shownNames();
     ASSERT_TRUE(clickWhenEnabled(j, "update_cancel_btn")) << j.shownNames();
     ASSERT_TRUE(j.waitText("Stop the update now?").found) << j.shownNames();
-    const int stopsBefore = downloadStops(j);
     ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
     ASSERT_TRUE(j.waitText("Update has been stopped.").found) << j.shownNames();
+    const size_t stopped = volumeFetches(j).size();
     const int held = j.longestGapMs();
     j.shot("stopped");
-
-    // The download service has handled the stop (its queue is past it, no
-    // transfer runs): nothing more is fetched, and the update is never
-    // reported complete.
-    ASSERT_TRUE(journey::Journey::waitUntil([&] { return downloadStops(j) > stopsBefore; }, 60000)) << j.logTail();
-    const size_t stopped = volumeFetches(j).size();
-    EXPECT_FALSE(j.now("complete_body").found);
-    EXPECT_EQ(stopped, volumeFetches(j).size());
 
     // OK goes back to the selected vehicle, whose Next can start anew.
     ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
     ASSERT_TRUE(j.waitText("Next").found) << j.shownNames();
+    EXPECT_FALSE(j.now("complete_body").found);
     j.shot("selected-vehicle");
     printFigures(j, "during the download and the stop", held);
+
+    // Once the program has ended, whatever its download service did after
+    // the stop is in the server's journal: nothing more was fetched.
+    EXPECT_EQ(0, j.quit()) << j.logTail();
+    EXPECT_EQ(stopped, volumeFetches(j).size());
 }
 
 } // namespace
