@@ -72,7 +72,7 @@ TestCase {
     // asks for the login scene and changes nothing else.
     function test_noGuideFallsBackToTheLoginScene() {
         open("EU")
-        verify(testProbe.logHas("=> sceneid [ 1 ]"))
+        verify(sceneEvents.timeline().indexOf("scene:" + systemInfo.scene_LOGIN) >= 0, sceneEvents.timeline())
         compare(SceneController.nJoinInfo, true)
         compare(TopIconStateModel.bottomsEnabled, true)
         compare(sceneEvents.events().length, 0)
@@ -106,7 +106,7 @@ TestCase {
         SceneController.nJoinInfo = true
         popup.backClicked()
         compare(SceneController.nJoinInfo, false)
-        verify(testProbe.logHas("=> sceneid [ 1 ]"))
+        verify(sceneEvents.timeline().indexOf("scene:" + systemInfo.scene_LOGIN) >= 0, sceneEvents.timeline())
         compare(sceneEvents.events().length, 0)
         compare(typeof popup.returnKeyPressed, "undefined")
     }
