@@ -80,7 +80,7 @@ TestCase {
 
     function test_backGoesHome() {
         page.backClicked()
-        verify(testProbe.logHas("=> sceneid [ 0 ]"))
+        verify(sceneEvents.timeline().indexOf("scene:" + systemInfo.scene_HOME) >= 0, sceneEvents.timeline())
         compare(sceneEvents.events().length, 0)
     }
 
