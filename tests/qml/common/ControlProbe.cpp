@@ -181,6 +181,11 @@ void ControlProbe::setDeploymentValue(const QString& key, const QString& value)
     deployment::setValue(key.toStdString(), value.toStdString());
 }
 
+void ControlProbe::setLoginGuideUrl(const QString& url)
+{
+    SceneController::getInstance()->setLoginGuideUrl(url);
+}
+
 void ControlProbe::setLanguage(const QString& code)
 {
     SceneController* scene = SceneController::getInstance();

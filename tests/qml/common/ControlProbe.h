@@ -48,6 +48,9 @@ public:
     Q_INVOKABLE void setDeploymentValue(const QString& key, const QString& value);
     Q_INVOKABLE void setLanguage(const QString& code);
     Q_INVOKABLE void setBrandColor(const QString& colour);
+    // The guide page the last login answer named (the page a login
+    // popup's guide opens).
+    Q_INVOKABLE void setLoginGuideUrl(const QString& url);
     // The update manager's "stopped by a network error" flag.
     Q_INVOKABLE void setCopyPauseState(bool paused);
     // Each element a list of four texts: title, date, notice page, list page.
