@@ -228,11 +228,22 @@ TestCase {
     }
     function test_help_opens_the_update_guide(data) {
         const topBar = make(data.c)
-        mouseClick(named(topBar, "helpImg"), 5, 30)
-        compare(testProbe.logCount(data.log), 1)
-        // The controller builds the guide's address from the deployment's
-        // settings, which a test run does not have.
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: 0"), 10000, "the guide was asked for")
+        // The guide is a page of the brand's update site, whose host the
+        // deployment gives.
+        const keys = ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"]
+        for (var key of keys)
+            testProbe.setDeploymentValue(key, "site.example.invalid")
+        try {
+            mouseClick(named(topBar, "helpImg"), 5, 30)
+            compare(testProbe.logCount(data.log), 1)
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "the guide was opened")
+            compare(testProbe.openedUrls().length, 1)
+            verify(/^https:\/\/site\.example\.invalid\/.*\/updateGuide\/01$/.test(testProbe.openedUrls()[0]),
+                   testProbe.openedUrls()[0])
+        } finally {
+            for (var name of keys)
+                testProbe.setDeploymentValue(name, "")
+        }
     }
 
     function test_minimise_data() {
