@@ -87,7 +87,10 @@ TestCase {
         ]
     }
     function test_waysOn(data) {
+        // Zol's owner portal: the host the test run's deployment gives.
+        SceneController.nBrandType = systemInfo.brand_ZOL
         open("US")
+        testProbe.clearOpened()
         find(data.control).clicked()
         var events = sceneEvents.events()
         compare(events.length, data.login ? 1 : 0)
@@ -97,8 +100,10 @@ TestCase {
         }
         compare(SceneController.nJoinInfo, data.join)
         compare(closeSpy.count, data.closes ? 1 : 0)
-        if (data.closes)
-            tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteAccountsJoin), 10000)
+        if (data.closes) {
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "the sign-up page was opened")
+            compare(testProbe.openedUrls(), ["https://owners.zo.invalid/us/en/zol-owner-portal.html"])
+        }
     }
 
     function test_backGoesToTheLoginScene() {
