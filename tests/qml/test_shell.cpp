@@ -46,6 +46,33 @@ QString testPage(const char* path)
         .toString();
 }
 
+// Every scene asked for while it lives, in order: each request announces
+// its id, also one asked again, before the page that shows it is loaded.
+class ScenesAsked {
+public:
+    ScenesAsked()
+    {
+        SceneController* scene = SceneController::getInstance();
+        mConnection = QObject::connect(scene, &SceneController::sceneIdChanged,
+                                       [this, scene] { mIds << scene->getSceneId(); });
+    }
+    ~ScenesAsked() { QObject::disconnect(mConnection); }
+    ScenesAsked(const ScenesAsked&) = delete;
+    ScenesAsked& operator=(const ScenesAsked&) = delete;
+    bool contains(int id) const { return mIds.contains(id); }
+    std::string text() const
+    {
+        std::string out;
+        for (int id : mIds)
+            out += std::to_string(id) + " ";
+        return out;
+    }
+
+private:
+    QList<int> mIds;
+    QMetaObject::Connection mConnection;
+};
+
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override
@@ -345,7 +372,7 @@ TEST_F(Shell, CloseConfirmationGoesBackByItsRules)
         show(7, "scene/PageA.qml");
         scene->sendCurrentViewMode(99);
         EXPECT_EQ(QString::fromLatin1(c.body), textOf(window, "bodyText"));
-        qmltest::MessageCatcher catcher;
+        ScenesAsked asked;
         ASSERT_TRUE(clickItem(window, "noButton"));
         if (c.after == 7) {
             // Back from the popup: it is gone and the page below is the scene.
@@ -353,8 +380,7 @@ TEST_F(Shell, CloseConfirmationGoesBackByItsRules)
             EXPECT_EQ(-1, stackView()->property("currentPopupID").toInt());
         } else {
             // The scene asked for (its document may not be written yet).
-            const QString asked = QStringLiteral("sceneid [ %1 ]").arg(c.after);
-            EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
+            EXPECT_TRUE(asked.contains(c.after)) << asked.text();
         }
     }
     scene->setProperty("nRegionInfoShow", false);
@@ -409,11 +435,10 @@ TEST_F(Shell, SignalsOfTheSceneControllerBringTheirScenes)
     EXPECT_EQ(-1, stackView()->property("currentPopupID").toInt());
     EXPECT_EQ(2, scene->getSceneId());
 
-    qmltest::MessageCatcher catcher;
+    ScenesAsked asked;
     scene->sendNetworkChecking();
     const int expected = scene->property("nNetworkState").toInt() == 1 ? 10 : 33;
-    const QString asked = QStringLiteral("sceneid [ %1 ]").arg(expected);
-    EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
+    EXPECT_TRUE(asked.contains(expected)) << asked.text();
     // While the settings document is not written, no empty layer stays.
     if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml"))) {
         EXPECT_FALSE(stackView()->property("settings").value<QObject*>()->property("visible").toBool());
