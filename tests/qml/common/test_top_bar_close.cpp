@@ -72,6 +72,7 @@ TEST(TopBarClose, EndsTheProgramAtOnceWhereTheQuestionIsAlreadyShown)
 
         SceneController::getInstance()->setProperty("nSceneID", scene);
         catcher.clear();
+        qmltest::UpdateEventRecorder updates;
         // The click runs inside the event loop, so the program's end is
         // the loop's end; the guard only keeps a fault from hanging the run.
         bool clicked = false;
@@ -87,8 +88,9 @@ TEST(TopBarClose, EndsTheProgramAtOnceWhereTheQuestionIsAlreadyShown)
 
         const QStringList lines = catcher.lines();
         EXPECT_TRUE(hasLine(lines, QStringLiteral("[qml]Qeb Update Finish Start%1").arg(scene)));
-        EXPECT_TRUE(hasLine(lines, QStringLiteral("State[99] Type[46]"))) << "downloads and copy closed first";
-        EXPECT_FALSE(hasLine(lines, QStringLiteral("State[65] Type[41]")));
+        // The downloads and the copy were closed, not paused.
+        EXPECT_TRUE(updates.events().contains(QStringLiteral("99:46"))) << qPrintable(updates.events().join(' '));
+        EXPECT_FALSE(updates.events().contains(QStringLiteral("65:41"))) << qPrintable(updates.events().join(' '));
         EXPECT_EQ(catcher.warnings(), QStringList());
     }
 }

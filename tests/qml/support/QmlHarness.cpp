@@ -2,6 +2,7 @@
 
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -123,6 +124,27 @@ SceneEventRecorder* sceneEventRecorder()
         return created;
     }();
     return recorder;
+}
+
+UpdateEventRecorder::UpdateEventRecorder()
+    : mPrevious(UpdateSceneController::getInstance()->eventListener())
+{
+    UpdateSceneController::getInstance()->setEventListener(this);
+}
+
+UpdateEventRecorder::~UpdateEventRecorder()
+{
+    UpdateSceneController::getInstance()->setEventListener(mPrevious);
+}
+
+void UpdateEventRecorder::onUpdateSceneState(int nState, int nType)
+{
+    mEvents << QStringLiteral("%1:%2").arg(nState).arg(nType);
+}
+
+void UpdateEventRecorder::onUpdatePageSceneState(int page, int action)
+{
+    mEvents << QStringLiteral("%1:%2").arg(page).arg(action);
 }
 
 std::unique_ptr<QQmlEngine> makeEngine()

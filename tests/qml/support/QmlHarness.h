@@ -74,6 +74,25 @@ private:
 // Created on first use and subscribed to all filters of the scene controller.
 SceneEventRecorder* sceneEventRecorder();
 
+// While it lives, the update scene controller's listener (in place of the
+// update manager): keeps each event handed on as "state:type", a page's
+// event as "page:action".
+class UpdateEventRecorder : public IHSceneListener {
+public:
+    UpdateEventRecorder();
+    ~UpdateEventRecorder();
+    UpdateEventRecorder(const UpdateEventRecorder&) = delete;
+    UpdateEventRecorder& operator=(const UpdateEventRecorder&) = delete;
+    void onUpdateSceneState(int nState, int nType) override;
+    void onUpdatePageSceneState(int page, int action) override;
+    const QStringList& events() const { return mEvents; }
+    void clear() { mEvents.clear(); }
+
+private:
+    IHSceneListener* mPrevious = nullptr;
+    QStringList mEvents;
+};
+
 // Creates a document from a resource address; null (with the errors in
 // `error`) when it does not load.
 QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr);
