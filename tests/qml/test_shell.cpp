@@ -19,9 +19,9 @@
 #include <QFile>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -398,19 +398,27 @@ TEST_F(Shell, RegionChangedInternalComparesTheSettingsPage)
     EXPECT_TRUE(call(root.get(), "regionChangedInternal").toBool());
 }
 
-// Yes ends the program: the update side is told to close, then the event
-// loop is asked to quit.
+// Yes ends the program: the update side is told to close, and the event
+// loop ends.
 TEST_F(Shell, CloseConfirmationYesEndsTheProgram)
 {
     scene->setProperty("nRegionInfoShow", false);
     scene->sendCurrentViewMode(99);
-    qmltest::MessageCatcher catcher;
-    ASSERT_TRUE(clickItem(window, "yesButton"));
-    const QStringList lines = catcher.lines();
-    const int closing = lines.indexOf(QRegularExpression(".*State\\[99\\] Type\\[46\\].*"));
-    const int finish = lines.indexOf(QRegularExpression(".*sendFinishComplete.*"));
-    EXPECT_GE(closing, 0) << qPrintable(lines.join('\n'));
-    EXPECT_GT(finish, closing);
+    qmltest::UpdateEventRecorder updates;
+    // The click runs inside the event loop, so the program's end is the
+    // loop's end; the guard only keeps a fault from hanging the run.
+    constexpr int kNotEnded = 77;
+    bool clicked = false;
+    QTimer::singleShot(0, [&] { clicked = clickItem(window, "yesButton"); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kNotEnded); });
+    guard.start(60000);
+    const int ended = QCoreApplication::exec();
+    guard.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(0, ended) << "the click did not end the program";
+    EXPECT_TRUE(updates.events().contains(QStringLiteral("99:46"))) << qPrintable(updates.events().join(' '));
 }
 
 // The scene controller's announcements each bring their scene; a request to
