@@ -72,6 +72,10 @@ TestCase {
         SceneController.nBrandType = 0
         UpdateSceneController.nPortableDeviceCompleteMode = true
         UpdateSceneController.nOtherVehicleCompleteMode = true
+        testProbe.recordUpdateEvents()
+    }
+    function cleanup() {
+        testProbe.stopUpdateEvents()
     }
     function cleanupTestCase() {
         compare(testProbe.warnings(), [], "no QML warning")
@@ -271,7 +275,7 @@ TestCase {
         mouseClick(named(topBar, "exitImg"), 5, 30)
         compare(SceneController.nSceneID, 99, "the close confirmation opens")
         compare(testProbe.logCount("Qeb Update Finish Start" + data.scene), 1)
-        compare(testProbe.logHas("State[65] Type[41]"), data.pause, "pause request")
+        compare(testProbe.updateEvents(), data.pause ? ["65:41"] : [], "pause request")
         testProbe.setCopyPauseState(false)
     }
 
@@ -281,7 +285,7 @@ TestCase {
         mouseClick(named(topBar, "exitImg"), 5, 30)
         compare(SceneController.nSceneID, 99)
         compare(testProbe.logCount("Qeb Update Finish Start"), 1)
-        verify(!testProbe.logHas("State[99] Type[46]"), "no quit from the bar itself")
+        compare(testProbe.updateEvents(), [], "no quit from the bar itself")
     }
 
     function test_mirrored_row_runs_right_to_left_data() {
