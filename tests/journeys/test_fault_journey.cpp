@@ -83,27 +83,12 @@ bool clickWhenEnabled(journey::Journey& j, const QString& name, int timeoutMs = 
         && j.click(name);
 }
 
-struct Fetch {
-    std::string path;
-    long long from = 0;  // the first byte asked for (0 without a Range)
-};
+using journey::Fetch;
 
 // The GETs of the package's volumes the server answered, in order.
 std::vector<Fetch> volumeFetches(journey::Journey& j)
 {
-    std::vector<Fetch> fetches;
-    for (const auto& r : j.server().requests()) {
-        const std::string path = r.value("path", std::string());
-        if (r.value("method", std::string()) != "GET" || path.rfind(kVolumes, 0) != 0)
-            continue;
-        Fetch f;
-        f.path = path;
-        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
-        if (range.rfind("bytes=", 0) == 0)
-            f.from = std::atoll(range.c_str() + 6);
-        fetches.push_back(f);
-    }
-    return fetches;
+    return journey::fetchesBelow(j, kVolumes);
 }
 
 long long signedCrcOf(const QString& path)

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,18 +22,6 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 namespace {
 
 namespace fs = std::filesystem;
-
-// The user folders as on a machine the program never ran on: the tests
-// of one run share them.
-void freshUserFolders()
-{
-    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
-        const char* folder = std::getenv(variable);
-        ASSERT_NE(nullptr, folder) << variable;
-        for (const fs::path& entry : fs::directory_iterator(folder))
-            fs::remove_all(entry);
-    }
-}
 
 // The settings page's region applied: its notice, then the region's terms.
 // `listOpen`: the settings page shows the region list already.
@@ -107,7 +94,7 @@ TEST(RegionJourney, AMemberInKoreaAndAGuestInEuropeReachTheirVehicles)
     journey::Journey j("region");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     // Every server the deployment names is the local one.
     const std::string config = testsupport::readFile(fs::path(j.installedProgram()).parent_path().parent_path().string()
                                                      + "/configInfo.xml");
@@ -155,7 +142,7 @@ TEST(RegionJourney, TheServiceKeySequenceOpensItsPageFromEachRegionsBrandPage)
     journey::Journey j("service-page");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
 
     ASSERT_NO_FATAL_FAILURE(j.acceptTerms());

@@ -16,7 +16,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,19 +30,6 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 namespace {
 
 namespace fs = std::filesystem;
-
-// The user folders as on a machine the program never ran on (the tests of
-// one run of this program share them): each journey's first start is a
-// first start.
-void freshUserFolders()
-{
-    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
-        const char* folder = std::getenv(variable);
-        ASSERT_NE(nullptr, folder) << variable;
-        for (const fs::path& entry : fs::directory_iterator(folder))
-            fs::remove_all(entry);
-    }
-}
 
 struct Member {
     const char* id;
@@ -143,27 +129,12 @@ Road reachTheEnd(journey::Journey& j, int timeoutMs = 240000)
     return road;
 }
 
-struct Fetch {
-    std::string path;
-    long long from = 0;  // the first byte asked for (0 without a Range)
-};
+using journey::Fetch;
 
 // The GETs of the package's volumes the server answered, in order.
 std::vector<Fetch> volumeFetches(journey::Journey& j)
 {
-    std::vector<Fetch> fetches;
-    for (const auto& r : j.server().requests()) {
-        const std::string path = r.value("path", std::string());
-        if (r.value("method", std::string()) != "GET" || path.rfind(kVolumes, 0) != 0)
-            continue;
-        Fetch f;
-        f.path = path;
-        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
-        if (range.rfind("bytes=", 0) == 0)
-            f.from = std::atoll(range.c_str() + 6);
-        fetches.push_back(f);
-    }
-    return fetches;
+    return journey::fetchesBelow(j, kVolumes);
 }
 
 // The INF descriptions the server was asked for.
@@ -203,7 +174,7 @@ TEST(SecondRunJourney, AfterAnUpdateFinishedOntoTheCardTheNextStartUpdatesItAgai
     journey::Journey j("second-run-card");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> card = insertedCard(j, "CARD", why);
     if (!card)
@@ -235,7 +206,7 @@ TEST(SecondRunJourney, AfterQuittingMidDownloadTheNextStartResumesIt)
     journey::Journey j("second-run-resume");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.serveLargerPackage(8));
     j.server().setFault({{"path", kVolumes}, {"rateKiBs", 256}});
     ASSERT_TRUE(j.start()) << j.logTail();
@@ -278,7 +249,7 @@ TEST(SecondRunJourney, AfterQuittingMidCopyTheNextStartFinishesTheCard)
     journey::Journey j("second-run-copy");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> card = insertedCard(j, "CARD", why);
     if (!card)
@@ -320,7 +291,7 @@ TEST(SecondRunJourney, AfterADealersLoginTheNextStartLogsTheMemberIn)
     journey::Journey j("second-run-dealer");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(firstLogin(j, kDriver));
     // The dealer's login opens with its keys from the vehicle list.
@@ -351,7 +322,7 @@ TEST(SecondRunJourney, AfterARegionSwitchTheNextStartIsInThatRegion)
     journey::Journey j("second-run-region");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
@@ -392,7 +363,7 @@ TEST(SecondRunJourney, AUsbStickIsNamedAndFormattedOnlyAfterYes)
     journey::Journey j("usb-question");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> stick = insertedCard(j, "STICK", why);
     if (!stick)

@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include <unistd.h>
@@ -574,6 +575,37 @@ std::string Journey::logTail() const
 {
     const std::string text = logText();
     return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+}
+
+} // namespace journey
+
+namespace journey {
+
+void freshUserFolders()
+{
+    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
+        const char* folder = std::getenv(variable);
+        ASSERT_NE(nullptr, folder) << variable;
+        for (const fs::path& entry : fs::directory_iterator(folder))
+            fs::remove_all(entry);
+    }
+}
+
+std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix)
+{
+    std::vector<Fetch> fetches;
+    for (const auto& r : j.server().requests()) {
+        const std::string path = r.value("path", std::string());
+        if (r.value("method", std::string()) != "GET" || path.rfind(prefix, 0) != 0)
+            continue;
+        Fetch f;
+        f.path = path;
+        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
+        if (range.rfind("bytes=", 0) == 0)
+            f.from = std::atoll(range.c_str() + 6);
+        fetches.push_back(f);
+    }
+    return fetches;
 }
 
 } // namespace journey

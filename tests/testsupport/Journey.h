@@ -174,4 +174,18 @@ private:
     long long mProbeCpuNs = 0;
 };
 
+// The user folders (XDG_CONFIG_HOME and HOME) emptied, as on a machine the
+// program never ran on: the journeys of one test program share them, and
+// each one's first start is a first start. A GoogleTest fatal failure
+// where a folder is not set (call it inside ASSERT_NO_FATAL_FAILURE).
+void freshUserFolders();
+
+// A GET the server answered, as its journal has it.
+struct Fetch {
+    std::string path;
+    long long from = 0;  // the first byte asked for (0 without a Range)
+};
+// The GETs of paths beginning with `prefix` the server answered, in order.
+std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix);
+
 } // namespace journey
