@@ -21,7 +21,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -405,17 +404,8 @@ TEST_F(Shell, CloseConfirmationYesEndsTheProgram)
     scene->setProperty("nRegionInfoShow", false);
     scene->sendCurrentViewMode(99);
     qmltest::UpdateEventRecorder updates;
-    // The click runs inside the event loop, so the program's end is the
-    // loop's end; the guard only keeps a fault from hanging the run.
-    constexpr int kNotEnded = 77;
     bool clicked = false;
-    QTimer::singleShot(0, [&] { clicked = clickItem(window, "yesButton"); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kNotEnded); });
-    guard.start(60000);
-    const int ended = QCoreApplication::exec();
-    guard.stop();
+    const int ended = qmltest::exitCodeAfter([&] { clicked = clickItem(window, "yesButton"); });
     ASSERT_TRUE(clicked);
     EXPECT_EQ(0, ended) << "the click did not end the program";
     EXPECT_TRUE(updates.events().contains(QStringLiteral("99:46"))) << qPrintable(updates.events().join(' '));

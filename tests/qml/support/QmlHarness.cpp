@@ -10,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <vector>
 
@@ -145,6 +146,18 @@ void UpdateEventRecorder::onUpdateSceneState(int nState, int nType)
 void UpdateEventRecorder::onUpdatePageSceneState(int page, int action)
 {
     mEvents << QStringLiteral("%1:%2").arg(page).arg(action);
+}
+
+int exitCodeAfter(const std::function<void()>& step)
+{
+    QTimer::singleShot(0, step);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kLoopNotEnded); });
+    guard.start(60000);
+    const int code = QCoreApplication::exec();
+    guard.stop();
+    return code;
 }
 
 std::unique_ptr<QQmlEngine> makeEngine()

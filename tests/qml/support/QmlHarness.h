@@ -12,6 +12,7 @@
 class QQuickItem;
 class QQuickWindow;
 
+#include <functional>
 #include <memory>
 
 namespace qmltest {
@@ -99,6 +100,13 @@ QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr
 
 // Lets a window lay out and draw what the last change brought.
 void settle(QQuickWindow* window);
+
+// Runs `step` inside the event loop, as a click of the user's runs: the
+// program's end is then the loop's end. The loop's exit code, or
+// kLoopNotEnded when it had not ended a minute later (a guard that only
+// keeps a fault from hanging the run).
+constexpr int kLoopNotEnded = 77;
+int exitCodeAfter(const std::function<void()>& step);
 
 // The control of that object name the user sees now: found in the window's
 // item tree (the stack's pages have no object parent), shown with all its
