@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -190,18 +189,7 @@ TEST(FaultJourney, TheServerGoneMidDownloadShowsTheNetworkErrorAndContinueResume
 
     // Every volume begun before the stop was asked again from where its
     // bytes on disk ended, never from the start.
-    const std::vector<Fetch> fetches = volumeFetches(j);
-    std::map<std::string, bool> begunBefore;
-    for (size_t i = 0; i < before; ++i)
-        begunBefore[fetches[i].path] = true;
-    int resumed = 0;
-    for (size_t i = before; i < fetches.size(); ++i) {
-        if (!begunBefore.count(fetches[i].path))
-            continue;
-        EXPECT_GT(fetches[i].from, 0) << fetches[i].path << " was fetched again from its first byte";
-        ++resumed;
-    }
-    EXPECT_GT(resumed, 0) << "no volume was taken up after the stop";
+    EXPECT_GT(journey::resumedFetches(volumeFetches(j), before), 0) << "no volume was taken up after the stop";
 
     // The unpacked files are the package's.
     const QString folder = j.now("savepath").text;

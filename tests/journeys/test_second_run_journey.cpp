@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,18 +229,8 @@ TEST(SecondRunJourney, AfterQuittingMidDownloadTheNextStartResumesIt)
     j.shot("second-end");
     ASSERT_TRUE(second.reached) << second.failure << j.logTail();
     EXPECT_TRUE(second.vehicleList);
-    const std::vector<Fetch> all = volumeFetches(j);
-    std::map<std::string, bool> begun;
-    for (const Fetch& f : before)
-        begun[f.path] = true;
-    int resumed = 0;
-    for (size_t i = before.size(); i < all.size(); ++i) {
-        if (!begun.count(all[i].path))
-            continue;
-        EXPECT_GT(all[i].from, 0) << all[i].path << " was fetched again from its first byte";
-        ++resumed;
-    }
-    EXPECT_GT(resumed, 0) << "no volume begun before the quit was taken up";
+    EXPECT_GT(journey::resumedFetches(volumeFetches(j), before.size()), 0)
+        << "no volume begun before the quit was taken up";
 }
 
 TEST(SecondRunJourney, AfterQuittingMidCopyTheNextStartFinishesTheCard)

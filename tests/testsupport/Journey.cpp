@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <unistd.h>
 
@@ -606,6 +607,21 @@ std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix)
         fetches.push_back(f);
     }
     return fetches;
+}
+
+int resumedFetches(const std::vector<Fetch>& fetches, size_t before)
+{
+    std::set<std::string> begun;
+    for (size_t i = 0; i < before && i < fetches.size(); ++i)
+        begun.insert(fetches[i].path);
+    int resumed = 0;
+    for (size_t i = before; i < fetches.size(); ++i) {
+        if (!begun.count(fetches[i].path))
+            continue;
+        EXPECT_GT(fetches[i].from, 0) << fetches[i].path << " was fetched again from its first byte";
+        ++resumed;
+    }
+    return resumed;
 }
 
 } // namespace journey

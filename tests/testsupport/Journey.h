@@ -187,5 +187,9 @@ struct Fetch {
 };
 // The GETs of paths beginning with `prefix` the server answered, in order.
 std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix);
+// How many of the fetches after the first `before` take up a path fetched
+// among those: each of them must ask from where its bytes on disk ended,
+// never from the first byte (a GoogleTest failure for each that does).
+int resumedFetches(const std::vector<Fetch>& fetches, size_t before);
 
 } // namespace journey
