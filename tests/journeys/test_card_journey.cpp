@@ -73,17 +73,8 @@ void runJourney(const Vehicle& v)
     j.countAsRemovable(card->device());
     ASSERT_TRUE(j.start()) << j.logTail();
 
-    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
-    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    ASSERT_TRUE(j.typeInto("idControl", v.id));
-    ASSERT_TRUE(j.typeInto("pwControl", v.password));
-    ASSERT_TRUE(j.click("button_login"));
-    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
-    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
-    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
-    ASSERT_TRUE(j.clickText(v.name)) << j.shownNames();
-    ASSERT_TRUE(j.clickText(v.device)) << j.shownNames();
-    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.firstLogIn(v.id, v.password));
+    ASSERT_NO_FATAL_FAILURE(j.pickVehicle(v.name, v.device));
     ASSERT_TRUE(j.waitText(kCardShown, 60000).found) << j.shownNames() << j.logTail();
     j.shot("selected-vehicle");
     ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();

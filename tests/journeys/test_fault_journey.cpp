@@ -45,17 +45,8 @@ const char* kVolumes = "/pkg/SAMPLE/MAP/";
 // its device picked and Next.
 void logInAndPickTheVehicle(journey::Journey& j, const Member& member)
 {
-    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
-    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    ASSERT_TRUE(j.typeInto("idControl", member.id));
-    ASSERT_TRUE(j.typeInto("pwControl", member.password));
-    ASSERT_TRUE(j.click("button_login"));
-    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
-    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
-    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
-    ASSERT_TRUE(j.clickText(member.vehicle)) << j.shownNames();
-    ASSERT_TRUE(j.clickText(member.device)) << j.shownNames();
-    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.firstLogIn(member.id, member.password));
+    ASSERT_NO_FATAL_FAILURE(j.pickVehicle(member.vehicle, member.device));
     ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();
 }
 

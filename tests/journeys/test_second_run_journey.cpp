@@ -47,23 +47,12 @@ const char* kNoDescription = "No download information was found.";
 // selected vehicle's page.
 void firstLogin(journey::Journey& j, const Member& member)
 {
-    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
-    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    ASSERT_TRUE(j.typeInto("idControl", member.id));
-    ASSERT_TRUE(j.typeInto("pwControl", member.password));
-    ASSERT_TRUE(j.click("checkUserinfo"));
-    ASSERT_TRUE(j.click("checkAutoLogin"));
-    ASSERT_TRUE(j.click("button_login"));
-    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
-    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
-    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.firstLogIn(member.id, member.password, true));
 }
 
 void pickTheVehicle(journey::Journey& j, const Member& member)
 {
-    ASSERT_TRUE(j.clickText(member.vehicle)) << j.shownNames();
-    ASSERT_TRUE(j.clickText(member.device)) << j.shownNames();
-    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.pickVehicle(member.vehicle, member.device));
     ASSERT_TRUE(j.waitText("Next", 60000).found) << j.shownNames();
 }
 

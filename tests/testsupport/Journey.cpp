@@ -509,6 +509,29 @@ void Journey::acceptTerms()
     ASSERT_TRUE(waitGone("naviSystemSWLicenseRadioUse")) << shownNames();
 }
 
+void Journey::firstLogIn(const std::string& id, const std::string& password, bool remember)
+{
+    ASSERT_NO_FATAL_FAILURE(acceptTerms());
+    ASSERT_TRUE(waitShown("idControl").found) << shownNames();
+    ASSERT_TRUE(typeInto("idControl", id));
+    ASSERT_TRUE(typeInto("pwControl", password));
+    if (remember) {
+        ASSERT_TRUE(click("checkUserinfo"));
+        ASSERT_TRUE(click("checkAutoLogin"));
+    }
+    ASSERT_TRUE(click("button_login"));
+    ASSERT_TRUE(click("updatesavepathConfirmbtn", 60000)) << shownNames();
+    ASSERT_TRUE(click("buttonOK")) << shownNames();
+    ASSERT_TRUE(waitGone("NoticeCard")) << shownNames();
+}
+
+void Journey::pickVehicle(const QString& vehicle, const QString& device)
+{
+    ASSERT_TRUE(clickText(vehicle)) << shownNames();
+    ASSERT_TRUE(clickText(device)) << shownNames();
+    ASSERT_TRUE(click("button_ok")) << shownNames();
+}
+
 bool Journey::click(const QString& objectName, int timeoutMs)
 {
     return clickAt(waitShown(objectName, timeoutMs));

@@ -130,6 +130,13 @@ public:
     // three and waits until they are gone. A GoogleTest fatal failure where a step fails (call it
     // inside ASSERT_NO_FATAL_FAILURE).
     void acceptTerms();
+    // A member's first start in Korea: the terms, the login (with `remember`
+    // the login kept and made automatic), and the two notices that follow an
+    // accepted one, answered. A GoogleTest fatal failure where a step fails.
+    void firstLogIn(const std::string& id, const std::string& password, bool remember = false);
+    // The vehicle and its navigation device picked in the vehicle list, and
+    // OK. A GoogleTest fatal failure where a step fails.
+    void pickVehicle(const QString& vehicle, const QString& device);
 
     // Saves a picture of the window as NN-<step>.png; the path.
     std::string shot(const std::string& step);
