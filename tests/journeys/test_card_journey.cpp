@@ -13,10 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-
-#include <zlib.h>
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
@@ -35,19 +32,6 @@ struct Vehicle {
     const char* device;
     const char* fileSystem;  // the one its head unit reads
 };
-
-long long signedCrcOf(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(1 << 20);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
-    }
-    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
-}
 
 // The file system the boot sector names.
 std::string fileSystemOnCard(const testsupport::LoopDrive& card)
@@ -119,7 +103,7 @@ void runJourney(const Vehicle& v)
             testsupport::filesNamed(mounted, package[part]["name"].get<std::string>());
         ASSERT_EQ(1u, found.size()) << part << " on the card";
         EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(QString::fromStdString(found[0])).size());
-        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(found[0])) << found[0];
+        EXPECT_EQ(package[part]["crc"].get<long long>(), journey::signedCrcOf(QString::fromStdString(found[0]))) << found[0];
     }
 
     // The same installation again: logged in, the vehicle's page offers

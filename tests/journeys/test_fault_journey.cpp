@@ -11,10 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <iostream>
@@ -81,19 +78,6 @@ std::vector<Fetch> volumeFetches(journey::Journey& j)
     return journey::fetchesBelow(j, kVolumes);
 }
 
-long long signedCrcOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(1 << 20);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
-    }
-    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
-}
-
 // The first file of that name below the folder.
 QString findBelow(const QString& folder, const QString& name)
 {
@@ -129,7 +113,7 @@ void expectThePackageBelow(journey::Journey& j, const QString& folder)
         const QString path = findBelow(folder, name);
         ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " below " << folder.toStdString();
         EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
-        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
+        EXPECT_EQ(package[part]["crc"].get<long long>(), journey::signedCrcOf(path)) << path.toStdString();
     }
 }
 

@@ -25,6 +25,7 @@
 #include <set>
 
 #include <unistd.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -630,6 +631,19 @@ std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix)
         fetches.push_back(f);
     }
     return fetches;
+}
+
+long long signedCrcOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
+    }
+    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
 }
 
 int resumedFetches(const std::vector<Fetch>& fetches, size_t before)

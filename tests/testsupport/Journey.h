@@ -194,6 +194,10 @@ struct Fetch {
 };
 // The GETs of paths beginning with `prefix` the server answered, in order.
 std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix);
+// The CRC-32 of a file as a package's description gives it (a signed 32-bit
+// number); -1 when the file cannot be read.
+long long signedCrcOf(const QString& path);
+
 // How many of the fetches after the first `before` take up a path fetched
 // among those: each of them must ask from where its bytes on disk ended,
 // never from the first byte (a GoogleTest failure for each that does).
