@@ -26,17 +26,10 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 namespace {
 
-// Members of the sample: one whose navigation device keeps its map on an
-// exFAT SD card, one whose map goes onto the hard disk here.
-struct Member {
-    const char* id;
-    const char* password;
-    const char* vehicle;
-    const char* device;
-};
-const Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
-const Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
-const char* kVolumes = "/pkg/SAMPLE/MAP/";
+using journey::kCardOwner;
+using journey::kDriver;
+using journey::kVolumes;
+using journey::Member;
 
 // A first start in Korea: the terms, the login, the notices, the vehicle and
 // its device picked and Next.

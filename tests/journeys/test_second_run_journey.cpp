@@ -30,16 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Member {
-    const char* id;
-    const char* password;
-    const char* vehicle;
-    const char* device;
-};
-const Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
-const Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
+using journey::kCardOwner;
+using journey::kDriver;
+using journey::kVolumes;
+using journey::Member;
 const Member kStickOwner = {"lm.driver", "sample-pass-lm", "Corvo", "Navi 12"};
-const char* kVolumes = "/pkg/SAMPLE/MAP/";
 const char* kNoDescription = "No download information was found.";
 
 // A first start in Korea: the terms, the member's login (remembered, with

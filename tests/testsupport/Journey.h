@@ -187,6 +187,20 @@ private:
 // where a folder is not set (call it inside ASSERT_NO_FATAL_FAILURE).
 void freshUserFolders();
 
+// A member of the sample data, with a vehicle of theirs and its device.
+struct Member {
+    const char* id;
+    const char* password;
+    const char* vehicle;
+    const char* device;
+};
+// One whose map goes onto the hard disk here, one whose navigation device
+// keeps its map on an exFAT SD card.
+inline constexpr Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
+inline constexpr Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
+// The packages' volumes on the server.
+inline constexpr const char* kVolumes = "/pkg/SAMPLE/MAP/";
+
 // A GET the server answered, as its journal has it.
 struct Fetch {
     std::string path;
