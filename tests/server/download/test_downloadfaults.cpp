@@ -101,6 +101,22 @@ TEST_F(DownloadFaultTest, APartThatDoesNotMatchTheRangeKeepsWhatIsOnDisk)
     EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
 }
 
+TEST_F(DownloadFaultTest, AServerThatAnswersTheSamePartWronglyTwiceEndsTheRunAsItsFault)
+{
+    const std::string plain = servedFile(kPlainUrl);
+    QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+    testsupport::writeFile(plainPath(), plain.substr(0, 300));
+    // Every GET: the whole file as a 206 of another range.
+    server().setFault({{"path", kPlainUrl}, {"wrongRange", true}});
+
+    auto service = makeService();
+    start(*service);
+    expectOneError(service, UpdateStateDownloadError, "SERVER");
+    // One retry on a new connection, not the whole ladder of retries.
+    EXPECT_EQ(rangesOf(kPlainUrl), (std::vector<std::string> {"bytes=300-", "bytes=300-"}));
+    EXPECT_EQ(testsupport::readFile(plainPath()), plain.substr(0, 300));
+}
+
 TEST_F(DownloadFaultTest, AnErrorPageIsNeverTakenAsAVolume)
 {
     // Twice a small page with status 200 where the second volume is: a
