@@ -446,6 +446,16 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         file.close();
         return answeredOtherwise(job, answer.status, have);
     }
+    if (attempt.refused) {
+        // The server announced a length that is not the part asked for,
+        // whether the transfer was ended for it or the answer was whole.
+        mRun.receivedBytes -= counted;
+        LOG_PRINT(LOG_ERROR, "answer of %lld bytes is not the %lld asked for: %s",
+                  static_cast<long long>(attempt.announced), static_cast<long long>(attempt.limit()),
+                  job.strRemoteUrl.c_str());
+        file.close();
+        return serverAnsweredWrongly(job, have);
+    }
     if (answer.error != http::ErrorCode::OK) {
         // Keep what arrived; count only what is on disk.
         const std::int64_t onDisk = file.size();
@@ -455,13 +465,6 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
                   static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
                   static_cast<unsigned long long>(onDisk - have));
         file.close();
-        if (attempt.refused) {
-            // The server announced a length that is not the part asked for.
-            LOG_PRINT(LOG_ERROR, "answer of %lld bytes is not the %lld asked for: %s",
-                      static_cast<long long>(attempt.announced), static_cast<long long>(attempt.limit()),
-                      job.strRemoteUrl.c_str());
-            return serverAnsweredWrongly(job, have);
-        }
         return transferBroke(job, answer, onDisk > have);
     }
     if (attempt.restart)
