@@ -52,8 +52,6 @@ struct RunCounters {
     SharedValue<int> mSetsToCheck;                // split sets of the run not yet found whole
 };
 
-// The state loop's clock of a run, on the loop's own queue only. Times are
-// steady-clock nanoseconds, 0 for not yet.
 // One phase of the elapsed-time report, in seconds by the run's clock (to
 // the millisecond) from the run's first byte downloaded, or copied when it
 // downloaded nothing.
@@ -73,6 +71,8 @@ struct ElapsedTimes {
     double total = 0; // the run's time up to the end of its last phase
 };
 
+// The state loop's clock of a run, on the loop's own queue only. Times are
+// steady-clock nanoseconds, 0 for not yet.
 struct RunClock {
     using SteadyNs = std::int64_t;
     SteadyNs downloadStart = 0, archiveStart = 0, copyStart = 0;
