@@ -334,8 +334,9 @@ ElapsedTimes DownloadService::elapsedTimes(bool afterCopy) const
     };
     ElapsedTimes times;
     const SteadyNs end = afterCopy ? mClock.copyEnd : mClock.archiveEnd;
-    // The download and unpack are told when this run downloaded, and did
-    // not find the archives there already (an unpack that began at once).
+    // The download and unpack phases are told when this run downloaded and
+    // its unpack began later; an unpack counted within 10 ms of the first
+    // byte was found done already, and the run is timed from its copy.
     const bool full = mClock.downloadStart != 0
         && (mClock.archiveStart == 0 || mClock.archiveStart - mClock.downloadStart >= 10000000);
     SteadyNs totalStart = origin;
