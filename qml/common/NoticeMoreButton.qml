@@ -31,14 +31,17 @@ Item {
         padding: 0
         text: qsTr("Yes")
 
+        // The separator on the side of the date, the plus a little
+        // further in; both from the start edge, so mirrored too.
         Image {
-            x: 0
+            anchors.left: parent.left
             y: 10
             source: imageInfo.imgNoticeLine
         }
         Image {
             id: id_NormalImage
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: 20
             height: innerBtn.height
             fillMode: Image.PreserveAspectFit

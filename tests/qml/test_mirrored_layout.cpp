@@ -351,12 +351,7 @@ const QStringList kNotYetMirrored = {
     QStringLiteral("popup/VehicleRemovableStorageMediaSelection.qml"),
     QStringLiteral("popup/VehicleRemovableStorageNotSupport32GB.qml"),
     QStringLiteral("scene/Login.qml"),
-    QStringLiteral("scene/SelectedVehicleinfo.qml"),
-    QStringLiteral("scene/Settings.qml"),
     QStringLiteral("scene/UpdateDownload.qml"),
-    QStringLiteral("scene/UpdateDownloadComplete.qml"),
-    QStringLiteral("scene/UpdateSavePath.qml"),
-    QStringLiteral("scene/VehicleInfoList.qml"),
 };
 
 bool notYetMirrored(const QString& document)
