@@ -200,10 +200,17 @@ TEST_F(MirroredLayout, NoSceneShowsItsTextsOrNumbersFlipped)
 
 TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
 {
+    // With the tour's sample data, as in Korea: the pages show what a
+    // session fills in (the settings page its auto-login rows).
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    const std::string region = screentour::storedRegion(*scene);
+    screentour::stage(*scene, *update, screentour::Setting::Korea);
+    qmltest::settle(window);
     int compared = 0;
     for (int id : scenesWithDocuments()) {
         const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
         scene->setLayoutMirroringEnabled(false);
+        update->setValueScene(id);
         scene->sendCurrentViewMode(id);
         qmltest::settle(window);
         const auto before = alignedTexts(window);
@@ -226,6 +233,7 @@ TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
     }
     EXPECT_GT(compared, 0);
     scene->setLayoutMirroringEnabled(false);
+    screentour::storeRegion(*scene, region);
 }
 
 // The buttons of a scene, by name, and the middle of each in the window.
