@@ -321,6 +321,29 @@ QList<QPair<QPointer<QQuickItem>, QRectF>> shownBoxes(QQuickWindow* window)
     return boxes;
 }
 
+// A text item that shows a text.
+bool writes(const QQuickItem* item)
+{
+    return item->inherits("QQuickText") && !item->property("text").toString().isEmpty();
+}
+
+// Where a text's lines are drawn inside its box: the room its paddings
+// leave, and where its alignment puts the widest line in that room.
+QRectF inkBox(const QQuickItem* text)
+{
+    const qreal left = text->property("leftPadding").toReal();
+    const qreal right = text->property("rightPadding").toReal();
+    const qreal content = text->property("contentWidth").toReal();
+    const qreal room = text->width() - left - right;
+    qreal x = left;
+    const int alignment = text->property("effectiveHorizontalAlignment").toInt();
+    if (alignment == Qt::AlignRight)
+        x = left + room - content;
+    else if (alignment == Qt::AlignHCenter)
+        x = left + (room - content) / 2;
+    return text->mapRectToScene(QRectF(x, 0, content, text->height()));
+}
+
 // Where the Parts keep a layout as it is left to right: the pages laid
 // out the same in every language, and rows that keep their order.
 bool keepsItsLayout(const QString& document, const QQuickItem* item)
@@ -362,21 +385,34 @@ const QStringList kNotYetMirrored = {
     QStringLiteral("scene/UpdateDownload.qml"),
 };
 
-bool notYetMirrored(const QString& document)
+// The documents whose boxes stand at their mirror places but whose texts
+// keep a padding on one side (a centred text with a left padding only), so
+// that mirrored their lines are drawn off their mirror places.
+const QStringList kLinesNotYetMirrored = {
+    QStringLiteral("popup/HardDiskFreeSizeError.qml"),
+    QStringLiteral("popup/NoIdling.qml"),
+};
+
+bool listed(const QStringList& list, const QString& document)
 {
-    for (const QString& listed : kNotYetMirrored) {
-        if (document == QLatin1String("qrc:/qml/") + listed)
+    for (const QString& entry : list) {
+        if (document == QLatin1String("qrc:/qml/") + entry)
             return true;
     }
     return false;
+}
+
+bool notYetMirrored(const QString& document)
+{
+    return listed(kNotYetMirrored, document);
 }
 
 } // namespace
 
 // Mirrored, every scene of the tour is the mirror image of its
 // left-to-right form: each item shown in both stands where its mirror image
-// about the window's middle would, its size unchanged (to a pixel), apart
-// from what the Parts keep as it is.
+// about the window's middle would, its size unchanged (to a pixel), and
+// each text draws its lines there too, apart from what is kept as it is.
 TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
 {
     UpdateSceneController* update = UpdateSceneController::getInstance();
@@ -385,6 +421,7 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
     qmltest::settle(window);
     int compared = 0;
     QSet<QString> stillToMend;
+    QSet<QString> linesToMend;
     for (int id = Screenshot::nextScene(-1); id >= 0; id = Screenshot::nextScene(id)) {
         const QString document = scenetable::documentOf(id, scene->getRegionType() == 0);
         scene->setLayoutMirroringEnabled(false);
@@ -394,12 +431,18 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
             screentour::publishDownload(*update, id == sceneid::scene_UPDATE_PAUSE);
         qmltest::settle(window);
         const auto before = shownBoxes(window);
+        QMap<QQuickItem*, QRectF> linesBefore;
+        for (const auto& box : before) {
+            if (box.first && writes(box.first))
+                linesBefore.insert(box.first, inkBox(box.first));
+        }
         scene->setLayoutMirroringEnabled(true);
         qmltest::settle(window);
         QMap<QQuickItem*, QRectF> after;
         for (const auto& box : shownBoxes(window))
             after.insert(box.first, box.second);
         QStringList faults;
+        QStringList lineFaults;
         for (const auto& box : before) {
             QQuickItem* item = box.first;
             if (!item || !after.contains(item) || keepsItsLayout(document, item))
@@ -409,8 +452,22 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
             const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
             ++compared;
             if (qAbs(now.left() - mirrored.left()) <= 1 && qAbs(now.top() - mirrored.top()) <= 1
-                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1)
+                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1) {
+                // A text's box in place, its lines too: paddings and
+                // alignment that keep to one side draw them off their place.
+                if (!linesBefore.contains(item))
+                    continue;
+                const QRectF lines = linesBefore.value(item);
+                const QRectF linesNow = inkBox(item);
+                const qreal linesMirrored = window->width() - lines.right();
+                if (qAbs(linesNow.left() - linesMirrored) <= 1 && qAbs(linesNow.width() - lines.width()) <= 1)
+                    continue;
+                lineFaults << QStringLiteral("%1 \"%2\" drawn from %3 to %4, its mirror image from %5 to %6")
+                              .arg(placeOf(item), item->property("text").toString().left(30))
+                              .arg(linesNow.left()).arg(linesNow.right())
+                              .arg(linesMirrored).arg(linesMirrored + lines.width());
                 continue;
+            }
             const QString text = item->property("text").toString().left(30);
             faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its mirror image at %7,%8 %9x%10")
                           .arg(placeOf(item), text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text))
@@ -418,9 +475,15 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
                           .arg(mirrored.left()).arg(mirrored.top()).arg(mirrored.width()).arg(mirrored.height());
         }
         if (notYetMirrored(document)) {
-            if (!faults.isEmpty())
+            if (!faults.isEmpty() || !lineFaults.isEmpty())
                 stillToMend.insert(document);
             continue;
+        }
+        if (listed(kLinesNotYetMirrored, document)) {
+            if (!lineFaults.isEmpty())
+                linesToMend.insert(document);
+        } else {
+            faults << lineFaults;
         }
         EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(document) << "): " << faults.size()
                                       << " items\n" << qPrintable(faults.mid(0, 12).join(QLatin1Char('\n')));
@@ -428,6 +491,9 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
     for (const QString& listed : kNotYetMirrored)
         EXPECT_TRUE(stillToMend.contains(QLatin1String("qrc:/qml/") + listed))
             << qPrintable(listed) << " is mirrored now: take it off the list";
+    for (const QString& listed : kLinesNotYetMirrored)
+        EXPECT_TRUE(linesToMend.contains(QLatin1String("qrc:/qml/") + listed))
+            << qPrintable(listed) << " draws its texts mirrored now: take it off the list";
     EXPECT_GT(compared, 1000);
     scene->setLayoutMirroringEnabled(false);
     screentour::storeRegion(*scene, region);
