@@ -31,8 +31,8 @@ Item {
         padding: 0
         text: qsTr("Yes")
 
-        // The separator on the side of the date, the plus a little
-        // further in; both from the start edge, so mirrored too.
+        // Anchored, so that mirrored the separator stands on the button's
+        // other side and the plus keeps its distance from it.
         Image {
             anchors.left: parent.left
             y: 10

@@ -385,26 +385,31 @@ const QStringList kNotYetMirrored = {
     QStringLiteral("scene/UpdateDownload.qml"),
 };
 
-// The documents whose boxes stand at their mirror places but whose texts
-// keep a padding on one side (a centred text with a left padding only), so
-// that mirrored their lines are drawn off their mirror places.
-const QStringList kLinesNotYetMirrored = {
-    QStringLiteral("popup/HardDiskFreeSizeError.qml"),
-    QStringLiteral("popup/NoIdling.qml"),
-};
-
-bool listed(const QStringList& list, const QString& document)
+bool notYetMirrored(const QString& document)
 {
-    for (const QString& entry : list) {
-        if (document == QLatin1String("qrc:/qml/") + entry)
+    for (const QString& listed : kNotYetMirrored) {
+        if (document == QLatin1String("qrc:/qml/") + listed)
             return true;
     }
     return false;
 }
 
-bool notYetMirrored(const QString& document)
+// The documents whose boxes stand at their mirror places but whose texts
+// keep a padding on one side (a centred text with a left padding only), so
+// that mirrored their lines are drawn off their mirror places. The test
+// fails when one of them is mended and still listed.
+const QStringList kLinesNotYetMirrored = {
+    QStringLiteral("popup/HardDiskFreeSizeError.qml"),
+    QStringLiteral("popup/NoIdling.qml"),
+};
+
+bool linesNotYetMirrored(const QString& document)
 {
-    return listed(kNotYetMirrored, document);
+    for (const QString& listed : kLinesNotYetMirrored) {
+        if (document == QLatin1String("qrc:/qml/") + listed)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -431,10 +436,10 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
             screentour::publishDownload(*update, id == sceneid::scene_UPDATE_PAUSE);
         qmltest::settle(window);
         const auto before = shownBoxes(window);
-        QMap<QQuickItem*, QRectF> linesBefore;
+        QList<QPair<QPointer<QQuickItem>, QRectF>> linesBefore;
         for (const auto& box : before) {
             if (box.first && writes(box.first))
-                linesBefore.insert(box.first, inkBox(box.first));
+                linesBefore << qMakePair(box.first, inkBox(box.first));
         }
         scene->setLayoutMirroringEnabled(true);
         qmltest::settle(window);
@@ -442,7 +447,6 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
         for (const auto& box : shownBoxes(window))
             after.insert(box.first, box.second);
         QStringList faults;
-        QStringList lineFaults;
         for (const auto& box : before) {
             QQuickItem* item = box.first;
             if (!item || !after.contains(item) || keepsItsLayout(document, item))
@@ -452,34 +456,37 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
             const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
             ++compared;
             if (qAbs(now.left() - mirrored.left()) <= 1 && qAbs(now.top() - mirrored.top()) <= 1
-                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1) {
-                // A text's box in place, its lines too: paddings and
-                // alignment that keep to one side draw them off their place.
-                if (!linesBefore.contains(item))
-                    continue;
-                const QRectF lines = linesBefore.value(item);
-                const QRectF linesNow = inkBox(item);
-                const qreal linesMirrored = window->width() - lines.right();
-                if (qAbs(linesNow.left() - linesMirrored) <= 1 && qAbs(linesNow.width() - lines.width()) <= 1)
-                    continue;
-                lineFaults << QStringLiteral("%1 \"%2\" drawn from %3 to %4, its mirror image from %5 to %6")
-                              .arg(placeOf(item), item->property("text").toString().left(30))
-                              .arg(linesNow.left()).arg(linesNow.right())
-                              .arg(linesMirrored).arg(linesMirrored + lines.width());
+                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1)
                 continue;
-            }
             const QString text = item->property("text").toString().left(30);
             faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its mirror image at %7,%8 %9x%10")
                           .arg(placeOf(item), text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text))
                           .arg(now.left()).arg(now.top()).arg(now.width()).arg(now.height())
                           .arg(mirrored.left()).arg(mirrored.top()).arg(mirrored.width()).arg(mirrored.height());
         }
+        // Each text draws its lines at their mirror places too: a padding
+        // or an alignment kept to one side draws them off it.
+        QStringList lineFaults;
+        for (const auto& text : linesBefore) {
+            QQuickItem* item = text.first;
+            if (!item || !after.contains(item) || keepsItsLayout(document, item))
+                continue;
+            const QRectF lines = text.second;
+            const QRectF linesNow = inkBox(item);
+            const qreal linesMirrored = window->width() - lines.right();
+            if (qAbs(linesNow.left() - linesMirrored) <= 1 && qAbs(linesNow.width() - lines.width()) <= 1)
+                continue;
+            lineFaults << QStringLiteral("%1 \"%2\" drawn from %3 to %4, its mirror image from %5 to %6")
+                              .arg(placeOf(item), item->property("text").toString().left(30))
+                              .arg(linesNow.left()).arg(linesNow.right())
+                              .arg(linesMirrored).arg(linesMirrored + lines.width());
+        }
         if (notYetMirrored(document)) {
             if (!faults.isEmpty() || !lineFaults.isEmpty())
                 stillToMend.insert(document);
             continue;
         }
-        if (listed(kLinesNotYetMirrored, document)) {
+        if (linesNotYetMirrored(document)) {
             if (!lineFaults.isEmpty())
                 linesToMend.insert(document);
         } else {
