@@ -404,7 +404,6 @@ bool notYetMirrored(const QString& document)
 // fails when one of them is mended and still listed.
 const QStringList kLinesNotYetMirrored = {
     QStringLiteral("popup/HardDiskFreeSizeError.qml"),
-    QStringLiteral("popup/NoIdling.qml"),
 };
 
 bool linesNotYetMirrored(const QString& document)
