@@ -89,8 +89,14 @@ int dropDeviceCacheShared(const std::string& path)
 // device cache below its files), else the errno of the failure.
 // The mount table tells a FUSE file system from others without a request
 // to its process (a statfs is one, and the copy asks this for every file).
+// The path must exist.
 int openDeviceBelowFuse(const std::string& path, std::unique_ptr<Fd>& device)
 {
+    // A file just written (what the copy asks about): its entry and size are
+    // still known to the kernel, so this asks the file system nothing.
+    struct stat at;
+    if (::stat(path.c_str(), &at) != 0)
+        return errno;
     std::vector<drives::MountEntry> mounts;
     drives::MountEntry mount;
     int error = 0;
@@ -135,11 +141,6 @@ int startDriveWriteback(const std::string& path)
         return startWriteback(path);
     if (err != 0)
         return err;
-    // The file just written: its entry is still known to the kernel, so
-    // this asks the file system's process nothing.
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return errno;
     return ::sync_file_range(device->get(), 0, 0, SYNC_FILE_RANGE_WRITE) == 0 ? 0 : errno;
 }
 
