@@ -353,7 +353,6 @@ const QStringList kNotYetMirrored = {
     QStringLiteral("scene/Login.qml"),
     QStringLiteral("scene/SelectedVehicleinfo.qml"),
     QStringLiteral("scene/Settings.qml"),
-    QStringLiteral("scene/UpdateDownload.qml"),
     QStringLiteral("scene/UpdateDownloadComplete.qml"),
     QStringLiteral("scene/UpdateSavePath.qml"),
     QStringLiteral("scene/VehicleInfoList.qml"),
