@@ -339,7 +339,6 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
 // fixed places. Each is still to mend; the test fails when one of them is
 // mended and still listed, so the list stays true.
 const QStringList kNotYetMirrored = {
-    QStringLiteral("QebHome.qml"),
     QStringLiteral("popup/NotificationOtherBrandVehicleInfo.qml"),
     QStringLiteral("popup/NotificationTopModelVehicle.qml"),
     QStringLiteral("popup/RegionServiceChangeInfo.qml"),
@@ -350,7 +349,6 @@ const QStringList kNotYetMirrored = {
     QStringLiteral("popup/SystemUpdateInfo.qml"),
     QStringLiteral("popup/VehicleRemovableStorageMediaSelection.qml"),
     QStringLiteral("popup/VehicleRemovableStorageNotSupport32GB.qml"),
-    QStringLiteral("scene/Login.qml"),
     QStringLiteral("scene/SelectedVehicleinfo.qml"),
     QStringLiteral("scene/Settings.qml"),
     QStringLiteral("scene/UpdateDownloadComplete.qml"),
