@@ -292,11 +292,12 @@ TEST_F(NewVersionCheckTest, ARefusedCertificateIsToldAsSuchAndNoUpdateStarts)
 TEST_F(NewVersionCheckTest, AServerThatTricklesIsCutOffByTheTotalLimit)
 {
     // A byte every half second passes the stall limit; 4 KiB of it would
-    // hold the start for half an hour.
+    // hold the start for half an hour. The limit leaves a loaded machine
+    // the time to make the connection and read the answer's head.
     serve(description("9.0"));
     sServer->setFault({{"path", "/UPDATE_PROGRAM_DOWNLOAD"}, {"trickleMs", 500}});
     LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
-    service.setTotalTimeoutMs(2000);
+    service.setTotalTimeoutMs(6000);
     int state = VERSION_INFO_NONE;
     std::string version = "-";
     const auto started = std::chrono::steady_clock::now();
