@@ -32,6 +32,9 @@ const char* const kStepConfirmed = "confirmed"; // the new program runs
 
 const char* const kJournalName = "journal";
 const char* const kAsideName = "aside";
+// Beside the work folder: the running program's own file on its way out of
+// the backup (see setAsideRunningProgram).
+const char* const kRunningProgramSuffix = ".program";
 
 std::string errnoText(int error)
 {
@@ -265,8 +268,33 @@ std::string StagedInstall::readJournal() const
     return step;
 }
 
+std::string StagedInstall::runningProgramPlace() const
+{
+    return mWork + kRunningProgramSuffix;
+}
+
+void StagedInstall::setAsideRunningProgram(const std::string& folder)
+{
+    std::vector<std::string> running;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && os::runsProgramFile(it->path().string()))
+            running.push_back(it->path().string());
+    }
+    for (const std::string& path : running) {
+        std::string error;
+        if (!renamePath(path, runningProgramPlace(), error)) {
+            LOG_PRINT(LOG_WARN, "%s", error.c_str());
+            continue;
+        }
+        if (const int rc = os::removeFile(runningProgramPlace()))
+            LOG_PRINT(LOG_WARN, "cannot remove %s: %s", runningProgramPlace().c_str(), errnoText(rc).c_str());
+    }
+}
+
 void StagedInstall::removeLeftovers()
 {
+    removeTree(runningProgramPlace());
     removeTree(mWork);
     if (mWorkLock >= 0) {
         os::closeFile(mWorkLock);
@@ -330,8 +358,10 @@ void StagedInstall::finish(const std::vector<std::string>& leftovers)
             removeTree(path);
     }
     stopPoint("leftovers-removed");
-    removeTree(stagedFolder());
-    removeTree(mWork + "/" + kAsideName);
+    for (const std::string& backup : {stagedFolder(), mWork + "/" + kAsideName}) {
+        setAsideRunningProgram(backup);
+        removeTree(backup);
+    }
     stopPoint("backup-removed");
     removeLeftovers();
 }

@@ -101,6 +101,15 @@ private:
     bool writeJournal(const char* step, std::string& error);
     std::string readJournal() const;
 
+    // Vantrel runs from the old folder, which is the backup after the
+    // switch. A FUSE file system (exFAT) keeps a removed file that is still
+    // open under a hidden name in its folder until it is closed, so the
+    // backup could not go while Vantrel runs. Its own program file leaves
+    // the backup first, for a place beside the work folder, and is removed
+    // there: what the file system keeps of it goes as Vantrel ends.
+    void setAsideRunningProgram(const std::string& folder);
+    std::string runningProgramPlace() const;
+
     // Takes the lock on the work folder (held until this object goes): the
     // start script leaves an install alone while a process holds it.
     void lockWork();
