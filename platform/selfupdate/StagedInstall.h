@@ -18,6 +18,7 @@
 // is wholly the old or wholly the new one; during the three renames of the
 // fallback there are moments with no program folder at all, which the
 // repair ends.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,9 @@ public:
     static bool isBareFileName(const std::string& name);
 
 private:
-    bool prepareStage(std::string& error);
+    // Makes the work folder and the staged copy of the installed folder,
+    // without the files the package replaces (`replaced`, paths below it).
+    bool prepareStage(const std::set<std::string>& replaced, std::string& error);
     bool finishStage(const std::string& exec, int permissions, std::string& error);
     bool exchange(std::string& error);
     // Puts the unmarked (old) folder of the work folder in place, wherever
