@@ -29,8 +29,11 @@ endfunction()
 # server_inf_test_x), linked against LIBS and the .cpp files of the folder's
 # support/ subfolder. A file <name>.cmake next to a test may add settings
 # for the target ${test_target}, and append test properties to
-# ${test_properties} (tests that mount or watch drives take
-# "RESOURCE_LOCK drives", so they never see each other's mounts).
+# ${test_properties}. Tests that mount drives run side by side: each test
+# process has a sandbox of its own, and only the loop drives whose images
+# lie in it (or that it names) count as its removable drives. A program
+# whose tests take minutes sets a COST, so that ctest starts it first
+# even on a clean tree that has no timings yet.
 # orvando_test_label(<target> <folder> <out>)
 # The ctest label of a test program: "journey" for the journeys through the
 # real window, "integration" for a test that runs the local update server,

@@ -39,7 +39,8 @@ Item {
             id: id_NormalImage
             width: 6
             height: innerBtn.height
-            x: iconArrowtext.mirrored ? iconArrowtext.arrowTextWidth : 0
+            // Mirrored, the arrow leads at the right end, inside the line.
+            x: iconArrowtext.mirrored ? iconArrowtext.arrowTextWidth - width : 0
             fillMode: Image.PreserveAspectFit
             source: imageInfo.imgIconArrow
             horizontalAlignment: iconArrowtext.mirrored ? Image.AlignRight : Image.AlignLeft
@@ -52,7 +53,9 @@ Item {
             color: fontInfo.loginWebLinkNormalFontColor
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
-            leftPadding: 6 + sizeInfo.mgn_LOGIN_TEXT_RIGHT
+            // The room of the arrow, on its side.
+            leftPadding: iconArrowtext.mirrored ? 0 : 6 + sizeInfo.mgn_LOGIN_TEXT_RIGHT
+            rightPadding: iconArrowtext.mirrored ? 6 + sizeInfo.mgn_LOGIN_TEXT_RIGHT : 0
             font.family: qebFont.name
             font.pixelSize: btn_txt.text.length > 44 ? fontInfo.fontsizeRegular16 : fontInfo.fontsizeRegular18
             LayoutMirroring.enabled: iconArrowtext.mirrored

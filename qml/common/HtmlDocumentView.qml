@@ -97,6 +97,9 @@ Item {
         id: webviewLoading
         objectName: "webviewLoading"
         property int currentImage: 1
+        // Over the web area, inside the frame's border.
+        x: 2
+        y: 2
         width: control.sWidth - 4
         height: control.sHeight - 4
         fillMode: Image.Pad

@@ -22,6 +22,7 @@ Page {
     property bool stepBand: false
     property url backgroundSource: ""
     property bool bodyCentered: true
+    // The texts' margin from the start edge (the left one left to right).
     property int bodyLeftPadding: 0
     // The button row in its mirror order in a mirrored layout; false keeps
     // its left-to-right order in every language.
@@ -97,14 +98,16 @@ Page {
                 text: page.titleText
             }
 
+            // A Column places its texts from its left edge in either
+            // direction. With a padding the column is as wide as its widest
+            // text and stands that far from the start edge, through an
+            // anchor, which the mirroring moves to the other edge.
             Column {
                 id: body
                 objectName: "body"
-                width: parent.width
-                // A Column keeps its paddings where they are: mirrored, the
-                // padding changes sides here.
-                leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : page.bodyLeftPadding
-                rightPadding: SceneController.nLayoutMirroringEnabled ? page.bodyLeftPadding : 0
+                width: page.bodyLeftPadding > 0 ? implicitWidth : parent.width
+                anchors.left: parent.left
+                anchors.leftMargin: page.bodyLeftPadding
                 anchors.verticalCenter: page.bodyCentered ? parent.verticalCenter : undefined
                 anchors.top: page.bodyCentered ? undefined : title.bottom
             }

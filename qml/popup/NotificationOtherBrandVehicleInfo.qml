@@ -15,6 +15,7 @@ NoticeFrame {
     id: page
     titleText: idString.LID_PC_20003_01
     backgroundSource: imageInfo.imgInfo
+    bodyLeftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
 
     signal backClicked()
 
@@ -65,7 +66,6 @@ NoticeFrame {
     }
 
     Column {
-        leftPadding: 25
         topPadding: 178
         height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
 

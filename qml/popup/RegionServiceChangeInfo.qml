@@ -40,7 +40,6 @@ Page {
         titleText: idString.LID_PC_50620_04
         buttonText: idString.LID_PC_50620_03
         textLeftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
-        textWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
         onOkClicked: SceneController.sendFinishComplete()
         Text {
             width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH

@@ -43,7 +43,6 @@ Page {
         titleText: idString.LID_PC_50620_01
         buttonText: idString.LID_PC_50620_03
         textLeftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
-        textWidth: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
         onOkClicked: {
             if (!stackView.settings.visible) {
                 SceneController.sendCurrentViewMode(systemInfo.scene_SETTINGS)

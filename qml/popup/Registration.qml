@@ -110,8 +110,8 @@ Page {
 
             // Mirrored, the row (which inherits the window's mirroring) puts
             // the box at its right end, and the box draws its tick and label
-            // at the far end of its button: the control is then as wide as
-            // the button, 35 px from the pane's edge in either direction.
+            // at the far end of its button: the control is as wide as its
+            // tick and label, 35 px from the pane's edge in either direction.
             Row {
                 id: checkboxRegistration
                 width: pane.width
@@ -123,9 +123,8 @@ Page {
                     objectName: "check30DaysNoShow"
                     text: idString.LID_PC_10300_08
                     isCheck: SceneController.nJoinInfo
-                    checkTextWidth: 300
+                    checkTextWidth: labelWidth
                     checkTextHeight: 20
-                    width: SceneController.nLayoutMirroringEnabled ? checkTextWidth : contentWidth
                     onClicked: {
                         SceneController.sendJoinInfo(true)
                         SceneController.onSceneState(QmlSceneController.LOGINM, LoginConstants.NonMemberLogin)

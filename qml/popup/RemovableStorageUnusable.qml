@@ -51,10 +51,15 @@ StepBandNoticeFrame {
         font.pixelSize: fontInfo.fontsizeRegular30
         text: removableStorageUnusable.titleText
     }
+    // A reason narrower than the popup starts at its start edge (the
+    // anchor follows the mirroring), its margin on that side.
     Text {
         objectName: "reasonText"
+        readonly property bool mirrored: LayoutMirroring.enabled
+        anchors.left: parent.left
         topPadding: 45
-        leftPadding: removableStorageUnusable.reasonLeftPadding
+        leftPadding: mirrored ? 0 : removableStorageUnusable.reasonLeftPadding
+        rightPadding: mirrored ? removableStorageUnusable.reasonLeftPadding : 0
         width: removableStorageUnusable.reasonWidth
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

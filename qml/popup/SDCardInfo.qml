@@ -77,6 +77,11 @@ Page {
         return sdcardInfotext.contentHeight >= 120
     }
 
+    // How far the specification labels start from the picture's start edge.
+    function specInset() {
+        return isLongInfoText() ? 370 : 400
+    }
+
     // The information text, its capacity phrase in red; sets the text's
     // line height and top padding for the language as it goes.
     function getSdCardInfoText() {
@@ -175,6 +180,7 @@ Page {
 
                     Column {
                         leftPadding: 17
+                        rightPadding: 17
                         Text {
                             id: sdcardInfotext
                             objectName: "sdcardInfotext"
@@ -194,6 +200,7 @@ Page {
                     }
                     Column {
                         leftPadding: 17
+                        rightPadding: 17
                         Text {
                             objectName: "specHeading"
                             width: pane.width - 34
@@ -211,8 +218,9 @@ Page {
                         }
                     }
                     Row {
-                        width: 680
+                        width: pane.width
                         leftPadding: 35
+                        rightPadding: 35
                         topPadding: 5
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                         Image {
@@ -228,12 +236,15 @@ Page {
                                 color: "transparent"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 y: sdcardInfoView.isLongInfoText() ? 80 : 100
+                                // Mirrored, the row (which inherits the
+                                // window's mirroring) starts its labels as
+                                // far from the picture's right edge.
                                 Row {
                                     objectName: "fileSystemRow"
                                     spacing: 5
-                                    width: 285
-                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0
-                                                 : (sdcardInfoView.isLongInfoText() ? 370 : 400)
+                                    width: parent.width
+                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : sdcardInfoView.specInset()
+                                    rightPadding: SceneController.nLayoutMirroringEnabled ? sdcardInfoView.specInset() : 0
                                     Text {
                                         id: fileSystemID
                                         objectName: "fileSystemID"
@@ -261,10 +272,10 @@ Page {
                                 }
                                 Row {
                                     spacing: 5
-                                    width: 285
+                                    width: parent.width
                                     topPadding: 40
-                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0
-                                                 : (sdcardInfoView.isLongInfoText() ? 370 : 400)
+                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : sdcardInfoView.specInset()
+                                    rightPadding: SceneController.nLayoutMirroringEnabled ? sdcardInfoView.specInset() : 0
                                     Text {
                                         id: speedClassID
                                         objectName: "speedClassID"

@@ -57,14 +57,19 @@ Page {
                 height: settingLicenseView.height / 10
                 anchors.horizontalCenter: parent.horizontalCenter
             }
+            // A Column places its children from its left edge in either
+            // direction: each stands 110 pixels from the start edge through
+            // an anchor, which the mirroring moves to the other edge.
             Column {
+                width: parent.width
                 spacing: 10
                 topPadding: 15
-                leftPadding: 110
                 height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 CustomIconArrowText {
                     id: checkUserinfo
+                    anchors.left: parent.left
+                    anchors.leftMargin: 110
                     arrowTextWidth: 673
                     arrowTextHeight: 20
                     text: idString.LID_PC_50300_01
@@ -72,6 +77,8 @@ Page {
                 HtmlView {
                     id: licenseText
                     objectName: "licenseText"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 110
                     sWidth: 680
                     sHeight: 415
                     htmlUrl: systemInfo.sOpenLicenser

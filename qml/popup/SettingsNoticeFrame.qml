@@ -15,9 +15,9 @@ Pane {
     property alias button_yes: button_yes
     // The text column's placement.
     property alias textTopPadding: textColumn.topPadding
-    property alias textLeftPadding: textColumn.leftPadding
+    // The texts' margin from the start edge (the left one left to right).
+    property int textLeftPadding: 0
     property alias textSpacing: textColumn.spacing
-    property alias textWidth: textColumn.width
     // The notice's mark (the alert picture), none by default.
     property alias backgroundSource: backgroundImage.source
     default property alias texts: textColumn.data
@@ -63,9 +63,17 @@ Pane {
                 height: (pane.page ? pane.page.height : sizeInfo.h_ORVANDO_POPUP_TYPE1_HEIGHT) / 10
                 anchors.horizontalCenter: parent.horizontalCenter
             }
+            // A Column places its texts from its left edge and keeps its
+            // paddings where they are in either direction: mirrored, the
+            // margin changes sides and the column (as wide as its widest
+            // text and its margin) stands against the other edge, through
+            // an anchor, which the mirroring moves.
             Column {
                 id: textColumn
                 height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
+                leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : pane.textLeftPadding
+                rightPadding: SceneController.nLayoutMirroringEnabled ? pane.textLeftPadding : 0
+                anchors.left: parent.left
             }
         }
         Row {

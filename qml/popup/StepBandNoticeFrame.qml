@@ -93,11 +93,19 @@ Page {
                 bottomPadding: stepBandNoticeFrame.bodyBottomPadding
                 anchors.horizontalCenter: parent.horizontalCenter
                 LayoutMirroring.enabled: stepBandNoticeFrame.bodyMirroring
+                // A Column places its texts from its left edge and keeps its
+                // paddings where they are in either direction: mirrored, the
+                // padding changes sides and the column (as wide as its
+                // widest text and its padding) stands against the other
+                // edge, through an anchor, which the mirroring moves.
                 Column {
                     id: textColumn
+                    readonly property bool mirrored: LayoutMirroring.enabled
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
-                    leftPadding: stepBandNoticeFrame.textsLeftPadding
+                    leftPadding: mirrored ? 0 : stepBandNoticeFrame.textsLeftPadding
+                    rightPadding: mirrored ? stepBandNoticeFrame.textsLeftPadding : 0
                     spacing: stepBandNoticeFrame.textsSpacing
+                    anchors.left: stepBandNoticeFrame.textsCentered ? undefined : parent.left
                     anchors.horizontalCenter: stepBandNoticeFrame.textsCentered ? parent.horizontalCenter : undefined
                     LayoutMirroring.enabled: stepBandNoticeFrame.bodyMirroring
                 }

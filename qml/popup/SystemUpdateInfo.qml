@@ -112,6 +112,7 @@ Page {
             Column {
                 topPadding: 5
                 leftPadding: 35
+                rightPadding: 35
                 height: 30
                 Row {
                     id: bottom_row

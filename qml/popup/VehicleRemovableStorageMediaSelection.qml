@@ -16,6 +16,8 @@ StepBandNoticeFrame {
     bodyBottomPadding: sizeInfo.h_ORVANDO_POPUP_BUTTON_BOTTOM_MARGINE
     buttonsAtBodyBottom: true
     buttonsLeftPadding: (sizeInfo.w_ORVANDO_WIDTH - 10) / 2 - sizeInfo.w_BUTTON_WIDTH
+    // The pair keeps its order in every language (see the buttons).
+    buttonsMirroring: false
 
     FontInfo { id: fontInfo }
     ImageInfo { id: imageInfo }

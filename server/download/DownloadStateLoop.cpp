@@ -26,6 +26,12 @@ double seconds(std::int64_t ns) { return static_cast<double>(ns / 1000000) / 100
 
 void DownloadService::loopForCheckingState(bool tick)
 {
+    // A run that was stopped (by the user, an error or its own end) is over:
+    // a tick or a set's end still queued steps none of its phases on. The
+    // error's own check may have changed the journal, so a second look at
+    // the same phase would find it complete.
+    if (mStopRequested.load())
+        return;
     const SteadyNs now = nowNs();
     // The start of each phase, at its first byte.
     if (mClock.downloadStart == 0 && mRun.receivedBytes.load() > 0) {
@@ -90,8 +96,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
             lock.lock();
             if (!online) {
                 lock.unlock();
-                notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
-                stopDownloadThreadFunction();
+                failOnce(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
                 return false;
             }
         }
@@ -145,8 +150,7 @@ bool DownloadService::checkDownloadPhase(SteadyNs now)
     }
     LOG_PRINT(LOG_INFO, "the network check failed (%d in a row)", mClock.mNetworkFailures);
     if (mClock.mNetworkFailures++ >= 2) {
-        notifyDownloadError(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
-        stopDownloadThreadFunction();
+        failOnce(DownloadErrorInfo(UpdateStateNetworkError).setDetail(ErrorDetail::NetworkLost));
         mClock.mNetworkFailures = 0;
         return false;
     }
@@ -197,9 +201,8 @@ bool DownloadService::checkArchivePhase(SteadyNs now)
         if (!journalchecks::verifyVerfile(*inf, savePath, [this](const std::string& name) {
                 return isDblDecomFile(name);
             })) {
-            LOG_PRINT(LOG_ERROR, "The contents of the verFile not matched");
-            stopDownloadThreadFunction();
-            notifyDownloadError(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setDetail(ErrorDetail::FileSize));
+            LOG_PRINT(LOG_ERROR, "the journal does not match the files in the download folder");
+            failOnce(DownloadErrorInfo(UpdateStateDownloadFileSizeError).setDetail(ErrorDetail::FileSize));
             return false;
         }
     }

@@ -228,14 +228,34 @@ TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
     scene->setLayoutMirroringEnabled(false);
 }
 
-// The buttons of a scene, by name, and the middle of each in the window.
-QMap<QString, qreal> buttonMiddles(QQuickWindow* window)
+namespace {
+
+// The rows that keep their order in every language: the pair of buttons
+// of scene 41 and of scene 58.
+bool inARowThatKeepsItsOrder(const QString& document, const QQuickItem* item)
+{
+    if (!document.endsWith(QLatin1String("/NotificationAuthenticatedVehicle.qml"))
+        && !document.endsWith(QLatin1String("/VehicleRemovableStorageMediaSelection.qml")))
+        return false;
+    for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem()) {
+        if (i->objectName() == QLatin1String("bottom_row"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The buttons of a scene, by name, and the middle of each in the window,
+// but for those of a row that keeps its order.
+QMap<QString, qreal> buttonMiddles(QQuickWindow* window, const QString& document)
 {
     QMap<QString, qreal> middles;
     QList<QQuickItem*> items;
     collect(window->contentItem(), items);
     for (QQuickItem* item : items) {
-        if (!shown(item) || !item->objectName().startsWith(QLatin1String("button")) || item->width() <= 0)
+        if (!shown(item) || !item->objectName().startsWith(QLatin1String("button")) || item->width() <= 0
+            || inARowThatKeepsItsOrder(document, item))
             continue;
         const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         middles.insert(placeOf(item), rect.center().x());
@@ -257,10 +277,10 @@ TEST_F(MirroredLayout, EveryButtonStandsWhereItsMirrorImageWould)
         scene->setLayoutMirroringEnabled(false);
         scene->sendCurrentViewMode(id);
         qmltest::settle(window);
-        const QMap<QString, qreal> before = buttonMiddles(window);
+        const QMap<QString, qreal> before = buttonMiddles(window, address);
         scene->setLayoutMirroringEnabled(true);
         qmltest::settle(window);
-        const QMap<QString, qreal> after = buttonMiddles(window);
+        const QMap<QString, qreal> after = buttonMiddles(window, address);
         QStringList faults;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             if (!after.contains(it.key()))
@@ -325,13 +345,7 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
     }
     if (document.endsWith(QLatin1String("/HiddenMenu.qml")) || document.endsWith(QLatin1String("/SettingsTermsAndConditionsKor.qml")))
         return true;
-    if (document.endsWith(QLatin1String("/NotificationAuthenticatedVehicle.qml"))) {
-        for (const QQuickItem* i = item->parentItem(); i; i = i->parentItem()) {
-            if (i->objectName() == QLatin1String("bottom_row"))
-                return true;
-        }
-    }
-    return false;
+    return inARowThatKeepsItsOrder(document, item);
 }
 
 // The documents whose mirrored form is not yet their mirror image: their
@@ -340,16 +354,6 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
 // mended and still listed, so the list stays true.
 const QStringList kNotYetMirrored = {
     QStringLiteral("QebHome.qml"),
-    QStringLiteral("popup/NotificationOtherBrandVehicleInfo.qml"),
-    QStringLiteral("popup/NotificationTopModelVehicle.qml"),
-    QStringLiteral("popup/RegionServiceChangeInfo.qml"),
-    QStringLiteral("popup/RegionServiceDisableInfo.qml"),
-    QStringLiteral("popup/Registration.qml"),
-    QStringLiteral("popup/SDCardInfo.qml"),
-    QStringLiteral("popup/SettingsLicense.qml"),
-    QStringLiteral("popup/SystemUpdateInfo.qml"),
-    QStringLiteral("popup/VehicleRemovableStorageMediaSelection.qml"),
-    QStringLiteral("popup/VehicleRemovableStorageNotSupport32GB.qml"),
     QStringLiteral("scene/Login.qml"),
     QStringLiteral("scene/SelectedVehicleinfo.qml"),
     QStringLiteral("scene/Settings.qml"),
@@ -399,20 +403,25 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
         QStringList faults;
         for (const auto& box : before) {
             QQuickItem* item = box.first;
-            if (!item || !after.contains(item) || keepsItsLayout(document, item))
+            // The items of a row that keeps its order (a row centred in the
+            // window) stand where they stood left to right.
+            const bool keepsItsOrder = item && inARowThatKeepsItsOrder(document, item);
+            if (!item || !after.contains(item) || (!keepsItsOrder && keepsItsLayout(document, item)))
                 continue;
             const QRectF was = box.second;
             const QRectF now = after.value(item);
-            const QRectF mirrored(window->width() - was.right(), was.top(), was.width(), was.height());
+            const QRectF expected = keepsItsOrder
+                ? was : QRectF(window->width() - was.right(), was.top(), was.width(), was.height());
             ++compared;
-            if (qAbs(now.left() - mirrored.left()) <= 1 && qAbs(now.top() - mirrored.top()) <= 1
-                && qAbs(now.width() - mirrored.width()) <= 1 && qAbs(now.height() - mirrored.height()) <= 1)
+            if (qAbs(now.left() - expected.left()) <= 1 && qAbs(now.top() - expected.top()) <= 1
+                && qAbs(now.width() - expected.width()) <= 1 && qAbs(now.height() - expected.height()) <= 1)
                 continue;
             const QString text = item->property("text").toString().left(30);
-            faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its mirror image at %7,%8 %9x%10")
+            faults << QStringLiteral("%1%2 at %3,%4 %5x%6, its %7 at %8,%9 %10x%11")
                           .arg(placeOf(item), text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text))
                           .arg(now.left()).arg(now.top()).arg(now.width()).arg(now.height())
-                          .arg(mirrored.left()).arg(mirrored.top()).arg(mirrored.width()).arg(mirrored.height());
+                          .arg(keepsItsOrder ? QStringLiteral("place") : QStringLiteral("mirror image"))
+                          .arg(expected.left()).arg(expected.top()).arg(expected.width()).arg(expected.height());
         }
         if (notYetMirrored(document)) {
             if (!faults.isEmpty())

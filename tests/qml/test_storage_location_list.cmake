@@ -1,3 +1,2 @@
 target_sources(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/managers/support/ManagerRig.cpp)
 target_link_libraries(${test_target} PRIVATE orvando_testsupport_drives)
-list(APPEND test_properties RESOURCE_LOCK drives)

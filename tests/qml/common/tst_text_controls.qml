@@ -172,7 +172,11 @@ TestCase {
         compare(textOf(item).leftPadding, 6)
         verify(!image.mirror)
         testProbe.setLanguage("ar_ME")
-        compare(image.x, 673)
+        // The arrow leads at the right end inside the line, the text's
+        // room for it on that side.
+        compare(image.x, 673 - image.width)
+        compare(textOf(item).leftPadding, 0)
+        compare(textOf(item).rightPadding, 6)
         verify(image.mirror)
         compare(image.horizontalAlignment, Image.AlignRight)
         mouseClick(item, 100, 10)

@@ -19,6 +19,18 @@ TestCase {
 
     SignalSpy { id: addressSpy; target: SceneController; signalName: "sceneQmlAddressChanged" }
 
+    // What the main window gives a page when mirrored: a mirroring its
+    // children inherit.
+    Component {
+        id: mirroredHost
+        Item {
+            width: 900
+            height: 620
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+        }
+    }
+
     function popups() {
         return [
             { tag: "format failed", scene: systemInfo.scene_PORTABLE_DEVICE_FORMAT_ERROR,
@@ -127,6 +139,22 @@ TestCase {
         var list = findChild(popup, "causeList")
         compare(list.text.split("\n"), [idString.LID_PC_20700_05, idString.LID_PC_20700_06,
                                         idString.LID_PC_20700_07, idString.LID_PC_20700_11])
+    }
+
+    // The 32 GB reason is narrower than the popup and keeps a margin on its
+    // start side: mirrored, it stands against the other edge with the
+    // margin on that side, so its lines are drawn at their mirror place.
+    function test_theNarrowReasonStandsAtItsMirrorPlace() {
+        var popup = open(popups()[4])
+        var reason = findChild(popup, "reasonText")
+        verify(reason.width < popup.width)
+        var left = reason.mapToItem(popup, 0, 0).x
+        var paddings = [reason.leftPadding, reason.rightPadding]
+        verify(paddings[0] > 0)
+        popup.parent = createTemporaryObject(mirroredHost, testCase)
+        waitForRendering(popup)
+        compare(reason.mapToItem(popup, 0, 0).x, popup.width - left - reason.width)
+        compare([reason.leftPadding, reason.rightPadding], [paddings[1], paddings[0]])
     }
 
     // "Yes" hands the drive to the vehicle manager with one event and asks

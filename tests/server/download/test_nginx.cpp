@@ -113,9 +113,16 @@ TEST_F(NginxDownloadTest, StopHalfWayThenStartAgainTransfersOnlyTheRest)
         auto service = makeService({large}, "/slow");
         int type = 0;
         service->startDownloadThreadFunction(type);
-        // Half way: at least one buffer is on disk.
+        // Half way: at least one buffer is on disk, and the page has been
+        // given a remaining time (on a busy machine that can come late).
+        const auto remainShown = [this] {
+            for (const StateEvent& e : mListener.states())
+                if (e.state == UpdateStateDownloading && e.remain > 0)
+                    return true;
+            return false;
+        };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (QFileInfo(QString::fromStdString(localPath("large.bin"))).size() < (6 << 20)
+        while ((QFileInfo(QString::fromStdString(localPath("large.bin"))).size() < (6 << 20) || !remainShown())
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         service->stopDownloadThreadFunction();

@@ -163,7 +163,8 @@ TEST_F(RunPackageTest, TheUnpackMarksItsEntryInTheJournalOfTheRunningPackage)
     ASSERT_TRUE(running->requestINFFileParser(infText(), vehicle()));
     int type = 0;
     facade.startDownloadThreadFunction(type);
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadComplete));
+    // Every entry downloaded (and so marked), not only the first.
+    ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
     ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
     ASSERT_TRUE(parsed.load());
     // Marked once the run has ended, as a late unpacking marks it.

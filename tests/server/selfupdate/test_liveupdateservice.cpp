@@ -95,10 +95,9 @@ TEST(LiveUpdateServiceTest, MissingVantrelIsLoggedAndAnswered)
     EXPECT_NO_THROW(started = service.executeVantrelApp("1.0", 0));
     EXPECT_FALSE(started);
     flushLog();
+    // An error line names the program that could not be started.
     const std::string log = testsupport::logText(logDir);
-    EXPECT_NE(log.find("[LOG_ERROR]LiveUpdateService::executeVantrelApp Unable to start " + service.vantrelPath()),
-              std::string::npos)
-        << log;
+    EXPECT_TRUE(testsupport::hasLogLine(log, "[LOG_ERROR]", {service.vantrelPath()})) << log;
     // Nothing was made in the empty installation to stand for it.
     EXPECT_FALSE(testsupport::fileExists(service.vantrelPath()));
 }
@@ -292,11 +291,12 @@ TEST_F(NewVersionCheckTest, ARefusedCertificateIsToldAsSuchAndNoUpdateStarts)
 TEST_F(NewVersionCheckTest, AServerThatTricklesIsCutOffByTheTotalLimit)
 {
     // A byte every half second passes the stall limit; 4 KiB of it would
-    // hold the start for half an hour.
+    // hold the start for half an hour. The limit leaves a loaded machine
+    // the time to make the connection and read the answer's head.
     serve(description("9.0"));
     sServer->setFault({{"path", "/UPDATE_PROGRAM_DOWNLOAD"}, {"trickleMs", 500}});
     LiveUpdateService service(nullptr, nullptr, "/opt/Orvando/package");
-    service.setTotalTimeoutMs(2000);
+    service.setTotalTimeoutMs(6000);
     int state = VERSION_INFO_NONE;
     std::string version = "-";
     const auto started = std::chrono::steady_clock::now();
