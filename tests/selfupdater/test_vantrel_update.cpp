@@ -66,6 +66,23 @@ protected:
         d.sha1 = p.sha1;
         UpdateRun::writeDescription(server().origin(), d);
     }
+
+    // Vantrel on `run`, killed once it has reached `step`, as a kill at
+    // that step leaves the installation; the programs stopped after it.
+    static void killVantrelAt(UpdateRun& run, const std::string& step)
+    {
+        const std::string marker = testsupport::makeTempDir("stop") + "/reached";
+        std::unique_ptr<QProcess> vantrel =
+            run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", step + ":" + marker}});
+        QElapsedTimer timer;
+        timer.start();
+        while (!testsupport::fileExists(marker) && vantrel->state() == QProcess::Running && timer.elapsed() < 240000)
+            vantrel->waitForFinished(20);
+        ASSERT_TRUE(testsupport::fileExists(marker)) << run.logText("Vantrel");
+        testsupport::signalProcess(*vantrel, SIGKILL);
+        ASSERT_TRUE(vantrel->waitForFinished(60000));
+        ASSERT_TRUE(run.stopPrograms());
+    }
 };
 
 const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -397,18 +414,8 @@ TEST_P(VantrelRunsWellTest, ALockThatCannotBeMadeIsNoRunningPeer)
     const Snapshot before = run.installSnapshot();
 
     // An unconfirmed install, as a kill leaves it.
-    const std::string marker = testsupport::makeTempDir("stop") + "/reached";
     describeForRun(release);
-    std::unique_ptr<QProcess> vantrel =
-        run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", "switch-journaled:" + marker}});
-    QElapsedTimer timer;
-    timer.start();
-    while (!testsupport::fileExists(marker) && vantrel->state() == QProcess::Running && timer.elapsed() < 240000)
-        vantrel->waitForFinished(20);
-    ASSERT_TRUE(testsupport::fileExists(marker)) << run.logText("Vantrel");
-    testsupport::signalProcess(*vantrel, SIGKILL);
-    ASSERT_TRUE(vantrel->waitForFinished(60000));
-    ASSERT_TRUE(run.stopPrograms());
+    ASSERT_NO_FATAL_FAILURE(killVantrelAt(run, "switch-journaled"));
     ASSERT_TRUE(fs::exists(run.workFolder()));
 
     const std::string runtime = full->mountPoint() + "/runtime";
@@ -615,24 +622,13 @@ TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentMakeOneProgram)
 TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentWithARepairPendingRunTheRepairedProgram)
 {
     const Package release = newRelease();
-    const std::string marker = testsupport::makeTempDir("stop") + "/reached";
     for (const bool throughScript : {true, false}) {
         SCOPED_TRACE(throughScript ? "through the start script" : "package/Orvando itself");
         UpdateRun::clearSharedFiles();
-        std::remove(marker.c_str());
         UpdateRun run(sSetup);
         const Snapshot before = run.installSnapshot();
         describeForRun(release);
-        std::unique_ptr<QProcess> vantrel =
-            run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", "switch-journaled:" + marker}});
-        QElapsedTimer timer;
-        timer.start();
-        while (!testsupport::fileExists(marker) && vantrel->state() == QProcess::Running && timer.elapsed() < 240000)
-            vantrel->waitForFinished(20);
-        ASSERT_TRUE(testsupport::fileExists(marker)) << run.logText("Vantrel");
-        testsupport::signalProcess(*vantrel, SIGKILL);
-        ASSERT_TRUE(vantrel->waitForFinished(60000));
-        ASSERT_TRUE(run.stopPrograms());
+        ASSERT_NO_FATAL_FAILURE(killVantrelAt(run, "switch-journaled"));
         ASSERT_NE(run.installSnapshot(), before);
 
         auto start = [&run, throughScript] {
@@ -649,7 +645,8 @@ TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentWithARepairPendingRunTheRepair
         };
         const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
         const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         while (count(program) + count(duplicate) < 2 && timer.elapsed() < 120000)
             QThread::msleep(20);
         const std::string log = run.logText("Orvando");
