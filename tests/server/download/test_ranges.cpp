@@ -267,3 +267,26 @@ TEST_F(RangeFaultTest, AServerThatIgnoresTheRangeHasTheFileFetchedInOneTransfer)
     EXPECT_EQ(std::count(list.begin(), list.end(), "bytes=0-"), 1);
     EXPECT_NE(list.front(), "bytes=0-");
 }
+
+TEST_F(RangeFaultTest, ADiskThatFillsWhileTheRangesArriveIsOneDiskFullErrorAndNoRetry)
+{
+    // Room for a third of the file: the ranges fill the disk as they come.
+    const testsupport::SmallTmpfs small(mSavePath, "3m");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError(30000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "DISK_FULL");
+    EXPECT_NE(errors[0].getFileName().find("large.bin"), std::string::npos) << errors[0].getFileName();
+    // A full disk is not retried: no range is asked for twice.
+    const std::vector<std::string> list = ranges();
+    for (const std::string& range : list)
+        EXPECT_EQ(std::count(list.begin(), list.end(), range), 1) << range;
+}
