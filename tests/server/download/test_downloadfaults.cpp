@@ -237,3 +237,20 @@ TEST_F(DownloadFaultTest, AFailureInsideTheStartEndsTheRunWithAnError)
     start(*service);
     expectOneError(service, UpdateStateDownloadError, "INTERNAL");
 }
+
+TEST_F(DownloadFaultTest, AFileGoneFromTheServerAfterItsHeadIsNotFoundAndNotAskedForAgain)
+{
+    // The HEAD finds the plain file; while its answer is held, the file
+    // leaves the server, so that its GET is answered 404.
+    server().setFault({{"path", kPlainUrl}, {"hold", true}, {"count", 1}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPlainUrl}, {"status", 404}});
+    ASSERT_TRUE(server().releaseHeld());
+    expectOneError(service, UpdateStateDownloadError, "404");
+    EXPECT_NE(mListener.errors()[0].getFileName().find("readme.txt"), std::string::npos);
+    // Its HEAD and its GET, and nothing after them.
+    EXPECT_EQ(server().requestsTo(kPlainUrl).size(), 2u);
+    EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+}
