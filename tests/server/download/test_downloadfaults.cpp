@@ -283,3 +283,19 @@ TEST_F(DownloadFaultTest, AVolumeGoneFromTheDiskBeforeTheSetIsCompleteEndsTheRun
         EXPECT_EQ(gets, 1u) << v;
     }
 }
+
+TEST_F(DownloadFaultTest, AGetWhoseHeadCannotBeTakenAfterItsHeadIsTheServersFaultAtOnce)
+{
+    // The HEAD finds the plain file; while its answer is held, the server
+    // starts to answer with a header line of 1 MiB, past what the client
+    // takes.
+    server().setFault({{"path", kPlainUrl}, {"hold", true}, {"count", 1}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPlainUrl}, {"longHeaderBytes", 1 << 20}});
+    ASSERT_TRUE(server().releaseHeld());
+    expectOneError(service, UpdateStateDownloadError, "SERVER");
+    // The HEAD and the GET, never tried again.
+    EXPECT_EQ(server().requestsTo(kPlainUrl).size(), 2u);
+}

@@ -314,3 +314,25 @@ TEST_F(RangeFaultTest, AFileGoneFromTheServerAfterItsHeadIsNotFoundAndNoRangeIsA
     for (const std::string& range : list)
         EXPECT_EQ(std::count(list.begin(), list.end(), range), 1) << range;
 }
+
+TEST_F(RangeFaultTest, RangesThatMeetARedirectLoopAfterTheHeadAreTheServersFaultAtOnce)
+{
+    // The HEAD finds the file; while its answer is held, the server starts
+    // to send that address back to itself.
+    server().setFault({{"path", kPath}, {"hold", true}, {"count", 1}});
+    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPath}, {"redirectLoop", true}});
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(mListener.waitForError(30000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "SERVER");
+    // The HEAD, and each range once with the redirects it followed.
+    EXPECT_LE(server().requestsTo(kPath).size(), 1u + 11u * kMostRanges);
+}
