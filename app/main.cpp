@@ -22,6 +22,7 @@
 #include "managers/SettingManager.h"
 #include "managers/UpdateManager.h"
 #include "managers/VehicleManager.h"
+#include "os/Memory.h"
 #include "platform/HPlatformInterface.h"
 #include "foundation/fileutils/ProcessUtils.h"
 #include "scene/SceneController.h"
@@ -66,6 +67,9 @@ int runStandAlone(AppEngine* engine, const char* url)
 
 int main(int argc, char** argv)
 {
+    // Before any thread: the buffers of a run go back to the system when
+    // they are freed, so what the program holds does not grow with the package.
+    os::keepLargeBlocksOutOfTheHeaps();
     ProcessUtils::takeReadyChannel();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     // The document views bring in the web engine when first shown; what it

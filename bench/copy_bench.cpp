@@ -17,6 +17,11 @@
 // Needs root (losetup, mount).
 //
 //   bench_copy [MiB of package, default 300] [ext4|exfat, default both] [--rounds N, default 5] [--no-crc]
+//              [--small N]
+//
+// With --small N the package is N small files instead (512 B to 16 KiB,
+// a hundred to a folder), where the cost of each file, not of its bytes,
+// decides.
 //
 // With the CRCs of the journal (the default) the service reads each copy
 // back and checks it; with --no-crc it checks each copy against the source.
@@ -132,6 +137,28 @@ std::vector<File> makePackage(const std::string& root, std::uint64_t mib)
         const auto crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), size);
         files.push_back({rel, static_cast<std::int64_t>(size), static_cast<std::uint32_t>(crc)});
         made += size;
+    }
+    fs::create_directories(root + "/swversion");
+    std::ofstream(root + "/swversion/swversion.info") << "SWVersion=1.0\n";
+    return files;
+}
+
+// `count` small files, a hundred to a folder.
+std::vector<File> makeSmallPackage(const std::string& root, int count)
+{
+    std::vector<File> files;
+    std::mt19937_64 random(42);
+    std::vector<char> data;
+    for (int i = 0; i < count; ++i) {
+        data.resize(512 + random() % (16 * 1024 - 512));
+        for (auto& c : data)
+            c = static_cast<char>(random());
+        const std::string rel = "VELDRIX/region" + std::to_string(i / 1000) + "/part" + std::to_string(i / 100 % 10)
+                                + "/file" + std::to_string(i) + ".dat";
+        fs::create_directories(fs::path(root + "/" + rel).parent_path());
+        std::ofstream(root + "/" + rel, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+        const auto crc = crc32_z(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), data.size());
+        files.push_back({rel, static_cast<std::int64_t>(data.size()), static_cast<std::uint32_t>(crc)});
     }
     fs::create_directories(root + "/swversion");
     std::ofstream(root + "/swversion/swversion.info") << "SWVersion=1.0\n";
@@ -314,7 +341,9 @@ bool compare(const std::string& work, const std::vector<File>& files, const std:
     fs::create_directories(work + "/a-" + type);
     fs::create_directories(work + "/b-" + type);
     Volume ours, theirs;
-    if (!ours.make(work + "/a-" + type, mib * 2 + 64, type) || !theirs.make(work + "/b-" + type, mib * 2 + 64, type)) {
+    // Room for each file's clusters too: a card's exFAT has 32 KiB ones.
+    const std::uint64_t volumeMiB = std::max<std::uint64_t>(mib * 2, files.size() / 16) + 64;
+    if (!ours.make(work + "/a-" + type, volumeMiB, type) || !theirs.make(work + "/b-" + type, volumeMiB, type)) {
         std::fprintf(stderr, "cannot set up %s loop volumes (root needed)\n", type.c_str());
         return false;
     }
@@ -381,6 +410,7 @@ int main(int argc, char** argv)
     std::uint64_t mib = 300;
     bool withCrc = true;
     int rounds = 5;
+    int small = 0;
     std::vector<std::string> types{"ext4", "exfat"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -388,6 +418,8 @@ int main(int argc, char** argv)
             withCrc = false;
         else if (a == "--rounds" && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
+        else if (a == "--small" && i + 1 < argc)
+            small = std::atoi(argv[++i]);
         else if (a == "ext4" || a == "exfat")
             types = {a};
         else
@@ -396,7 +428,13 @@ int main(int argc, char** argv)
     const std::string work = fs::temp_directory_path().string() + "/orvando-copy-bench-" + std::to_string(getpid());
     fs::create_directories(work + "/pkg");
     setLogDirPath(QString::fromStdString(work + "/log"));
-    const auto files = makePackage(work + "/pkg", mib);
+    const auto files = small > 0 ? makeSmallPackage(work + "/pkg", small) : makePackage(work + "/pkg", mib);
+    if (small > 0) {
+        std::uint64_t bytes = 0;
+        for (const auto& f : files)
+            bytes += static_cast<std::uint64_t>(f.size);
+        mib = (bytes + (1u << 20) - 1) >> 20;
+    }
     bool ok = true;
     for (const auto& type : types)
         ok = compare(work, files, type, rounds, withCrc, mib) && ok;

@@ -4,13 +4,13 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -54,14 +54,6 @@ int dropPages(int fd)
     return err == ESPIPE ? 0 : err;
 }
 
-constexpr long kFuseMagic = 0x65735546; // FUSE_SUPER_MAGIC
-
-bool onFuse(int fd)
-{
-    struct statfs fs {};
-    return ::fstatfs(fd, &fs) == 0 && static_cast<long>(fs.f_type) == kFuseMagic;
-}
-
 // Drops of a device's cache are shared: a read-back needs one that began
 // after its file was flushed, and a drop another read-back began later than
 // that serves it as well (every drop throws away what the device read
@@ -95,19 +87,28 @@ int dropDeviceCacheShared(const std::string& path)
 // Opens the block device behind the FUSE file system holding `path`: 0 and
 // the descriptor in `device`, -1 when the file system is no FUSE one (no
 // device cache below its files), else the errno of the failure.
+// The mount table tells a FUSE file system from others without a request
+// to its process (a statfs is one, and the copy asks this for every file).
+// The path must exist.
 int openDeviceBelowFuse(const std::string& path, std::unique_ptr<Fd>& device)
 {
-    struct statfs fs {};
-    if (::statfs(path.c_str(), &fs) != 0)
+    // A file just written (what the copy asks about): its entry and size are
+    // still known to the kernel, so this asks the file system nothing.
+    struct stat at;
+    if (::stat(path.c_str(), &at) != 0)
         return errno;
-    if (static_cast<long>(fs.f_type) != kFuseMagic)
-        return -1;
     std::vector<drives::MountEntry> mounts;
     drives::MountEntry mount;
     int error = 0;
     if (!drives::readMountTable(mounts, error))
         return error != 0 ? error : ENODEV;
-    if (!drives::mountHoldingPath(mounts, path, mount) || mount.source.empty() || mount.source[0] != '/')
+    std::error_code ec;
+    const std::string where = path.empty() || path[0] == '/' ? path : std::filesystem::absolute(path, ec).string();
+    if (!drives::mountHoldingPath(mounts, where, mount))
+        return ENODEV;
+    if (!mount.isFuse())
+        return -1;
+    if (mount.source.empty() || mount.source[0] != '/')
         return ENODEV;
     device = std::make_unique<Fd>(::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (device->get() < 0)
@@ -234,7 +235,7 @@ int readBack(const std::string& path, const std::function<bool(const void*, std:
         return err;
     // Below a FUSE file system the device's own cache would answer; where it
     // cannot be dropped the caller learns it from dropDeviceCache.
-    if (dropDevice && onFuse(fd.get()))
+    if (dropDevice)
         dropDeviceCacheShared(path);
     // Read past the page cache where the file system allows it: nothing is
     // cached by the reads, and through FUSE each piece goes to the file

@@ -211,7 +211,9 @@ int copyFile(const std::string& src, const std::string& dst, bool failIfExists, 
         return err;
     };
 
-    if (S_ISREG(dstStat.st_mode) && ::ftruncate(out, 0) != 0)
+    // A file just made is empty already: through a FUSE file system each
+    // truncate is a request of its own to the file system's process.
+    if (S_ISREG(dstStat.st_mode) && dstStat.st_size != 0 && ::ftruncate(out, 0) != 0)
         return fail(errno);
     removePartial = S_ISREG(dstStat.st_mode);
 

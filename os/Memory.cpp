@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -61,6 +62,17 @@ void unmapPages(void* pages, std::size_t size)
 {
     if (pages != nullptr)
         ::munmap(pages, size);
+}
+
+void keepLargeBlocksOutOfTheHeaps()
+{
+    // The allocator's own starting threshold, held there: blocks from
+    // 128 KiB are mapped, and the heaps are trimmed above the same size.
+    // The heaps stay one per thread as before: a GUI thread that shared its
+    // heap with the workers would wait for them.
+    constexpr int kLargeBlockBytes = 128 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
 }
 
 } // namespace os

@@ -1,7 +1,7 @@
 #pragma once
 // The process's own memory: which of its ranges a file backs read-only, and
 // handing such pages back to the system, which refills them from the file
-// when they are next read.
+// when they are next read; and how the allocator keeps what is freed.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,5 +28,15 @@ std::size_t releaseFilePages(const void* data, std::size_t size);
 // unmapPages; nullptr when the system gives none.
 void* mapPrivatePages(std::size_t size);
 void unmapPages(void* pages, std::size_t size);
+
+// Makes every large block (the unpacking's, the copy's and the read-back's
+// buffers) a mapping of its own that goes back to the system when freed,
+// and has the heaps trimmed of what they free above that size. Left to
+// itself the allocator raises its threshold to the largest block freed so
+// far and then serves such blocks from the heaps of the threads that
+// asked, which keep them: the more files a run handles on more threads,
+// the more stays resident.
+// Called once, at the program's start, before its threads.
+void keepLargeBlocksOutOfTheHeaps();
 
 } // namespace os

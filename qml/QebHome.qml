@@ -111,6 +111,8 @@ ApplicationWindow {
                 anchors.verticalCenter: parent.verticalCenter
                 width: sizeInfo.w_TOP_ACCOUNT_WIDTH - 20
                 elide: Text.ElideMiddle
+                // Declared, so that mirrored it stands against the icon.
+                horizontalAlignment: Text.AlignLeft
                 color: fontInfo.topTextColor
                 font.family: qebFont.name
                 font.pixelSize: fontInfo.fontsizeRegular12

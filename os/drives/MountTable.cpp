@@ -2,8 +2,14 @@
 
 #include "os/Files.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 namespace os::drives {
@@ -35,8 +41,32 @@ bool parseInt(const std::string& text, long long& value)
     return true;
 }
 
+// True when the absolute path has no empty, "." or ".." component and no
+// trailing slash: lexically normal already (as every mount point the kernel
+// lists is).
+bool isNormal(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    if (path.size() == 1)
+        return true;
+    if (path.back() == '/')
+        return false;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at + 1), path.size());
+        const std::size_t length = end - at - 1; // of the component after the slash at `at`
+        if (length == 0 || (length == 1 && path[at + 1] == '.')
+            || (length == 2 && path[at + 1] == '.' && path[at + 2] == '.'))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 std::string normalise(const std::string& path)
 {
+    if (isNormal(path))
+        return path;
     std::string p = std::filesystem::path(path).lexically_normal().string();
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
@@ -48,6 +78,12 @@ std::string normalise(const std::string& path)
 bool MountEntry::readOnly() const
 {
     return hasMountOption(mountOptions, "ro") || hasMountOption(superOptions, "ro");
+}
+
+bool MountEntry::isFuse() const
+{
+    // "fuse" and "fuseblk", or "fuse.<driver>" where the driver names itself.
+    return fsType == "fuse" || fsType == "fuseblk" || fsType.rfind("fuse.", 0) == 0;
 }
 
 std::string unescapeMountField(const std::string& field)
@@ -120,8 +156,51 @@ std::vector<MountEntry> parseMountInfo(const std::string& text)
     return entries;
 }
 
+namespace {
+
+constexpr const char* kOwnMountTable = "/proc/self/mountinfo";
+
+// The table of this process, kept between reads: the kernel marks the open
+// table (poll: POLLPRI) whenever a mount or unmount changes it after the last
+// look, so it is read and parsed again only then. A change after a look is
+// seen by the next one, so no answer is older than the last change.
+struct KeptTable {
+    std::mutex mutex;
+    int fd = -1; // the open table, watched for changes
+    std::shared_ptr<const std::vector<MountEntry>> entries;
+};
+
+bool changedSinceLastLook(KeptTable& kept)
+{
+    if (kept.fd < 0)
+        kept.fd = ::open(kOwnMountTable, O_RDONLY | O_CLOEXEC);
+    if (kept.fd < 0)
+        return true;
+    pollfd watch{kept.fd, POLLPRI, 0};
+    // A change, or a poll that failed: read again.
+    return ::poll(&watch, 1, 0) < 0 || (watch.revents & (POLLPRI | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
+
 bool readMountTable(std::vector<MountEntry>& out, int& error, const std::string& path)
 {
+    if (path == kOwnMountTable) {
+        static KeptTable kept;
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        if (changedSinceLastLook(kept) || !kept.entries) {
+            std::string text;
+            error = readWholeFile(path, text);
+            if (error != 0) {
+                kept.entries.reset();
+                return false;
+            }
+            kept.entries = std::make_shared<const std::vector<MountEntry>>(parseMountInfo(text));
+        }
+        out = *kept.entries;
+        error = 0;
+        return true;
+    }
     std::string text;
     error = readWholeFile(path, text);
     if (error != 0)

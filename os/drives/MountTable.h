@@ -21,6 +21,10 @@ struct MountEntry {
 
     // True when the mount or its superblock is mounted read-only.
     bool readOnly() const;
+    // True when a file system in user space (FUSE) serves the mount: told
+    // by the table alone, where a statfs would be a request to that file
+    // system's process.
+    bool isFuse() const;
 };
 
 // Parses the text of a mountinfo file; malformed lines are skipped.
@@ -33,7 +37,9 @@ std::string unescapeMountField(const std::string& field);
 bool hasMountOption(const std::string& options, const std::string& name);
 
 // Reads the whole mount table; false (and `error` set to errno) when the
-// file cannot be read.
+// file cannot be read. This process's own table is kept between calls and
+// read again only once the kernel tells it changed: asked for every file of
+// a copy, it costs no read and parse while nothing is mounted or unmounted.
 bool readMountTable(std::vector<MountEntry>& out, int& error,
                     const std::string& path = "/proc/self/mountinfo");
 

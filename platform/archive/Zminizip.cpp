@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <deque>
 #include <string_view>
@@ -464,49 +465,14 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
                                        ProgressCallback callback, const INFFileInfo& entry, const INFFileData& inf)
 {
     const int index = entry.index;
-    const std::string& name = entry.agFileName;
-    mTotalUnCompressdSize = entry.agFileSize;
-    mReadTotalSize = 0;
-    mReportedSize = 0;
-    mExpectedEntry.clear();
-    mExpectedEntryFound = false;
-    mCurrentFileCrc = 0;
-    if (!mProgressHandler)
-        mProgressHandler.reset(new Handler);
-    Handler* progress = mProgressHandler.get();
-    progress->postDelayed([this, progress, index, callback] { progressTick(progress, index, callback); }, tickMs());
-
+    beginProgress(entry, callback);
     std::string zipPath = archivePath;
     std::string targetPath = destPath;
-    if (dbldecom::isDblDecomFile(name)) {
-        const std::string dir = std::filesystem::path(archivePath).parent_path().string();
-        const std::string inner = entryname::join(dir, name);
-        // The inner archive is named only once it is whole; one of another
-        // size is no result of a first pass and is made again.
-        if (exists(inner) && fileSizeOf(inner) != entry.agFileSize) {
-            LOG_PRINT(LOG_ERROR, "%s is not the inner archive of the package: made again", inner.c_str());
-            removeFile(inner);
-        }
-        if (!exists(inner)) {
-            LOG_PRINT(LOG_INFO, "1st unzip double compressed file(%s)", name.c_str());
-            mUnZipMode = 1;
-        } else {
-            LOG_PRINT(LOG_INFO, "2nd unzip double compressed file(%s)", name.c_str());
-            mUnZipMode = 2;
-            zipPath = inner;
-            targetPath = entryname::join(destPath, dbldecom::getDblDecomFolderName(name));
-            // The inner archive's content is what this pass writes.
-            mDblDecomTotalSize = getUncompressedSize(inner);
-            mTotalUnCompressdSize = mDblDecomTotalSize > 0 ? mDblDecomTotalSize : 0;
-            mDblDecomTotalSize = 0;
-        }
-    } else {
-        mUnZipMode = 0;
-    }
+    choosePass(entry, archivePath, destPath, zipPath, targetPath);
     const bool secondPass = mUnZipMode == 2;
     if (!secondPass) {
         std::string reason;
-        if (!entryname::split(name, mExpectedEntry, reason))
+        if (!entryname::split(entry.agFileName, mExpectedEntry, reason))
             mExpectedEntry.clear();
     }
 
@@ -517,15 +483,7 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
     // The package is the set of volumes its entry names; an inner archive
     // is one file. Other files beside them are no part of it.
     mVolumeCount = secondPass ? 1 : std::max(1, entry.agNumSpan);
-    bool opened = false;
-    for (int attempt = 1; !opened; ++attempt) {
-        opened = openUnzipFile(zipPath);
-        if (opened || attempt >= mTimings.openAttempts)
-            break;
-        LOG_PRINT(LOG_ERROR, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
-        mTimings.pause(mTimings.openRetryPause);
-    }
-    if (!opened) {
+    if (!openWithRetries(zipPath)) {
         LOG_PRINT(LOG_ERROR, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
         stopProgress();
         inf.deleteZippedFiles(index);
@@ -533,21 +491,9 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         return DownloadErrorInfo(ArchiveStateOpenError);
     }
 
-    const std::string extracted = entryname::join(destPath, name);
-    if (!unzipFiles(targetPath, false)) {
-        LOG_PRINT(LOG_ERROR, "unzipFiles(%s) fail, last error: %d", zipPath.c_str(), mLastError);
-        stopProgress();
-        closeUnZipFile();
-        // Damaged archive data (an inflate error, or a CRC the data does not
-        // match) means the download is bad: its parts go, to be fetched again.
-        if (mLastError == Z_DATA_ERROR || mLastError == ZipReader::kCrcError) {
-            inf.deleteZippedFiles(index);
-            removeFile(extracted);
-            mLastError = 0;
-        }
-        mUnZipMode = 0;
-        return DownloadErrorInfo(ArchiveStateOpenError).setDetail(ErrorDetail::ZipModule).setFileName(zipPath);
-    }
+    const std::string extracted = entryname::join(destPath, entry.agFileName);
+    if (!unzipFiles(targetPath, false))
+        return unpackFailed(zipPath, extracted, index, inf);
     stopProgress();
     closeUnZipFile();
     if (mStopUnZip) {
@@ -555,42 +501,130 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         mUnZipMode = 0;
         return DownloadErrorInfo(ArchiveStateSuccess);
     }
-
     if (!secondPass) {
-        const std::int64_t real = fileSizeOf(extracted);
-        const std::int64_t expectedSize = entry.agFileSize;
-        const std::uint32_t infCrc = crc32OfInfValue(entry.agFileCrc);
-        // The named file is not what the INF says: the download is bad, its
-        // parts and the file go, to be fetched again.
-        const auto refuse = [&](int state, ErrorDetail detail, const std::string& fromInf, const std::string& local) {
-            inf.deleteZippedFiles(index);
-            removeFile(extracted);
-            mUnZipMode = 0;
-            return DownloadErrorInfo(state)
-                .setDetail(detail)
-                .setInfInformation(fromInf)
-                .setLocalFileInformation(local)
-                .setFileName(zipPath);
-        };
-        if (real != expectedSize) {
-            LOG_PRINT(LOG_ERROR, "sizeError real: %llu, fromINF: %llu",
-                     static_cast<unsigned long long>(real < 0 ? 0 : real),
-                     static_cast<unsigned long long>(expectedSize));
-            return refuse(ArchiveStateSizeError, ErrorDetail::FileSize, std::to_string(expectedSize),
-                          std::to_string(real));
-        }
-        if (!mExpectedEntryFound || mCurrentFileCrc != infCrc) {
-            LOG_PRINT(LOG_ERROR, "crcError fromMinizip: %u, fromINF: %u", mCurrentFileCrc, infCrc);
-            return refuse(ArchiveStateCrcError, ErrorDetail::ZipCrc, std::to_string(infCrc),
-                          std::to_string(mCurrentFileCrc));
-        }
+        if (std::optional<DownloadErrorInfo> refusal = notTheNamedFile(entry, extracted, zipPath, inf))
+            return *refusal;
     }
+    reportEnd(callback, index, extracted);
+    mUnZipMode = 0;
+    return DownloadErrorInfo(ArchiveStateSuccess);
+}
 
+void Zminizip::beginProgress(const INFFileInfo& entry, const ProgressCallback& callback)
+{
+    const int index = entry.index;
+    mTotalUnCompressdSize = entry.agFileSize;
+    mReadTotalSize = 0;
+    mReportedSize = 0;
+    mExpectedEntry.clear();
+    mExpectedEntryFound = false;
+    mCurrentFileCrc = 0;
+    if (!mProgressHandler)
+        mProgressHandler.reset(new Handler);
+    Handler* progress = mProgressHandler.get();
+    progress->postDelayed([this, progress, index, callback] { progressTick(progress, index, callback); }, tickMs());
+}
+
+void Zminizip::choosePass(const INFFileInfo& entry, const std::string& archivePath, const std::string& destPath,
+                          std::string& zipPath, std::string& targetPath)
+{
+    const std::string& name = entry.agFileName;
+    if (!dbldecom::isDblDecomFile(name)) {
+        mUnZipMode = 0;
+        return;
+    }
+    const std::string dir = std::filesystem::path(archivePath).parent_path().string();
+    const std::string inner = entryname::join(dir, name);
+    // The inner archive is named only once it is whole; one of another
+    // size is no result of a first pass and is made again.
+    if (exists(inner) && fileSizeOf(inner) != entry.agFileSize) {
+        LOG_PRINT(LOG_ERROR, "%s is not the inner archive of the package: made again", inner.c_str());
+        removeFile(inner);
+    }
+    if (!exists(inner)) {
+        LOG_PRINT(LOG_INFO, "1st unzip double compressed file(%s)", name.c_str());
+        mUnZipMode = 1;
+        return;
+    }
+    LOG_PRINT(LOG_INFO, "2nd unzip double compressed file(%s)", name.c_str());
+    mUnZipMode = 2;
+    zipPath = inner;
+    targetPath = entryname::join(destPath, dbldecom::getDblDecomFolderName(name));
+    // The inner archive's content is what this pass writes.
+    mDblDecomTotalSize = getUncompressedSize(inner);
+    mTotalUnCompressdSize = mDblDecomTotalSize > 0 ? mDblDecomTotalSize : 0;
+    mDblDecomTotalSize = 0;
+}
+
+bool Zminizip::openWithRetries(const std::string& zipPath)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (openUnzipFile(zipPath))
+            return true;
+        if (attempt >= mTimings.openAttempts)
+            return false;
+        LOG_PRINT(LOG_ERROR, "openUnzipFile(%s) fail: %s", zipPath.c_str(), mOpenError.c_str());
+        mTimings.pause(mTimings.openRetryPause);
+    }
+}
+
+DownloadErrorInfo Zminizip::unpackFailed(const std::string& zipPath, const std::string& extracted, int index,
+                                         const INFFileData& inf)
+{
+    LOG_PRINT(LOG_ERROR, "unzipFiles(%s) fail, last error: %d", zipPath.c_str(), mLastError);
+    stopProgress();
+    closeUnZipFile();
+    // Damaged archive data (an inflate error, or a CRC the data does not
+    // match) means the download is bad: its parts go, to be fetched again.
+    if (mLastError == Z_DATA_ERROR || mLastError == ZipReader::kCrcError) {
+        inf.deleteZippedFiles(index);
+        removeFile(extracted);
+        mLastError = 0;
+    }
+    mUnZipMode = 0;
+    return DownloadErrorInfo(ArchiveStateOpenError).setDetail(ErrorDetail::ZipModule).setFileName(zipPath);
+}
+
+std::optional<DownloadErrorInfo> Zminizip::notTheNamedFile(const INFFileInfo& entry, const std::string& extracted,
+                                                           const std::string& zipPath, const INFFileData& inf)
+{
+    const std::int64_t real = fileSizeOf(extracted);
+    const std::int64_t expectedSize = entry.agFileSize;
+    const std::uint32_t infCrc = crc32OfInfValue(entry.agFileCrc);
+    // The named file is not what the INF says: the download is bad, its
+    // parts and the file go, to be fetched again.
+    const auto refuse = [&](int state, ErrorDetail detail, const std::string& fromInf, const std::string& local) {
+        inf.deleteZippedFiles(entry.index);
+        removeFile(extracted);
+        mUnZipMode = 0;
+        return DownloadErrorInfo(state)
+            .setDetail(detail)
+            .setInfInformation(fromInf)
+            .setLocalFileInformation(local)
+            .setFileName(zipPath);
+    };
+    if (real != expectedSize) {
+        LOG_PRINT(LOG_ERROR, "sizeError real: %llu, fromINF: %llu",
+                 static_cast<unsigned long long>(real < 0 ? 0 : real), static_cast<unsigned long long>(expectedSize));
+        return refuse(ArchiveStateSizeError, ErrorDetail::FileSize, std::to_string(expectedSize),
+                      std::to_string(real));
+    }
+    if (!mExpectedEntryFound || mCurrentFileCrc != infCrc) {
+        LOG_PRINT(LOG_ERROR, "crcError fromMinizip: %u, fromINF: %u", mCurrentFileCrc, infCrc);
+        return refuse(ArchiveStateCrcError, ErrorDetail::ZipCrc, std::to_string(infCrc),
+                      std::to_string(mCurrentFileCrc));
+    }
+    return std::nullopt;
+}
+
+void Zminizip::reportEnd(const ProgressCallback& callback, int index, const std::string& extracted)
+{
     const std::int64_t rest = mReadTotalSize - mReportedSize;
     // The archive may hold more than the entry the total was taken from:
     // the closing events never report more bytes than their total.
     const std::int64_t total = std::max<std::int64_t>(mTotalUnCompressdSize, mReadTotalSize);
     if (mUnZipMode == 1) {
+        // A first pass: the unzip total grows by the inner archive's content.
         mDblDecomTotalSize = getUncompressedSize(extracted);
         if (mDblDecomTotalSize > 0 && mTotalGrowth)
             mTotalGrowth(mDblDecomTotalSize);
@@ -600,8 +634,6 @@ DownloadErrorInfo Zminizip::startUnZip(const std::string& archivePath, const std
         callback(ArchiveStateProgress, index, rest, total);
         callback(ArchiveStateFinish, index, mReadTotalSize, total);
     }
-    mUnZipMode = 0;
-    return DownloadErrorInfo(ArchiveStateSuccess);
 }
 
 bool Zminizip::makeDblDecomCopyFileInfo(std::string archivePath, std::string sourcePath, std::string destPath,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,28 @@ private:
     void stopProgress();
     unsigned tickMs() const;
     void progressTick(Handler* handler, int index, ProgressCallback callback);
+
+    // The steps of startUnZip.
+    // The counters of a new unpacking, and its first progress tick.
+    void beginProgress(const INFFileInfo& entry, const ProgressCallback& callback);
+    // Which pass of a double-compressed package this is: the first unpacks
+    // the outer archive (mode 1); once its inner archive is whole beside
+    // it, the second (mode 2) unpacks that into a folder of its own, which
+    // `zipPath` and `targetPath` then name. Mode 0 for any other package.
+    void choosePass(const INFFileInfo& entry, const std::string& archivePath, const std::string& destPath,
+                    std::string& zipPath, std::string& targetPath);
+    // Opens the archive, trying again after a pause up to the timings' count.
+    bool openWithRetries(const std::string& zipPath);
+    // The unpacking failed: damaged data deletes the downloaded parts and
+    // the named file, to be fetched again.
+    DownloadErrorInfo unpackFailed(const std::string& zipPath, const std::string& extracted, int index,
+                                   const INFFileData& inf);
+    // The refusal when the file the entry names is not of its size and
+    // CRC-32 (or was not in the archive); none when it is.
+    std::optional<DownloadErrorInfo> notTheNamedFile(const INFFileInfo& entry, const std::string& extracted,
+                                                     const std::string& zipPath, const INFFileData& inf);
+    // The closing progress and finish events.
+    void reportEnd(const ProgressCallback& callback, int index, const std::string& extracted);
 
     ArchiveTimings mTimings;
     // The open archive and its directory, read once and shared by the

@@ -240,6 +240,7 @@ void CopyService::readBackOnDevice(CopyRun& run)
         requestCopyFiles(block.release(), true);
     };
 
+    const auto flushStarted = mTimings.now();
     const Flush flushed = flushDrive(run);
     if (flushed == Flush::Cancelled)
         return;
@@ -263,6 +264,11 @@ void CopyService::readBackOnDevice(CopyRun& run)
     const std::shared_ptr<FlushCall> deviceFlush =
         dropped && mOps.flushDevice ? startFlush(mOps.flushDevice, run) : nullptr;
 
+    const auto msSince = [&](CopyTimings::Clock::time_point from) {
+        return ll(std::chrono::duration_cast<std::chrono::milliseconds>(mTimings.now() - from).count());
+    };
+    LOG_PRINT(LOG_INFO, "%s flushed in %lld ms: %d files to read back", run.mDestDirPath.c_str(), msSince(flushStarted),
+              static_cast<int>(files.size()));
     const int readerCount = std::max(1, mTimings.workers);
     auto pass = std::make_shared<ReadBackPass>(files, dropped ? mOps.deviceCrcAfterDrop : mOps.deviceCrc,
                                                mOps.fileCrc, readerCount, mTimings);
@@ -308,6 +314,7 @@ void CopyService::readBackOnDevice(CopyRun& run)
     if (end == End::Read) {
         for (auto& r : readers)
             r.join();
+        LOG_PRINT(LOG_INFO, "%s read back in %lld ms", run.mDestDirPath.c_str(), msSince(started));
         const Flush flushed = deviceFlush ? awaitFlush(run, *deviceFlush) : Flush::Done;
         if (flushed == Flush::Cancelled)
             return;

@@ -199,7 +199,50 @@ private:
     void changeCopyConditionVar(CopyBlockInfo* block, bool notify);
     void dispatch();
     void serveBlock(QueuedBlock& queued);
+    // The check thread: follows the current copy from its first report to
+    // its finish event, one step of its state at a time.
     void checkCopyProcess();
+    struct CheckCursor;
+    // A new copy began since the last step: the check starts on it afresh.
+    void followCurrentRun(CheckCursor& c);
+    void setCheckState(CheckCursor& c, CheckState next);
+    // Pauses with the error event `event` and waits for the user; false
+    // when the copy was stopped (or replaced) meanwhile.
+    bool failAndHold(const CopyRun& run, int event);
+    // Every queued file is done and no worker is busy.
+    bool finishedAndIdle(const CopyRun& run) const;
+    // A copy refused with its names: told once per start or resume, then
+    // held until it is stopped.
+    void holdRefusedCopy(CopyRun& run);
+    // Runs the step of the state the check is in.
+    void checkStep(CheckCursor& c, CopyTimings::Clock::time_point now, std::uint64_t freedBefore);
+    // While the files are copied: whether every file is done (then the
+    // journal check, told or quiet by whether every byte arrived), else
+    // the progress report of this tick.
+    void followCopy(CheckCursor& c, CopyTimings::Clock::time_point now, std::uint64_t freedBefore,
+                    std::int64_t copyed, std::int64_t total);
+    // A worker held in a drive call for the stall limit, while the copy
+    // runs and no error is told yet.
+    bool driveStopsAnswering(const CopyRun& run) const;
+    // The progress event: the speed over the last sample period and the
+    // remaining time from it.
+    void reportProgress(CheckCursor& c, CopyTimings::Clock::time_point now, std::int64_t copyed, std::int64_t total,
+                        std::int64_t requested, std::int64_t copiedFiles);
+    // The drive against the download journal: on to the version file when
+    // every file is right, else the bad files copied again.
+    void checkAgainstJournal(CheckCursor& c);
+    // Queues the files of `block` again, their bytes no longer counted.
+    void copyAgain(CopyRun& run, CopyBlockInfo& block);
+    // The software version file goes last; without it the copy fails.
+    void queueVersionFile(CheckCursor& c);
+    // Once the version file is on the drive and the workers are idle, the
+    // drive is flushed and the finish reported.
+    void flushOnceVersionFileIsThere(CheckCursor& c, std::uint64_t freedBefore);
+    // The drive is still there and its flush ended well; else the copy is
+    // paused with the error that says why.
+    bool everythingReachedTheDevice(CopyRun& run);
+    // The last progress event and the finish event.
+    void reportFinish(CheckCursor& c, std::int64_t copyed, std::int64_t total);
     enum class Flush { Done, Failed, Held, Cancelled };
     struct FlushCall;
     // Starts `flush` on the drive folder of `run`, on a thread of its own.

@@ -75,8 +75,10 @@ ComboBox {
     }
 
     contentItem: Text {
-        leftPadding: 10
-        rightPadding: control.indicator.width + control.spacing + 15
+        // The wide padding is on the arrow's side, on the left when mirrored.
+        readonly property int arrowRoom: control.indicator.width + control.spacing + 15
+        leftPadding: SceneController.nLayoutMirroringEnabled ? arrowRoom : 10
+        rightPadding: SceneController.nLayoutMirroringEnabled ? 10 : arrowRoom
         width: control.width
         text: control.displayText
         font.family: qebFont.name

@@ -126,7 +126,9 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
                 width: 630
-                leftPadding: 30
+                // Clear of the title, on its side of the text.
+                leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : 30
+                rightPadding: SceneController.nLayoutMirroringEnabled ? 30 : 0
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
             }
 
@@ -168,8 +170,9 @@ Item {
                 color: notie_bar.focus_text
                 horizontalAlignment: Text.AlignRight
                 verticalAlignment: Text.AlignVCenter
-                // Clear of the separator at the plus button's left edge.
-                rightPadding: 12
+                // Clear of the separator at the plus button's near edge.
+                leftPadding: SceneController.nLayoutMirroringEnabled ? 12 : 0
+                rightPadding: SceneController.nLayoutMirroringEnabled ? 0 : 12
             }
         }
 

@@ -31,14 +31,17 @@ Item {
         padding: 0
         text: qsTr("Yes")
 
+        // Anchored, so that mirrored the separator stands on the button's
+        // other side and the plus keeps its distance from it.
         Image {
-            x: 0
+            anchors.left: parent.left
             y: 10
             source: imageInfo.imgNoticeLine
         }
         Image {
             id: id_NormalImage
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             width: 20
             height: innerBtn.height
             fillMode: Image.PreserveAspectFit

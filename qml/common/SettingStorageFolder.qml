@@ -38,6 +38,8 @@ Item {
 
     Text {
         id: innerText
+        // From the start edge, on the right when mirrored.
+        anchors.left: parent.left
         width: settingStorage.width - 20
         height: settingStorage.height
         leftPadding: 10

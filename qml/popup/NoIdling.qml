@@ -31,7 +31,8 @@ StepNoticeFrame {
     PopupText {
         objectName: "titleText"
         width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-        leftPadding: 25
+        leftPadding: LayoutMirroring.enabled ? 0 : 25
+        rightPadding: LayoutMirroring.enabled ? 25 : 0
         topPadding: 88
         wrapMode: Label.WrapAtWordBoundaryOrAnywhere
         lineHeight: 1.4
@@ -42,7 +43,8 @@ StepNoticeFrame {
     PopupText {
         objectName: "bodyText"
         width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
-        leftPadding: 25
+        leftPadding: LayoutMirroring.enabled ? 0 : 25
+        rightPadding: LayoutMirroring.enabled ? 25 : 0
         topPadding: 83
         wrapMode: Label.WrapAtWordBoundaryOrAnywhere
         lineHeight: 1.4

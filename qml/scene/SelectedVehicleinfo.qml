@@ -297,7 +297,10 @@ Page {
                 }
             }
 
+            // As wide as the rows above and below: mirrored, the pictures
+            // are laid out from its right edge.
             Row {
+                width: 800
                 spacing: 3
                 topPadding: 9
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
@@ -335,6 +338,8 @@ Page {
                 id: saveMethod
                 layoutDirection: Qt.RightToLeft
                 spacing: 10
+                // The same on both sides: mirrored, the row starts from the left.
+                leftPadding: 2
                 rightPadding: 2
                 topPadding: 10
                 height: 16
@@ -348,7 +353,9 @@ Page {
                     color: "#555555"
                     textFormat: Text.PlainText
                     height: 16
-                    leftPadding: 6
+                    // Room for the dot at the start side.
+                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : 6
+                    rightPadding: SceneController.nLayoutMirroringEnabled ? 6 : 0
                     horizontalAlignment: Qt.AlignRight
                     verticalAlignment: Qt.AlignVCenter
                     wrapMode: Label.Wrap
@@ -357,6 +364,7 @@ Page {
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     Image {
                         source: imageInfo.imgIconDot
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     }
@@ -368,7 +376,9 @@ Page {
                     color: "#555555"
                     textFormat: Text.PlainText
                     height: 16
-                    leftPadding: 6
+                    // Room for the dot at the start side.
+                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : 6
+                    rightPadding: SceneController.nLayoutMirroringEnabled ? 6 : 0
                     horizontalAlignment: Qt.AlignRight
                     verticalAlignment: Qt.AlignVCenter
                     wrapMode: Label.Wrap
@@ -377,6 +387,7 @@ Page {
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     Image {
                         source: imageInfo.imgIconDot
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                     }

@@ -528,6 +528,8 @@ Page {
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular13
                     wrapMode: Text.WordWrap
+                    // Declared, so that mirroring turns it to the right.
+                    horizontalAlignment: Text.AlignLeft
                     text: schema + UpdateSceneController.nBTIDString
                 }
             }
@@ -544,6 +546,9 @@ Page {
                     color: fontInfo.settingTextColorTypeA
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular18
+                    // Declared, so that mirroring turns it to the right (a
+                    // text's own alignment follows its script instead).
+                    horizontalAlignment: Text.AlignLeft
                     text: idString.LID_PC_50000_08
                 }
                 Text {
@@ -552,6 +557,7 @@ Page {
                     color: fontInfo.settingTextColorTypeB
                     font.family: qebFont.name
                     font.pixelSize: fontInfo.fontsizeRegular16
+                    horizontalAlignment: Text.AlignLeft
                     text: idString.LID_PC_50000_17
                 }
             }

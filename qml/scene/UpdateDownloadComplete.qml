@@ -141,7 +141,9 @@ Page {
                     text: idString.LID_PC_40100_01
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
+                // As wide as the page: its picture and text are centred in it.
                 Column {
+                    width: 900
                     spacing: 16
                     Image {
                         id: update_complete
@@ -172,9 +174,12 @@ Page {
             }
             Column {
                 objectName: "savePathColumn"
-                width: 780
+                // As wide as the page with the same margin on both sides, so
+                // that mirrored its texts stand at their mirror places.
+                width: 900
                 topPadding: 330
                 leftPadding: 60
+                rightPadding: 60
                 spacing: 10
                 // Only where the buttons below leave it room.
                 visible: updateCompleteView.hardDiskMode

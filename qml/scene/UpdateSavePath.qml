@@ -120,9 +120,13 @@ Page {
                     verticalAlignment: Image.AlignVCenter
                     LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 }
+                // The same margin on both sides: mirrored, its texts and the
+                // folder row stand where their mirror images would.
                 Column {
                     id: textColumn
+                    width: parent.width
                     leftPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
+                    rightPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN
                     height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X
                     Text {
                         topPadding: 167
@@ -149,10 +153,14 @@ Page {
                               : SceneController.getStorageKind() === "USB" ? idString.LID_PC_20400_11
                               : idString.LID_PC_20400_12
                     }
+                    // As wide as the texts, indented on both sides: mirrored,
+                    // it lays its field and button out from the right.
                     Row {
                         id: showsavepathlist
+                        width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
                         topPadding: sizeInfo.w_ORVANDO_POPUP_TEXT_MARGIN + 10
                         leftPadding: 25
+                        rightPadding: 25
                         spacing: 10
                         LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                         SettingStorageFolder {

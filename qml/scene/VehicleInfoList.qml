@@ -308,9 +308,13 @@ Page {
             }
         }
 
+        // As wide as the page, with the same margin on both sides, so that
+        // mirrored its rows stand where their mirror images would.
         Column {
+            width: parent.width
             topPadding: 89
             leftPadding: 50
+            rightPadding: 50
             height: 720
 
             Row {
@@ -379,10 +383,12 @@ Page {
                 id: findmodelSwVersion
                 width: 800
                 topPadding: 22
+                // The gap before the help mark, on whichever side it stands.
+                spacing: 5
                 LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
                 Text {
                     id: pc20300_E
-                    text: idString.LID_PC_20303_01 + " "
+                    text: idString.LID_PC_20303_01
                     height: 21
                     color: vehicleTextTypeA
                     font.family: qebFont.name
@@ -471,8 +477,10 @@ Page {
                     focus: true
                     highlightMoveDuration: 0
                     model: mymodel
+                    // The view sets only the rows' heights and places: their
+                    // inset from the start edge is mirrored here.
                     highlight: Rectangle {
-                        x: 2
+                        x: SceneController.nLayoutMirroringEnabled ? listview.width - width - 2 : 2
                         width: 798
                         height: 43
                         radius: 5
@@ -480,7 +488,7 @@ Page {
                     }
                     delegate: Rectangle {
                         property string tempcolor: "transparent"
-                        x: listViewX
+                        x: SceneController.nLayoutMirroringEnabled ? listview.width - width - listViewX : listViewX
                         width: 795
                         height: 43
                         radius: 5

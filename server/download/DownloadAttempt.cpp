@@ -167,6 +167,8 @@ void keepValidator(const std::string& file, const std::string& validator)
         QFile::remove(path); // the bytes then count as of no known version
 }
 
+} // namespace
+
 // One GET into the partial file. The body is collected in memory and written
 // in pieces of the buffer size, and only once the answer is known to be the
 // part asked for: a 206 whose length is the missing rest, or (the server
@@ -174,7 +176,7 @@ void keepValidator(const std::string& file, const std::string& validator)
 // A piece is written (and added to the CRC-32 of what was written) while the
 // next one arrives, so a file that arrives whole in one attempt is never
 // read again for its check, and its check costs the transfer no time.
-struct Attempt {
+struct DownloadService::Attempt {
     QFile& file;
     std::int64_t expected = 0;
     std::int64_t have = 0;  // bytes kept from before; 0 once the whole file restarts
@@ -250,8 +252,6 @@ struct Attempt {
         return false;
     }
 };
-
-} // namespace
 
 bool DownloadService::requestDownloadAndSaveMapDatas(DownloadFile job)
 {
@@ -430,6 +430,53 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
     Attempt attempt(file, mTransferBuffers.pieceBytes);
     attempt.expected = expected;
     attempt.have = have;
+    const http::Response answer = fetchRest(job, session, attempt);
+    const bool answerOk = keepOnlyThePartAskedFor(answer, attempt);
+    // What the progress reports counted for the file, kept bytes included.
+    const std::int64_t counted = (attempt.restart ? 0 : have) + attempt.lastProgress;
+
+    if (attempt.writeFailed) {
+        mRun.receivedBytes -= counted;
+        return failedWrite(job, file, attempt.writeError);
+    }
+    if (!answerOk && answer.status != 0) {
+        mRun.receivedBytes -= counted;
+        LOG_PRINT(LOG_ERROR, "unexpected answer: status %d, content-range \"%s\", url: %s",
+                  static_cast<int>(answer.status), answer.header("content-range").c_str(), job.strRemoteUrl.c_str());
+        file.close();
+        return answeredOtherwise(job, answer.status, have);
+    }
+    if (attempt.refused) {
+        // The server announced a length that is not the part asked for,
+        // whether the transfer was ended for it or the answer was whole.
+        mRun.receivedBytes -= counted;
+        LOG_PRINT(LOG_ERROR, "answer of %lld bytes is not the %lld asked for: %s",
+                  static_cast<long long>(attempt.announced), static_cast<long long>(attempt.limit()),
+                  job.strRemoteUrl.c_str());
+        file.close();
+        return serverAnsweredWrongly(job, have);
+    }
+    if (answer.error != http::ErrorCode::OK) {
+        // Keep what arrived; count only what is on disk.
+        const std::int64_t onDisk = file.size();
+        mRun.receivedBytes -= counted;
+        LOG_PRINT(LOG_DEBUG, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
+                  static_cast<unsigned long long>(attempt.lastProgress), static_cast<unsigned long long>(onDisk),
+                  static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
+                  static_cast<unsigned long long>(onDisk - have));
+        file.close();
+        return transferBroke(job, answer, onDisk > have);
+    }
+    if (attempt.restart)
+        keepValidator(job.fileName, validatorOf(answer));
+    if (have == 0 || attempt.restart)
+        streamedCrc = attempt.pieces.crc();
+    return true;
+}
+
+http::Response DownloadService::fetchRest(const DownloadFile& job, http::Session& session, Attempt& attempt)
+{
+    const std::int64_t expected = attempt.expected;
     // The answer's length, from whichever callback sees it first.
     auto noteAnswer = [&](std::int64_t total) {
         if (attempt.announced >= 0 || total <= 0)
@@ -481,14 +528,16 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         }
         return true;
     });
-    const http::Response answer = session.get();
+    return session.get();
+}
 
-    // The answer must be the part asked for, else nothing of it stays.
-    const std::string range = answer.header("content-range");
-    const bool partOk = answer.status == 206 && contentRangeMatches(range, attempt.restart ? 0 : have, expected);
-    const bool wholeOk = answer.status == 200 && (have == 0 || attempt.restart);
+bool DownloadService::keepOnlyThePartAskedFor(const http::Response& answer, Attempt& attempt)
+{
+    const std::int64_t base = attempt.restart ? 0 : attempt.have;
+    const bool partOk = answer.status == 206
+        && contentRangeMatches(answer.header("content-range"), base, attempt.expected);
+    const bool wholeOk = answer.status == 200 && (attempt.have == 0 || attempt.restart);
     const bool answerOk = partOk || wholeOk;
-    const std::int64_t base = attempt.restart ? 0 : have;
     if (answerOk && !attempt.writeFailed) {
         if (attempt.announced < 0)
             attempt.announced = attempt.limit(); // an answer without a length
@@ -497,86 +546,75 @@ bool DownloadService::transferRest(const DownloadFile& job, http::Session& sessi
         attempt.pieces.clear();
     }
     attempt.finish();
-    if (!answerOk && file.size() > base)
-        file.resize(base);
-    const std::int64_t calculated = base + attempt.lastProgress;
+    if (!answerOk && attempt.file.size() > base)
+        attempt.file.resize(base);
+    return answerOk;
+}
 
-    if (attempt.writeFailed) {
-        mRun.receivedBytes -= calculated;
-        LOG_PRINT(LOG_ERROR, "file write fail %s: %s", job.fileName.c_str(),
-                  os::errorWithText(attempt.writeError).c_str());
-        if (attempt.writeError == ENOSPC) {
-            // A full disk does not get better by deleting and retrying.
-            file.close();
-            failOnce(
-                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
-            return false;
-        }
-        file.close();
-        removeQuietly(job.fileName);
-        requeueJob(job, false);
+bool DownloadService::failedWrite(const DownloadFile& job, QFile& file, int error)
+{
+    LOG_PRINT(LOG_ERROR, "file write fail %s: %s", job.fileName.c_str(), os::errorWithText(error).c_str());
+    file.close();
+    if (error == ENOSPC) {
+        // A full disk does not get better by deleting and retrying.
+        failOnce(
+            DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::DiskFull));
         return false;
     }
-    if (!answerOk && answer.status != 0) {
-        mRun.receivedBytes -= calculated;
-        LOG_PRINT(LOG_ERROR, "unexpected answer: status %d, content-range \"%s\", url: %s",
-                  static_cast<int>(answer.status), range.c_str(), job.strRemoteUrl.c_str());
-        file.close();
-        if (answer.status == 404) {
-            failOnce(
-                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
-            return false;
-        }
-        // A success that is not the part asked for is the server's fault.
-        const bool lied = answer.status >= 200 && answer.status < 300;
-        return retryJob(job, false, false, lied ? ErrorDetail::ServerFault : ErrorDetail::Retry);
+    removeQuietly(job.fileName);
+    requeueJob(job, false);
+    return false;
+}
+
+bool DownloadService::answeredOtherwise(const DownloadFile& job, long status, std::int64_t from)
+{
+    if (status == 404) {
+        failOnce(
+            DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+        return false;
     }
-    if (answer.error != http::ErrorCode::OK) {
-        // Keep what arrived; count only what is on disk.
-        const std::int64_t onDisk = file.size();
-        mRun.receivedBytes -= calculated;
-        LOG_PRINT(LOG_DEBUG, "received_byte %llu pointer %llu fileLength %llu nBeforeReceiveSized %llu + %llu",
-                  static_cast<unsigned long long>(attempt.lastProgress), static_cast<unsigned long long>(onDisk),
-                  static_cast<unsigned long long>(onDisk), static_cast<unsigned long long>(have),
-                  static_cast<unsigned long long>(onDisk - have));
-        file.close();
-        if (answer.error == http::ErrorCode::REQUEST_CANCELLED && !attempt.refused)
-            return false;
-        if (attempt.refused) {
-            // The server answered with a length that is not the part asked
-            // for: its fault, not the network's. Tried again like a wrong
-            // part; should it keep answering so, the download ends as its
-            // fault.
-            LOG_PRINT(LOG_ERROR, "answer of %lld bytes is not the %lld asked for: %s",
-                      static_cast<long long>(attempt.announced), static_cast<long long>(attempt.limit()),
-                      job.strRemoteUrl.c_str());
-            return retryJob(job, false, false, ErrorDetail::ServerFault);
-        }
-        LOG_PRINT(LOG_ERROR, "Download Error = %d", static_cast<int>(answer.error));
-        LOG_PRINT(LOG_ERROR, "error downloadFile = %s", job.fileName.c_str());
-        LOG_PRINT(LOG_ERROR, "error download url = %s, name = %s", job.strRemoteUrl.c_str(),
-                  job.fileName.c_str());
-        LOG_PRINT(LOG_ERROR, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
-                  static_cast<int>(answer.redirectCount));
-        if (failedForGood(job, answer))
-            return false;
-        if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
-            failOnce(
-                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
-            return false;
-        }
-        // A transfer that stayed below the speed floor for the floor's time
-        // is a failed attempt whatever it brought: a host that sends a byte
-        // now and then must not hold the download for ever. What arrived
-        // stays for the next attempt.
-        const bool tooSlow = answer.error == http::ErrorCode::OPERATION_TIMEDOUT;
-        return retryJob(job, onDisk > have && !tooSlow, true);
+    // A success that is not the part asked for is the server's fault.
+    if (status >= 200 && status < 300)
+        return serverAnsweredWrongly(job, from);
+    return retryJob(job, false, false, ErrorDetail::Retry);
+}
+
+bool DownloadService::serverAnsweredWrongly(const DownloadFile& job, std::int64_t from)
+{
+    if (job.wrongAnswerFrom == from) {
+        LOG_PRINT(LOG_ERROR, "the server answered wrongly again for the bytes from %lld of %s: %s",
+                  static_cast<long long>(from), job.fileName.c_str(), job.strRemoteUrl.c_str());
+        failOnce(
+            DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::ServerFault));
+        return false;
     }
-    if (attempt.restart)
-        keepValidator(job.fileName, validatorOf(answer));
-    if (have == 0 || attempt.restart)
-        streamedCrc = attempt.pieces.crc();
-    return true;
+    DownloadFile again = job;
+    again.wrongAnswerFrom = from;
+    return retryJob(again, false, false, ErrorDetail::ServerFault);
+}
+
+bool DownloadService::transferBroke(const DownloadFile& job, const http::Response& answer, bool gained)
+{
+    if (answer.error == http::ErrorCode::REQUEST_CANCELLED)
+        return false;
+    LOG_PRINT(LOG_ERROR, "Download Error = %d", static_cast<int>(answer.error));
+    LOG_PRINT(LOG_ERROR, "error downloadFile = %s", job.fileName.c_str());
+    LOG_PRINT(LOG_ERROR, "error download url = %s, name = %s", job.strRemoteUrl.c_str(), job.fileName.c_str());
+    LOG_PRINT(LOG_ERROR, "Download Error = %d, redirect_count = %d", static_cast<int>(answer.error),
+              static_cast<int>(answer.redirectCount));
+    if (failedForGood(job, answer))
+        return false;
+    if (answer.error == http::ErrorCode::EMPTY_RESPONSE) {
+        failOnce(
+            DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
+        return false;
+    }
+    // A transfer that stayed below the speed floor for the floor's time
+    // is a failed attempt whatever it brought: a host that sends a byte
+    // now and then must not hold the download for ever. What arrived
+    // stays for the next attempt.
+    const bool tooSlow = answer.error == http::ErrorCode::OPERATION_TIMEDOUT;
+    return retryJob(job, gained && !tooSlow, true);
 }
 
 bool DownloadService::acceptJob(const DownloadFile& job, QFile& file, std::int64_t expected, std::int64_t have,

@@ -26,6 +26,9 @@ struct DownloadFile {
     int range = -1;
     // The server ignored a Range: the file is fetched in one transfer.
     bool wholeOnly = false;
+    // Where the part begins that the server last answered wrongly (with a
+    // success that was another part); -1 when it never did.
+    std::int64_t wrongAnswerFrom = -1;
 
     // True when the CRC-32 of the file equals the low 32 bits of agFileCrc.
     bool checkCRC() const;

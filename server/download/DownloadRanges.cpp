@@ -83,6 +83,7 @@ void DownloadService::enqueueRanges(const DownloadFile& job, const std::shared_p
     DownloadFile part = job;
     part.ranged = ranged;
     part.failedAttempts = 0;
+    part.wrongAnswerFrom = -1;
     bool queued = false;
     for (int i = 0; i < ranged->count(); ++i) {
         const RangedFile::Range range = ranged->range(i);
@@ -209,14 +210,7 @@ bool DownloadService::requestRange(const DownloadFile& job)
         LOG_PRINT(LOG_ERROR, "unexpected answer to a range: status %d, content-range \"%s\", url: %s",
                   static_cast<int>(session.answerStatus()), session.answerHeader("content-range").c_str(),
                   job.strRemoteUrl.c_str());
-        const long status = session.answerStatus();
-        if (status == 404) {
-            failOnce(
-                DownloadErrorInfo(UpdateStateDownloadError).setFileName(job.fileName).setDetail(ErrorDetail::NotFound));
-            return false;
-        }
-        const bool lied = status >= 200 && status < 300;
-        return retryJob(job, false, false, lied ? ErrorDetail::ServerFault : ErrorDetail::Retry);
+        return answeredOtherwise(job, session.answerStatus(), from);
     }
     LOG_PRINT(LOG_ERROR, "range %d of %s: Download Error = %d, %lld of %lld bytes kept", job.range,
               job.fileName.c_str(), static_cast<int>(answer.error), static_cast<long long>(written),
@@ -241,6 +235,7 @@ void DownloadService::fetchWholeInstead(const DownloadFile& job)
     whole.range = -1;
     whole.wholeOnly = true;
     whole.failedAttempts = 0;
+    whole.wrongAnswerFrom = -1;
     enqueueDownloadJob(false, whole);
 }
 

@@ -29,6 +29,22 @@ std::string joinUrl(const std::string& base, const std::string& name)
 
 } // namespace
 
+// What the journal of one description says so far: the totals, and the
+// jobs of what is still to fetch.
+struct DownloadService::ResumePlan {
+    std::string savePath;
+    bool toDrive = false;
+    std::string drive; // the drive's folder when the copy goes onto one
+    std::int64_t downloadTotal = 0;
+    std::int64_t archiveTotal = 0;
+    std::int64_t copyTotal = 0;
+    double neededBytes = 0;
+    bool copyServiceInitialized = false;
+    bool dblDecomFinished = false; // a double-compressed package found complete
+    std::vector<DownloadFile> front; // double-compressed packages download first
+    std::vector<DownloadFile> back;
+};
+
 bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t& downloadTotal,
                                                  std::int64_t& archiveTotal, std::int64_t& copyTotal,
                                                  double& neededSpace, bool& copyServiceInitialized)
@@ -36,9 +52,9 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
     downloadTotal = archiveTotal = copyTotal = 0;
     neededSpace = 0;
     copyServiceInitialized = false;
-    const std::string savePath = getDownloadSavePath();
-    const std::string vehicle = inf.getVehicleName();
-    const std::string journalPath = inf.getVerFilePath(savePath);
+    ResumePlan plan;
+    plan.savePath = getDownloadSavePath();
+    const std::string journalPath = inf.getVerFilePath(plan.savePath);
     LOG_PRINT(LOG_INFO, "verFilePath: %s", journalPath.c_str());
     if (!exists(journalPath)) {
         LOG_PRINT(LOG_ERROR, "%s not exist", journalPath.c_str());
@@ -46,8 +62,8 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
     }
     journalchecks::checkStorageMapData(journalPath, [this](const std::string& name) { return isDblDecomFile(name); });
 
-    const bool toDrive = selectedDiskIndex() >= 1;
-    const std::string drive = toDrive ? selectedDrivePath() : std::string();
+    plan.toDrive = selectedDiskIndex() >= 1;
+    plan.drive = plan.toDrive ? selectedDrivePath() : std::string();
     std::ifstream journal(journalPath, std::ios::binary);
     if (!journal) {
         LOG_PRINT(LOG_ERROR, "verFileStream not opened: %s", journalPath.c_str());
@@ -58,15 +74,9 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
         LOG_PRINT(LOG_ERROR, "verFileStream.read fail: %d", 0);
         return false;
     }
-    std::int64_t offset = 0;
-    offset += static_cast<std::int64_t>(line.size()) + 1;
+    // Where the line read next begins: each entry's line ends with its flag.
+    std::int64_t offset = static_cast<std::int64_t>(line.size()) + 1;
     inf.clearVerFileVectorFlagOffsets();
-
-    const std::string rootUrl = inf.getRootUrl();
-    bool dblDecomFinished = false;
-    double neededBytes = 0;
-    std::vector<DownloadFile> front;
-    std::vector<DownloadFile> back;
     const int entries = inf.getEntryCount();
     for (int i = 0; i < entries; ++i) {
         if (!std::getline(journal, line) || line.empty()) {
@@ -75,96 +85,121 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
         }
         const std::int64_t flagOffset = offset + static_cast<std::int64_t>(line.size()) - 1;
         offset += static_cast<std::int64_t>(line.size()) + 1;
-        const INFFileInfo entry = inf.getINFFileInfo(i);
-        const std::string folderPath = entryFolder(inf, i, savePath);
-        const std::optional<std::string> folder =
-            folderPath.empty() ? std::nullopt : std::optional<std::string>(folderPath);
-        const auto localFile = folder ? packagepath::joinInside(*folder, entry.agFileName) : std::nullopt;
-        if (!folder || !localFile) {
-            LOG_PRINT(LOG_ERROR, "entry %d names a path outside %s", i, savePath.c_str());
+        if (!planEntry(inf, i, line, plan))
             return false;
-        }
-        const std::string baseUrl = rootUrl + inf.expandPathVariables(inf.getFileInfoPath(i));
-        const bool dblDecom = isDblDecomFile(entry.agFileName);
-        bool countCopy = true;
-
-        // Only a line read whole counts as complete; any other is fetched again.
-        journalchecks::JournalEntryLine journaled;
-        const bool complete = journalchecks::readJournalEntryLine(line, journaled)
-                                  == journalchecks::JournalLineRead::Entry
-                              && journaled.flag == '1';
-        if (complete) {
-            if (entry.agNumSpan < 1) {
-                downloadTotal += entry.agFileSize;
-                mRun.receivedBytes += entry.agFileSize;
-            } else {
-                downloadTotal += entry.agZipSize;
-                mRun.receivedBytes += entry.agZipSize;
-                archiveTotal += entry.agFileSize;
-                setArchiveBytes(entry.agFileSize);
-            }
-            if (toDrive) {
-                if (dblDecom) {
-                    LOG_PRINT(LOG_INFO, "detect double decompressed file: %s", entry.agFileName.c_str());
-                    dblDecomFinished = true;
-                    countCopy = false;
-                } else {
-                    const auto destination =
-                        packagepath::joinInside(drive,
-                                                packagepath::belowBase(inf.getDestPath(i) + "/" + entry.agFileName));
-                    CopyHandOverItem item{*localFile, destination ? *destination : std::string(), &inf, i,
-                                          entry.agFileSize, entry.agFileCrc};
-                    if (drive.empty() || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item))
-                        LOG_PRINT(LOG_ERROR, "pushCopyFileInfo(%s) fail: %d", localFile->c_str(), i);
-                    else
-                        copyServiceInitialized = true;
-                }
-            }
-        } else if (entry.agNumSpan < 1) {
-            back.push_back(DownloadFile{joinUrl(baseUrl, entry.agFileName), *localFile, entry, 0});
-            downloadTotal += entry.agFileSize;
-            neededBytes += static_cast<double>(entry.agFileSize);
-        } else {
-            std::vector<DownloadFile> volumes;
-            for (int v = 1; v <= entry.agNumSpan; ++v) {
-                const std::string remote = InternetService::makeSplitPartName(entry.agZipName, v);
-                const std::string local = InternetService::makeZipVolumeName(entry.agZipName, v, entry.agNumSpan);
-                const auto localVolume = packagepath::joinInside(*folder, local);
-                if (remote.empty() || local.empty() || !localVolume) {
-                    LOG_PRINT(LOG_ERROR, "entry %d: no name for volume %d of %s", i, v, entry.agZipName.c_str());
-                    return false;
-                }
-                volumes.push_back(DownloadFile{joinUrl(baseUrl, remote), *localVolume, entry, v});
-            }
-            auto& target = dblDecom ? front : back;
-            target.insert(target.end(), volumes.begin(), volumes.end());
-            downloadTotal += entry.agZipSize;
-            archiveTotal += entry.agFileSize;
-            neededBytes += static_cast<double>(entry.agZipSize + entry.agFileSize);
-            if (dblDecom) {
-                neededBytes += 2.0 * static_cast<double>(entry.agFileSize);
-                countCopy = false;
-            }
-        }
-        inf.setVerFileVectorFlagOffset(inf.getVerFileDestination(i), entry.agFileName, static_cast<int>(flagOffset));
-        if (countCopy)
-            copyTotal += entry.agFileSize;
+        inf.setVerFileVectorFlagOffset(inf.getVerFileDestination(i), inf.getAgFileName(i),
+                                       static_cast<int>(flagOffset));
     }
-    // Double-compressed packages download first.
-    mDownloadFileList.insert(mDownloadFileList.begin(), front.begin(), front.end());
-    mDownloadFileList.insert(mDownloadFileList.end(), back.begin(), back.end());
+    mDownloadFileList.insert(mDownloadFileList.begin(), plan.front.begin(), plan.front.end());
+    mDownloadFileList.insert(mDownloadFileList.end(), plan.back.begin(), plan.back.end());
 
-    if (dblDecomFinished && toDrive) {
+    if (plan.dblDecomFinished && plan.toDrive) {
         if (std::getline(journal, line))
             LOG_PRINT(LOG_INFO, "line to separate from double decompression vector: %d",
                       static_cast<int>(line.size()));
-        readDblDecomSection(journal, savePath + "/" + vehicle, drive, copyTotal);
+        readDblDecomSection(journal, plan.savePath + "/" + inf.getVehicleName(), plan.drive, plan.copyTotal);
     }
 
-    neededSpace = (neededBytes + 2147483648.0) / 1073741824.0 + 0.5;
+    downloadTotal = plan.downloadTotal;
+    archiveTotal = plan.archiveTotal;
+    copyTotal = plan.copyTotal;
+    copyServiceInitialized = plan.copyServiceInitialized;
+    neededSpace = (plan.neededBytes + 2147483648.0) / 1073741824.0 + 0.5;
     LOG_PRINT(LOG_INFO, "downloadTotalBytes: %lld, archiveTotalBytes: %lld, copyTotalBytes: %lld, neededSpace: %f GBytes",
               static_cast<long long>(downloadTotal), static_cast<long long>(archiveTotal),
               static_cast<long long>(copyTotal), neededSpace);
+    return true;
+}
+
+bool DownloadService::planEntry(INFFileData& inf, int i, const std::string& line, ResumePlan& plan)
+{
+    const INFFileInfo entry = inf.getINFFileInfo(i);
+    const std::string folder = entryFolder(inf, i, plan.savePath);
+    const auto localFile = folder.empty() ? std::nullopt : packagepath::joinInside(folder, entry.agFileName);
+    if (!localFile) {
+        LOG_PRINT(LOG_ERROR, "entry %d names a path outside %s", i, plan.savePath.c_str());
+        return false;
+    }
+    // Only a line read whole counts as complete; any other is fetched again.
+    journalchecks::JournalEntryLine journaled;
+    const bool complete = journalchecks::readJournalEntryLine(line, journaled) == journalchecks::JournalLineRead::Entry
+                          && journaled.flag == '1';
+    bool countCopy = true;
+    if (complete) {
+        countCopy = countFinishedEntry(inf, i, entry, *localFile, plan);
+    } else {
+        const std::string baseUrl = inf.getRootUrl() + inf.expandPathVariables(inf.getFileInfoPath(i));
+        if (!planFetch(entry, i, baseUrl, folder, *localFile, plan, countCopy))
+            return false;
+    }
+    if (countCopy)
+        plan.copyTotal += entry.agFileSize;
+    return true;
+}
+
+bool DownloadService::countFinishedEntry(INFFileData& inf, int i, const INFFileInfo& entry,
+                                         const std::string& localFile, ResumePlan& plan)
+{
+    if (entry.agNumSpan < 1) {
+        plan.downloadTotal += entry.agFileSize;
+        mRun.receivedBytes += entry.agFileSize;
+    } else {
+        plan.downloadTotal += entry.agZipSize;
+        mRun.receivedBytes += entry.agZipSize;
+        plan.archiveTotal += entry.agFileSize;
+        setArchiveBytes(entry.agFileSize);
+    }
+    if (!plan.toDrive)
+        return true;
+    if (isDblDecomFile(entry.agFileName)) {
+        // Its inner files are counted from the journal's own section.
+        LOG_PRINT(LOG_INFO, "detect double decompressed file: %s", entry.agFileName.c_str());
+        plan.dblDecomFinished = true;
+        return false;
+    }
+    const auto destination =
+        packagepath::joinInside(plan.drive, packagepath::belowBase(inf.getDestPath(i) + "/" + entry.agFileName));
+    CopyHandOverItem item{localFile, destination ? *destination : std::string(), &inf, i, entry.agFileSize,
+                          entry.agFileCrc};
+    if (plan.drive.empty() || !destination || !mHost.copyHandOver || !mHost.copyHandOver(item))
+        LOG_PRINT(LOG_ERROR, "pushCopyFileInfo(%s) fail: %d", localFile.c_str(), i);
+    else
+        plan.copyServiceInitialized = true;
+    return true;
+}
+
+bool DownloadService::planFetch(const INFFileInfo& entry, int i, const std::string& baseUrl,
+                                const std::string& folder, const std::string& localFile, ResumePlan& plan,
+                                bool& countCopy)
+{
+    if (entry.agNumSpan < 1) {
+        plan.back.push_back(DownloadFile{joinUrl(baseUrl, entry.agFileName), localFile, entry, 0});
+        plan.downloadTotal += entry.agFileSize;
+        plan.neededBytes += static_cast<double>(entry.agFileSize);
+        return true;
+    }
+    std::vector<DownloadFile> volumes;
+    for (int v = 1; v <= entry.agNumSpan; ++v) {
+        const std::string remote = InternetService::makeSplitPartName(entry.agZipName, v);
+        const std::string local = InternetService::makeZipVolumeName(entry.agZipName, v, entry.agNumSpan);
+        const auto localVolume = packagepath::joinInside(folder, local);
+        if (remote.empty() || local.empty() || !localVolume) {
+            LOG_PRINT(LOG_ERROR, "entry %d: no name for volume %d of %s", i, v, entry.agZipName.c_str());
+            return false;
+        }
+        volumes.push_back(DownloadFile{joinUrl(baseUrl, remote), *localVolume, entry, v});
+    }
+    const bool dblDecom = isDblDecomFile(entry.agFileName);
+    auto& target = dblDecom ? plan.front : plan.back;
+    target.insert(target.end(), volumes.begin(), volumes.end());
+    plan.downloadTotal += entry.agZipSize;
+    plan.archiveTotal += entry.agFileSize;
+    plan.neededBytes += static_cast<double>(entry.agZipSize + entry.agFileSize);
+    if (dblDecom) {
+        // Unpacked twice: the inner archive and its content.
+        plan.neededBytes += 2.0 * static_cast<double>(entry.agFileSize);
+        countCopy = false;
+    }
     return true;
 }
 

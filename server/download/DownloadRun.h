@@ -52,6 +52,25 @@ struct RunCounters {
     SharedValue<int> mSetsToCheck;                // split sets of the run not yet found whole
 };
 
+// One phase of the elapsed-time report, in seconds by the run's clock (to
+// the millisecond) from the run's first byte downloaded, or copied when it
+// downloaded nothing.
+struct ElapsedPhase {
+    bool told = false; // the report has this phase
+    double start = 0;
+    double end = 0;
+    double elapsed = 0;
+    double megabytes = 0; // in MiB
+};
+
+// The figures of an elapsed-time report.
+struct ElapsedTimes {
+    ElapsedPhase download;
+    ElapsedPhase archive;
+    ElapsedPhase copy;
+    double total = 0; // the run's time up to the end of its last phase
+};
+
 // The state loop's clock of a run, on the loop's own queue only. Times are
 // steady-clock nanoseconds, 0 for not yet.
 struct RunClock {

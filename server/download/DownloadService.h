@@ -88,6 +88,8 @@ public:
     std::int64_t getExpectedBytes() const { return mRun.expectedBytes.load(); }
     std::int64_t getReceivedBytes() const { return mRun.receivedBytes.load(); }
     std::int64_t getRemainTime() const { return mRun.mRemainTime.load(); }
+    // The figures of the last elapsed-time report (all 0 before the first).
+    ElapsedTimes lastElapsedTimes() const;
 
     // --- INF data ---------------------------------------------------------------
     // Parses the text into the process-wide INF description and makes it the
@@ -204,6 +206,35 @@ private:
     // when this attempt wrote all of it.
     bool transferRest(const DownloadFile& job, http::Session& session, QFile& file, std::int64_t expected,
                       std::int64_t have, std::optional<std::uint32_t>& streamedCrc);
+    // The steps of transferRest. One GET of the rest into the partial file.
+    struct Attempt;
+    // Asks for the rest and takes what arrives into the attempt's pieces.
+    http::Response fetchRest(const DownloadFile& job, http::Session& session, Attempt& attempt);
+    // Whether the answer is the part asked for: a 206 of the missing rest,
+    // or a 200 of the whole file when none was kept or it replaces what
+    // was. What is left of such an answer is written; of any other answer
+    // nothing stays, and the file is cut back to what it held before.
+    static bool keepOnlyThePartAskedFor(const http::Response& answer, Attempt& attempt);
+    // A write of the file failed: a full disk ends the run (deleting and
+    // retrying makes no room), any other failure deletes the file and
+    // tries again. False.
+    bool failedWrite(const DownloadFile& job, QFile& file, int error);
+    // The server answered with status `status`, not with the part of the
+    // file from byte `from` asked for: a missing file ends the run, a
+    // success is the server answering wrongly, any other status is tried
+    // again. False.
+    bool answeredOtherwise(const DownloadFile& job, long status, std::int64_t from);
+    // The one answer to "the server answered wrongly": a success that is
+    // not the part from byte `from` asked for (another range, another
+    // length). Once may be a slip of a cache or a connection, and the job
+    // is tried again on a new connection; a second time for the same part
+    // ends the run as the server's fault. What is on disk stays. False.
+    bool serverAnsweredWrongly(const DownloadFile& job, std::int64_t from);
+    // The transfer of a part that was the one asked for broke off: a stop
+    // ends the attempt, a failure no retry mends ends the run, anything
+    // else is tried again, what arrived kept (`gained`: new bytes are on
+    // disk). False.
+    bool transferBroke(const DownloadFile& job, const http::Response& answer, bool gained);
     // Checks the finished file's length (and a plain file's CRC), and hands
     // it on by its kind: a last volume to the unzip check, a plain file to
     // the journal and the copy.
@@ -259,10 +290,31 @@ private:
     bool checkReconnecting(SteadyNs now);
     void reportProgress(SteadyNs now);
     void updateRemainTime(SteadyNs now, double weight);
+    // The figures of the report at the end of the run's last phase (the
+    // unpack, or the copy after it).
+    ElapsedTimes elapsedTimes(bool afterCopy) const;
     void writeElapsedTimeReport(bool afterCopy);
     void scheduleNextTick();
 
     // resume
+    // The steps of checkDownloadArchiveStatus, which reads one
+    // description's journal line by line into a plan.
+    struct ResumePlan;
+    // Entry `i` by its journal line: complete, or still to fetch. False
+    // when it names a path outside the download folder or a volume without
+    // a name.
+    bool planEntry(INFFileData& inf, int i, const std::string& line, ResumePlan& plan);
+    // An entry the journal marks complete: its bytes count as received (and
+    // unpacked), and onto a drive it goes to the copy. False when the copy
+    // total does not take its size: a double-compressed package, whose
+    // inner files the journal's own section lists.
+    bool countFinishedEntry(INFFileData& inf, int i, const INFFileInfo& entry, const std::string& localFile,
+                            ResumePlan& plan);
+    // An entry still to fetch: its file, or every volume of its set, gets a
+    // job, and the space it needs is counted. `countCopy` false for a
+    // double-compressed package. False when a volume has no name.
+    bool planFetch(const INFFileInfo& entry, int i, const std::string& baseUrl, const std::string& folder,
+                   const std::string& localFile, ResumePlan& plan, bool& countCopy);
     bool readDblDecomSection(std::istream& journal, const std::string& vehicleFolder, const std::string& drive,
                              std::int64_t& copyTotal);
 
@@ -309,6 +361,8 @@ private:
     std::atomic<int> mRestarts{0};
     RunCounters mRun;
     RunClock mClock;
+    mutable std::mutex mElapsedMutex; // the last report, read by any thread
+    ElapsedTimes mLastElapsed;
     // The copy's totals outlive a restart of the download: set at a start
     // only when a drive is the target.
     std::atomic<std::int64_t> copyTotalBytes{0};

@@ -322,41 +322,72 @@ void DownloadService::scheduleNextTick()
     postInner([this] { loopForCheckingState(); }, mTimings.tickMs);
 }
 
-void DownloadService::writeElapsedTimeReport(bool afterCopy)
+ElapsedTimes DownloadService::elapsedTimes(bool afterCopy) const
 {
     const SteadyNs origin = mClock.downloadStart != 0 ? mClock.downloadStart
                                                       : (mClock.copyStart != 0 ? mClock.copyStart : nowNs());
-    auto phase = [&](const char* name, SteadyNs start, SteadyNs end, std::int64_t bytes) {
-        const double elapsed = seconds(end - start);
-        const double size = static_cast<double>(bytes) / kMiB;
-        LOG_PRINT(LOG_INFO, ">>> %s-> start: %.3f seconds, end: %.3f seconds, elapsed: %.3f seconds(%d min %.3f sec), size: %.3f "
-                  "Mbytes, speed: %.3f Mbytes/sec",
-                  name, seconds(start - origin), seconds(end - origin), elapsed, static_cast<int>(elapsed / 60),
-                  elapsed - 60 * static_cast<int>(elapsed / 60), size, elapsed > 0 ? size / elapsed : 0.0);
+    const auto phase = [origin](SteadyNs start, SteadyNs end, std::int64_t bytes) {
+        ElapsedPhase p;
+        p.told = true;
+        p.start = seconds(start - origin);
+        p.end = seconds(end - origin);
+        p.elapsed = seconds(end - start);
+        p.megabytes = static_cast<double>(bytes) / kMiB;
+        return p;
     };
-    LOG_PRINT(LOG_INFO, ">>>>>>>>>> Elapsed Time Report <<<<<<<<<<");
+    ElapsedTimes times;
     const SteadyNs end = afterCopy ? mClock.copyEnd : mClock.archiveEnd;
+    // The download and unpack phases are told when this run downloaded and
+    // its unpack began later; an unpack counted within 10 ms of the first
+    // byte was found done already, and the run is timed from its copy.
     const bool full = mClock.downloadStart != 0
         && (mClock.archiveStart == 0 || mClock.archiveStart - mClock.downloadStart >= 10000000);
     SteadyNs totalStart = origin;
     if (full) {
-        phase("Download ", mClock.downloadStart, mClock.downloadEnd, mRun.expectedBytes.load());
-        phase("Archive  ", mClock.archiveStart != 0 ? mClock.archiveStart : mClock.downloadEnd, mClock.archiveEnd,
-              mRun.ArchiveTotalBytes.load());
+        times.download = phase(mClock.downloadStart, mClock.downloadEnd, mRun.expectedBytes.load());
+        times.archive = phase(mClock.archiveStart != 0 ? mClock.archiveStart : mClock.downloadEnd, mClock.archiveEnd,
+                              mRun.ArchiveTotalBytes.load());
     } else {
         totalStart = mClock.copyStart != 0 ? mClock.copyStart : origin;
     }
     if (afterCopy)
-        phase("Copy     ", mClock.copyStart, mClock.copyEnd, copyTotalBytes.load());
-    const double elapsed = seconds(end - totalStart);
+        times.copy = phase(mClock.copyStart, mClock.copyEnd, copyTotalBytes.load());
+    times.total = seconds(end - totalStart);
+    return times;
+}
+
+ElapsedTimes DownloadService::lastElapsedTimes() const
+{
+    std::lock_guard<std::mutex> lock(mElapsedMutex);
+    return mLastElapsed;
+}
+
+void DownloadService::writeElapsedTimeReport(bool afterCopy)
+{
+    const ElapsedTimes times = elapsedTimes(afterCopy);
+    const auto minutes = [](double elapsed) { return static_cast<int>(elapsed / 60); };
+    const auto phase = [&minutes](const char* name, const ElapsedPhase& p) {
+        if (!p.told)
+            return;
+        LOG_PRINT(LOG_INFO, ">>> %s-> start: %.3f seconds, end: %.3f seconds, elapsed: %.3f seconds(%d min %.3f sec), size: %.3f "
+                  "Mbytes, speed: %.3f Mbytes/sec",
+                  name, p.start, p.end, p.elapsed, minutes(p.elapsed), p.elapsed - 60 * minutes(p.elapsed), p.megabytes,
+                  p.elapsed > 0 ? p.megabytes / p.elapsed : 0.0);
+    };
+    LOG_PRINT(LOG_INFO, ">>>>>>>>>> Elapsed Time Report <<<<<<<<<<");
+    phase("Download ", times.download);
+    phase("Archive  ", times.archive);
+    phase("Copy     ", times.copy);
+    const double elapsed = times.total;
     if (afterCopy) {
-        const double size = static_cast<double>(copyTotalBytes.load()) / kMiB;
+        const double size = times.copy.megabytes;
         LOG_PRINT(LOG_INFO, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec), size: %.3f Mbytes, speed: %.3f Mbytes/sec",
-                  elapsed, static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60), size,
-                  elapsed > 0 ? size / elapsed : 0.0);
+                  elapsed, minutes(elapsed), elapsed - 60 * minutes(elapsed), size, elapsed > 0 ? size / elapsed : 0.0);
     } else {
-        LOG_PRINT(LOG_INFO, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec)", elapsed,
-                  static_cast<int>(elapsed / 60), elapsed - 60 * static_cast<int>(elapsed / 60));
+        LOG_PRINT(LOG_INFO, ">>> Total    -> elapsed: %.3f seconds(%d min %.3f sec)", elapsed, minutes(elapsed),
+                  elapsed - 60 * minutes(elapsed));
     }
     LOG_PRINT(LOG_INFO, ">>> end of the elapsed time report");
+    std::lock_guard<std::mutex> lock(mElapsedMutex);
+    mLastElapsed = times;
 }

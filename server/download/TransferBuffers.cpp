@@ -34,8 +34,9 @@ int rangesPerFile(int files, int workers, int mostTransfers)
 int workersFor(int files, int transfers, int workers, int mostTransfers)
 {
     workers = std::max(workers, 1);
+    // Whole files: a worker for each transfer at once, never one more.
     if (transfers <= files)
-        return workers;
+        return std::clamp(transfers, 1, workers);
     return std::max(workers, std::min(transfers, std::max(workers, mostTransfers)));
 }
 

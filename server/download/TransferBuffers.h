@@ -41,7 +41,7 @@ namespace transferplan {
 int rangesPerFile(int files, int workers, int mostTransfers);
 // The workers a run of `files` files in `transfers` transfers at once
 // starts: with ranges among them one for each transfer, never fewer than
-// `workers` nor more than `mostTransfers` allows; whole files keep
-// `workers`.
+// `workers` nor more than `mostTransfers` allows; whole files one for each
+// transfer up to `workers` (a worker more would only be started and ended).
 int workersFor(int files, int transfers, int workers, int mostTransfers);
 } // namespace transferplan

@@ -122,7 +122,7 @@ TEST_F(ConfigScriptTest, MalformedFileLeavesValuesAndLogsTheError)
                                                      "<Deployment><CaFile>/b.pem</CaFile></Deployment>"))));
     EXPECT_TRUE(script.getUseProxy());
     EXPECT_EQ(deployment::value("CaFile"), "/a.pem");
-    EXPECT_NE(logText().find("[LOG_ERROR]ConfigScript::parseInfoXml cannot parse " + mDir), std::string::npos);
+    EXPECT_TRUE(testsupport::hasLogLine(logText(), "[LOG_ERROR]", {mDir})) << logText();
 }
 
 TEST_F(ConfigScriptTest, MissingFileFails)

@@ -13,10 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-
-#include <zlib.h>
 
 QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 {
@@ -35,19 +32,6 @@ struct Vehicle {
     const char* device;
     const char* fileSystem;  // the one its head unit reads
 };
-
-long long signedCrcOf(const std::string& path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(1 << 20);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
-    }
-    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
-}
 
 // The file system the boot sector names.
 std::string fileSystemOnCard(const testsupport::LoopDrive& card)
@@ -73,17 +57,8 @@ void runJourney(const Vehicle& v)
     j.countAsRemovable(card->device());
     ASSERT_TRUE(j.start()) << j.logTail();
 
-    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
-    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    ASSERT_TRUE(j.typeInto("idControl", v.id));
-    ASSERT_TRUE(j.typeInto("pwControl", v.password));
-    ASSERT_TRUE(j.click("button_login"));
-    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
-    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
-    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
-    ASSERT_TRUE(j.clickText(v.name)) << j.shownNames();
-    ASSERT_TRUE(j.clickText(v.device)) << j.shownNames();
-    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.firstLogIn(v.id, v.password));
+    ASSERT_NO_FATAL_FAILURE(j.pickVehicle(v.name, v.device));
     ASSERT_TRUE(j.waitText(kCardShown, 60000).found) << j.shownNames() << j.logTail();
     j.shot("selected-vehicle");
     ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();
@@ -128,7 +103,7 @@ void runJourney(const Vehicle& v)
             testsupport::filesNamed(mounted, package[part]["name"].get<std::string>());
         ASSERT_EQ(1u, found.size()) << part << " on the card";
         EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(QString::fromStdString(found[0])).size());
-        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(found[0])) << found[0];
+        EXPECT_EQ(package[part]["crc"].get<long long>(), journey::signedCrcOf(QString::fromStdString(found[0]))) << found[0];
     }
 
     // The same installation again: logged in, the vehicle's page offers

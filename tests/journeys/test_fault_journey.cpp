@@ -11,15 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -30,33 +26,17 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 
 namespace {
 
-// Members of the sample: one whose navigation device keeps its map on an
-// exFAT SD card, one whose map goes onto the hard disk here.
-struct Member {
-    const char* id;
-    const char* password;
-    const char* vehicle;
-    const char* device;
-};
-const Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
-const Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
-const char* kVolumes = "/pkg/SAMPLE/MAP/";
+using journey::kCardOwner;
+using journey::kDriver;
+using journey::kVolumes;
+using journey::Member;
 
 // A first start in Korea: the terms, the login, the notices, the vehicle and
 // its device picked and Next.
 void logInAndPickTheVehicle(journey::Journey& j, const Member& member)
 {
-    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
-    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    ASSERT_TRUE(j.typeInto("idControl", member.id));
-    ASSERT_TRUE(j.typeInto("pwControl", member.password));
-    ASSERT_TRUE(j.click("button_login"));
-    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
-    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
-    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
-    ASSERT_TRUE(j.clickText(member.vehicle)) << j.shownNames();
-    ASSERT_TRUE(j.clickText(member.device)) << j.shownNames();
-    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.firstLogIn(member.id, member.password));
+    ASSERT_NO_FATAL_FAILURE(j.pickVehicle(member.vehicle, member.device));
     ASSERT_TRUE(j.clickText("Next", 60000)) << j.shownNames();
 }
 
@@ -83,40 +63,12 @@ bool clickWhenEnabled(journey::Journey& j, const QString& name, int timeoutMs = 
         && j.click(name);
 }
 
-struct Fetch {
-    std::string path;
-    long long from = 0;  // the first byte asked for (0 without a Range)
-};
+using journey::Fetch;
 
 // The GETs of the package's volumes the server answered, in order.
 std::vector<Fetch> volumeFetches(journey::Journey& j)
 {
-    std::vector<Fetch> fetches;
-    for (const auto& r : j.server().requests()) {
-        const std::string path = r.value("path", std::string());
-        if (r.value("method", std::string()) != "GET" || path.rfind(kVolumes, 0) != 0)
-            continue;
-        Fetch f;
-        f.path = path;
-        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
-        if (range.rfind("bytes=", 0) == 0)
-            f.from = std::atoll(range.c_str() + 6);
-        fetches.push_back(f);
-    }
-    return fetches;
-}
-
-long long signedCrcOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(1 << 20);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
-    }
-    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
+    return journey::fetchesBelow(j, kVolumes);
 }
 
 // The first file of that name below the folder.
@@ -154,21 +106,8 @@ void expectThePackageBelow(journey::Journey& j, const QString& folder)
         const QString path = findBelow(folder, name);
         ASSERT_FALSE(path.isEmpty()) << name.toStdString() << " below " << folder.toStdString();
         EXPECT_EQ(package[part]["size"].get<long long>(), QFileInfo(path).size()) << path.toStdString();
-        EXPECT_EQ(package[part]["crc"].get<long long>(), signedCrcOf(path)) << path.toStdString();
+        EXPECT_EQ(package[part]["crc"].get<long long>(), journey::signedCrcOf(path)) << path.toStdString();
     }
-}
-
-// How many stops the download service has handled so far, as its log
-// says (the last line of each, whether it had a run to stop or not).
-int downloadStops(journey::Journey& j)
-{
-    const std::string log = j.logText();
-    int stops = 0;
-    for (const char* line : {"InnerHandler clear-list", "Download thread has already stopped"}) {
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
-            ++stops;
-    }
-    return stops;
 }
 
 void printFigures(journey::Journey& j, const char* what, int held)
@@ -218,18 +157,7 @@ TEST(FaultJourney, TheServerGoneMidDownloadShowsTheNetworkErrorAndContinueResume
 
     // Every volume begun before the stop was asked again from where its
     // bytes on disk ended, never from the start.
-    const std::vector<Fetch> fetches = volumeFetches(j);
-    std::map<std::string, bool> begunBefore;
-    for (size_t i = 0; i < before; ++i)
-        begunBefore[fetches[i].path] = true;
-    int resumed = 0;
-    for (size_t i = before; i < fetches.size(); ++i) {
-        if (!begunBefore.count(fetches[i].path))
-            continue;
-        EXPECT_GT(fetches[i].from, 0) << fetches[i].path << " was fetched again from its first byte";
-        ++resumed;
-    }
-    EXPECT_GT(resumed, 0) << "no volume was taken up after the stop";
+    EXPECT_GT(journey::resumedFetches(volumeFetches(j), before), 0) << "no volume was taken up after the stop";
 
     // The unpacked files are the package's.
     const QString folder = j.now("savepath").text;
@@ -341,25 +269,23 @@ TEST(FaultJourney, StopAsksFirstNoKeepsTheUpdateAndYesStopsIt)
     ASSERT_TRUE(clickWhenEnabled(j, "update_stop_btn")) << j.shownNames();
     ASSERT_TRUE(clickWhenEnabled(j, "update_cancel_btn")) << j.shownNames();
     ASSERT_TRUE(j.waitText("Stop the update now?").found) << j.shownNames();
-    const int stopsBefore = downloadStops(j);
     ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
     ASSERT_TRUE(j.waitText("Update has been stopped.").found) << j.shownNames();
+    const size_t stopped = volumeFetches(j).size();
     const int held = j.longestGapMs();
     j.shot("stopped");
-
-    // The download service has handled the stop (its queue is past it, no
-    // transfer runs): nothing more is fetched, and the update is never
-    // reported complete.
-    ASSERT_TRUE(journey::Journey::waitUntil([&] { return downloadStops(j) > stopsBefore; }, 60000)) << j.logTail();
-    const size_t stopped = volumeFetches(j).size();
-    EXPECT_FALSE(j.now("complete_body").found);
-    EXPECT_EQ(stopped, volumeFetches(j).size());
 
     // OK goes back to the selected vehicle, whose Next can start anew.
     ASSERT_TRUE(j.click("button_yes")) << j.shownNames();
     ASSERT_TRUE(j.waitText("Next").found) << j.shownNames();
+    EXPECT_FALSE(j.now("complete_body").found);
     j.shot("selected-vehicle");
     printFigures(j, "during the download and the stop", held);
+
+    // Once the program has ended, whatever its download service did after
+    // the stop is in the server's journal: nothing more was fetched.
+    EXPECT_EQ(0, j.quit()) << j.logTail();
+    EXPECT_EQ(stopped, volumeFetches(j).size());
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,25 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user folders as on a machine the program never ran on: the tests
-// of one run share them.
-void freshUserFolders()
-{
-    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
-        const char* folder = std::getenv(variable);
-        ASSERT_NE(nullptr, folder) << variable;
-        for (const fs::path& entry : fs::directory_iterator(folder))
-            fs::remove_all(entry);
-    }
-}
-
 // The settings page's region applied: its notice, then the region's terms.
-void changeRegion(journey::Journey& j, const QString& region)
+// `listOpen`: the settings page shows the region list already.
+void changeRegion(journey::Journey& j, const QString& region, bool listOpen = false)
 {
-    if (!j.now("country_combo").found) {
-        ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
+    if (!listOpen) {
+        if (!j.now("country_combo").found) {
+            ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
+        }
+        ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
     }
-    ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
     ASSERT_TRUE(j.clickText(region)) << j.shownNames();
     ASSERT_TRUE(j.click("button_yes"));
     ASSERT_TRUE(j.waitShown("regionText").found) << j.shownNames();
@@ -92,21 +82,6 @@ QString highlightedTab(journey::Journey& j)
     return tab;
 }
 
-// What the window logs when it handles the sequence's last key.
-const char* const kLastKeyLine = "Ctrl+Shift+Alt+F6: ";
-
-// Waits until the program's log holds the line at least `count` times.
-bool waitForLogCount(journey::Journey& j, const std::string& line, int count)
-{
-    return journey::Journey::waitUntil([&] {
-        const std::string log = j.logText();
-        int seen = 0;
-        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
-            ++seen;
-        return seen >= count;
-    });
-}
-
 // Ctrl+Shift+Alt with F2, F4, F8 and F6, in this order.
 void typeServiceSequence(journey::Journey& j)
 {
@@ -119,7 +94,7 @@ TEST(RegionJourney, AMemberInKoreaAndAGuestInEuropeReachTheirVehicles)
     journey::Journey j("region");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     // Every server the deployment names is the local one.
     const std::string config = testsupport::readFile(fs::path(j.installedProgram()).parent_path().parent_path().string()
                                                      + "/configInfo.xml");
@@ -167,7 +142,7 @@ TEST(RegionJourney, TheServiceKeySequenceOpensItsPageFromEachRegionsBrandPage)
     journey::Journey j("service-page");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
 
     ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
@@ -182,11 +157,14 @@ TEST(RegionJourney, TheServiceKeySequenceOpensItsPageFromEachRegionsBrandPage)
     ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
     ASSERT_TRUE(j.waitShown("country_combo").found) << j.shownNames();
     typeServiceSequence(j);
-    EXPECT_TRUE(waitForLogCount(j, kLastKeyLine, 2)) << j.logTail();
+    // The region list, opened by a click after the keys, shows once the
+    // window has handled every key before it.
+    ASSERT_TRUE(j.click("country_combo")) << j.shownNames();
+    ASSERT_TRUE(j.waitText("Europe").found) << j.shownNames();
     EXPECT_FALSE(j.now("buttonHiddenMenu10").found) << j.shownNames();
     EXPECT_TRUE(j.now("country_combo").found) << j.shownNames();
 
-    ASSERT_NO_FATAL_FAILURE(changeRegion(j, "Europe"));
+    ASSERT_NO_FATAL_FAILURE(changeRegion(j, "Europe", true));
     ASSERT_TRUE(j.waitShown("homeBrand_lustrem_btn").found) << j.shownNames();
     typeServiceSequence(j);
     ASSERT_TRUE(j.waitShown("buttonHiddenMenu10").found) << j.shownNames();

@@ -16,9 +16,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,29 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user folders as on a machine the program never ran on (the tests of
-// one run of this program share them): each journey's first start is a
-// first start.
-void freshUserFolders()
-{
-    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
-        const char* folder = std::getenv(variable);
-        ASSERT_NE(nullptr, folder) << variable;
-        for (const fs::path& entry : fs::directory_iterator(folder))
-            fs::remove_all(entry);
-    }
-}
-
-struct Member {
-    const char* id;
-    const char* password;
-    const char* vehicle;
-    const char* device;
-};
-const Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
-const Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
+using journey::kCardOwner;
+using journey::kDriver;
+using journey::kVolumes;
+using journey::Member;
 const Member kStickOwner = {"lm.driver", "sample-pass-lm", "Corvo", "Navi 12"};
-const char* kVolumes = "/pkg/SAMPLE/MAP/";
 const char* kNoDescription = "No download information was found.";
 
 // A first start in Korea: the terms, the member's login (remembered, with
@@ -62,23 +42,12 @@ const char* kNoDescription = "No download information was found.";
 // selected vehicle's page.
 void firstLogin(journey::Journey& j, const Member& member)
 {
-    ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
-    ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
-    ASSERT_TRUE(j.typeInto("idControl", member.id));
-    ASSERT_TRUE(j.typeInto("pwControl", member.password));
-    ASSERT_TRUE(j.click("checkUserinfo"));
-    ASSERT_TRUE(j.click("checkAutoLogin"));
-    ASSERT_TRUE(j.click("button_login"));
-    ASSERT_TRUE(j.click("updatesavepathConfirmbtn", 60000)) << j.shownNames();
-    ASSERT_TRUE(j.click("buttonOK")) << j.shownNames();
-    ASSERT_TRUE(j.waitGone("NoticeCard")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.firstLogIn(member.id, member.password, true));
 }
 
 void pickTheVehicle(journey::Journey& j, const Member& member)
 {
-    ASSERT_TRUE(j.clickText(member.vehicle)) << j.shownNames();
-    ASSERT_TRUE(j.clickText(member.device)) << j.shownNames();
-    ASSERT_TRUE(j.click("button_ok")) << j.shownNames();
+    ASSERT_NO_FATAL_FAILURE(j.pickVehicle(member.vehicle, member.device));
     ASSERT_TRUE(j.waitText("Next", 60000).found) << j.shownNames();
 }
 
@@ -143,27 +112,12 @@ Road reachTheEnd(journey::Journey& j, int timeoutMs = 240000)
     return road;
 }
 
-struct Fetch {
-    std::string path;
-    long long from = 0;  // the first byte asked for (0 without a Range)
-};
+using journey::Fetch;
 
 // The GETs of the package's volumes the server answered, in order.
 std::vector<Fetch> volumeFetches(journey::Journey& j)
 {
-    std::vector<Fetch> fetches;
-    for (const auto& r : j.server().requests()) {
-        const std::string path = r.value("path", std::string());
-        if (r.value("method", std::string()) != "GET" || path.rfind(kVolumes, 0) != 0)
-            continue;
-        Fetch f;
-        f.path = path;
-        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
-        if (range.rfind("bytes=", 0) == 0)
-            f.from = std::atoll(range.c_str() + 6);
-        fetches.push_back(f);
-    }
-    return fetches;
+    return journey::fetchesBelow(j, kVolumes);
 }
 
 // The INF descriptions the server was asked for.
@@ -203,7 +157,7 @@ TEST(SecondRunJourney, AfterAnUpdateFinishedOntoTheCardTheNextStartUpdatesItAgai
     journey::Journey j("second-run-card");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> card = insertedCard(j, "CARD", why);
     if (!card)
@@ -235,7 +189,7 @@ TEST(SecondRunJourney, AfterQuittingMidDownloadTheNextStartResumesIt)
     journey::Journey j("second-run-resume");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.serveLargerPackage(8));
     j.server().setFault({{"path", kVolumes}, {"rateKiBs", 256}});
     ASSERT_TRUE(j.start()) << j.logTail();
@@ -259,18 +213,8 @@ TEST(SecondRunJourney, AfterQuittingMidDownloadTheNextStartResumesIt)
     j.shot("second-end");
     ASSERT_TRUE(second.reached) << second.failure << j.logTail();
     EXPECT_TRUE(second.vehicleList);
-    const std::vector<Fetch> all = volumeFetches(j);
-    std::map<std::string, bool> begun;
-    for (const Fetch& f : before)
-        begun[f.path] = true;
-    int resumed = 0;
-    for (size_t i = before.size(); i < all.size(); ++i) {
-        if (!begun.count(all[i].path))
-            continue;
-        EXPECT_GT(all[i].from, 0) << all[i].path << " was fetched again from its first byte";
-        ++resumed;
-    }
-    EXPECT_GT(resumed, 0) << "no volume begun before the quit was taken up";
+    EXPECT_GT(journey::resumedFetches(volumeFetches(j), before.size()), 0)
+        << "no volume begun before the quit was taken up";
 }
 
 TEST(SecondRunJourney, AfterQuittingMidCopyTheNextStartFinishesTheCard)
@@ -278,7 +222,7 @@ TEST(SecondRunJourney, AfterQuittingMidCopyTheNextStartFinishesTheCard)
     journey::Journey j("second-run-copy");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> card = insertedCard(j, "CARD", why);
     if (!card)
@@ -320,7 +264,7 @@ TEST(SecondRunJourney, AfterADealersLoginTheNextStartLogsTheMemberIn)
     journey::Journey j("second-run-dealer");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(firstLogin(j, kDriver));
     // The dealer's login opens with its keys from the vehicle list.
@@ -351,7 +295,7 @@ TEST(SecondRunJourney, AfterARegionSwitchTheNextStartIsInThatRegion)
     journey::Journey j("second-run-region");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.click("settingImg")) << j.shownNames();
@@ -392,7 +336,7 @@ TEST(SecondRunJourney, AUsbStickIsNamedAndFormattedOnlyAfterYes)
     journey::Journey j("usb-question");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    ASSERT_NO_FATAL_FAILURE(freshUserFolders());
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     std::string why;
     std::unique_ptr<testsupport::LoopDrive> stick = insertedCard(j, "STICK", why);
     if (!stick)

@@ -23,18 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The user folders as on a machine the program never ran on: the tests
-// of one run share them.
-void freshUserFolders()
-{
-    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
-        const char* folder = std::getenv(variable);
-        ASSERT_NE(nullptr, folder) << variable;
-        for (const fs::path& entry : fs::directory_iterator(folder))
-            fs::remove_all(entry);
-    }
-}
-
 // The settings page from the top bar's icon.
 void openSettings(journey::Journey& j)
 {
@@ -78,7 +66,7 @@ TEST(SettingsJourney, DeletesEarlierDownloadsAnswersTheTermsAndChangesRegionBran
     journey::Journey j("settings");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    freshUserFolders();
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     ASSERT_TRUE(j.start()) << j.logTail();
     ASSERT_NO_FATAL_FAILURE(j.acceptTerms());
     ASSERT_TRUE(j.waitShown("idControl").found) << j.shownNames();
@@ -200,7 +188,7 @@ TEST(SettingsJourney, ArabicMirrorsTheWindowUntilAServedRegionIsChosen)
     journey::Journey j("settings-arabic");
     if (!j.ready())
         GTEST_SKIP() << j.whyNotReady();
-    freshUserFolders();
+    ASSERT_NO_FATAL_FAILURE(journey::freshUserFolders());
     setUpForTheMiddleEast();
     ASSERT_TRUE(j.start()) << j.logTail();
 

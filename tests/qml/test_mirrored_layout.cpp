@@ -200,10 +200,17 @@ TEST_F(MirroredLayout, NoSceneShowsItsTextsOrNumbersFlipped)
 
 TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
 {
+    // With the tour's sample data, as in Korea: the pages show what a
+    // session fills in (the settings page its auto-login rows).
+    UpdateSceneController* update = UpdateSceneController::getInstance();
+    const std::string region = screentour::storedRegion(*scene);
+    screentour::stage(*scene, *update, screentour::Setting::Korea);
+    qmltest::settle(window);
     int compared = 0;
     for (int id : scenesWithDocuments()) {
         const QString address = scenetable::documentOf(id, scene->getRegionType() == 0);
         scene->setLayoutMirroringEnabled(false);
+        update->setValueScene(id);
         scene->sendCurrentViewMode(id);
         qmltest::settle(window);
         const auto before = alignedTexts(window);
@@ -226,6 +233,7 @@ TEST_F(MirroredLayout, EveryTextWithRoomIsAlignedToTheOtherSide)
     }
     EXPECT_GT(compared, 0);
     scene->setLayoutMirroringEnabled(false);
+    screentour::storeRegion(*scene, region);
 }
 
 namespace {
@@ -333,6 +341,29 @@ QList<QPair<QPointer<QQuickItem>, QRectF>> shownBoxes(QQuickWindow* window)
     return boxes;
 }
 
+// A text item that shows a text.
+bool writes(const QQuickItem* item)
+{
+    return item->inherits("QQuickText") && !item->property("text").toString().isEmpty();
+}
+
+// Where a text's lines are drawn inside its box: the room its paddings
+// leave, and where its alignment puts the widest line in that room.
+QRectF inkBox(const QQuickItem* text)
+{
+    const qreal left = text->property("leftPadding").toReal();
+    const qreal right = text->property("rightPadding").toReal();
+    const qreal content = text->property("contentWidth").toReal();
+    const qreal room = text->width() - left - right;
+    qreal x = left;
+    const int alignment = text->property("effectiveHorizontalAlignment").toInt();
+    if (alignment == Qt::AlignRight)
+        x = left + room - content;
+    else if (alignment == Qt::AlignHCenter)
+        x = left + (room - content) / 2;
+    return text->mapRectToScene(QRectF(x, 0, content, text->height()));
+}
+
 // Where the Parts keep a layout as it is left to right: the pages laid
 // out the same in every language, and rows that keep their order.
 bool keepsItsLayout(const QString& document, const QQuickItem* item)
@@ -355,12 +386,7 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
 const QStringList kNotYetMirrored = {
     QStringLiteral("QebHome.qml"),
     QStringLiteral("scene/Login.qml"),
-    QStringLiteral("scene/SelectedVehicleinfo.qml"),
-    QStringLiteral("scene/Settings.qml"),
     QStringLiteral("scene/UpdateDownload.qml"),
-    QStringLiteral("scene/UpdateDownloadComplete.qml"),
-    QStringLiteral("scene/UpdateSavePath.qml"),
-    QStringLiteral("scene/VehicleInfoList.qml"),
 };
 
 bool notYetMirrored(const QString& document)
@@ -372,12 +398,29 @@ bool notYetMirrored(const QString& document)
     return false;
 }
 
+// The documents whose boxes stand at their mirror places but whose texts
+// keep a padding on one side (a centred text with a left padding only), so
+// that mirrored their lines are drawn off their mirror places. The test
+// fails when one of them is mended and still listed.
+const QStringList kLinesNotYetMirrored = {
+    QStringLiteral("popup/HardDiskFreeSizeError.qml"),
+};
+
+bool linesNotYetMirrored(const QString& document)
+{
+    for (const QString& listed : kLinesNotYetMirrored) {
+        if (document == QLatin1String("qrc:/qml/") + listed)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // Mirrored, every scene of the tour is the mirror image of its
 // left-to-right form: each item shown in both stands where its mirror image
-// about the window's middle would, its size unchanged (to a pixel), apart
-// from what the Parts keep as it is.
+// about the window's middle would, its size unchanged (to a pixel), and
+// each text draws its lines there too, apart from what is kept as it is.
 TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
 {
     UpdateSceneController* update = UpdateSceneController::getInstance();
@@ -386,6 +429,7 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
     qmltest::settle(window);
     int compared = 0;
     QSet<QString> stillToMend;
+    QSet<QString> linesToMend;
     for (int id = Screenshot::nextScene(-1); id >= 0; id = Screenshot::nextScene(id)) {
         const QString document = scenetable::documentOf(id, scene->getRegionType() == 0);
         scene->setLayoutMirroringEnabled(false);
@@ -395,6 +439,11 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
             screentour::publishDownload(*update, id == sceneid::scene_UPDATE_PAUSE);
         qmltest::settle(window);
         const auto before = shownBoxes(window);
+        QList<QPair<QPointer<QQuickItem>, QRectF>> linesBefore;
+        for (const auto& box : before) {
+            if (box.first && writes(box.first))
+                linesBefore << qMakePair(box.first, inkBox(box.first));
+        }
         scene->setLayoutMirroringEnabled(true);
         qmltest::settle(window);
         QMap<QQuickItem*, QRectF> after;
@@ -423,10 +472,33 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
                           .arg(keepsItsOrder ? QStringLiteral("place") : QStringLiteral("mirror image"))
                           .arg(expected.left()).arg(expected.top()).arg(expected.width()).arg(expected.height());
         }
+        // Each text draws its lines at their mirror places too: a padding
+        // or an alignment kept to one side draws them off it.
+        QStringList lineFaults;
+        for (const auto& text : linesBefore) {
+            QQuickItem* item = text.first;
+            if (!item || !after.contains(item) || keepsItsLayout(document, item))
+                continue;
+            const QRectF lines = text.second;
+            const QRectF linesNow = inkBox(item);
+            const qreal linesMirrored = window->width() - lines.right();
+            if (qAbs(linesNow.left() - linesMirrored) <= 1 && qAbs(linesNow.width() - lines.width()) <= 1)
+                continue;
+            lineFaults << QStringLiteral("%1 \"%2\" drawn from %3 to %4, its mirror image from %5 to %6")
+                              .arg(placeOf(item), item->property("text").toString().left(30))
+                              .arg(linesNow.left()).arg(linesNow.right())
+                              .arg(linesMirrored).arg(linesMirrored + lines.width());
+        }
         if (notYetMirrored(document)) {
-            if (!faults.isEmpty())
+            if (!faults.isEmpty() || !lineFaults.isEmpty())
                 stillToMend.insert(document);
             continue;
+        }
+        if (linesNotYetMirrored(document)) {
+            if (!lineFaults.isEmpty())
+                linesToMend.insert(document);
+        } else {
+            faults << lineFaults;
         }
         EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(document) << "): " << faults.size()
                                       << " items\n" << qPrintable(faults.mid(0, 12).join(QLatin1Char('\n')));
@@ -434,6 +506,9 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
     for (const QString& listed : kNotYetMirrored)
         EXPECT_TRUE(stillToMend.contains(QLatin1String("qrc:/qml/") + listed))
             << qPrintable(listed) << " is mirrored now: take it off the list";
+    for (const QString& listed : kLinesNotYetMirrored)
+        EXPECT_TRUE(linesToMend.contains(QLatin1String("qrc:/qml/") + listed))
+            << qPrintable(listed) << " draws its texts mirrored now: take it off the list";
     EXPECT_GT(compared, 1000);
     scene->setLayoutMirroringEnabled(false);
     screentour::storeRegion(*scene, region);

@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -45,6 +44,33 @@ QString testPage(const char* path)
                                + QLatin1String(path))
         .toString();
 }
+
+// Every scene asked for while it lives, in order: each request announces
+// its id, also one asked again, before the page that shows it is loaded.
+class ScenesAsked {
+public:
+    ScenesAsked()
+    {
+        SceneController* scene = SceneController::getInstance();
+        mConnection = QObject::connect(scene, &SceneController::sceneIdChanged,
+                                       [this, scene] { mIds << scene->getSceneId(); });
+    }
+    ~ScenesAsked() { QObject::disconnect(mConnection); }
+    ScenesAsked(const ScenesAsked&) = delete;
+    ScenesAsked& operator=(const ScenesAsked&) = delete;
+    bool contains(int id) const { return mIds.contains(id); }
+    std::string text() const
+    {
+        std::string out;
+        for (int id : mIds)
+            out += std::to_string(id) + " ";
+        return out;
+    }
+
+private:
+    QList<int> mIds;
+    QMetaObject::Connection mConnection;
+};
 
 class Shell : public ::testing::Test {
 protected:
@@ -345,7 +371,7 @@ TEST_F(Shell, CloseConfirmationGoesBackByItsRules)
         show(7, "scene/PageA.qml");
         scene->sendCurrentViewMode(99);
         EXPECT_EQ(QString::fromLatin1(c.body), textOf(window, "bodyText"));
-        qmltest::MessageCatcher catcher;
+        ScenesAsked asked;
         ASSERT_TRUE(clickItem(window, "noButton"));
         if (c.after == 7) {
             // Back from the popup: it is gone and the page below is the scene.
@@ -353,8 +379,7 @@ TEST_F(Shell, CloseConfirmationGoesBackByItsRules)
             EXPECT_EQ(-1, stackView()->property("currentPopupID").toInt());
         } else {
             // The scene asked for (its document may not be written yet).
-            const QString asked = QStringLiteral("sceneid [ %1 ]").arg(c.after);
-            EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
+            EXPECT_TRUE(asked.contains(c.after)) << asked.text();
         }
     }
     scene->setProperty("nRegionInfoShow", false);
@@ -372,19 +397,18 @@ TEST_F(Shell, RegionChangedInternalComparesTheSettingsPage)
     EXPECT_TRUE(call(root.get(), "regionChangedInternal").toBool());
 }
 
-// Yes ends the program: the update side is told to close, then the event
-// loop is asked to quit.
+// Yes ends the program: the update side is told to close, and the event
+// loop ends.
 TEST_F(Shell, CloseConfirmationYesEndsTheProgram)
 {
     scene->setProperty("nRegionInfoShow", false);
     scene->sendCurrentViewMode(99);
-    qmltest::MessageCatcher catcher;
-    ASSERT_TRUE(clickItem(window, "yesButton"));
-    const QStringList lines = catcher.lines();
-    const int closing = lines.indexOf(QRegularExpression(".*State\\[99\\] Type\\[46\\].*"));
-    const int finish = lines.indexOf(QRegularExpression(".*sendFinishComplete.*"));
-    EXPECT_GE(closing, 0) << qPrintable(lines.join('\n'));
-    EXPECT_GT(finish, closing);
+    qmltest::UpdateEventRecorder updates;
+    bool clicked = false;
+    const int ended = qmltest::exitCodeAfter([&] { clicked = clickItem(window, "yesButton"); });
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(0, ended) << "the click did not end the program";
+    EXPECT_TRUE(updates.events().contains(QStringLiteral("99:46"))) << qPrintable(updates.events().join(' '));
 }
 
 // The scene controller's announcements each bring their scene; a request to
@@ -409,11 +433,10 @@ TEST_F(Shell, SignalsOfTheSceneControllerBringTheirScenes)
     EXPECT_EQ(-1, stackView()->property("currentPopupID").toInt());
     EXPECT_EQ(2, scene->getSceneId());
 
-    qmltest::MessageCatcher catcher;
+    ScenesAsked asked;
     scene->sendNetworkChecking();
     const int expected = scene->property("nNetworkState").toInt() == 1 ? 10 : 33;
-    const QString asked = QStringLiteral("sceneid [ %1 ]").arg(expected);
-    EXPECT_FALSE(catcher.lines().filter(asked).isEmpty()) << qPrintable(asked);
+    EXPECT_TRUE(asked.contains(expected)) << asked.text();
     // While the settings document is not written, no empty layer stays.
     if (expected == 10 && !QFile::exists(QStringLiteral(":/qml/scene/Settings.qml"))) {
         EXPECT_FALSE(stackView()->property("settings").value<QObject*>()->property("visible").toBool());

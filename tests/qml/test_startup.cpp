@@ -27,25 +27,40 @@ namespace {
 
 class Startup : public LocalServerTest {
 protected:
-    // Starts the main window; the log lines of its start in `lines`.
-    std::unique_ptr<QObject> start(QStringList& lines)
+    // Starts the main window; the scene events of its start in `events`
+    // ("state:type").
+    std::unique_ptr<QObject> start(QStringList& events)
     {
-        qmltest::MessageCatcher catcher;
+        qmltest::SceneEventRecorder* recorder = qmltest::sceneEventRecorder();
+        recorder->clear();
         engine = qmltest::makeEngine();
         QString error;
         std::unique_ptr<QObject> root(qmltest::create(*engine, "qrc:/qml/QebHome.qml", &error));
         EXPECT_TRUE(root) << qPrintable(error);
         QCoreApplication::processEvents();
-        lines = catcher.lines();
+        events = recorder->events();
         return root;
     }
 
     std::unique_ptr<QQmlEngine> engine;
 };
 
-bool logged(const QStringList& lines, const QString& text)
+// The document of the page at the bottom of the window's stack, and of
+// what is shown on top ("" when nothing is).
+QString pageShown(QObject* root, bool onTop)
 {
-    return !lines.filter(text).isEmpty();
+    QObject* stack = root->findChild<QObject*>(QStringLiteral("stackView"));
+    if (!stack)
+        return QString();
+    QObject* page = nullptr;
+    if (onTop) {
+        page = stack->property("currentItem").value<QObject*>();
+    } else {
+        QVariant first;
+        QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QVariant, first), Q_ARG(QVariant, 0));
+        page = first.value<QObject*>();
+    }
+    return page ? page->objectName() : QString();
 }
 
 } // namespace
@@ -58,11 +73,11 @@ TEST_F(Startup, ByRegionAndConsent)
         bool consent;
         const char* firstPage;
         int scene;            // -1: the scene is not changed by the start
-        const char* popup;    // the popup the start asks for, or null
+        const char* popup;    // what the start shows over the page, or null
         bool selectsBrand;
         bool consentMode;     // the start asks for the terms
     } cases[] = {
-        {0, false, "scene/BrandSelection.qml", 32, nullptr, false, true},
+        {0, false, "scene/BrandSelection.qml", 32, "popup/SettingsTermsAndConditionsKor.qml", false, true},
         {0, true, "scene/BrandSelection.qml", -1, nullptr, true, false},
         {3, true, "scene/BrandSelectionWithoutLogin.qml", -1, nullptr, false, false},
         // The service notice, loaded without a scene change, makes its own
@@ -75,16 +90,14 @@ TEST_F(Startup, ByRegionAndConsent)
         scene->setProperty("nNaviSoftwareLicenseCheck", c.consent);
         scene->setProperty("nRegionInfoShow", false);
         scene->setProperty("nSceneID", 7);
-        QStringList lines;
-        auto root = start(lines);
+        QStringList events;
+        auto root = start(events);
         ASSERT_TRUE(root);
-        EXPECT_TRUE(logged(lines, QStringLiteral("page start:  qrc:/qml/") + c.firstPage)) << qPrintable(lines.join('\n'));
+        EXPECT_EQ(std::string("qrc:/qml/") + c.firstPage, pageShown(root.get(), false).toStdString());
         EXPECT_EQ(c.scene >= 0 ? c.scene : 7, scene->getSceneId());
         EXPECT_EQ(c.consentMode, scene->property("nRegionInfoShow").toBool());
-        if (c.popup) {
-            EXPECT_TRUE(logged(lines, QStringLiteral("push:  qrc:/qml/") + c.popup));
-        }
-        EXPECT_EQ(c.selectsBrand, logged(lines, QStringLiteral("onSceneState  nState : 4 , 0")));
+        EXPECT_EQ(std::string("qrc:/qml/") + (c.popup ? c.popup : c.firstPage), pageShown(root.get(), true).toStdString());
+        EXPECT_EQ(c.selectsBrand, events.contains(QStringLiteral("4:0"))) << qPrintable(events.join(' '));
     }
 }
 
@@ -94,9 +107,9 @@ TEST_F(Startup, WithoutAServiceRegionTheNetworkNoticeComes)
     SceneController* scene = SceneController::getInstance();
     scene->setRegionType(0);
     scene->setProperty("nNaviSoftwareLicenseCheck", true);
-    QStringList lines;
-    auto root = start(lines);
+    QStringList events;
+    auto root = start(events);
     ASSERT_TRUE(root);
-    EXPECT_TRUE(logged(lines, QStringLiteral("push:  qrc:/qml/popup/UpdateNetworkError.qml")));
+    EXPECT_EQ("qrc:/qml/popup/UpdateNetworkError.qml", pageShown(root.get(), true).toStdString());
     EXPECT_EQ(50620, scene->getSceneId());
 }

@@ -3,6 +3,7 @@
 #include "selfupdater/VantrelService.h"
 
 #include "foundation/Deployment.h"
+#include "platform/selfupdate/StagedInstall.h"
 #include "tests/selfupdater/support/VantrelServerTest.h"
 #include "testsupport/TestFiles.h"
 
@@ -152,6 +153,37 @@ TEST_F(VantrelServiceTest, ProgressRisesByWholePointsAndStartsAgainOnEachAttempt
     EXPECT_LE(second.size(), 101u);
     EXPECT_EQ(second.back().state, 4);
     EXPECT_EQ(sha1Hex(service->downloadFilePath()), mDescription.sha1);
+}
+
+// A description whose file names no package: the download is the program
+// itself, copied in as the program the description names with its
+// permissions, beside the rest of the installed folder, and the old
+// program is kept to go back to.
+TEST_F(VantrelServiceTest, WithoutAPackageTheDownloadedFileIsInstalledAsTheProgram)
+{
+    std::unique_ptr<VantrelService> service = makeService(mDescription);
+    const std::string program = service->installPath() + "/package";
+    testsupport::writeFile(program + "/Orvando", "the old program");
+    testsupport::writeFile(program + "/settings.ini", "kept");
+    fs::permissions(program + "/Orvando", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(service->findScriptPackageFromXml());
+    ASSERT_TRUE(service->findScriptFileFromXml());
+    service->runDownloadThread();
+    ASSERT_EQ(mRecorder.waitForEnd(), 4);
+    service->joinThreads();
+    mRecorder.take();
+
+    service->runInstallThread();
+    ASSERT_EQ(mRecorder.waitForEnd(), 7);
+    service->joinThreads();
+    ASSERT_TRUE(service->installPending());
+    EXPECT_EQ(sha1Hex(program + "/Orvando"), mDescription.sha1);
+    const fs::perms mode = fs::status(program + "/Orvando").permissions() & fs::perms::all;
+    EXPECT_EQ(mode, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                        | fs::perms::others_exec);
+    EXPECT_EQ(testsupport::readFile(program + "/settings.ini"), "kept");
+    const vantrel::StagedInstall stage(service->installPath());
+    EXPECT_EQ(testsupport::readFile(stage.stagedFolder() + "/Orvando"), "the old program");
 }
 
 TEST_F(VantrelServiceTest, ARefusedPackageIsNotKept)

@@ -20,9 +20,12 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <unistd.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -507,6 +510,29 @@ void Journey::acceptTerms()
     ASSERT_TRUE(waitGone("naviSystemSWLicenseRadioUse")) << shownNames();
 }
 
+void Journey::firstLogIn(const std::string& id, const std::string& password, bool remember)
+{
+    ASSERT_NO_FATAL_FAILURE(acceptTerms());
+    ASSERT_TRUE(waitShown("idControl").found) << shownNames();
+    ASSERT_TRUE(typeInto("idControl", id));
+    ASSERT_TRUE(typeInto("pwControl", password));
+    if (remember) {
+        ASSERT_TRUE(click("checkUserinfo"));
+        ASSERT_TRUE(click("checkAutoLogin"));
+    }
+    ASSERT_TRUE(click("button_login"));
+    ASSERT_TRUE(click("updatesavepathConfirmbtn", 60000)) << shownNames();
+    ASSERT_TRUE(click("buttonOK")) << shownNames();
+    ASSERT_TRUE(waitGone("NoticeCard")) << shownNames();
+}
+
+void Journey::pickVehicle(const QString& vehicle, const QString& device)
+{
+    ASSERT_TRUE(clickText(vehicle)) << shownNames();
+    ASSERT_TRUE(clickText(device)) << shownNames();
+    ASSERT_TRUE(click("button_ok")) << shownNames();
+}
+
 bool Journey::click(const QString& objectName, int timeoutMs)
 {
     return clickAt(waitShown(objectName, timeoutMs));
@@ -574,6 +600,65 @@ std::string Journey::logTail() const
 {
     const std::string text = logText();
     return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+}
+
+} // namespace journey
+
+namespace journey {
+
+void freshUserFolders()
+{
+    for (const char* variable : {"XDG_CONFIG_HOME", "HOME"}) {
+        const char* folder = std::getenv(variable);
+        ASSERT_NE(nullptr, folder) << variable;
+        for (const fs::path& entry : fs::directory_iterator(folder))
+            fs::remove_all(entry);
+    }
+}
+
+std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix)
+{
+    std::vector<Fetch> fetches;
+    for (const auto& r : j.server().requests()) {
+        const std::string path = r.value("path", std::string());
+        if (r.value("method", std::string()) != "GET" || path.rfind(prefix, 0) != 0)
+            continue;
+        Fetch f;
+        f.path = path;
+        const std::string range = r.value("headers", nlohmann::json::object()).value("range", std::string());
+        if (range.rfind("bytes=", 0) == 0)
+            f.from = std::atoll(range.c_str() + 6);
+        fetches.push_back(f);
+    }
+    return fetches;
+}
+
+long long signedCrcOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (!file.atEnd()) {
+        const QByteArray block = file.read(1 << 20);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), static_cast<uInt>(block.size()));
+    }
+    return crc >= 0x80000000UL ? static_cast<long long>(crc) - 0x100000000LL : static_cast<long long>(crc);
+}
+
+int resumedFetches(const std::vector<Fetch>& fetches, size_t before)
+{
+    std::set<std::string> begun;
+    for (size_t i = 0; i < before && i < fetches.size(); ++i)
+        begun.insert(fetches[i].path);
+    int resumed = 0;
+    for (size_t i = before; i < fetches.size(); ++i) {
+        if (!begun.count(fetches[i].path))
+            continue;
+        EXPECT_GT(fetches[i].from, 0) << fetches[i].path << " was fetched again from its first byte";
+        ++resumed;
+    }
+    return resumed;
 }
 
 } // namespace journey

@@ -130,6 +130,13 @@ public:
     // three and waits until they are gone. A GoogleTest fatal failure where a step fails (call it
     // inside ASSERT_NO_FATAL_FAILURE).
     void acceptTerms();
+    // A member's first start in Korea: the terms, the login (with `remember`
+    // the login kept and made automatic), and the two notices that follow an
+    // accepted one, answered. A GoogleTest fatal failure where a step fails.
+    void firstLogIn(const std::string& id, const std::string& password, bool remember = false);
+    // The vehicle and its navigation device picked in the vehicle list, and
+    // OK. A GoogleTest fatal failure where a step fails.
+    void pickVehicle(const QString& vehicle, const QString& device);
 
     // Saves a picture of the window as NN-<step>.png; the path.
     std::string shot(const std::string& step);
@@ -173,5 +180,41 @@ private:
     bool mWithoutOpener = false;
     long long mProbeCpuNs = 0;
 };
+
+// The user folders (XDG_CONFIG_HOME and HOME) emptied, as on a machine the
+// program never ran on: the journeys of one test program share them, and
+// each one's first start is a first start. A GoogleTest fatal failure
+// where a folder is not set (call it inside ASSERT_NO_FATAL_FAILURE).
+void freshUserFolders();
+
+// A member of the sample data, with a vehicle of theirs and its device.
+struct Member {
+    const char* id;
+    const char* password;
+    const char* vehicle;
+    const char* device;
+};
+// One whose map goes onto the hard disk here, one whose navigation device
+// keeps its map on an exFAT SD card.
+inline constexpr Member kDriver = {"lm.driver", "sample-pass-lm", "Aster", "Navi 8"};
+inline constexpr Member kCardOwner = {"lm.sdcard", "sample-pass-sd", "Vela", "Navi 10"};
+// The packages' volumes on the server.
+inline constexpr const char* kVolumes = "/pkg/SAMPLE/MAP/";
+
+// A GET the server answered, as its journal has it.
+struct Fetch {
+    std::string path;
+    long long from = 0;  // the first byte asked for (0 without a Range)
+};
+// The GETs of paths beginning with `prefix` the server answered, in order.
+std::vector<Fetch> fetchesBelow(Journey& j, const std::string& prefix);
+// The CRC-32 of a file as a package's description gives it (a signed 32-bit
+// number); -1 when the file cannot be read.
+long long signedCrcOf(const QString& path);
+
+// How many of the fetches after the first `before` take up a path fetched
+// among those: each of them must ask from where its bytes on disk ended,
+// never from the first byte (a GoogleTest failure for each that does).
+int resumedFetches(const std::vector<Fetch>& fetches, size_t before);
 
 } // namespace journey

@@ -160,6 +160,21 @@ std::string logText(const std::string& folder)
     return text;
 }
 
+bool hasLogLine(const std::string& log, const std::string& level, const std::vector<std::string>& texts)
+{
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(level);
+        if (at == std::string::npos)
+            continue;
+        const std::string said = line.substr(at + level.size());
+        if (std::all_of(texts.begin(), texts.end(),
+                        [&](const std::string& text) { return said.find(text) != std::string::npos; }))
+            return true;
+    }
+    return false;
+}
+
 SmallTmpfs::SmallTmpfs(const std::string& folder, const std::string& size) : mFolder(folder)
 {
     const std::string options = "size=" + size;

@@ -34,6 +34,10 @@ bool fileExists(const std::string& path);
 // Every "*.log" file of the folder, in name order, as one text (a test may
 // cross the hour at which the log moves to a new file).
 std::string logText(const std::string& folder);
+// Whether one line of a log text at that level ("[LOG_ERROR]") holds each
+// of `texts`: for a line that must name things (a path, a number),
+// whatever its wording.
+bool hasLogLine(const std::string& log, const std::string& level, const std::vector<std::string>& texts);
 
 // Every file named `name` below `folder` (in any subfolder), sorted.
 std::vector<std::string> filesNamed(const std::string& folder, const std::string& name);

@@ -9,6 +9,7 @@ Fault Fault::fromJson(const nlohmann::json& doc)
 {
     Fault fault;
     fault.path = doc.value("path", std::string());
+    fault.method = doc.value("method", std::string());
     fault.status = doc.value("status", 0);
     fault.delayMs = doc.value("delayMs", 0);
     fault.drop = doc.value("drop", false);
@@ -65,11 +66,12 @@ void FaultSwitch::reload()
     mFault = doc.is_object() ? Fault::fromJson(doc) : Fault();
 }
 
-Fault FaultSwitch::take(const std::string& path)
+Fault FaultSwitch::take(const std::string& path, const std::string& method)
 {
     std::lock_guard<std::mutex> lock(mMutex);
     reload();
-    if (!mFault.any() || mFault.count == 0 || path.compare(0, mFault.path.size(), mFault.path) != 0)
+    if (!mFault.any() || mFault.count == 0 || path.compare(0, mFault.path.size(), mFault.path) != 0
+        || (!mFault.method.empty() && mFault.method != method))
         return Fault();
     if (mFault.count > 0)
         --mFault.count;

@@ -31,13 +31,14 @@
 // or in the
 // file "fault.json" of the control folder, which is read again whenever it
 // changes:
-//   {"path": "/api/GetGUIDV2", "status": 500, "delayMs": 0, "drop": false,
+//   {"path": "/api/GetGUIDV2", "method": "", "status": 500, "delayMs": 0, "drop": false,
 //    "empty": false, "ignoreRange": false, "wrongRange": false, "trickleMs": 0,
 //    "slow": false, "holdMs": 1000, "byteMs": 100, "rateKiBs": 0, "rateBytes": 0, "page": false,
 //    "location": "", "hugeBytes": 0, "hugeChunked": false, "redirectLoop": false,
 //    "longHeaderBytes": 0, "hang": false, "cutBytes": 0, "truncateBytes": 0, "noLength": false, "downAfterBytes": 0,
 //    "hold": false, "count": -1, "serial": 0}
-// "path" is a prefix (empty: every path); "count" is how many requests get
+// "path" is a prefix (empty: every path); "method" the one method whose
+// requests get the fault ("GET", "HEAD"; empty: every method); "count" is how many requests get
 // the fault (-1: all); "serial" tells one setting of the fault from the
 // next, for the release of its held answers. A slow answer waits "holdMs" before its headers and
 // "byteMs" before each byte of its body; it is always the whole body.
@@ -50,6 +51,7 @@ namespace updateserver {
 
 struct Fault {
     std::string path;
+    std::string method;
     int status = 0;
     int delayMs = 0;
     bool drop = false;
@@ -96,7 +98,7 @@ public:
     void setControlFile(const std::string& path) { mControlFile = path; }
     // The fault for this request (an empty one when none applies); counts
     // the request against the fault's count.
-    Fault take(const std::string& path);
+    Fault take(const std::string& path, const std::string& method);
 
 private:
     void reload();

@@ -208,7 +208,7 @@ void UpdateServer::installRoutes()
 
 bool UpdateServer::applyFault(const httplib::Request& req, httplib::Response& res)
 {
-    const Fault fault = mFaults.take(req.path);
+    const Fault fault = mFaults.take(req.path, req.method);
     if (!fault.any())
         return false;
     if (fault.hold)

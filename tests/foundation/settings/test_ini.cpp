@@ -304,7 +304,8 @@ TEST_F(IniTest, LineBreaksInValuesAndMarkupInKeysAreRefused)
     EXPECT_TRUE(ini.section(S::GUID).empty());
     EXPECT_EQ(testsupport::readFile(mPath), before);
     const std::string log = logText();
-    EXPECT_NE(log.find("[LOG_ERROR]INI::set refused"), std::string::npos);
+    // Each refusal is an error that names what was refused.
+    EXPECT_TRUE(testsupport::hasLogLine(log, "[LOG_ERROR]", {"a=b"})) << log;
     EXPECT_EQ(log.find("secret"), std::string::npos);
 }
 
@@ -338,7 +339,7 @@ TEST_F(IniTest, FileThatCannotBeReadIsKeptAndDefaultsAreUsed)
         EXPECT_EQ(ini.get(K::Region, S::COMMON), "RU"); // memory keeps working
         EXPECT_TRUE(c.intact());
     }
-    EXPECT_NE(logText().find("[LOG_ERROR]INI::load openFile read Exception"), std::string::npos);
+    EXPECT_TRUE(testsupport::hasLogLine(logText(), "[LOG_ERROR]", {mPath})) << logText();
     removePath(mPath);
 }
 

@@ -10,6 +10,7 @@
 
 #include "testsupport/LoopDrive.h"
 #include "os/drives/DriveAccess.h"
+#include "os/drives/MountTable.h"
 #include "os/drives/MountWatcher.h"
 #include "os/drives/VolumeProbe.h"
 #include "os/drives/VolumeScan.h"
@@ -169,6 +170,30 @@ TEST_F(LoopDevice, OpenFilesBlockTheUnmount)
     EXPECT_FALSE(unmountAt(mDrive->mountPoint(), error));
     EXPECT_EQ(error, EBUSY);
     close(fd);
+}
+
+TEST_F(LoopDevice, TheKeptMountTableFollowsEveryMountAndUnmount)
+{
+    // The table is asked right after each change, with no wait: a kept table
+    // read before the change would still show the drive mounted (or not).
+    const auto holds = [&] {
+        std::vector<MountEntry> mounts;
+        MountEntry mount;
+        int error = 0;
+        EXPECT_TRUE(readMountTable(mounts, error));
+        return mountHoldingPath(mounts, mDrive->mountPoint() + "/map.dat", mount)
+               && mount.mountPoint == mDrive->mountPoint() && mount.source == mDrive->device();
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_FALSE(holds());
+        EXPECT_FALSE(holds()); // asked again with nothing changed
+        ASSERT_TRUE(mDrive->mount());
+        EXPECT_TRUE(holds());
+        EXPECT_TRUE(holds());
+        ASSERT_TRUE(mDrive->unmount());
+    }
+    EXPECT_FALSE(holds());
 }
 
 TEST(DriveAccess, EffectiveAccess)

@@ -53,6 +53,20 @@ TEST(MountTable, ReadOnlyFromMountOrSuperblockOptions)
     EXPECT_FALSE(e[0].readOnly());
 }
 
+TEST(MountTable, FuseMountsByTheirTypeAlone)
+{
+    const struct {
+        const char* type;
+        bool fuse;
+    } cases[] = {{"fuseblk", true}, {"fuse", true},     {"fuse.exfat", true}, {"fuse.sshfs", true},
+                 {"fusectl", false}, {"ext4", false}, {"vfat", false},      {"exfat", false}};
+    for (const auto& c : cases) {
+        MountEntry e;
+        e.fsType = c.type;
+        EXPECT_EQ(e.isFuse(), c.fuse) << c.type;
+    }
+}
+
 TEST(MountTable, UnescapesOctalAndLeavesOtherBackslashes)
 {
     EXPECT_EQ(os::drives::unescapeMountField("a\\040b\\011c\\134d"), "a b\tc\\d");

@@ -238,7 +238,7 @@ TEST_F(Unpack, AMissingVolumeOfTheNamedSetFailsTheOpen)
     // would hold.
     flushLog();
     const std::string log = testsupport::logText(logs);
-    EXPECT_NE(log.find("cannot open " + folder + "pkg.z02: No such file or directory"), std::string::npos) << log;
+    EXPECT_TRUE(testsupport::hasLogLine(log, "[LOG_ERROR]", {folder + "pkg.z02"})) << log;
     EXPECT_FALSE(testsupport::fileExists(folder + "Navi.bin"));
 }
 

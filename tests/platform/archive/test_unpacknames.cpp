@@ -99,17 +99,17 @@ TEST_P(UnpackNames, TheTargetsOwnRuleDecidesBeforeAByteIsWritten)
     struct Case {
         std::vector<std::string> names;
         bool refused;
-        std::string said; // in the log line of the refusal
+        std::vector<std::string> named; // in the refusal's log line
     };
     const std::vector<Case> cases = {
-        {{"ok.bin", "OK.BIN"}, exfat || fat, "ok.bin and OK.BIN"},
-        {{"map/a.bin", "x.bin", "MAP/b.bin"}, exfat || fat, "map and MAP"},
-        {{"é.bin", "É.bin"}, exfat || fat, exfat ? "é.bin and É.bin" : "é.bin"},
-        {{"ａ.bin", "Ａ.bin"}, exfat || fat, exfat ? "ａ.bin and Ａ.bin" : "ａ.bin"},
+        {{"ok.bin", "OK.BIN"}, exfat || fat, {"ok.bin", "OK.BIN"}},
+        {{"map/a.bin", "x.bin", "MAP/b.bin"}, exfat || fat, {"map", "MAP"}},
+        {{"é.bin", "É.bin"}, exfat || fat, exfat ? std::vector<std::string>{"é.bin", "É.bin"} : std::vector<std::string>{"é.bin"}},
+        {{"ａ.bin", "Ａ.bin"}, exfat || fat, exfat ? std::vector<std::string>{"ａ.bin", "Ａ.bin"} : std::vector<std::string>{"ａ.bin"}},
         // The drive's table keeps these apart, whatever Unicode's upper case says.
-        {{"ı.bin", "I.bin"}, fat, "ı.bin"},
-        {{"ok.bin", "map:b.bin"}, exfat || fat, "':'"},
-        {{"ok.bin", "ok.bin"}, false, ""}, // one name twice: the last entry's bytes
+        {{"ı.bin", "I.bin"}, fat, {"ı.bin"}},
+        {{"ok.bin", "map:b.bin"}, exfat || fat, {"map:b.bin"}},
+        {{"ok.bin", "ok.bin"}, false, {}}, // one name twice: the last entry's bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.names.back());
@@ -121,7 +121,8 @@ TEST_P(UnpackNames, TheTargetsOwnRuleDecidesBeforeAByteIsWritten)
             EXPECT_EQ(listFiles(folder), std::vector<std::string>{"pkg.zip"}) << "nothing written";
             flushLog();
             const std::string log = testsupport::logText(mLogs);
-            EXPECT_NE(log.find(c.said), std::string::npos) << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+            EXPECT_TRUE(testsupport::hasLogLine(log, "[LOG_ERROR]", c.named))
+                << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
             continue;
         }
         ASSERT_EQ(result.getState(), ArchiveStateSuccess) << result.getDetail();

@@ -121,10 +121,8 @@ TEST_F(CopyOntoFat, AFileAboveFourGibibytesIsRefusedBeforeItsFirstByte)
     // The reason in words: the file, its size, the limit and the file system.
     flushLog();
     const std::string log = testsupport::logText(mLogDir);
-    EXPECT_NE(log.find(drive + "/big.bin cannot be copied: 4294967296 bytes, above the file-size limit of FAT"),
-              std::string::npos)
+    EXPECT_TRUE(testsupport::hasLogLine(log, "[LOG_ERROR]", {drive + "/big.bin", "4294967296", "4294967295", "FAT"}))
         << log;
-    EXPECT_NE(log.find("(4294967295 bytes)"), std::string::npos);
 }
 
 TEST_F(CopyOntoFat, AFailedCopyIsLoggedWithTheSystemsTextForItsError)

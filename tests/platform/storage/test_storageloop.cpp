@@ -38,9 +38,26 @@ protected:
         EXPECT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &info));
         return info;
     }
+    // Our drive, mounted, as the list a format is asked with, to become
+    // `fileSystem`.
+    StorageDeviceList chosenAs(StorageService& service, const std::string& fileSystem)
+    {
+        StorageDeviceInfo chosen = mountedRecord(service);
+        chosen.fileSystemName = fileSystem;
+        return {{chosen.volumeName, chosen}};
+    }
     std::unique_ptr<testsupport::LoopDrive> mDrive;
     RecordingListener mListener;
 };
+
+// The options of a service that watches no drives: each test hands it its
+// own.
+StorageOptions undetected()
+{
+    StorageOptions o = testsupport::storageOptions();
+    o.detect = false;
+    return o;
+}
 
 std::string exfatSerial(const std::string& boot)
 {
@@ -142,9 +159,7 @@ TEST_F(LoopStorage, ExfatFormatReadsTheDriveAgainBeforeReporting)
     // from the clock, and two formats a moment apart may draw the same one.
     ASSERT_TRUE(mDrive->makeExfat("TESTSD", 32768));
     ASSERT_EQ(clusterBytes(mDrive->readImage()), 32768u);
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
-    StorageService service(&mListener, o);
+    StorageService service(&mListener, undetected());
     StorageDeviceInfo chosen = mountedRecord(service);
     EXPECT_EQ(chosen.volumeLabel, "TESTSD");
     StorageDeviceList list{{chosen.volumeName, chosen}};
@@ -174,12 +189,8 @@ TEST_F(LoopStorage, Fat32FormatUsesTheClusterSizeOfTheTableAndMountsTheDriveAgai
     attach(200);
     if (!mDrive)
         return;
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
-    StorageService service(&mListener, o);
-    StorageDeviceInfo chosen = mountedRecord(service);
-    chosen.fileSystemName = "FAT32";
-    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageService service(&mListener, undetected());
+    StorageDeviceList list = chosenAs(service, "FAT32");
     StorageDeviceInfo after;
     ASSERT_TRUE(service.doFormat(list, &after));
     EXPECT_EQ(mListener.formatStates(), std::vector<int>{18});
@@ -219,12 +230,8 @@ TEST_F(LoopStorage, AFat32DriveWhoseFuseDriverTellsNoSizesHasThemFromTheVolume)
     attach(48);
     if (!mDrive)
         return;
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
-    StorageService service(&mListener, o);
-    StorageDeviceInfo chosen = mountedRecord(service);
-    chosen.fileSystemName = "FAT32";
-    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageService service(&mListener, undetected());
+    StorageDeviceList list = chosenAs(service, "FAT32");
     StorageDeviceInfo after;
     ASSERT_TRUE(service.doFormat(list, &after));
     ASSERT_EQ(mListener.formatStates(), std::vector<int>{18});
@@ -260,9 +267,7 @@ TEST_F(LoopStorage, TheFormatKeepsTheDrivesLabelAsTheFileSystemCanHoldIt)
         mDrive = testsupport::LoopDrive::forTest(200, c.before, c.label, testsupport::DriveMount::No);
         if (!mDrive)
             return;
-        StorageOptions o = testsupport::storageOptions();
-        o.detect = false;
-        StorageService service(&mListener, o);
+        StorageService service(&mListener, undetected());
         StorageDeviceInfo chosen = mountedRecord(service);
         ASSERT_EQ(chosen.volumeLabel, c.label);
         chosen.fileSystemName = c.fileSystem;
@@ -287,13 +292,9 @@ TEST_F(LoopStorage, NoClusterSizeForTheFileSystemAndSizeIsRefusedUntouched)
         attach(std::string(fileSystem) == "NTFS" ? 5 : 24);
         if (!mDrive)
             return;
-        StorageOptions o = testsupport::storageOptions();
-        o.detect = false;
-        StorageService service(&mListener, o);
-        StorageDeviceInfo chosen = mountedRecord(service);
-        chosen.fileSystemName = fileSystem;
+        StorageService service(&mListener, undetected());
+        StorageDeviceList list = chosenAs(service, fileSystem);
         const std::string before = mDrive->readImage(1 << 20);
-        StorageDeviceList list{{chosen.volumeName, chosen}};
         mListener.clearFormatStates();
         EXPECT_FALSE(service.doFormat(list, nullptr));
         EXPECT_EQ(mListener.formatStates(), std::vector<int>{21});
@@ -310,8 +311,7 @@ TEST_F(LoopStorage, OnlyTheChosenRemovableDeviceIsFormatted)
     attach(64);
     if (!mDrive)
         return;
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
+    const StorageOptions o = undetected();
     StorageService service(&mListener, o);
     StorageDeviceInfo chosen = mountedRecord(service);
     chosen.fileSystemName = "exFAT";
@@ -380,9 +380,7 @@ TEST_F(LoopStorage, AnotherMediumInTheSameSlotIsNotFormatted)
         if (!mDrive)
             return;
         ASSERT_TRUE(mDrive->makeExfat("TESTSD", 32768));
-        StorageOptions o = testsupport::storageOptions();
-        o.detect = false;
-        StorageService service(&mListener, o);
+        StorageService service(&mListener, undetected());
         StorageDeviceInfo chosen = mountedRecord(service);
         chosen.fileSystemName = "exFAT";
         std::ostringstream hex;
@@ -430,13 +428,10 @@ TEST_F(LoopStorage, AMediumSwappedInAsMkfsStartsIsNotFormatted)
                                    + mDrive->device() + " " + otherImage + " && echo swapped > " + dir + "/swapped\n"
                                    "exec /usr/sbin/mkfs.exfat \"$@\"\n");
     chmod(script.c_str(), 0755);
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
+    StorageOptions o = undetected();
     o.mkfsExfat = script;
     StorageService service(&mListener, o);
-    StorageDeviceInfo chosen = mountedRecord(service);
-    chosen.fileSystemName = "exFAT";
-    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageDeviceList list = chosenAs(service, "exFAT");
     service.doFormat(list, nullptr);
     EXPECT_TRUE(testsupport::readFile(otherImage) == otherBefore) << "the other medium was formatted";
     EXPECT_FALSE(std::filesystem::exists(dir + "/swapped")) << "another medium could be put in the held device";
@@ -447,8 +442,7 @@ TEST_F(LoopStorage, BusyFailingOrHangingFormatIsAFailure)
     attach(64);
     if (!mDrive)
         return;
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
+    const StorageOptions o = undetected();
     const std::string before = mDrive->readImage(4096);
 
     {   // A file of ours is open on the drive: the unmount is refused.
@@ -502,13 +496,10 @@ TEST_F(LoopStorage, AFormatWhoseDriveIsNotFoundAgainIsAFailure)
     testsupport::writeFile(script, "#!/bin/sh\nfor device; do :; done\n"
                                    "exec /bin/dd if=/dev/zero of=\"$device\" bs=1M count=4 conv=fsync status=none\n");
     chmod(script.c_str(), 0755);
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
+    StorageOptions o = undetected();
     o.mkfsExfat = script;
     StorageService service(&mListener, o);
-    StorageDeviceInfo chosen = mountedRecord(service);
-    chosen.fileSystemName = "exFAT";
-    StorageDeviceList list{{chosen.volumeName, chosen}};
+    StorageDeviceList list = chosenAs(service, "exFAT");
     StorageDeviceInfo after;
     after.volumeName = "untouched";
     EXPECT_TRUE(service.doFormat(list, &after));
@@ -518,9 +509,7 @@ TEST_F(LoopStorage, AFormatWhoseDriveIsNotFoundAgainIsAFailure)
 
 TEST_F(LoopStorage, CommandFormRefusesBadArguments)
 {
-    StorageOptions o = testsupport::storageOptions();
-    o.detect = false;
-    StorageService service(&mListener, o);
+    StorageService service(&mListener, undetected());
     EXPECT_FALSE(service.doCmdFormat("", "exFAT", "4096"));
     EXPECT_FALSE(service.doCmdFormat("/media/x", "", "4096"));
     EXPECT_FALSE(service.doCmdFormat("/media/x", "exFAT", ""));

@@ -65,6 +65,24 @@ void catchFromNowOn()
 
 } // namespace
 
+// Stands in for the update manager as the update scene controller's
+// listener, and puts the one before it back when it ends.
+class ControlProbe::UpdateEvents : public IHSceneListener {
+public:
+    UpdateEvents() : mPrevious(UpdateSceneController::getInstance()->eventListener())
+    {
+        UpdateSceneController::getInstance()->setEventListener(this);
+    }
+    ~UpdateEvents() { UpdateSceneController::getInstance()->setEventListener(mPrevious); }
+    void onUpdateSceneState(int nState, int nType) override { add(nState, nType); }
+    void onUpdatePageSceneState(int page, int action) override { add(page, action); }
+    QStringList events;
+
+private:
+    void add(int state, int type) { events << QStringLiteral("%1:%2").arg(state).arg(type); }
+    IHSceneListener* mPrevious;
+};
+
 ControlProbe::ControlProbe(const QString& folder, QObject* parent)
     : QObject(parent)
     , mOpenedFile(folder + QStringLiteral("/opened.txt"))
@@ -124,6 +142,22 @@ bool ControlProbe::logHas(const QString& text) const
     return false;
 }
 
+void ControlProbe::recordUpdateEvents()
+{
+    mUpdateEvents.reset();
+    mUpdateEvents = std::make_unique<UpdateEvents>();
+}
+
+QStringList ControlProbe::updateEvents() const
+{
+    return mUpdateEvents ? mUpdateEvents->events : QStringList();
+}
+
+void ControlProbe::stopUpdateEvents()
+{
+    mUpdateEvents.reset();
+}
+
 QStringList ControlProbe::openedUrls() const
 {
     QFile file(mOpenedFile);
@@ -179,6 +213,11 @@ void ControlProbe::setNetwork(const QString& answer)
 void ControlProbe::setDeploymentValue(const QString& key, const QString& value)
 {
     deployment::setValue(key.toStdString(), value.toStdString());
+}
+
+void ControlProbe::setLoginGuideUrl(const QString& url)
+{
+    SceneController::getInstance()->setLoginGuideUrl(url);
 }
 
 void ControlProbe::setLanguage(const QString& code)

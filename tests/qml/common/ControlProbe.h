@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 class ControlProbe : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,13 @@ public:
     Q_INVOKABLE void clearLog();
     // Whether any line of the program's log since the last clear holds `text`.
     Q_INVOKABLE bool logHas(const QString& text) const;
+
+    // The events the update scene controller hands on from now on, each as
+    // "state:type": the probe takes the update manager's place as its
+    // listener until stopUpdateEvents() or the probe's end.
+    Q_INVOKABLE void recordUpdateEvents();
+    Q_INVOKABLE QStringList updateEvents() const;
+    Q_INVOKABLE void stopUpdateEvents();
 
     // Every address the opener was started with since the last clear.
     Q_INVOKABLE QStringList openedUrls() const;
@@ -48,6 +57,9 @@ public:
     Q_INVOKABLE void setDeploymentValue(const QString& key, const QString& value);
     Q_INVOKABLE void setLanguage(const QString& code);
     Q_INVOKABLE void setBrandColor(const QString& colour);
+    // The guide page the last login answer named (the page a login
+    // popup's guide opens).
+    Q_INVOKABLE void setLoginGuideUrl(const QString& url);
     // The update manager's "stopped by a network error" flag.
     Q_INVOKABLE void setCopyPauseState(bool paused);
     // Each element a list of four texts: title, date, notice page, list page.
@@ -57,7 +69,9 @@ public:
     void testsOver();
 
 private:
+    class UpdateEvents;
     QString mOpenedFile;
+    std::unique_ptr<UpdateEvents> mUpdateEvents;
 };
 
 // Points HOME, the XDG folders and the program's log into folders under

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QTimer>
 
 #include <memory>
 
@@ -24,8 +23,6 @@ QCoreApplication* orvandoCreateApplication(int& argc, char** argv)
 }
 
 namespace {
-
-constexpr int kNotEnded = 77;
 
 // The bar as the main window holds it, with the ids it reaches.
 const char* kHolder = R"(
@@ -72,23 +69,17 @@ TEST(TopBarClose, EndsTheProgramAtOnceWhereTheQuestionIsAlreadyShown)
 
         SceneController::getInstance()->setProperty("nSceneID", scene);
         catcher.clear();
-        // The click runs inside the event loop, so the program's end is
-        // the loop's end; the guard only keeps a fault from hanging the run.
+        qmltest::UpdateEventRecorder updates;
         bool clicked = false;
-        QTimer::singleShot(0, [&] { clicked = QMetaObject::invokeMethod(exitImg, "clicked"); });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kNotEnded); });
-        guard.start(60000);
-        const int ended = QCoreApplication::exec();
-        guard.stop();
+        const int ended = qmltest::exitCodeAfter([&] { clicked = QMetaObject::invokeMethod(exitImg, "clicked"); });
         ASSERT_TRUE(clicked);
         EXPECT_EQ(ended, 0) << "the click did not end the program";
 
         const QStringList lines = catcher.lines();
         EXPECT_TRUE(hasLine(lines, QStringLiteral("[qml]Qeb Update Finish Start%1").arg(scene)));
-        EXPECT_TRUE(hasLine(lines, QStringLiteral("State[99] Type[46]"))) << "downloads and copy closed first";
-        EXPECT_FALSE(hasLine(lines, QStringLiteral("State[65] Type[41]")));
+        // The downloads and the copy were closed, not paused.
+        EXPECT_TRUE(updates.events().contains(QStringLiteral("99:46"))) << qPrintable(updates.events().join(' '));
+        EXPECT_FALSE(updates.events().contains(QStringLiteral("65:41"))) << qPrintable(updates.events().join(' '));
         EXPECT_EQ(catcher.warnings(), QStringList());
     }
 }

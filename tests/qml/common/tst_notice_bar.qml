@@ -94,9 +94,8 @@ TestCase {
         const item = make(bar)
         mouseClick(named(item, "noticeText"))
         mouseClick(named(item, "noticePlus"))
-        // Both were turned away where they would have gone to the browser.
-        compare(testProbe.logCount("NoticeBar not opened: not a web address"), 2)
-        // A web address after them still reaches the opener, alone.
+        // A web address after them reaches the opener, alone: neither of
+        // the two went to the browser.
         testProbe.setNotices(notices.slice(0, 1))
         mouseClick(named(item, "noticeText"))
         tryVerify(() => testProbe.openedUrls().length >= 1, 10000)

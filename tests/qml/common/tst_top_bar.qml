@@ -72,6 +72,10 @@ TestCase {
         SceneController.nBrandType = 0
         UpdateSceneController.nPortableDeviceCompleteMode = true
         UpdateSceneController.nOtherVehicleCompleteMode = true
+        testProbe.recordUpdateEvents()
+    }
+    function cleanup() {
+        testProbe.stopUpdateEvents()
     }
     function cleanupTestCase() {
         compare(testProbe.warnings(), [], "no QML warning")
@@ -228,11 +232,22 @@ TestCase {
     }
     function test_help_opens_the_update_guide(data) {
         const topBar = make(data.c)
-        mouseClick(named(topBar, "helpImg"), 5, 30)
-        compare(testProbe.logCount(data.log), 1)
-        // The controller builds the guide's address from the deployment's
-        // settings, which a test run does not have.
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: 0"), 10000, "the guide was asked for")
+        // The guide is a page of the brand's update site, whose host the
+        // deployment gives.
+        const keys = ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"]
+        for (var key of keys)
+            testProbe.setDeploymentValue(key, "site.example.invalid")
+        try {
+            mouseClick(named(topBar, "helpImg"), 5, 30)
+            compare(testProbe.logCount(data.log), 1)
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "the guide was opened")
+            compare(testProbe.openedUrls().length, 1)
+            verify(/^https:\/\/site\.example\.invalid\/.*\/updateGuide\/01$/.test(testProbe.openedUrls()[0]),
+                   testProbe.openedUrls()[0])
+        } finally {
+            for (var name of keys)
+                testProbe.setDeploymentValue(name, "")
+        }
     }
 
     function test_minimise_data() {
@@ -260,7 +275,7 @@ TestCase {
         mouseClick(named(topBar, "exitImg"), 5, 30)
         compare(SceneController.nSceneID, 99, "the close confirmation opens")
         compare(testProbe.logCount("Qeb Update Finish Start" + data.scene), 1)
-        compare(testProbe.logHas("State[65] Type[41]"), data.pause, "pause request")
+        compare(testProbe.updateEvents(), data.pause ? ["65:41"] : [], "pause request")
         testProbe.setCopyPauseState(false)
     }
 
@@ -270,7 +285,7 @@ TestCase {
         mouseClick(named(topBar, "exitImg"), 5, 30)
         compare(SceneController.nSceneID, 99)
         compare(testProbe.logCount("Qeb Update Finish Start"), 1)
-        verify(!testProbe.logHas("State[99] Type[46]"), "no quit from the bar itself")
+        compare(testProbe.updateEvents(), [], "no quit from the bar itself")
     }
 
     function test_mirrored_row_runs_right_to_left_data() {

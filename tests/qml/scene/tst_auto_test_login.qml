@@ -109,15 +109,22 @@ TestCase {
 
     function test_linksOpenTheDealerPages_data() {
         return [
-            { tag: "forgot", link: "forgetEmailPassWordLink", type: systemInfo.siteDealerPasswordSearch },
-            { tag: "sign up", link: "signUpLink", type: systemInfo.siteDealerAccountsJoin },
+            { tag: "forgot", link: "forgetEmailPassWordLink", opened: "https://dealers.example.invalid/DealerLoginForm" },
+            { tag: "sign up", link: "signUpLink", opened: "https://dealers.example.invalid/user/DealerRegForm" },
         ]
     }
     function test_linksOpenTheDealerPages(data) {
         SceneController.nRegionType = systemInfo.region_EUROPE
         SceneController.nBrandType = systemInfo.brand_ZOL
-        page.start()
-        mouseClick(find(data.link))
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + data.type), 10000)
+        testProbe.setDeploymentValue("ZolDealerPortalHost", "dealers.example.invalid")
+        testProbe.clearOpened()
+        try {
+            page.start()
+            mouseClick(find(data.link))
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "a page was opened")
+            compare(testProbe.openedUrls(), [data.opened])
+        } finally {
+            testProbe.setDeploymentValue("ZolDealerPortalHost", "")
+        }
     }
 }

@@ -191,9 +191,20 @@ TestCase {
         var popup = open(data.scene, data.document)
         var link = findChild(popup, "link")
         verify(link)
-        mouseClick(link)
-        mouseClick(link)
-        tryVerify(function() { return testProbe.logHas("sendOpenUrlRequestInternal type: 4") }, 10000)
+        const keys = ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"]
+        for (var key of keys)
+            testProbe.setDeploymentValue(key, "site.example.invalid")
+        try {
+            mouseClick(link)
+            mouseClick(link)
+            // Each click opens the customer service page of the brand's site.
+            tryVerify(function() { return testProbe.openedUrls().length === 2 }, 10000, JSON.stringify(testProbe.openedUrls()))
+            for (var url of testProbe.openedUrls())
+                verify(/^https:\/\/site\.example\.invalid\/.*\/csCenter$/.test(url), url)
+        } finally {
+            for (var name of keys)
+                testProbe.setDeploymentValue(name, "")
+        }
         compare(sceneEvents.timeline(), [], "nothing to the update manager, no scene")
     }
 

@@ -80,7 +80,7 @@ TestCase {
 
     function test_backGoesHome() {
         page.backClicked()
-        verify(testProbe.logHas("=> sceneid [ 0 ]"))
+        verify(sceneEvents.timeline().indexOf("scene:" + systemInfo.scene_HOME) >= 0, sceneEvents.timeline())
         compare(sceneEvents.events().length, 0)
     }
 
@@ -241,15 +241,25 @@ TestCase {
         verify(!testProbe.logHas("owner@example.org"))
     }
 
+    // Zol in Russia, where the two pages have addresses of their own.
     function test_linksOpenTheirPagesThroughTheSceneController_data() {
         return [
-            { tag: "forgot", link: "forgotUserInfoLink", type: systemInfo.sitePasswordSearch },
-            { tag: "sign up", link: "registerLink", type: systemInfo.siteAccountsJoin },
+            { tag: "forgot", link: "forgotUserInfoLink", opened: "https://web.example.invalid/personal/recovery" },
+            { tag: "sign up", link: "registerLink", opened: "https://web.example.invalid/personal" },
         ]
     }
     function test_linksOpenTheirPagesThroughTheSceneController(data) {
-        mouseClick(find(data.link))
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + data.type), 10000)
+        sceneEvents.setStoredRegion("RU")
+        SceneController.nBrandType = systemInfo.brand_ZOL
+        testProbe.setDeploymentValue("ZolRussiaWebHost", "web.example.invalid")
+        try {
+            mouseClick(find(data.link))
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "a page was opened")
+            compare(testProbe.openedUrls(), [data.opened])
+        } finally {
+            testProbe.setDeploymentValue("ZolRussiaWebHost", "")
+            sceneEvents.setStoredRegion("US")
+        }
         compare(sceneEvents.events().length, 0)
     }
 

@@ -42,6 +42,11 @@ TestCase {
         { tag: "integrated membership", doc: "LoginIntegratedMembership", title: "LID_PC_10509_01", yes: "guide", no: true, returnKey: false, always: true },
     ]
 
+    // The guide page the login answer named, and the host of every
+    // brand's update site (where customer service is).
+    readonly property string guide: "https://guide.example.invalid/account"
+    readonly property var siteKeys: ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"]
+
     function open(doc) {
         var component = Qt.createComponent("qrc:/qml/popup/" + doc + ".qml")
         compare(component.status, Component.Ready, component.errorString())
@@ -49,12 +54,20 @@ TestCase {
         verify(popup !== null)
         closeSpy.clear()
         sceneEvents.clear()
-        testProbe.clearLog()
+        testProbe.clearOpened()
         return popup
     }
 
+    function init() {
+        testProbe.setLoginGuideUrl(guide)
+        for (var key of siteKeys)
+            testProbe.setDeploymentValue(key, "site.example.invalid")
+    }
     function cleanup() {
         sceneEvents.setStoredRegion("US")
+        testProbe.setLoginGuideUrl("")
+        for (var key of siteKeys)
+            testProbe.setDeploymentValue(key, "")
     }
 
     function test_buttons_data() { return members }
@@ -81,10 +94,12 @@ TestCase {
             compare(events.length, 0)
             compare(closeSpy.count, 1)
         }
-        if (data.yes === "guide")
-            tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteGuideFromServer), 10000)
-        else
-            verify(!testProbe.logHas("SceneController::sendOpenUrlRequestInternal"))
+        if (data.yes === "guide") {
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "the guide was opened")
+            compare(testProbe.openedUrls(), [guide])
+        } else {
+            compare(testProbe.openedUrls(), [])
+        }
     }
 
     function test_returnAndBack_data() { return members }
@@ -137,7 +152,10 @@ TestCase {
         compare(link.width, 900)
         mouseClick(link, 10, link.height / 2)
         mouseClick(link, link.width - 10, link.height / 2)
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteCustomerCenter), 10000)
+        // Each click opens the customer service page of the brand's site.
+        tryVerify(() => testProbe.openedUrls().length === 2, 10000, JSON.stringify(testProbe.openedUrls()))
+        for (var url of testProbe.openedUrls())
+            verify(/^https:\/\/site\.example\.invalid\/.*\/csCenter$/.test(url), url)
         compare(closeSpy.count, 0)
     }
 

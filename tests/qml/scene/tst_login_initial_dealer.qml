@@ -26,12 +26,19 @@ TestCase {
 
     property var popup: null
 
+    // The guide page the login answer named.
+    readonly property string guide: "https://guide.example.invalid/dealer"
+
     function init() {
+        testProbe.setLoginGuideUrl(guide)
         popup = createTemporaryObject(popupComponent, testCase)
         verify(popup !== null)
         closeSpy.clear()
         sceneEvents.clear()
-        testProbe.clearLog()
+        testProbe.clearOpened()
+    }
+    function cleanup() {
+        testProbe.setLoginGuideUrl("")
     }
 
     function test_okOpensTheGuideAndCloses() {
@@ -40,7 +47,8 @@ TestCase {
         compare(yes.height, 50)
         mouseClick(yes)
         compare(closeSpy.count, 1)
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteGuideFromServer), 10000)
+        tryVerify(() => testProbe.openedUrls().length > 0, 10000, "the guide was opened")
+        compare(testProbe.openedUrls(), [guide])
         compare(sceneEvents.events().length, 0)
     }
 
@@ -53,7 +61,7 @@ TestCase {
         compare(TopIconStateModel.bottomsEnabled, false)
         popup.backClicked()
         compare(closeSpy.count, 1)
-        verify(!testProbe.logHas("SceneController::sendOpenUrlRequestInternal"))
+        compare(testProbe.openedUrls(), [])
         compare(typeof popup.returnKeyPressed, "undefined")
     }
 }

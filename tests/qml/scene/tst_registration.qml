@@ -72,7 +72,7 @@ TestCase {
     // asks for the login scene and changes nothing else.
     function test_noGuideFallsBackToTheLoginScene() {
         open("EU")
-        verify(testProbe.logHas("=> sceneid [ 1 ]"))
+        verify(sceneEvents.timeline().indexOf("scene:" + systemInfo.scene_LOGIN) >= 0, sceneEvents.timeline())
         compare(SceneController.nJoinInfo, true)
         compare(TopIconStateModel.bottomsEnabled, true)
         compare(sceneEvents.events().length, 0)
@@ -87,7 +87,10 @@ TestCase {
         ]
     }
     function test_waysOn(data) {
+        // Zol's owner portal: the host the test run's deployment gives.
+        SceneController.nBrandType = systemInfo.brand_ZOL
         open("US")
+        testProbe.clearOpened()
         find(data.control).clicked()
         var events = sceneEvents.events()
         compare(events.length, data.login ? 1 : 0)
@@ -97,8 +100,10 @@ TestCase {
         }
         compare(SceneController.nJoinInfo, data.join)
         compare(closeSpy.count, data.closes ? 1 : 0)
-        if (data.closes)
-            tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteAccountsJoin), 10000)
+        if (data.closes) {
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000, "the sign-up page was opened")
+            compare(testProbe.openedUrls(), ["https://owners.zo.invalid/us/en/zol-owner-portal.html"])
+        }
     }
 
     function test_backGoesToTheLoginScene() {
@@ -106,7 +111,7 @@ TestCase {
         SceneController.nJoinInfo = true
         popup.backClicked()
         compare(SceneController.nJoinInfo, false)
-        verify(testProbe.logHas("=> sceneid [ 1 ]"))
+        verify(sceneEvents.timeline().indexOf("scene:" + systemInfo.scene_LOGIN) >= 0, sceneEvents.timeline())
         compare(sceneEvents.events().length, 0)
         compare(typeof popup.returnKeyPressed, "undefined")
     }

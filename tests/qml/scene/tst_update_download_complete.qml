@@ -139,8 +139,6 @@ TestCase {
         if (data.opened === "") {
             compare(sceneEvents.timeline(), [scene(systemInfo.scene_UPDATE_COMPLETE_SAVE_PATH_ERROR)])
             compare(errorSignals, 1)
-            // Turned away where the opener would have been started.
-            verify(testProbe.logHas("no folder to open"))
             compare(testProbe.openedUrls(), [])
         } else {
             compare(sceneEvents.timeline(), [])

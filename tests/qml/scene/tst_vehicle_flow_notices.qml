@@ -430,8 +430,21 @@ TestCase {
 
     function test_customerServiceLinkKeepsThePopup() {
         open(systemInfo.scene_INF_DOWNLOAD_ERROR, systemInfo.scene_VEHICLE_SELECT)
-        mouseClick(findChild(popup, "link"))
-        tryVerify(() => testProbe.logHas("SceneController::sendOpenUrlRequestInternal type: " + systemInfo.siteCustomerCenter), 10000)
+        const keys = ["LustremUpdatePortalHost", "ZolUpdatePortalHost", "PravenuUpdatePortalHost"]
+        for (var key of keys)
+            testProbe.setDeploymentValue(key, "site.example.invalid")
+        testProbe.clearOpened()
+        try {
+            mouseClick(findChild(popup, "link"))
+            // The customer service page of the brand's site is opened.
+            tryVerify(() => testProbe.openedUrls().length > 0, 10000)
+            compare(testProbe.openedUrls().length, 1)
+            verify(/^https:\/\/site\.example\.invalid\/.*\/csCenter$/.test(testProbe.openedUrls()[0]),
+                   testProbe.openedUrls()[0])
+        } finally {
+            for (var name of keys)
+                testProbe.setDeploymentValue(name, "")
+        }
         compare(SceneController.nSceneID, systemInfo.scene_INF_DOWNLOAD_ERROR)
     }
 

@@ -2,6 +2,7 @@
 
 #include "scene/Bridge.h"
 #include "scene/SceneController.h"
+#include "scene/UpdateSceneController.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -9,6 +10,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <vector>
 
@@ -123,6 +125,39 @@ SceneEventRecorder* sceneEventRecorder()
         return created;
     }();
     return recorder;
+}
+
+UpdateEventRecorder::UpdateEventRecorder()
+    : mPrevious(UpdateSceneController::getInstance()->eventListener())
+{
+    UpdateSceneController::getInstance()->setEventListener(this);
+}
+
+UpdateEventRecorder::~UpdateEventRecorder()
+{
+    UpdateSceneController::getInstance()->setEventListener(mPrevious);
+}
+
+void UpdateEventRecorder::onUpdateSceneState(int nState, int nType)
+{
+    mEvents << QStringLiteral("%1:%2").arg(nState).arg(nType);
+}
+
+void UpdateEventRecorder::onUpdatePageSceneState(int page, int action)
+{
+    mEvents << QStringLiteral("%1:%2").arg(page).arg(action);
+}
+
+int exitCodeAfter(const std::function<void()>& step)
+{
+    QTimer::singleShot(0, step);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kLoopNotEnded); });
+    guard.start(60000);
+    const int code = QCoreApplication::exec();
+    guard.stop();
+    return code;
 }
 
 std::unique_ptr<QQmlEngine> makeEngine()

@@ -12,6 +12,7 @@
 class QQuickItem;
 class QQuickWindow;
 
+#include <functional>
 #include <memory>
 
 namespace qmltest {
@@ -74,12 +75,38 @@ private:
 // Created on first use and subscribed to all filters of the scene controller.
 SceneEventRecorder* sceneEventRecorder();
 
+// While it lives, the update scene controller's listener (in place of the
+// update manager): keeps each event handed on as "state:type", a page's
+// event as "page:action".
+class UpdateEventRecorder : public IHSceneListener {
+public:
+    UpdateEventRecorder();
+    ~UpdateEventRecorder();
+    UpdateEventRecorder(const UpdateEventRecorder&) = delete;
+    UpdateEventRecorder& operator=(const UpdateEventRecorder&) = delete;
+    void onUpdateSceneState(int nState, int nType) override;
+    void onUpdatePageSceneState(int page, int action) override;
+    const QStringList& events() const { return mEvents; }
+    void clear() { mEvents.clear(); }
+
+private:
+    IHSceneListener* mPrevious = nullptr;
+    QStringList mEvents;
+};
+
 // Creates a document from a resource address; null (with the errors in
 // `error`) when it does not load.
 QObject* create(QQmlEngine& engine, const QString& url, QString* error = nullptr);
 
 // Lets a window lay out and draw what the last change brought.
 void settle(QQuickWindow* window);
+
+// Runs `step` inside the event loop, as a click of the user's runs: the
+// program's end is then the loop's end. The loop's exit code, or
+// kLoopNotEnded when it had not ended a minute later (a guard that only
+// keeps a fault from hanging the run).
+constexpr int kLoopNotEnded = 77;
+int exitCodeAfter(const std::function<void()>& step);
 
 // The control of that object name the user sees now: found in the window's
 // item tree (the stack's pages have no object parent), shown with all its

@@ -102,6 +102,37 @@ TEST_F(DownloadFaultTest, APartThatDoesNotMatchTheRangeKeepsWhatIsOnDisk)
     EXPECT_EQ(service->getReceivedBytes(), service->getExpectedBytes());
 }
 
+TEST_F(DownloadFaultTest, AServerThatAnswersTheSamePartWronglyTwiceEndsTheRunAsItsFault)
+{
+    // Every GET of the rest after 300 bytes on disk is answered wrongly.
+    const struct {
+        const char* name;
+        nlohmann::json fault;
+    } cases[] = {
+        {"the whole file as a 206 of another range", {{"wrongRange", true}}},
+        {"a 206 of the range asked for, 200 bytes long", {{"method", "GET"}, {"truncateBytes", 200}}},
+    };
+    const std::string plain = servedFile(kPlainUrl);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mListener.clear();
+        server().clearRequests();
+        mSavePath = testsupport::makeTempDir("save");
+        QDir().mkpath(QString::fromStdString(mSavePath + "/LM_ASTER_NAV/INFO"));
+        testsupport::writeFile(plainPath(), plain.substr(0, 300));
+        nlohmann::json fault = c.fault;
+        fault["path"] = kPlainUrl;
+        server().setFault(fault);
+
+        auto service = makeService();
+        start(*service);
+        expectOneError(service, UpdateStateDownloadError, "SERVER");
+        // One retry on a new connection, not the whole ladder of retries.
+        EXPECT_EQ(rangesOf(kPlainUrl), (std::vector<std::string> {"bytes=300-", "bytes=300-"}));
+        EXPECT_EQ(testsupport::readFile(plainPath()), plain.substr(0, 300));
+    }
+}
+
 TEST_F(DownloadFaultTest, AnErrorPageIsNeverTakenAsAVolume)
 {
     // Twice a small page with status 200 where the second volume is: a

@@ -17,6 +17,7 @@
 #include "testsupport/LocalServer.h"
 #include "testsupport/TestFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -266,6 +267,50 @@ TEST_F(RangeFaultTest, AServerThatIgnoresTheRangeHasTheFileFetchedInOneTransfer)
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(std::count(list.begin(), list.end(), "bytes=0-"), 1);
     EXPECT_NE(list.front(), "bytes=0-");
+}
+
+// A server that answers every request for a part with another part (the
+// whole file as a 206): each part is asked for again once, on a new
+// connection, and the second wrong answer for the same part ends the run
+// as the server's fault, whatever retries are left. The bytes on disk stay.
+TEST_F(RangeFaultTest, ThePartAnsweredWronglyTwiceEndsTheRunAsTheServersFault)
+{
+    struct Case {
+        const char* name;
+        std::int64_t onDisk; // of the whole file, left by an earlier transfer
+    };
+    const Case cases[] = {{"ranges", 0}, {"the rest of the whole file", 300000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mListener.clear();
+        server().clearRequests();
+        mSavePath = testsupport::makeTempDir("save");
+        if (c.onDisk > 0) {
+            QDir().mkpath(QString::fromStdString(mSavePath + "/CAR/DATA"));
+            testsupport::writeFile(localPath(), served().substr(0, static_cast<std::size_t>(c.onDisk)));
+        }
+        server().setFault({{"path", kPath}, {"wrongRange", true}});
+        auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+        start(*service);
+        ASSERT_TRUE(mListener.waitForError(60000));
+        ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+        service.reset();
+        const auto errors = mListener.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+        EXPECT_EQ(errors[0].getDetail(), "SERVER");
+        // No part asked for more than twice, and one of them twice.
+        const std::vector<std::string> list = ranges();
+        ASSERT_FALSE(list.empty());
+        int most = 0;
+        for (const std::string& range : list)
+            most = std::max(most, static_cast<int>(std::count(list.begin(), list.end(), range)));
+        EXPECT_EQ(most, 2);
+        if (c.onDisk > 0) {
+            EXPECT_EQ(list, (std::vector<std::string> {"bytes=300000-", "bytes=300000-"}));
+            EXPECT_TRUE(testsupport::readFile(localPath()) == served().substr(0, static_cast<std::size_t>(c.onDisk)));
+        }
+    }
 }
 
 TEST_F(RangeFaultTest, ADiskThatFillsWhileTheRangesArriveIsOneDiskFullErrorAndNoRetry)

@@ -180,6 +180,82 @@ TEST_F(StateLoopTest, TheRemainingTimeIsTheBytesLeftOverTheRateOfTheLastEstimate
     ASSERT_TRUE(mListener.waitForState(FileCopyStateFinish));
 }
 
+// The elapsed-time report after the last phase: each phase from its first
+// byte to its end, in seconds from the download's first byte, and the whole
+// run up to the end of its last phase. The loop's clock stands still but
+// where the test moves it on, between the events that mark each phase.
+TEST_F(StateLoopTest, TheElapsedTimeReportTimesEachPhaseFromItsFirstByteToItsEnd)
+{
+    constexpr std::int64_t kMs = 1000000;
+    for (const bool toDrive : {false, true}) {
+        SCOPED_TRACE(toDrive ? "onto a drive" : "onto the hard disk");
+        mListener.clear();
+        mSavePath = testsupport::makeTempDir("save");
+        std::atomic<std::int64_t> clock{100 * kSecondNs};
+        DownloadTimings timings = shortTimings();
+        timings.clockNs = [&clock] { return clock.load(); };
+        timings.headTimeoutMs = 600000;
+        const std::string drive = testsupport::makeTempDir("drive");
+        DownloadHost host;
+        if (toDrive) {
+            host.selectedDiskIndex = [] { return 1; };
+            host.selectedDrivePath = [drive] { return drive; };
+            host.removableDriveValid = [](const std::string&) { return true; };
+            host.copyHandOver = [](const CopyHandOverItem&) { return true; };
+        }
+        // The plain file's bytes come at 100 s; the volumes are held until 107.25 s.
+        server().setFault({{"path", "/pkg/SAMPLE/MAP/"}, {"hold", true}});
+        auto service = makeService("", host, timings);
+        start(*service, toDrive ? 1 : 0);
+        // A phase's start is noted as a tick begins; a tick that reports
+        // its bytes may have begun before they came, the next one did not.
+        const auto ticksSaw = [&](int state) {
+            const auto reports = eventsOf(mListener.states(), state);
+            return std::count_if(reports.begin(), reports.end(), [](const StateEvent& e) { return e.received > 0; });
+        };
+        ASSERT_TRUE(waitFor([&] { return ticksSaw(UpdateStateDownloading) >= 2; }));
+        clock = 107250 * kMs;
+        ASSERT_TRUE(server().releaseHeld());
+        ASSERT_TRUE(mListener.waitForState(UpdateStateAllDownloadComplete));
+        server().clearFault();
+        // The unpack's first byte at 110 s, its last at 113.5 s.
+        clock = 110 * kSecondNs;
+        service->setArchiveBytes(1);
+        ASSERT_TRUE(waitFor([&] { return ticksSaw(ArchiveStateProgress) >= 2; }));
+        clock = 113500 * kMs;
+        service->setArchiveBytes(service->getArchiveTotalBytes() - 1);
+        if (toDrive) {
+            // The copy's first byte at 120 s, its last at 125.125 s.
+            ASSERT_TRUE(mListener.waitForState(FileCopyStateStarted));
+            clock = 120 * kSecondNs;
+            service->informCopyedBytes(1);
+            ASSERT_TRUE(waitFor([&] { return ticksSaw(FileCopyStateProgress) >= 2; }));
+            clock = 125125 * kMs;
+            service->informCopyedBytes(service->getCopyTotalBytes());
+        }
+        // The report follows the finish event.
+        ASSERT_TRUE(waitFor([&] { return service->lastElapsedTimes().total > 0; }));
+        ASSERT_TRUE(mListener.errors().empty()) << mListener.errors().front().getDetail();
+        const ElapsedTimes times = service->lastElapsedTimes();
+        const auto expectPhase = [](const ElapsedPhase& p, double start, double end, std::int64_t bytes) {
+            EXPECT_TRUE(p.told);
+            EXPECT_DOUBLE_EQ(p.start, start);
+            EXPECT_DOUBLE_EQ(p.end, end);
+            EXPECT_DOUBLE_EQ(p.elapsed, end - start);
+            EXPECT_DOUBLE_EQ(p.megabytes, static_cast<double>(bytes) / kMiB);
+        };
+        expectPhase(times.download, 0.0, 7.25, service->getExpectedBytes());
+        expectPhase(times.archive, 10.0, 13.5, service->getArchiveTotalBytes());
+        if (toDrive) {
+            expectPhase(times.copy, 20.0, 25.125, service->getCopyTotalBytes());
+            EXPECT_DOUBLE_EQ(times.total, 25.125);
+        } else {
+            EXPECT_FALSE(times.copy.told);
+            EXPECT_DOUBLE_EQ(times.total, 13.5);
+        }
+    }
+}
+
 // The host goes down mid-file and stays away, the computer online, and its
 // retries wait far longer than the test: while no byte arrives the loop
 // reports the download reconnecting (no speed, no time left, no further

@@ -87,7 +87,8 @@ TEST(TransferPlanTest, SplitsFilesOnlyAsFarAsEveryRangeHasAWorker)
         {"eight files on eight cores: whole", 8, 8, 16, 1, 8},
         {"one file takes every core", 1, 15, 16, 15, 15},
         {"seven files: three each would be too many", 7, 15, 16, 2, 15},
-        {"a disk that prefers few threads keeps them", 2, 3, 3, 1, 3},
+        {"a disk that prefers few threads: one for each file", 2, 3, 3, 1, 2},
+        {"eight whole files on fifteen cores: eight workers, none idle", 8, 15, 8, 1, 8},
         {"more files than workers: whole", 20, 15, 16, 1, 15},
         {"many cores: the cores are the limit", 8, 32, 16, 4, 32},
         {"no file counted: as one", 0, 4, 16, 4, 4},
@@ -101,8 +102,9 @@ TEST(TransferPlanTest, SplitsFilesOnlyAsFarAsEveryRangeHasAWorker)
 }
 
 // Whatever the files, cores and limit: every transfer of a run has a worker
-// from the start, the transfers stay within the limit (or the cores), and
-// the run never has fewer workers than it was given.
+// from the start, the transfers stay within the limit (or the cores), a run
+// with ranges never has fewer workers than it was given, and one of whole
+// files no worker without a transfer.
 TEST(TransferPlanTest, NoRangeWaitsForAWorker)
 {
     for (const int most : {1, 3, 8, 16, 64}) {
@@ -117,12 +119,12 @@ TEST(TransferPlanTest, NoRangeWaitsForAWorker)
                     ASSERT_LE(transfers, std::max(workers, most));
                 }
                 const int run = transferplan::workersFor(files, transfers, workers, most);
-                ASSERT_GE(run, workers);
                 ASSERT_LE(run, std::max(workers, most));
                 if (ranges > 1) {
+                    ASSERT_GE(run, workers);
                     ASSERT_GE(run, transfers);
                 } else {
-                    ASSERT_EQ(run, workers);
+                    ASSERT_EQ(run, std::min(files, workers));
                 }
             }
         }

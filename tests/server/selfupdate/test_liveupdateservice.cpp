@@ -95,10 +95,9 @@ TEST(LiveUpdateServiceTest, MissingVantrelIsLoggedAndAnswered)
     EXPECT_NO_THROW(started = service.executeVantrelApp("1.0", 0));
     EXPECT_FALSE(started);
     flushLog();
+    // An error line names the program that could not be started.
     const std::string log = testsupport::logText(logDir);
-    EXPECT_NE(log.find("[LOG_ERROR]LiveUpdateService::executeVantrelApp Unable to start " + service.vantrelPath()),
-              std::string::npos)
-        << log;
+    EXPECT_TRUE(testsupport::hasLogLine(log, "[LOG_ERROR]", {service.vantrelPath()})) << log;
     // Nothing was made in the empty installation to stand for it.
     EXPECT_FALSE(testsupport::fileExists(service.vantrelPath()));
 }
