@@ -11,6 +11,8 @@
 
 #include "testsupport/TestFiles.h"
 
+#include <QFileInfo>
+
 using namespace sceneid;
 
 namespace {
@@ -141,4 +143,34 @@ TEST_F(VehicleFaultShown, TheNetworkPopupSaysWhatKeptTheUpdateCheckAway)
     }
     deployment::setValue("CaFile", ownCa);
     EXPECT_EQ(0, mQuits);
+}
+
+// A split set that never becomes whole on the disk (a volume removed by
+// another program once it arrived) is the download error popup's, named
+// as a failed download.
+TEST_F(DownloadFaultShown, ASetThatNeverBecomesWholeIsTheDownloadError)
+{
+    startForHeldAnswers();
+    selectVehicle(0);
+    ASSERT_EQ(scene_UPDATE_SAVE_PATH, mScene->getSceneId());
+    const nlohmann::json& split = packageJson()["split"];
+    server().setFault({{"path", split["volumes"][3]["url"]}, {"hold", true}, {"count", 1}});
+    startDownload();
+    ASSERT_TRUE(server().waitForHeld(1));
+    const auto firstSize = split["volumes"][0]["size"].get<qint64>();
+    QString first;
+    ASSERT_TRUE(managertest::waitFor([&] {
+        const QStringList found = pipelinetest::filesNamed(mStorage, QStringLiteral("map.z01"));
+        first = found.isEmpty() ? QString() : found.front();
+        return !first.isEmpty() && QFileInfo(first).size() == firstSize;
+    }));
+    ASSERT_TRUE(QFile::remove(first));
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(managertest::waitFor([this] {
+        const int id = mScene->getSceneId();
+        return id == scene_UPDATE_ERROR || id == scene_UPDATE_NETWORK_ERROR || id == scene_UPDATE_DOWNLOAD_COMPLETE;
+    }, 60000));
+    EXPECT_EQ(scene_UPDATE_ERROR, mScene->getSceneId());
+    EXPECT_EQ("6: ERR_DOWNLOAD", mUpdateScene->getDownloadErrorCode().toStdString());
+    EXPECT_TRUE(servicesAtRest());
 }
