@@ -43,6 +43,19 @@ bool repairInterruptedUpdate(const std::string& applicationDir)
     return stage.repairMoved();
 }
 
+bool repairAndCheckProgram(const std::string& applicationDir, const std::string& programPath)
+{
+    if (repairInterruptedUpdate(applicationDir))
+        return true;
+    std::string install;
+    if (!LiveUpdateService::installPathFromApplicationDir(applicationDir, install))
+        return false;
+    if (os::runsProgramFile(programPath))
+        return false;
+    LOG_PRINT(LOG_INFO, "this process no longer runs the installed program %s", programPath.c_str());
+    return true;
+}
+
 void execInstalledProgram(const std::string& program, char** argv)
 {
     LOG_PRINT(LOG_INFO, "the installed program starts in this one's place: %s", program.c_str());

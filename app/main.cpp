@@ -83,11 +83,21 @@ int main(int argc, char** argv)
 
     DerivedQtSingleApplication application(argc, argv);
     webEngineApplicationCreated();
-    // An update that a kill interrupted is finished or undone before the
-    // program starts; the installed program then starts in this one's place.
     const std::string programPath = QCoreApplication::applicationFilePath().toStdString();
-    if (repairInterruptedUpdate(QCoreApplication::applicationDirPath().toStdString()))
+    const std::string applicationName = QCoreApplication::applicationName().toStdString();
+
+    // Of starts at the same moment, the one that holds the instance finishes
+    // or undoes an update that a kill interrupted, and then runs the program
+    // the repair left in place: this one, or the installed one in its place
+    // (the instance is handed on through the exec). A start turned away
+    // repairs nothing, so no start ever runs a program the repair moved.
+    SingleInstance instance(QString::fromStdString(FileUtils::tempPath()), QString::fromStdString(applicationName));
+    bool otherInstance = !instance.acquire();
+    if (!otherInstance && repairAndCheckProgram(QCoreApplication::applicationDirPath().toStdString(), programPath)) {
+        instance.release();
         execInstalledProgram(programPath, argv);
+        otherInstance = !instance.acquire();
+    }
     application.setWindowIcon(QIcon(QStringLiteral(":/Resource/image/QeB_icon.png")));
 
     AppEngine* engine = AppEngine::getInstance();
@@ -101,12 +111,9 @@ int main(int argc, char** argv)
     LOG_PRINT(LOG_INFO, "working directory path: %s", FileUtils::currentDirectory().c_str());
     LOG_PRINT(LOG_INFO, "applicationName: %s", qUtf8Printable(QCoreApplication::applicationName()));
 
-    const std::string applicationName = QCoreApplication::applicationName().toStdString();
     const ProcessCensus census = takeProcessCensus(collectRunningProcesses(), applicationName, mode);
     LOG_PRINT(LOG_INFO, "execute process count: %d, force quit: %d", census.count, census.forceQuit ? 1 : 0);
 
-    SingleInstance instance(QString::fromStdString(FileUtils::tempPath()), QString::fromStdString(applicationName));
-    const bool otherInstance = !instance.acquire();
     if (otherInstance)
         instance.sendMessage(QStringLiteral("start"));
     QObject::connect(&instance, &SingleInstance::messageReceived, [](const QString& message) {

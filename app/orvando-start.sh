@@ -23,6 +23,12 @@ old_folder() {
     done
 }
 
+# One start at a time looks and repairs, under a lock on the install folder:
+# of two starts at the same moment, the second waits until the first has
+# put the folders in place, and then finds nothing left to do.
+exec 9<"$here"
+flock 9
+
 if [ -e "$here/package/.orvando-new" ] && [ -d "$work" ] \
     && [ "$(head -n 1 "$work/journal" 2>/dev/null)" != confirmed ] \
     && flock -n "$work" true 2>/dev/null; then
@@ -36,4 +42,5 @@ if [ ! -d "$here/package" ]; then
     old=$(old_folder)
     [ -n "$old" ] && mv "$old" "$here/package"
 fi
+exec 9<&-
 exec "$here/package/Orvando" "$@"

@@ -160,6 +160,13 @@ void UpdateManager::runPreparation(bool checkDrive)
             });
             return;
         }
+        // The download folder must have room for the package before the
+        // drive loses its data to the format: the download would stop there.
+        double neededGb = 0;
+        if (!mPlatform->hasRoomForPackage(neededGb)) {
+            postToGui([this, neededGb] { mScene->showLackOfSpace(neededGb); });
+            return;
+        }
         postToGui([this] {
             if (driveTooSmall()) {
                 mScene->sendCurrentViewMode(scene_PORTABLE_DEVICE_LACK_OF_SPACE_INFO);

@@ -153,6 +153,14 @@ void waitForSignal()
     ::pause();
 }
 
+bool runsProgramFile(const std::string& path)
+{
+    struct stat running {};
+    struct stat file {};
+    return ::stat("/proc/self/exe", &running) == 0 && ::stat(path.c_str(), &file) == 0
+           && running.st_dev == file.st_dev && running.st_ino == file.st_ino;
+}
+
 namespace {
 
 // One variable of a NUL-separated environment block, "" when absent.

@@ -48,6 +48,11 @@ int replaceProcess(const std::string& program, char** argv);
 // Sleeps until a signal is handled.
 void waitForSignal();
 
+// Whether the file at `path` is the program this process runs (the same
+// file, not one put in its place since the start); false when either
+// cannot be read.
+bool runsProgramFile(const std::string& path);
+
 struct ProcessEntry {
     pid_t pid = 0;
     std::string imagePath; // the executable's path; argv[0] when that cannot be read

@@ -204,6 +204,9 @@ public:
     void setCopyRemainTime(std::int64_t seconds);
     std::int64_t getCopyRemainTime();
     double getNeededSpace();
+    // Whether the download folder has the room the selected package still
+    // needs (`neededGb`); without a download service, no.
+    bool hasRoomForPackage(double& neededGb);
 
     // --- copy to the removable drive (copy service) ----------------------------------
     void initCopyService(const std::string& sourceDir, const std::string& destDir, std::int64_t totalBytes,

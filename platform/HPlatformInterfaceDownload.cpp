@@ -208,3 +208,8 @@ double HPlatformInterface::getNeededSpace()
 {
     return forward(mDownloadService, 0.0, &DownloadService::getNeededSpace);
 }
+
+bool HPlatformInterface::hasRoomForPackage(double& neededGb)
+{
+    return forward(mDownloadService, false, &DownloadService::hasRoomForPackage, neededGb);
+}

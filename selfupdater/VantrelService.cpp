@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <list>
@@ -42,6 +43,59 @@ constexpr int kSettleMs = 15000;
 constexpr int kVantrelCheckMs = 30000;
 // How long a refused new Orvando has to end before it is killed.
 constexpr int kEndLimitMs = 15000;
+
+// libcurl's reads for the package: large ones, so that the file takes few
+// writes.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+
+// The package's download. Its body goes to a part file beside `path` and
+// into the digest as it arrives, so the package is never read a second
+// time; the part file takes the final name only once the whole answer
+// arrived with a 2xx status. It is not flushed to the disk: it serves this
+// run alone, is checked by its size and digest before anything is
+// installed from it, and the unpack checks each entry's CRC as it reads it.
+http::FileResult fetchPackage(http::Session& session, const std::string& path, http::Response& response,
+                              std::string& fileError, std::uint64_t& size, std::string& digest)
+{
+    const std::string part = path + ".part";
+    const int fd = os::openForWriting(part, true);
+    if (fd < 0) {
+        fileError = os::errorText(-fd);
+        return http::FileResult::CannotWrite;
+    }
+    vantrel::Sha1Digest sha1;
+    size = 0;
+    int writeError = 0;
+    session.setWriteCallback([&](const char* data, size_t length) {
+        writeError = os::writeAll(fd, data, length);
+        if (writeError != 0)
+            return false;
+        sha1.add(data, length);
+        size += length;
+        return true;
+    });
+    response = session.get();
+    session.setWriteCallback(http::WriteCallback());
+    os::closeFile(fd);
+    http::FileResult result = http::FileResult::Saved;
+    if (writeError != 0) {
+        fileError = os::errorText(writeError);
+        result = http::FileResult::CannotWrite;
+    } else if (response.error != http::ErrorCode::OK) {
+        result = http::FileResult::TransferFailed;
+    } else if (!response.isSuccess()) {
+        result = http::FileResult::Refused;
+    } else if (std::rename(part.c_str(), path.c_str()) != 0) {
+        fileError = os::errorText(errno);
+        result = http::FileResult::CannotWrite;
+    }
+    if (result != http::FileResult::Saved) {
+        std::remove(part.c_str());
+        return result;
+    }
+    digest = sha1.hex();
+    return result;
+}
 
 std::string installPathOf(const std::string& applicationDir)
 {
@@ -245,12 +299,15 @@ void VantrelService::downloadBody()
     session.setUrl(url);
     session.setConnectTimeoutMs(kConnectTimeoutMs);
     session.setLowSpeedLimit(kStallBytesPerSecond, kStallSeconds);
+    session.setReceiveBufferBytes(kReceiveBufferBytes);
     mOversize = false;
     session.setProgressCallback(
         [this](int64_t total, int64_t now, int64_t, int64_t) { return onProgress(total, now); });
     http::Response response;
     std::string fileError;
-    const http::FileResult result = http::getToFile(session, path, response, fileError);
+    std::uint64_t size = 0;
+    std::string digest;
+    const http::FileResult result = fetchPackage(session, path, response, fileError, size, digest);
     switch (result) {
     case http::FileResult::TransferFailed:
         if (mOversize) {
@@ -278,7 +335,8 @@ void VantrelService::downloadBody()
     case http::FileResult::Saved:
         break;
     }
-    const vantrel::PackageVerdict verdict = vantrel::checkPackage(path, mScriptPackage.size, mScriptPackage.sha1);
+    const vantrel::PackageVerdict verdict =
+        vantrel::checkPackageDigest(size, digest, mScriptPackage.size, mScriptPackage.sha1);
     if (verdict != vantrel::PackageVerdict::Good) {
         LOG_PRINT(LOG_ERROR, "package refused: %s: %s", vantrel::packageVerdictText(verdict), path.c_str());
         std::remove(path.c_str());

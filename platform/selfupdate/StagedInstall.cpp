@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -32,6 +33,9 @@ const char* const kStepConfirmed = "confirmed"; // the new program runs
 
 const char* const kJournalName = "journal";
 const char* const kAsideName = "aside";
+// Beside the work folder: the running program's own file on its way out of
+// the backup (see setAsideRunningProgram).
+const char* const kRunningProgramSuffix = ".program";
 
 std::string errnoText(int error)
 {
@@ -39,11 +43,22 @@ std::string errnoText(int error)
 }
 
 // Copies the installed program folder: files with their modes, links as
-// links, folders.
-bool copyTree(const fs::path& from, const fs::path& to, std::string& error)
+// links, folders; but the files the package brings anew (`replaced`, paths
+// below the folder), which the unpack writes whole anyway.
+bool copyTree(const fs::path& from, const fs::path& to, const std::set<std::string>& replaced, std::string& error)
 {
     std::error_code ec;
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    fs::create_directory(to, from, ec);
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(from);
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (fs::is_directory(status))
+            fs::create_directory(to / relative, it->path(), ec);
+        else if (replaced.count(relative.generic_string()) == 0)
+            fs::copy(it->path(), to / relative, fs::copy_options::copy_symlinks, ec);
+    }
     if (ec) {
         error = "cannot copy " + from.string() + ": " + ec.message();
         return false;
@@ -265,8 +280,33 @@ std::string StagedInstall::readJournal() const
     return step;
 }
 
+std::string StagedInstall::runningProgramPlace() const
+{
+    return mWork + kRunningProgramSuffix;
+}
+
+void StagedInstall::setAsideRunningProgram(const std::string& folder)
+{
+    std::vector<std::string> running;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && os::runsProgramFile(it->path().string()))
+            running.push_back(it->path().string());
+    }
+    for (const std::string& path : running) {
+        std::string error;
+        if (!renamePath(path, runningProgramPlace(), error)) {
+            LOG_PRINT(LOG_WARN, "%s", error.c_str());
+            continue;
+        }
+        if (const int rc = os::removeFile(runningProgramPlace()))
+            LOG_PRINT(LOG_WARN, "cannot remove %s: %s", runningProgramPlace().c_str(), errnoText(rc).c_str());
+    }
+}
+
 void StagedInstall::removeLeftovers()
 {
+    removeTree(runningProgramPlace());
     removeTree(mWork);
     if (mWorkLock >= 0) {
         os::closeFile(mWorkLock);
@@ -330,8 +370,10 @@ void StagedInstall::finish(const std::vector<std::string>& leftovers)
             removeTree(path);
     }
     stopPoint("leftovers-removed");
-    removeTree(stagedFolder());
-    removeTree(mWork + "/" + kAsideName);
+    for (const std::string& backup : {stagedFolder(), mWork + "/" + kAsideName}) {
+        setAsideRunningProgram(backup);
+        removeTree(backup);
+    }
     stopPoint("backup-removed");
     removeLeftovers();
 }
@@ -364,7 +406,7 @@ StagedInstall::Repair StagedInstall::repair(const std::vector<std::string>& left
     return Repair::RolledBack;
 }
 
-bool StagedInstall::prepareStage(std::string& error)
+bool StagedInstall::prepareStage(const std::set<std::string>& replaced, std::string& error)
 {
     mSwapped = false;
     // What an earlier run left is finished or undone first, never thrown away.
@@ -388,7 +430,7 @@ bool StagedInstall::prepareStage(std::string& error)
         return false;
     const fs::path live(programFolder());
     if (fs::is_directory(fs::symlink_status(live, ec))) {
-        if (!copyTree(live, stagedFolder(), error))
+        if (!copyTree(live, stagedFolder(), replaced, error))
             return false;
     } else if (!fs::create_directory(stagedFolder(), ec)) {
         error = "cannot create " + stagedFolder() + ": " + ec.message();
@@ -436,7 +478,10 @@ bool StagedInstall::stageZip(const std::string& zipPath, const std::string& exec
         error = "the program name \"" + exec + "\" is not a plain file name";
         return false;
     }
-    if (!prepareStage(error))
+    std::set<std::string> replaced;
+    if (!ZipExtractor::getInstance().filesBelow(zipPath, kProgramFolderName, replaced, error))
+        return false;
+    if (!prepareStage(replaced, error))
         return false;
     if (!ZipExtractor::getInstance().unzipBelow(zipPath, stagedFolder(), kProgramFolderName, error))
         return false;
@@ -449,7 +494,7 @@ bool StagedInstall::stageFile(const std::string& file, const std::string& exec, 
         error = "the program name \"" + exec + "\" is not a plain file name";
         return false;
     }
-    if (!prepareStage(error))
+    if (!prepareStage({exec}, error))
         return false;
     const fs::path target = fs::path(stagedFolder()) / exec;
     std::error_code ec;

@@ -18,6 +18,7 @@
 // is wholly the old or wholly the new one; during the three renames of the
 // fallback there are moments with no program folder at all, which the
 // repair ends.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,9 @@ public:
     static bool isBareFileName(const std::string& name);
 
 private:
-    bool prepareStage(std::string& error);
+    // Makes the work folder and the staged copy of the installed folder,
+    // without the files the package replaces (`replaced`, paths below it).
+    bool prepareStage(const std::set<std::string>& replaced, std::string& error);
     bool finishStage(const std::string& exec, int permissions, std::string& error);
     bool exchange(std::string& error);
     // Puts the unmarked (old) folder of the work folder in place, wherever
@@ -100,6 +103,15 @@ private:
     void finish(const std::vector<std::string>& leftovers);
     bool writeJournal(const char* step, std::string& error);
     std::string readJournal() const;
+
+    // Vantrel runs from the old folder, which is the backup after the
+    // switch. A FUSE file system (exFAT) keeps a removed file that is still
+    // open under a hidden name in its folder until it is closed, so the
+    // backup could not go while Vantrel runs. Its own program file leaves
+    // the backup first, for a place beside the work folder, and is removed
+    // there: what the file system keeps of it goes as Vantrel ends.
+    void setAsideRunningProgram(const std::string& folder);
+    std::string runningProgramPlace() const;
 
     // Takes the lock on the work folder (held until this object goes): the
     // start script leaves an install alone while a process holds it.

@@ -164,4 +164,37 @@ bool ZipExtractor::unzipBelow(const std::string& zipPath, const std::string& des
     return ok;
 }
 
+bool ZipExtractor::filesBelow(const std::string& zipPath, const std::string& top, std::set<std::string>& files,
+                              std::string& error)
+{
+    files.clear();
+    ZipReader zip;
+    if (!zip.open(zipPath, error))
+        return false;
+    int rc = zip.goToFirstEntry();
+    for (; rc == 0; rc = zip.goToNextEntry()) {
+        ZipEntryInfo info;
+        std::vector<std::string> components;
+        std::string reason;
+        if (zip.entryInfo(info) != 0 || info.directory || !entryname::split(info.name, components, reason))
+            continue;
+        if (!top.empty()) {
+            if (components.empty() || components.front() != top)
+                continue;
+            components.erase(components.begin());
+        }
+        std::string path;
+        for (const std::string& component : components)
+            path += (path.empty() ? "" : "/") + component;
+        if (!path.empty())
+            files.insert(path);
+    }
+    zip.close();
+    if (rc != ZipReader::kEndOfList) {
+        error = "damaged archive (" + std::to_string(rc) + ")";
+        return false;
+    }
+    return true;
+}
+
 } // namespace vantrel

@@ -6,6 +6,7 @@
 // Unlike a plain unpack, any entry that cannot be written fails the whole
 // call: the caller unpacks into a staging folder and must never install an
 // incomplete package.
+#include <set>
 #include <string>
 
 namespace vantrel {
@@ -23,6 +24,13 @@ public:
     // `top` every entry goes below the folder as it is named. `error` says
     // why it failed.
     bool unzipBelow(const std::string& zipPath, const std::string& destFolder, const std::string& top,
+                    std::string& error);
+
+    // The paths (below `top`, "/" between folders) of the file entries that
+    // unzipBelow would write; entries it would refuse are left out (it
+    // refuses them itself). False, with `error`, when the archive cannot be
+    // read.
+    bool filesBelow(const std::string& zipPath, const std::string& top, std::set<std::string>& files,
                     std::string& error);
 };
 

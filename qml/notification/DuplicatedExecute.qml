@@ -1,87 +1,9 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
-import "../system"
-import "../common"
 
 // Shown at start instead of the main window while another instance runs.
 // A small frameless panel that can be dragged; OK ends this program.
-ApplicationWindow {
-    id: idAppWindow
+StartNoticeWindow {
     width: 520
-    height: 250
-    opacity: 1
-    visible: true
-    flags: Qt.FramelessWindowHint | Qt.Window
-    color: "transparent"
-    font.family: idQebFont.name
-    font.pixelSize: fontInfo.fontsizeRegular10
-    font.capitalization: Font.Capitalize
-
-    ImageInfo {
-        id: imageInfo
-    }
-    FontInfo {
-        id: fontInfo
-    }
-    SystemInfo {
-        id: systemInfo
-    }
-    FontLoader {
-        id: idQebFont
-        source: SceneController.nFontInfo
-    }
-
-    Image {
-        source: imageInfo.imgBgUpdaterAlert
-    }
-
-    Text {
-        id: idTitleLabel
-        x: 19
-        y: 13
-        width: 460
-        color: "#4b4e52"
-        font.family: idQebFont.name
-        font.pixelSize: fontInfo.fontsizeRegular18
-        text: idString.LID_PC_60000_03
-    }
-
-    MouseArea {
-        id: idDragArea
-        anchors.fill: parent
-        property int clickX: 0
-        property int clickY: 0
-        onPressed: {
-            clickX = mouseX
-            clickY = mouseY
-        }
-        onPositionChanged: {
-            idAppWindow.x += mouseX - clickX
-            idAppWindow.y += mouseY - clickY
-        }
-    }
-
-    Text {
-        id: idPopupInfo
-        x: 19
-        y: 98
-        width: 460
-        wrapMode: Text.WordWrap
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: "#4b4e52"
-        font.family: idQebFont.name
-        font.pixelSize: fontInfo.fontsizeRegular18
-        text: idString.LID_PC_60000_04
-    }
-
-    CommonButtonTypeConfirm {
-        id: idCloseButton
-        x: 178
-        y: 187
-        width: 144
-        height: 34
-        text: idString.LID_PC_60000_05
-        onClicked: SceneController.sendFinishComplete()
-    }
+    heading: idString.LID_PC_60000_03
+    message.text: idString.LID_PC_60000_04
 }

@@ -93,7 +93,8 @@ FolderErrorFrame {
     }
     PopupText {
         topPadding: 41
-        leftPadding: 25
+        leftPadding: LayoutMirroring.enabled ? 0 : 25
+        rightPadding: LayoutMirroring.enabled ? 25 : 0
         width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter
@@ -104,7 +105,8 @@ FolderErrorFrame {
     PopupText {
         objectName: "neededText"
         topPadding: 16
-        leftPadding: 25
+        leftPadding: LayoutMirroring.enabled ? 0 : 25
+        rightPadding: LayoutMirroring.enabled ? 25 : 0
         width: sizeInfo.w_ORVANDO_POPUP_TEXT_WIDTH
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter

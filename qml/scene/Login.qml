@@ -176,7 +176,10 @@ Page {
                     width: 400
                     height: 50
                     anchors.horizontalCenter: parent.horizontalCenter
+                    // Wider than the form: held at its start side, so that
+                    // mirrored it overhangs the other way.
                     Row {
+                        anchors.left: parent.left
                         spacing: 10
                         height: 50
                         CustomWeblinkText {

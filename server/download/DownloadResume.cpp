@@ -2,6 +2,7 @@
 // one INF description, whether an existing journal still matches it, and the
 // removal of a vehicle folder that belongs to another version.
 #include "server/download/DownloadService.h"
+#include "server/download/NeededSpace.h"
 
 #include <QFileInfo>
 
@@ -104,11 +105,40 @@ bool DownloadService::checkDownloadArchiveStatus(INFFileData& inf, std::int64_t&
     archiveTotal = plan.archiveTotal;
     copyTotal = plan.copyTotal;
     copyServiceInitialized = plan.copyServiceInitialized;
-    neededSpace = (plan.neededBytes + 2147483648.0) / 1073741824.0 + 0.5;
+    neededSpace = neededspace::gigabytes(plan.neededBytes);
     LOG_PRINT(LOG_INFO, "downloadTotalBytes: %lld, archiveTotalBytes: %lld, copyTotalBytes: %lld, neededSpace: %f GBytes",
               static_cast<long long>(downloadTotal), static_cast<long long>(archiveTotal),
               static_cast<long long>(copyTotal), neededSpace);
     return true;
+}
+
+bool DownloadService::hasRoomForPackage(double& neededGb)
+{
+    double bytes = 0;
+    const std::string savePath = getDownloadSavePath();
+    if (const PackageSnapshotPtr package = getCurrentPackage()) {
+        for (const PackageSnapshot::Description& inf : package->descriptions()) {
+            // Entries its journal marks complete need nothing more; without
+            // a journal every entry is still to come.
+            std::ifstream journal(inf->getVerFilePath(savePath), std::ios::binary);
+            std::string line;
+            const bool journaled = journal && std::getline(journal, line);
+            for (int i = 0; i < inf->getEntryCount(); ++i) {
+                journalchecks::JournalEntryLine entryLine;
+                const bool complete = journaled && std::getline(journal, line)
+                                      && journalchecks::readJournalEntryLine(line, entryLine)
+                                             == journalchecks::JournalLineRead::Entry
+                                      && entryLine.flag == '1';
+                const INFFileInfo entry = inf->getINFFileInfo(i);
+                if (!complete)
+                    bytes += neededspace::entryBytes(entry, isDblDecomFile(entry.agFileName));
+            }
+        }
+    }
+    neededGb = neededspace::gigabytes(bytes);
+    const double freeGb = freeSpaceOfDownloadFolder();
+    LOG_PRINT(LOG_INFO, "the package needs %.2f GB, the download folder has %.2f GB", neededGb, freeGb);
+    return neededspace::fits(neededGb, freeGb);
 }
 
 bool DownloadService::planEntry(INFFileData& inf, int i, const std::string& line, ResumePlan& plan)
@@ -175,7 +205,7 @@ bool DownloadService::planFetch(const INFFileInfo& entry, int i, const std::stri
     if (entry.agNumSpan < 1) {
         plan.back.push_back(DownloadFile{joinUrl(baseUrl, entry.agFileName), localFile, entry, 0});
         plan.downloadTotal += entry.agFileSize;
-        plan.neededBytes += static_cast<double>(entry.agFileSize);
+        plan.neededBytes += neededspace::entryBytes(entry, false);
         return true;
     }
     std::vector<DownloadFile> volumes;
@@ -194,12 +224,11 @@ bool DownloadService::planFetch(const INFFileInfo& entry, int i, const std::stri
     target.insert(target.end(), volumes.begin(), volumes.end());
     plan.downloadTotal += entry.agZipSize;
     plan.archiveTotal += entry.agFileSize;
-    plan.neededBytes += static_cast<double>(entry.agZipSize + entry.agFileSize);
-    if (dblDecom) {
-        // Unpacked twice: the inner archive and its content.
-        plan.neededBytes += 2.0 * static_cast<double>(entry.agFileSize);
+    plan.neededBytes += neededspace::entryBytes(entry, dblDecom);
+    // Unpacked twice, the inner archive's files are copied from its own
+    // section of the journal.
+    if (dblDecom)
         countCopy = false;
-    }
     return true;
 }
 

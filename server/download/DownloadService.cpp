@@ -16,6 +16,7 @@
 #include "events/HDownloadState.h"
 #include "events/SceneIds.h"
 #include "events/IHPlatformListener.h"
+#include "server/download/NeededSpace.h"
 #include "server/inf/INFFileData.h"
 #include "server/inf/PackagePath.h"
 
@@ -204,24 +205,7 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
         InnerHandler = std::make_unique<Handler>();
     }
 
-    const std::string folder = mHost.storageFolder ? mHost.storageFolder() : getDownloadSavePath();
-    double totalGb = 0;
-    double freeGb = 0;
-    if (mHost.freeSpace) {
-        mHost.freeSpace(folder, totalGb, freeGb);
-    } else {
-        // The folder itself may not exist yet: its nearest existing parent
-        // is on the same disk.
-        QString existing = QString::fromStdString(folder);
-        while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
-            existing = QFileInfo(existing).path();
-        const QStorageInfo info(existing);
-        if (info.isValid()) {
-            totalGb = static_cast<double>(info.bytesTotal()) / 1073741824.0;
-            freeGb = static_cast<double>(info.bytesAvailable()) / 1073741824.0;
-        }
-    }
-    LOG_PRINT(LOG_INFO, "totalsize: %f, freesize: %f", totalGb, freeGb);
+    const double freeGb = freeSpaceOfDownloadFolder();
     LOG_PRINT(LOG_INFO, "useProxy: %d", ApplicationContext::getInstance().getUseProxy() ? 1 : 0);
 
     if (!requestDownloadDataInitial(fromRestart)) {
@@ -229,7 +213,7 @@ void DownloadService::startDownloadThreadFunctionInternal(int selectedDiskType, 
         clearInner();
         return;
     }
-    if (mRun.mNeededSpace.load() > freeGb) {
+    if (!neededspace::fits(mRun.mNeededSpace.load(), freeGb)) {
         LOG_PRINT(LOG_INFO, "Disk place small Fail!: %f, %f", mRun.mNeededSpace.load(), freeGb);
         clearInner();
         if (mHost.showLackOfSpace)
@@ -475,6 +459,29 @@ void DownloadService::setDownloadSavePath(std::string path)
     for (INFFileData* inf : mINFFileDataList)
         if (inf)
             inf->setDownloadSavePath(path);
+}
+
+double DownloadService::freeSpaceOfDownloadFolder()
+{
+    const std::string folder = mHost.storageFolder ? mHost.storageFolder() : getDownloadSavePath();
+    double totalGb = 0;
+    double freeGb = 0;
+    if (mHost.freeSpace) {
+        mHost.freeSpace(folder, totalGb, freeGb);
+    } else {
+        // The folder itself may not exist yet: its nearest existing parent
+        // is on the same disk.
+        QString existing = QString::fromStdString(folder);
+        while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QFileInfo(existing).path())
+            existing = QFileInfo(existing).path();
+        const QStorageInfo info(existing);
+        if (info.isValid()) {
+            totalGb = static_cast<double>(info.bytesTotal()) / 1073741824.0;
+            freeGb = static_cast<double>(info.bytesAvailable()) / 1073741824.0;
+        }
+    }
+    LOG_PRINT(LOG_INFO, "totalsize: %f, freesize: %f", totalGb, freeGb);
+    return freeGb;
 }
 
 std::string DownloadService::getDownloadSavePath() const

@@ -85,6 +85,11 @@ public:
     void setCopyRemainTime(std::int64_t seconds) { mRun.mCopyRemainTime = seconds; }
     std::int64_t getCopyRemainTime() const { return mRun.mCopyRemainTime.load(); }
     double getNeededSpace() const { return mRun.mNeededSpace.load(); }
+    // Whether the download folder has the room the selected package still
+    // needs (`neededGb`), by its journals as they stand, changing nothing:
+    // the check before a drive is formatted. The start of the download
+    // checks again with the journals it has set in order.
+    bool hasRoomForPackage(double& neededGb);
     std::int64_t getExpectedBytes() const { return mRun.expectedBytes.load(); }
     std::int64_t getReceivedBytes() const { return mRun.receivedBytes.load(); }
     std::int64_t getRemainTime() const { return mRun.mRemainTime.load(); }
@@ -315,6 +320,8 @@ private:
     // double-compressed package. False when a volume has no name.
     bool planFetch(const INFFileInfo& entry, int i, const std::string& baseUrl, const std::string& folder,
                    const std::string& localFile, ResumePlan& plan, bool& countCopy);
+    // GB free in the download folder (its nearest existing parent's disk).
+    double freeSpaceOfDownloadFolder();
     bool readDblDecomSection(std::istream& journal, const std::string& vehicleFolder, const std::string& drive,
                              std::int64_t& copyTotal);
 

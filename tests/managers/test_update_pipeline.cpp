@@ -567,3 +567,27 @@ TEST_F(UpdatePipeline, AUsbStickIsFormattedOnlyAfterItsQuestionIsAnsweredYes)
     EXPECT_FALSE(usersFileOn(drivePath()));
     EXPECT_TRUE(waitForScene(scene_UPDATE_DOWNLOAD_COMPLETE));
 }
+
+// The download folder lacks the room the package needs: the Yes to the
+// format shows the free-space popup with what is needed, and the drive
+// keeps its data; before, it was formatted and the download stopped at
+// once on the full disk.
+TEST_F(UpdatePipeline, ADownloadFolderWithoutRoomIsNamedBeforeTheDriveIsFormatted)
+{
+    auto disk = testsupport::LoopDrive::forTest(32, testsupport::DriveFormat::Ext4, "",
+                                                testsupport::DriveMount::Required);
+    if (!disk || !attachDrive())
+        return;
+    mScene->setStorageFolder(QString::fromStdString(disk->mountPoint()));
+    mFacade->setQebINI(toInt(eKeyOfINI::StorageFolder), disk->mountPoint(), IniSection::COMMON);
+    testsupport::writeFile(mDrive->mountPoint() + "/" + kUsersFile, "the user's own");
+    selectVehicle(1);
+    ASSERT_EQ(scene_UPDATE_SD_CARD_INFO, mScene->getSceneId());
+    answerFormatYes();
+    ASSERT_TRUE(waitForScene(scene_HARDDISK_FREESIZE_ERROR));
+    EXPECT_FALSE(mUpdateScene->getFormatState());
+    EXPECT_TRUE(usersFileOn(mDrive->mountPoint()));
+    EXPECT_EQ(0, std::count(mScenes.begin(), mScenes.end(), scene_UPDATE_DOWNLOAD));
+    stopServices();
+    EXPECT_TRUE(disk->unmount());
+}

@@ -379,42 +379,6 @@ bool keepsItsLayout(const QString& document, const QQuickItem* item)
     return inARowThatKeepsItsOrder(document, item);
 }
 
-// The documents whose mirrored form is not yet their mirror image: their
-// columns keep a padding on the left, or their rows and fields stand at
-// fixed places. Each is still to mend; the test fails when one of them is
-// mended and still listed, so the list stays true.
-const QStringList kNotYetMirrored = {
-    QStringLiteral("QebHome.qml"),
-    QStringLiteral("scene/Login.qml"),
-    QStringLiteral("scene/UpdateDownload.qml"),
-};
-
-bool notYetMirrored(const QString& document)
-{
-    for (const QString& listed : kNotYetMirrored) {
-        if (document == QLatin1String("qrc:/qml/") + listed)
-            return true;
-    }
-    return false;
-}
-
-// The documents whose boxes stand at their mirror places but whose texts
-// keep a padding on one side (a centred text with a left padding only), so
-// that mirrored their lines are drawn off their mirror places. The test
-// fails when one of them is mended and still listed.
-const QStringList kLinesNotYetMirrored = {
-    QStringLiteral("popup/HardDiskFreeSizeError.qml"),
-};
-
-bool linesNotYetMirrored(const QString& document)
-{
-    for (const QString& listed : kLinesNotYetMirrored) {
-        if (document == QLatin1String("qrc:/qml/") + listed)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // Mirrored, every scene of the tour is the mirror image of its
@@ -428,8 +392,6 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
     screentour::stage(*scene, *update, screentour::Setting::Korea);
     qmltest::settle(window);
     int compared = 0;
-    QSet<QString> stillToMend;
-    QSet<QString> linesToMend;
     for (int id = Screenshot::nextScene(-1); id >= 0; id = Screenshot::nextScene(id)) {
         const QString document = scenetable::documentOf(id, scene->getRegionType() == 0);
         scene->setLayoutMirroringEnabled(false);
@@ -489,26 +451,10 @@ TEST_F(MirroredLayout, EverySceneIsTheMirrorImageOfItsLeftToRightForm)
                               .arg(linesNow.left()).arg(linesNow.right())
                               .arg(linesMirrored).arg(linesMirrored + lines.width());
         }
-        if (notYetMirrored(document)) {
-            if (!faults.isEmpty() || !lineFaults.isEmpty())
-                stillToMend.insert(document);
-            continue;
-        }
-        if (linesNotYetMirrored(document)) {
-            if (!lineFaults.isEmpty())
-                linesToMend.insert(document);
-        } else {
-            faults << lineFaults;
-        }
+        faults << lineFaults;
         EXPECT_TRUE(faults.isEmpty()) << "scene " << id << " (" << qPrintable(document) << "): " << faults.size()
                                       << " items\n" << qPrintable(faults.mid(0, 12).join(QLatin1Char('\n')));
     }
-    for (const QString& listed : kNotYetMirrored)
-        EXPECT_TRUE(stillToMend.contains(QLatin1String("qrc:/qml/") + listed))
-            << qPrintable(listed) << " is mirrored now: take it off the list";
-    for (const QString& listed : kLinesNotYetMirrored)
-        EXPECT_TRUE(linesToMend.contains(QLatin1String("qrc:/qml/") + listed))
-            << qPrintable(listed) << " draws its texts mirrored now: take it off the list";
     EXPECT_GT(compared, 1000);
     scene->setLayoutMirroringEnabled(false);
     screentour::storeRegion(*scene, region);

@@ -91,6 +91,23 @@ protected:
         return true;
     }
 
+    // Waits until `folder` holds exactly the entries `names`.
+    static bool waitForEntries(const std::string& folder, const std::set<std::string>& names)
+    {
+        auto entries = [&folder] {
+            std::set<std::string> found;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                found.insert(entry.path().filename().string());
+            return found;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (entries() != names && timer.elapsed() < 30000)
+            QThread::msleep(20);
+        EXPECT_EQ(entries(), names);
+        return entries() == names;
+    }
+
     // The next start: the program runs, and it is the version expected;
     // the installation is then that version's, and no work folder is left.
     void expectNextStartRuns(UpdateRun& run, bool isNew, const Snapshot& before, const Snapshot& after)
@@ -124,6 +141,11 @@ protected:
             describeRelease();
             ASSERT_EQ(run.runVantrel(run.normalArgs()), 0);
             ASSERT_TRUE(run.waitForOrvandoStarts(kNewVersion, 1));
+            // The backup went with the commit, while Vantrel still ran;
+            // what the file system kept of Vantrel's open program file goes
+            // as Vantrel ends. Nothing else is left beside the installation.
+            EXPECT_EQ(run.logText("Vantrel").find("cannot remove"), std::string::npos) << run.logText("Vantrel");
+            EXPECT_TRUE(waitForEntries(run.parent(), {"Orvando"}));
             after = run.installSnapshot();
             ASSERT_TRUE(run.stopPrograms());
         }

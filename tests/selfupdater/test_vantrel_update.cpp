@@ -606,6 +606,68 @@ TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentMakeOneProgram)
     EXPECT_TRUE(run.stopPrograms());
 }
 
+// The same with an update that waits for its repair (Vantrel killed once
+// the new folder was in place, before it ran), as a user starts the
+// program through its start script and as package/Orvando itself: the
+// start that becomes the program runs the old program the repair put back,
+// never the new one the repair moved away; the other shows the
+// duplicate-start window.
+TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentWithARepairPendingRunTheRepairedProgram)
+{
+    const Package release = newRelease();
+    const std::string marker = testsupport::makeTempDir("stop") + "/reached";
+    for (const bool throughScript : {true, false}) {
+        SCOPED_TRACE(throughScript ? "through the start script" : "package/Orvando itself");
+        UpdateRun::clearSharedFiles();
+        std::remove(marker.c_str());
+        UpdateRun run(sSetup);
+        const Snapshot before = run.installSnapshot();
+        describeForRun(release);
+        std::unique_ptr<QProcess> vantrel =
+            run.startVantrel(run.normalArgs(), {{"ORVANDO_STOP_AT", "switch-journaled:" + marker}});
+        QElapsedTimer timer;
+        timer.start();
+        while (!testsupport::fileExists(marker) && vantrel->state() == QProcess::Running && timer.elapsed() < 240000)
+            vantrel->waitForFinished(20);
+        ASSERT_TRUE(testsupport::fileExists(marker)) << run.logText("Vantrel");
+        testsupport::signalProcess(*vantrel, SIGKILL);
+        ASSERT_TRUE(vantrel->waitForFinished(60000));
+        ASSERT_TRUE(run.stopPrograms());
+        ASSERT_NE(run.installSnapshot(), before);
+
+        auto start = [&run, throughScript] {
+            return throughScript ? run.startOrvando({}) : run.startProgramFolderOrvando({});
+        };
+        std::unique_ptr<QProcess> first = start();
+        std::unique_ptr<QProcess> second = start();
+        auto count = [&run](const std::string& text) {
+            const std::string log = run.logText("Orvando");
+            int n = 0;
+            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
+        const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+        timer.restart();
+        while (count(program) + count(duplicate) < 2 && timer.elapsed() < 120000)
+            QThread::msleep(20);
+        const std::string log = run.logText("Orvando");
+        EXPECT_EQ(count(program), 1) << log;
+        EXPECT_EQ(count(duplicate), 1) << log;
+        // The program is the start that holds the instance: it runs the
+        // installed file, and that is the old program again.
+        const std::string lock = testsupport::readFile(FileUtils::tempPath() + "Orvando.lock");
+        const std::string exe = "/proc/" + lock.substr(0, lock.find('\n')) + "/exe";
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink(exe, ec).string(), run.install() + "/package/Orvando") << log;
+        EXPECT_EQ(sha1Hex(exe), sha1Hex(ORVANDO_EXE)) << log;
+        EXPECT_EQ(run.installSnapshot(), before);
+        EXPECT_FALSE(fs::exists(run.workFolder()));
+        EXPECT_TRUE(run.stopPrograms());
+    }
+}
+
 TEST_F(VantrelUpdateTest, TheTuningModeShowsTheScreensAndUpdatesNothing)
 {
     const Package release = newRelease();
