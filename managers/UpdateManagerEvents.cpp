@@ -24,12 +24,15 @@ bool isDealerScene(int scene)
     return scene == scene_VEHICLE_LIST_MULTI_SELECTION;
 }
 
-// What the download error popup tells of a failed download.
+// What the download error popup tells of a failed download. A file the
+// server does not have (404, or no answer at all to its request) is the
+// server's fault, as is any answer other than the one asked for.
 int transferFaultOf(const DownloadErrorInfo& error)
 {
     if (error.hasDetail(ErrorDetail::Certificate))
         return SceneController::FaultCertificate;
-    if (error.hasDetail(ErrorDetail::ServerFault) || error.hasDetail(ErrorDetail::Redirect))
+    if (error.hasDetail(ErrorDetail::ServerFault) || error.hasDetail(ErrorDetail::Redirect)
+        || error.hasDetail(ErrorDetail::NotFound))
         return SceneController::FaultServer;
     return SceneController::FaultNoNetwork;
 }

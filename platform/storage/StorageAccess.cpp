@@ -126,7 +126,10 @@ bool StorageService::unLockFiles(const std::string& target)
 {
     std::vector<std::string> files;
     int error = 0;
-    if (!os::drives::openFilesUnder(target, files, error)) {
+    const bool listed = mOptions.openFilesFolder.empty()
+        ? os::drives::openFilesUnder(target, files, error)
+        : os::drives::openFilesUnder(target, files, error, mOptions.openFilesFolder);
+    if (!listed) {
         LOG_PRINT(LOG_ERROR, "open files cannot be listed: %s", strerror(error));
         return false;
     }

@@ -35,6 +35,9 @@ struct StorageOptions {
     int removalRecheckMs = 30;       // between the looks at a drive reported gone
     std::string mkfsVfat = "/usr/sbin/mkfs.vfat";
     std::string mkfsExfat = "/usr/sbin/mkfs.exfat";
+    // Where this process's open files are listed before a format ("": the
+    // system's own listing).
+    std::string openFilesFolder;
 };
 
 class StorageService {

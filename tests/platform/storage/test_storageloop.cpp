@@ -516,3 +516,29 @@ TEST_F(LoopStorage, CommandFormRefusesBadArguments)
     EXPECT_FALSE(service.doCmdFormat("/", "exFAT", "4096"));  // not a removable drive
     EXPECT_FALSE(service.doCmdFormat("/media/x", "exFAT", "3K"));
 }
+
+// Before a format the program's own open files on the drive are looked
+// for; where they cannot be listed, the drive is not formatted: the
+// format fails and the drive keeps its data, mounted where it was.
+TEST_F(LoopStorage, AFormatWhoseOpenFilesCannotBeListedLeavesTheDriveUntouched)
+{
+    attach(24);
+    if (!mDrive)
+        return;
+    StorageOptions o = testsupport::storageOptions();
+    o.detect = false;
+    o.openFilesFolder = testsupport::makeTempDir("fd") + "/gone";
+    StorageService service(&mListener, o);
+    StorageDeviceInfo chosen = mountedRecord(service);
+    chosen.fileSystemName = "exFAT";
+    testsupport::writeFile(mDrive->mountPoint() + "/users.txt", "the user's own");
+    const std::string before = mDrive->readImage(1 << 20);
+    StorageDeviceList list{{chosen.volumeName, chosen}};
+    mListener.clearFormatStates();
+    EXPECT_FALSE(service.doFormat(list, nullptr));
+    EXPECT_EQ(mListener.formatStates(), std::vector<int>{21});
+    EXPECT_TRUE(mDrive->readImage(1 << 20) == before) << "the drive was written";
+    EXPECT_EQ(testsupport::readFile(mDrive->mountPoint() + "/users.txt"), "the user's own");
+    StorageDeviceInfo still;
+    EXPECT_TRUE(service.getRemovableDriveInfo(mDrive->mountPoint(), &still)) << "the drive was unmounted";
+}

@@ -8,6 +8,7 @@
 #include "testsupport/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 
@@ -267,4 +268,65 @@ TEST_F(DownloadFaultTest, AFailureInsideTheStartEndsTheRunWithAnError)
     auto service = makeService(std::string(), host);
     start(*service);
     expectOneError(service, UpdateStateDownloadError, "INTERNAL");
+}
+
+TEST_F(DownloadFaultTest, AFileGoneFromTheServerAfterItsHeadIsNotFoundAndNotAskedForAgain)
+{
+    // The HEAD finds the plain file; while its answer is held, the file
+    // leaves the server, so that its GET is answered 404.
+    server().setFault({{"path", kPlainUrl}, {"hold", true}, {"count", 1}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPlainUrl}, {"status", 404}});
+    ASSERT_TRUE(server().releaseHeld());
+    expectOneError(service, UpdateStateDownloadError, "404");
+    EXPECT_NE(mListener.errors()[0].getFileName().find("readme.txt"), std::string::npos);
+    // Its HEAD and its GET, and nothing after them.
+    EXPECT_EQ(server().requestsTo(kPlainUrl).size(), 2u);
+    EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+}
+
+TEST_F(DownloadFaultTest, AVolumeGoneFromTheDiskBeforeTheSetIsCompleteEndsTheRunAsZipRename)
+{
+    // The last volume's HEAD is held until the first volume is on disk;
+    // then another program removes that one: every volume was fetched, the
+    // set on disk never becomes whole.
+    server().setFault({{"path", volumeUrl(4)}, {"hold", true}, {"count", 1}});
+    DownloadTimings timings = shortTimings();
+    timings.headTimeoutMs = 600000;
+    auto service = makeService(std::string(), {}, timings);
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    const std::string first = servedFile(volumeUrl(1));
+    ASSERT_TRUE(waitFor([&] {
+        return testsupport::fileExists(volumePath(1)) && testsupport::readFile(volumePath(1)) == first;
+    }));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(volumePath(1))));
+    ASSERT_TRUE(server().releaseHeld());
+    expectOneError(service, UpdateStateDownloadRenameError, "ZIP_RENAME");
+    EXPECT_FALSE(contains(mListener.stateNumbers(), UpdateStateAllDownloadComplete));
+    // Every volume was fetched once: the set is not fetched again.
+    for (int v = 1; v <= 4; ++v) {
+        size_t gets = 0;
+        for (const auto& request : server().requestsTo(volumeUrl(v)))
+            gets += request.value("method", "") == "GET" ? 1 : 0;
+        EXPECT_EQ(gets, 1u) << v;
+    }
+}
+
+TEST_F(DownloadFaultTest, AGetWhoseHeadCannotBeTakenAfterItsHeadIsTheServersFaultAtOnce)
+{
+    // The HEAD finds the plain file; while its answer is held, the server
+    // starts to answer with a header line of 1 MiB, past what the client
+    // takes.
+    server().setFault({{"path", kPlainUrl}, {"hold", true}, {"count", 1}});
+    auto service = makeService();
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPlainUrl}, {"longHeaderBytes", 1 << 20}});
+    ASSERT_TRUE(server().releaseHeld());
+    expectOneError(service, UpdateStateDownloadError, "SERVER");
+    // The HEAD and the GET, never tried again.
+    EXPECT_EQ(server().requestsTo(kPlainUrl).size(), 2u);
 }

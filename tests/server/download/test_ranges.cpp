@@ -312,3 +312,72 @@ TEST_F(RangeFaultTest, ThePartAnsweredWronglyTwiceEndsTheRunAsTheServersFault)
         }
     }
 }
+
+TEST_F(RangeFaultTest, ADiskThatFillsWhileTheRangesArriveIsOneDiskFullErrorAndNoRetry)
+{
+    // Room for a third of the file: the ranges fill the disk as they come.
+    const testsupport::SmallTmpfs small(mSavePath, "3m");
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+    start(*service);
+    ASSERT_TRUE(mListener.waitForError(30000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "DISK_FULL");
+    EXPECT_NE(errors[0].getFileName().find("large.bin"), std::string::npos) << errors[0].getFileName();
+    // A full disk is not retried: no range is asked for twice.
+    const std::vector<std::string> list = ranges();
+    for (const std::string& range : list)
+        EXPECT_EQ(std::count(list.begin(), list.end(), range), 1) << range;
+}
+
+TEST_F(RangeFaultTest, AFileGoneFromTheServerAfterItsHeadIsNotFoundAndNoRangeIsAskedForAgain)
+{
+    // The HEAD finds the file; while its answer is held, the file leaves
+    // the server, so that every range is answered 404.
+    server().setFault({{"path", kPath}, {"hold", true}, {"count", 1}});
+    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPath}, {"status", 404}});
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(mListener.waitForError(30000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "404");
+    const std::vector<std::string> list = ranges();
+    ASSERT_FALSE(list.empty());
+    for (const std::string& range : list)
+        EXPECT_EQ(std::count(list.begin(), list.end(), range), 1) << range;
+}
+
+TEST_F(RangeFaultTest, RangesThatMeetARedirectLoopAfterTheHeadAreTheServersFaultAtOnce)
+{
+    // The HEAD finds the file; while its answer is held, the server starts
+    // to send that address back to itself.
+    server().setFault({{"path", kPath}, {"hold", true}, {"count", 1}});
+    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+    start(*service);
+    ASSERT_TRUE(server().waitForHeld(1));
+    server().setFault({{"path", kPath}, {"redirectLoop", true}});
+    ASSERT_TRUE(server().releaseHeld());
+    ASSERT_TRUE(mListener.waitForError(30000));
+    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+    service.reset();
+    const auto errors = mListener.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
+    EXPECT_EQ(errors[0].getDetail(), "SERVER");
+    // The HEAD, and each range once with the redirects it followed.
+    EXPECT_LE(server().requestsTo(kPath).size(), 1u + 11u * kMostRanges);
+}
