@@ -645,17 +645,26 @@ TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentWithARepairPendingRunTheRepair
         };
         const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
         const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+        // Started as package/Orvando itself, the turned-away start may log
+        // into the folder the holder's repair then moves away: its window is
+        // seen by its process staying (a start that quits ends).
         QElapsedTimer timer;
         timer.start();
-        while (count(program) + count(duplicate) < 2 && timer.elapsed() < 120000)
+        while ((count(program) < 1 || (throughScript && count(duplicate) < 1)) && timer.elapsed() < 120000)
             QThread::msleep(20);
         const std::string log = run.logText("Orvando");
         EXPECT_EQ(count(program), 1) << log;
-        EXPECT_EQ(count(duplicate), 1) << log;
+        if (throughScript) {
+            EXPECT_EQ(count(duplicate), 1) << log;
+        }
         // The program is the start that holds the instance: it runs the
         // installed file, and that is the old program again.
         const std::string lock = testsupport::readFile(FileUtils::tempPath() + "Orvando.lock");
-        const std::string exe = "/proc/" + lock.substr(0, lock.find('\n')) + "/exe";
+        const std::string holder = lock.substr(0, lock.find('\n'));
+        QProcess& other = holder == std::to_string(first->processId()) ? *second : *first;
+        EXPECT_EQ(other.state(), QProcess::Running) << log;
+        EXPECT_NE(holder, std::to_string(other.processId())) << log;
+        const std::string exe = "/proc/" + holder + "/exe";
         std::error_code ec;
         EXPECT_EQ(fs::read_symlink(exe, ec).string(), run.install() + "/package/Orvando") << log;
         EXPECT_EQ(sha1Hex(exe), sha1Hex(ORVANDO_EXE)) << log;
