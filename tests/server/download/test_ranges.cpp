@@ -220,6 +220,23 @@ protected:
                 list.push_back(request.value("range", ""));
         return list;
     }
+    // The file's download, its HEAD answered and held while the server
+    // turns to `fault`: the errors of the run, once it is at rest.
+    std::vector<DownloadErrorInfo> errorsOnceTheHeadIsFollowedBy(const nlohmann::json& fault)
+    {
+        server().setFault({{"path", kPath}, {"hold", true}, {"count", 1}});
+        auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
+        start(*service);
+        EXPECT_TRUE(server().waitForHeld(1));
+        nlohmann::json next = fault;
+        next["path"] = kPath;
+        server().setFault(next);
+        EXPECT_TRUE(server().releaseHeld());
+        EXPECT_TRUE(mListener.waitForError(30000));
+        EXPECT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
+        EXPECT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
+        return mListener.errors();
+    }
     void download()
     {
         auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
@@ -340,17 +357,7 @@ TEST_F(RangeFaultTest, AFileGoneFromTheServerAfterItsHeadIsNotFoundAndNoRangeIsA
 {
     // The HEAD finds the file; while its answer is held, the file leaves
     // the server, so that every range is answered 404.
-    server().setFault({{"path", kPath}, {"hold", true}, {"count", 1}});
-    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
-    start(*service);
-    ASSERT_TRUE(server().waitForHeld(1));
-    server().setFault({{"path", kPath}, {"status", 404}});
-    ASSERT_TRUE(server().releaseHeld());
-    ASSERT_TRUE(mListener.waitForError(30000));
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
-    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
-    service.reset();
-    const auto errors = mListener.errors();
+    const auto errors = errorsOnceTheHeadIsFollowedBy({{"status", 404}});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
     EXPECT_EQ(errors[0].getDetail(), "404");
@@ -364,17 +371,7 @@ TEST_F(RangeFaultTest, RangesThatMeetARedirectLoopAfterTheHeadAreTheServersFault
 {
     // The HEAD finds the file; while its answer is held, the server starts
     // to send that address back to itself.
-    server().setFault({{"path", kPath}, {"hold", true}, {"count", 1}});
-    auto service = makeService(mListener, url("/pkg"), {sFile}, mSavePath);
-    start(*service);
-    ASSERT_TRUE(server().waitForHeld(1));
-    server().setFault({{"path", kPath}, {"redirectLoop", true}});
-    ASSERT_TRUE(server().releaseHeld());
-    ASSERT_TRUE(mListener.waitForError(30000));
-    ASSERT_TRUE(mListener.waitForState(UpdateStateDownloadStopped, 15000, false));
-    ASSERT_TRUE(service->waitUntilIdle(std::chrono::seconds(30)));
-    service.reset();
-    const auto errors = mListener.errors();
+    const auto errors = errorsOnceTheHeadIsFollowedBy({{"redirectLoop", true}});
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].getState(), UpdateStateDownloadError);
     EXPECT_EQ(errors[0].getDetail(), "SERVER");
