@@ -34,14 +34,14 @@ Page {
     // confirmation).
     function keepAnswer() {
         if (consent)
-            stackView.consentAnswers = { licence: naviSystemSWLicenseRadioUse.isCheck }
+            stackView.consentAnswers = { licence: licence.use.isCheck }
     }
     Component.onCompleted: {
         var kept = stackView.consentAnswers.licence
         if (!consent || kept === undefined)
             return
-        naviSystemSWLicenseRadioUse.isCheck = kept
-        naviSystemSWLicenseRadioUnUse.isCheck = !kept
+        licence.use.isCheck = kept
+        licence.unUse.isCheck = !kept
     }
 
     onStart: {
@@ -84,69 +84,28 @@ Page {
                 width: parent.width
                 height: sizeInfo.h_ORVANDO_POPUP_TYPE1_BUTTON_X + 18
                 anchors.left: body_column.left
-                Column {
+                TermsSection {
+                    id: licence
                     spacing: 10
                     width: parent.width
-                    CustomIconArrowText {
-                        id: arrowNaviSystemSWLicense
-                        arrowTextWidth: 673
-                        arrowTextHeight: 20
-                        text: idString.LID_PC_50400_03
-                        width: body_column.width
-                        anchors.left: naviSystemSWLicenseText.left
-                    }
-                    HtmlView {
-                        id: naviSystemSWLicenseText
-                        objectName: "naviSystemSWLicenseText"
-                        sWidth: 680
-                        sHeight: consent ? 380 : 410
-                        htmlUrl: systemInfo.htmlPath + SceneController.nNaviSoftwareLicenseDoc
-                        anchors.horizontalCenter: parent.horizontalCenter
-                    }
-                    Row {
-                        id: naviSystemSWLicenseRadio
-                        objectName: "naviSystemSWLicenseRadio"
-                        height: 40
-                        visible: SceneController.nRegionInfoShow
-                        width: naviSystemSWLicenseText.width
-                        anchors.horizontalCenter: naviSystemSWLicenseText.horizontalCenter
-                        CustomRadioText {
-                            id: naviSystemSWLicenseRadioUse
-                            objectName: "naviSystemSWLicenseRadioUse"
-                            text: idString.LID_PC_50400_06
-                            enabled: true
-                            isCheck: false
-                            checkTextWidth: 275
-                            checkTextHeight: 20
-                            width: 290
-                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                            onClicked: {
-                                dltLog.hlog(systemInfo.iLOG_INFO, "naviSystemSWLicenseRadioUse click => "
-                                            + SceneController.nNaviSoftwareLicenseCheck)
-                                naviSystemSWLicenseRadioUse.isCheck = true
-                                naviSystemSWLicenseRadioUnUse.isCheck = false
-                                keepAnswer()
-                            }
-                        }
-                        CustomRadioText {
-                            id: naviSystemSWLicenseRadioUnUse
-                            objectName: "naviSystemSWLicenseRadioUnUse"
-                            text: idString.LID_PC_50400_07
-                            enabled: true
-                            isCheck: false
-                            checkTextWidth: 275
-                            checkTextHeight: 20
-                            width: 290
-                            LayoutMirroring.enabled: SceneController.nLayoutMirroringEnabled
-                            onClicked: {
-                                dltLog.hlog(systemInfo.iLOG_INFO, "naviSystemSWLicenseRadioUnUse click => "
-                                            + SceneController.nNaviSoftwareLicenseCheck)
-                                naviSystemSWLicenseRadioUse.isCheck = false
-                                naviSystemSWLicenseRadioUnUse.isCheck = true
-                                keepAnswer()
-                            }
-                        }
-                    }
+                    heading: idString.LID_PC_50400_03
+                    headingTextWidth: 673
+                    headingWidth: body_column.width
+                    documentName: "naviSystemSWLicenseText"
+                    documentUrl: systemInfo.htmlPath + SceneController.nNaviSoftwareLicenseDoc
+                    answeringHeight: 380
+                    readingHeight: 410
+                    small: false
+                    centred: true
+                    answerable: SceneController.nRegionInfoShow
+                    rowName: "naviSystemSWLicenseRadio"
+                    rowHeight: 40
+                    useName: "naviSystemSWLicenseRadioUse"
+                    unUseName: "naviSystemSWLicenseRadioUnUse"
+                    boxWidth: 290
+                    boxMirroring: SceneController.nLayoutMirroringEnabled
+                    agreed: SceneController.nNaviSoftwareLicenseCheck
+                    onAnswered: keepAnswer()
                 }
             }
         }
@@ -163,7 +122,7 @@ Page {
                 btn_height: sizeInfo.h_BUTTON_HEIGHT
                 text: idString.LID_PC_50300_02
                 onClicked: {
-                    var accepted = naviSystemSWLicenseRadioUse.isCheck
+                    var accepted = licence.use.isCheck
                     dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditions.qml onClicked "
                                 + SceneController.nRegionInfoShow + accepted)
                     SceneController.sendTermsAgree(consent ? accepted : true)

@@ -38,7 +38,7 @@ Page {
 
     // The licence as the page hands it on: accepted outright when read.
     function licenceArgument() {
-        return (!consent ? 1 : 0) | (naviSystemSWLicenseRadioUse.isCheck ? 1 : 0)
+        return (!consent ? 1 : 0) | (licence.use.isCheck ? 1 : 0)
     }
 
     // In consent mode the answers are kept in the page stack at every
@@ -51,9 +51,9 @@ Page {
         if (!consent)
             return
         stackView.consentAnswers = {
-            licence: answerOf(naviSystemSWLicenseRadioUse, naviSystemSWLicenseRadioUnUse),
-            terms: answerOf(termsofUseRadioUse, termsofUseRadioUnUse),
-            consignment: answerOf(consignmentAgreeRadioUse, consignmentAgreeUnUse)
+            licence: answerOf(licence.use, licence.unUse),
+            terms: answerOf(termsofUse.use, termsofUse.unUse),
+            consignment: answerOf(consignmentAgree.use, consignmentAgree.unUse)
         }
     }
     function showAnswer(answer, use, unUse, row) {
@@ -68,9 +68,9 @@ Page {
         if (!consent)
             return
         var kept = stackView.consentAnswers
-        showAnswer(kept.licence, naviSystemSWLicenseRadioUse, naviSystemSWLicenseRadioUnUse, null)
-        showAnswer(kept.terms, termsofUseRadioUse, termsofUseRadioUnUse, termsofUseRadio)
-        showAnswer(kept.consignment, consignmentAgreeRadioUse, consignmentAgreeUnUse, consignmentAgreeRadio)
+        showAnswer(kept.licence, licence.use, licence.unUse, null)
+        showAnswer(kept.terms, termsofUse.use, termsofUse.unUse, termsofUse.row)
+        showAnswer(kept.consignment, consignmentAgree.use, consignmentAgree.unUse, consignmentAgree.row)
     }
 
     onStart: {
@@ -126,175 +126,51 @@ Page {
             Column {
                 topPadding: 7
                 spacing: 7
-                CustomIconArrowText {
-                    id: arrowNaviSystemSWLicense
-                    arrowTextWidth: 680
-                    arrowTextHeight: 20
-                    text: idString.LID_PC_50400_03
-                }
-                HtmlViewSmall {
-                    id: naviSystemSWLicenseText
-                    objectName: "naviSystemSWLicenseText"
-                    sWidth: 680
-                    sHeight: naviSystemSWLicenseRadio.visible ? 80 : 105
-                    htmlUrl: systemInfo.htmlPath + SceneController.nNaviSoftwareLicenseDoc
-                }
-                Row {
-                    id: naviSystemSWLicenseRadio
-                    objectName: "naviSystemSWLicenseRadio"
-                    spacing: 100
-                    height: 22
-                    visible: SceneController.nRegionInfoShow
-                    CustomRadioText {
-                        id: naviSystemSWLicenseRadioUse
-                        objectName: "naviSystemSWLicenseRadioUse"
-                        text: idString.LID_PC_50400_06
-                        enabled: true
-                        isCheck: false
-                        checkTextWidth: 275
-                        checkTextHeight: 20
-                        width: contentWidth
-                        onClicked: {
-                            dltLog.hlog(systemInfo.iLOG_INFO, "naviSystemSWLicenseRadioUse click => "
-                                        + SceneController.nNaviSoftwareLicenseCheck)
-                            naviSystemSWLicenseRadioUse.isCheck = true
-                            naviSystemSWLicenseRadioUnUse.isCheck = false
-                            keepAnswers()
-                        }
-                    }
-                    CustomRadioText {
-                        id: naviSystemSWLicenseRadioUnUse
-                        objectName: "naviSystemSWLicenseRadioUnUse"
-                        text: idString.LID_PC_50400_07
-                        enabled: true
-                        isCheck: false
-                        checkTextWidth: 275
-                        checkTextHeight: 20
-                        width: contentWidth
-                        onClicked: {
-                            dltLog.hlog(systemInfo.iLOG_INFO, "naviSystemSWLicenseRadioUnUse click => "
-                                        + SceneController.nNaviSoftwareLicenseCheck)
-                            naviSystemSWLicenseRadioUse.isCheck = false
-                            naviSystemSWLicenseRadioUnUse.isCheck = true
-                            keepAnswers()
-                        }
-                    }
+                TermsSection {
+                    id: licence
+                    heading: idString.LID_PC_50400_03
+                    documentName: "naviSystemSWLicenseText"
+                    documentUrl: systemInfo.htmlPath + SceneController.nNaviSoftwareLicenseDoc
+                    answerable: SceneController.nRegionInfoShow
+                    rowName: "naviSystemSWLicenseRadio"
+                    useName: "naviSystemSWLicenseRadioUse"
+                    unUseName: "naviSystemSWLicenseRadioUnUse"
+                    agreed: SceneController.nNaviSoftwareLicenseCheck
+                    onAnswered: keepAnswers()
                 }
                 Text { height: 10; text: " " }
-                CustomIconArrowText {
-                    id: arrowTermsofUse
-                    arrowTextWidth: 680
-                    arrowTextHeight: idString.LID_PC_50400_04.length > 34 ? 28 : 20
-                    text: idString.LID_PC_50400_04
-                }
-                HtmlViewSmall {
-                    id: termsofUseText
-                    objectName: "termsofUseText"
-                    sWidth: 680
-                    sHeight: termsofUseRadio.visible ? 80 : 105
-                    htmlUrl: systemInfo.htmlPath + SceneController.nTermsofUseDoc
-                }
-                Row {
-                    id: termsofUseRadio
-                    objectName: "termsofUseRadio"
-                    property bool isSelected: !SceneController.nRegionInfoShow
-                    spacing: 100
-                    height: 22
-                    visible: settingTermsAndCondViewKor.personalRows
-                    CustomRadioText {
-                        id: termsofUseRadioUse
-                        objectName: "termsofUseRadioUse"
-                        text: idString.LID_PC_50400_06
-                        enabled: true
-                        isCheck: consent ? false : SceneController.nTermsAgreeCheck
-                        checkTextWidth: 275
-                        checkTextHeight: 20
-                        width: contentWidth
-                        onClicked: {
-                            dltLog.hlog(systemInfo.iLOG_INFO, "termsofUseRadioUse click => "
-                                        + SceneController.nTermsAgreeCheck)
-                            termsofUseRadio.isSelected = true
-                            termsofUseRadioUse.isCheck = true
-                            termsofUseRadioUnUse.isCheck = false
-                            keepAnswers()
-                        }
-                    }
-                    CustomRadioText {
-                        id: termsofUseRadioUnUse
-                        objectName: "termsofUseRadioUnUse"
-                        text: idString.LID_PC_50400_07
-                        enabled: true
-                        isCheck: consent ? false : !termsofUseRadioUse.isCheck
-                        checkTextWidth: 275
-                        checkTextHeight: 20
-                        width: contentWidth
-                        onClicked: {
-                            dltLog.hlog(systemInfo.iLOG_INFO, "termsofUseRadioUnUse click => "
-                                        + SceneController.nTermsAgreeCheck)
-                            termsofUseRadio.isSelected = true
-                            termsofUseRadioUse.isCheck = false
-                            termsofUseRadioUnUse.isCheck = true
-                            keepAnswers()
-                        }
-                    }
+                TermsSection {
+                    id: termsofUse
+                    heading: idString.LID_PC_50400_04
+                    headingHeight: idString.LID_PC_50400_04.length > 34 ? 28 : 20
+                    documentName: "termsofUseText"
+                    documentUrl: systemInfo.htmlPath + SceneController.nTermsofUseDoc
+                    answerable: settingTermsAndCondViewKor.personalRows
+                    isSelected: !SceneController.nRegionInfoShow
+                    rowName: "termsofUseRadio"
+                    useName: "termsofUseRadioUse"
+                    unUseName: "termsofUseRadioUnUse"
+                    useChecked: consent ? false : SceneController.nTermsAgreeCheck
+                    unUseChecked: consent ? false : !use.isCheck
+                    agreed: SceneController.nTermsAgreeCheck
+                    onAnswered: keepAnswers()
                 }
                 Text { height: 10; text: " " }
-                CustomIconArrowText {
-                    id: arrowConsignmentAgree
-                    arrowTextWidth: 680
-                    arrowTextHeight: idString.LID_PC_50400_05.length > 34 ? 28 : 20
-                    text: idString.LID_PC_50400_05
-                }
-                HtmlViewSmall {
-                    id: consignmentAgreeText
-                    objectName: "consignmentAgreeText"
-                    sWidth: 680
-                    sHeight: consignmentAgreeRadio.visible ? 80 : 105
-                    htmlUrl: systemInfo.htmlPath + SceneController.nConsignmentAgreeDoc
-                }
-                Row {
-                    id: consignmentAgreeRadio
-                    objectName: "consignmentAgreeRadio"
-                    property bool isSelected: !SceneController.nRegionInfoShow
-                    spacing: 100
-                    height: 22
-                    visible: settingTermsAndCondViewKor.personalRows
-                    CustomRadioText {
-                        id: consignmentAgreeRadioUse
-                        objectName: "consignmentAgreeRadioUse"
-                        text: idString.LID_PC_50400_06
-                        enabled: true
-                        isCheck: consent ? false : SceneController.nConsignmentAgreeCheck
-                        checkTextWidth: 275
-                        checkTextHeight: 20
-                        width: contentWidth
-                        onClicked: {
-                            dltLog.hlog(systemInfo.iLOG_INFO, "consignmentAgreeRadioUse click => "
-                                        + SceneController.nConsignmentAgreeCheck)
-                            consignmentAgreeRadio.isSelected = true
-                            consignmentAgreeUnUse.isCheck = false
-                            consignmentAgreeRadioUse.isCheck = true
-                            keepAnswers()
-                        }
-                    }
-                    CustomRadioText {
-                        id: consignmentAgreeUnUse
-                        objectName: "consignmentAgreeUnUse"
-                        text: idString.LID_PC_50400_07
-                        enabled: true
-                        isCheck: consent ? false : !consignmentAgreeRadioUse.isCheck
-                        checkTextWidth: 275
-                        checkTextHeight: 20
-                        width: contentWidth
-                        onClicked: {
-                            dltLog.hlog(systemInfo.iLOG_INFO, "consignmentAgreeUnUse click => "
-                                        + SceneController.nConsignmentAgreeCheck)
-                            consignmentAgreeRadio.isSelected = true
-                            consignmentAgreeUnUse.isCheck = true
-                            consignmentAgreeRadioUse.isCheck = false
-                            keepAnswers()
-                        }
-                    }
+                TermsSection {
+                    id: consignmentAgree
+                    heading: idString.LID_PC_50400_05
+                    headingHeight: idString.LID_PC_50400_05.length > 34 ? 28 : 20
+                    documentName: "consignmentAgreeText"
+                    documentUrl: systemInfo.htmlPath + SceneController.nConsignmentAgreeDoc
+                    answerable: settingTermsAndCondViewKor.personalRows
+                    isSelected: !SceneController.nRegionInfoShow
+                    rowName: "consignmentAgreeRadio"
+                    useName: "consignmentAgreeRadioUse"
+                    unUseName: "consignmentAgreeUnUse"
+                    useChecked: consent ? false : SceneController.nConsignmentAgreeCheck
+                    unUseChecked: consent ? false : !use.isCheck
+                    agreed: SceneController.nConsignmentAgreeCheck
+                    onAnswered: keepAnswers()
                 }
             }
         }
@@ -304,7 +180,7 @@ Page {
             leftPadding: effectiveLayoutDirection === Qt.RightToLeft ? 0 : 350
             rightPadding: effectiveLayoutDirection === Qt.RightToLeft ? 350 : 0
             topPadding: idTermsAndCondViewKo.height
-                        + (consignmentAgreeRadio.visible ? 30 : (settingTermsAndCondViewKor.longHeadings ? 35 : 25))
+                        + (consignmentAgree.row.visible ? 30 : (settingTermsAndCondViewKor.longHeadings ? 35 : 25))
             CommonButtonType1 {
                 id: button_yes
                 objectName: "button_yes"
@@ -313,23 +189,23 @@ Page {
                 text: idString.LID_PC_50300_02
                 onClicked: {
                     dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditionsKor.qml onClicked "
-                                + termsofUseRadioUse.isCheck + consignmentAgreeRadioUse.isCheck
-                                + naviSystemSWLicenseRadioUse.isCheck)
+                                + termsofUse.use.isCheck + consignmentAgree.use.isCheck
+                                + licence.use.isCheck)
                     dltLog.hlog(systemInfo.iLOG_INFO, "SettingsTermsAndConditionsKor.qml onClicked "
                                 + SceneController.nBeforeSceneID + SceneController.nRegionInfoShow)
                     if (SceneController.nRegionInfoShow) {
-                        if (naviSystemSWLicenseRadioUse.isCheck && termsofUseRadio.isSelected
-                                && consignmentAgreeRadio.isSelected) {
-                            SceneController.sendTermsAgree(licenceArgument(), termsofUseRadioUse.isCheck,
-                                                           consignmentAgreeRadioUse.isCheck)
+                        if (licence.use.isCheck && termsofUse.isSelected
+                                && consignmentAgree.isSelected) {
+                            SceneController.sendTermsAgree(licenceArgument(), termsofUse.use.isCheck,
+                                                           consignmentAgree.use.isCheck)
                             SceneController.nRegionInfoShow = false
                             stackView.clear()
                         } else {
                             SceneController.sendCurrentViewMode(systemInfo.scene_CLOSE_PROGRAM)
                         }
                     } else {
-                        SceneController.sendTermsAgree(licenceArgument(), termsofUseRadioUse.isCheck,
-                                                       consignmentAgreeRadioUse.isCheck)
+                        SceneController.sendTermsAgree(licenceArgument(), termsofUse.use.isCheck,
+                                                       consignmentAgree.use.isCheck)
                         stackView.pop()
                     }
                 }
