@@ -105,7 +105,7 @@ private:
     std::string readJournal() const;
 
     // Vantrel runs from the old folder, which is the backup after the
-    // switch. A FUSE file system (exFAT) keeps a removed file that is still
+    // switch. A FUSE drive (exFAT) keeps a removed file that is still
     // open under a hidden name in its folder until it is closed, so the
     // backup could not go while Vantrel runs. Its own program file leaves
     // the backup first, for a place beside the work folder, and is removed

@@ -77,8 +77,9 @@ Page {
         return sdcardInfotext.contentHeight >= 120
     }
 
-    // How far the specification labels start from the picture's start edge.
-    function specInset() {
+    // How far the card's detail labels (capacity, format) start from the
+    // picture's start edge.
+    function detailInset() {
         return isLongInfoText() ? 370 : 400
     }
 
@@ -243,8 +244,8 @@ Page {
                                     objectName: "fileSystemRow"
                                     spacing: 5
                                     width: parent.width
-                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : sdcardInfoView.specInset()
-                                    rightPadding: SceneController.nLayoutMirroringEnabled ? sdcardInfoView.specInset() : 0
+                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : sdcardInfoView.detailInset()
+                                    rightPadding: SceneController.nLayoutMirroringEnabled ? sdcardInfoView.detailInset() : 0
                                     Text {
                                         id: fileSystemID
                                         objectName: "fileSystemID"
@@ -274,8 +275,8 @@ Page {
                                     spacing: 5
                                     width: parent.width
                                     topPadding: 40
-                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : sdcardInfoView.specInset()
-                                    rightPadding: SceneController.nLayoutMirroringEnabled ? sdcardInfoView.specInset() : 0
+                                    leftPadding: SceneController.nLayoutMirroringEnabled ? 0 : sdcardInfoView.detailInset()
+                                    rightPadding: SceneController.nLayoutMirroringEnabled ? sdcardInfoView.detailInset() : 0
                                     Text {
                                         id: speedClassID
                                         objectName: "speedClassID"
