@@ -85,6 +85,21 @@ protected:
     }
 };
 
+// The windows Orvando's first scene opens: the program's own (here it
+// finds no update server and says so), and the duplicate-start window.
+const char* const kProgramWindow = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
+const char* const kDuplicateWindow = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+
+// How many times Orvando's log of the run holds `text`.
+int timesLogged(const UpdateRun& run, const std::string& text)
+{
+    const std::string log = run.logText("Orvando");
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    return n;
+}
+
 const std::vector<int> kSuccessSequence = {2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 TEST_F(VantrelUpdateTest, UpdatesOrvandoAndStartsTheNewVersion)
@@ -594,15 +609,9 @@ TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentMakeOneProgram)
     UpdateRun run(sSetup);
     std::unique_ptr<QProcess> first = run.startOrvando({});
     std::unique_ptr<QProcess> second = run.startOrvando({});
-    auto count = [&run](const std::string& text) {
-        const std::string log = run.logText("Orvando");
-        int n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++n;
-        return n;
-    };
-    const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
-    const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+    auto count = [&run](const std::string& text) { return timesLogged(run, text); };
+    const std::string program = kProgramWindow;
+    const std::string duplicate = kDuplicateWindow;
     QElapsedTimer timer;
     timer.start();
     while (count(program) + count(duplicate) < 2 && timer.elapsed() < 120000)
@@ -636,15 +645,9 @@ TEST_F(VantrelUpdateTest, TwoStartsAtTheSameMomentWithARepairPendingRunTheRepair
         };
         std::unique_ptr<QProcess> first = start();
         std::unique_ptr<QProcess> second = start();
-        auto count = [&run](const std::string& text) {
-            const std::string log = run.logText("Orvando");
-            int n = 0;
-            for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-                ++n;
-            return n;
-        };
-        const std::string program = "create Scene Main: qrc:/qml/notification/Noti_NoNetworkConnection.qml";
-        const std::string duplicate = "create Scene Main: qrc:/qml/notification/DuplicatedExecute.qml";
+        auto count = [&run](const std::string& text) { return timesLogged(run, text); };
+        const std::string program = kProgramWindow;
+        const std::string duplicate = kDuplicateWindow;
         // Started as package/Orvando itself, the turned-away start may log
         // into the folder the holder's repair then moves away: its window is
         // seen by its process staying (a start that quits ends).
