@@ -58,41 +58,20 @@ http::FileResult fetchPackage(http::Session& session, const std::string& path, h
                               std::string& fileError, std::uint64_t& size, std::string& digest)
 {
     const std::string part = path + ".part";
-    const int fd = os::openForWriting(part, true);
-    if (fd < 0) {
-        fileError = os::errorText(-fd);
-        return http::FileResult::CannotWrite;
-    }
     vantrel::Sha1Digest sha1;
     size = 0;
-    int writeError = 0;
-    session.setWriteCallback([&](const char* data, size_t length) {
-        writeError = os::writeAll(fd, data, length);
-        if (writeError != 0)
-            return false;
-        sha1.add(data, length);
-        size += length;
-        return true;
-    });
-    response = session.get();
-    session.setWriteCallback(http::WriteCallback());
-    os::closeFile(fd);
-    http::FileResult result = http::FileResult::Saved;
-    if (writeError != 0) {
-        fileError = os::errorText(writeError);
-        result = http::FileResult::CannotWrite;
-    } else if (response.error != http::ErrorCode::OK) {
-        result = http::FileResult::TransferFailed;
-    } else if (!response.isSuccess()) {
-        result = http::FileResult::Refused;
-    } else if (std::rename(part.c_str(), path.c_str()) != 0) {
+    http::FileResult result = http::getToPartFile(session, part, response, fileError,
+                                                  [&sha1, &size](const char* data, std::size_t length) {
+                                                      sha1.add(data, length);
+                                                      size += length;
+                                                  });
+    if (result == http::FileResult::Saved && std::rename(part.c_str(), path.c_str()) != 0) {
         fileError = os::errorText(errno);
+        std::remove(part.c_str());
         result = http::FileResult::CannotWrite;
     }
-    if (result != http::FileResult::Saved) {
-        std::remove(part.c_str());
+    if (result != http::FileResult::Saved)
         return result;
-    }
     digest = sha1.hex();
     return result;
 }

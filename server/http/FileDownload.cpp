@@ -8,12 +8,14 @@ namespace http {
 
 namespace {
 
-// Runs the GET with its body written to `file`; `writeFailed` tells whether
-// a write fell short.
-Response getInto(Session& session, QFileDevice& file, bool& writeFailed)
+// Runs the GET with its body written to `file` (and shown to `observe`);
+// `writeFailed` tells whether a write fell short.
+Response getInto(Session& session, QFileDevice& file, bool& writeFailed, const BodyObserver& observe = BodyObserver())
 {
-    session.setWriteCallback([&file, &writeFailed](const char* data, size_t size) {
+    session.setWriteCallback([&file, &writeFailed, &observe](const char* data, size_t size) {
         writeFailed = file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size);
+        if (!writeFailed && observe)
+            observe(data, size);
         return !writeFailed;
     });
     Response response = session.get();
@@ -53,7 +55,8 @@ FileResult getToFile(Session& session, const std::string& path, Response& respon
     return FileResult::Saved;
 }
 
-FileResult getToPartFile(Session& session, const std::string& partPath, Response& response, std::string& fileError)
+FileResult getToPartFile(Session& session, const std::string& partPath, Response& response, std::string& fileError,
+                         const BodyObserver& observe)
 {
     response = Response();
     QFile file(QString::fromStdString(partPath));
@@ -62,7 +65,7 @@ FileResult getToPartFile(Session& session, const std::string& partPath, Response
         return FileResult::CannotWrite;
     }
     bool writeFailed = false;
-    response = getInto(session, file, writeFailed);
+    response = getInto(session, file, writeFailed, observe);
     file.close();
     writeFailed = writeFailed || file.error() != QFileDevice::NoError;
     FileResult result = FileResult::Saved;

@@ -5,6 +5,8 @@
 // error page in the file's place (an earlier file stays as it was).
 #include "server/http/HttpClient.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace http {
@@ -20,10 +22,14 @@ enum class FileResult {
 // write callback is replaced) and stores the body at `path`.
 FileResult getToFile(Session& session, const std::string& path, Response& response, std::string& fileError);
 
+// Each piece of the body as it is written, e.g. into a digest.
+using BodyObserver = std::function<void(const char* data, std::size_t size)>;
+
 // The same into `partPath` as it is, without waiting for the disk: for a
 // batch that makes all its files durable at once and only then renames
-// each over its final name. A body that did not arrive whole with a 2xx
-// status is removed.
-FileResult getToPartFile(Session& session, const std::string& partPath, Response& response, std::string& fileError);
+// each over its final name, or for a file checked by what `observe` saw.
+// A body that did not arrive whole with a 2xx status is removed.
+FileResult getToPartFile(Session& session, const std::string& partPath, Response& response, std::string& fileError,
+                         const BodyObserver& observe = BodyObserver());
 
 } // namespace http
